@@ -1,0 +1,18 @@
+#ifndef MKLOGGING_H
+#define MKLOGGING_H
+
+#include <QLoggingCategory>
+
+// Declares the logging category of one source file, named "Z540.Log" followed
+// by the class name, reachable in that file as lcMk:
+//     MK_LOGGING_CATEGORY(MkSettingsManager)
+//     qCWarning(lcMk) << "settings file damaged";
+#define MK_LOGGING_CATEGORY(ClassName) \
+    namespace { Q_LOGGING_CATEGORY(lcMk, "Z540.Log" #ClassName) }
+
+// The same for a category with a name of its own, for the libraries whose
+// categories begin with the library name ("MkQRCodeLib.LogMkQRCode").
+#define MK_LOGGING_CATEGORY_NAMED(Name) \
+    namespace { Q_LOGGING_CATEGORY(lcMk, Name) }
+
+#endif // MKLOGGING_H

@@ -1,0 +1,12 @@
+#ifndef MKQRCODELIBGLOBAL_H
+#define MKQRCODELIBGLOBAL_H
+
+#include <QtCore/qglobal.h>
+
+#if defined(MKQRCODELIB_LIBRARY)
+#define MKQRCODELIB_EXPORT Q_DECL_EXPORT
+#else
+#define MKQRCODELIB_EXPORT Q_DECL_IMPORT
+#endif
+
+#endif // MKQRCODELIBGLOBAL_H
