@@ -1,0 +1,35 @@
+#ifndef MKDATASTREAMUTIL_H
+#define MKDATASTREAMUTIL_H
+
+#include "MkMarkDataManagerGlobal.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QDataStream;
+
+// Readers of Qt's container formats that refuse a count the stream cannot
+// hold (negative, or more elements than bytes left) with ReadCorruptData
+// instead of reserving memory for it. Each leaves its output untouched unless
+// the whole container was read.
+class MKMARKDATAMANAGER_EXPORT MkDataStreamUtil
+{
+public:
+    // Reads a 32-bit count of elements of at least minElementBytes each.
+    static bool readCount(QDataStream &stream, int minElementBytes, int &count);
+
+    static bool readStringList(QDataStream &stream, QStringList &list);
+    static bool readStringVector(QDataStream &stream, QVector<QString> &vector);
+    static bool readIntVector(QDataStream &stream, QVector<int> &vector);
+    static bool readStringMap(QDataStream &stream, QMap<QString, QString> &map);
+
+    // The stream version every record and template file is written with.
+    static void setStreamVersion(QDataStream &stream);
+
+private:
+    MkDataStreamUtil() = delete;
+};
+
+#endif // MKDATASTREAMUTIL_H

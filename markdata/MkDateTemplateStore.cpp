@@ -1,0 +1,77 @@
+#include "MkDateTemplateStore.h"
+
+#include "MkDataStreamUtil.h"
+#include "MkLogging.h"
+#include "MkProgramFolder.h"
+#include "MkTemplateFile.h"
+
+#include <QDataStream>
+#include <QFile>
+
+MK_LOGGING_CATEGORY(MkDateTemplateStore)
+
+namespace {
+const int kMinTemplateBytes = 8;
+
+bool readTemplates(QDataStream &stream, QVector<MkDateSource::DateTemplate> &templates)
+{
+    int count = 0;
+    if (!MkDataStreamUtil::readCount(stream, kMinTemplateBytes, count))
+        return false;
+    QVector<MkDateSource::DateTemplate> read;
+    for (int i = 0; i < count; ++i) {
+        MkDateSource::DateTemplate dateTemplate;
+        stream >> dateTemplate;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        read.append(dateTemplate);
+    }
+    templates = read;
+    return true;
+}
+} // namespace
+
+QSharedPointer<MkDateTemplateStore> MkDateTemplateStore::instance()
+{
+    static QWeakPointer<MkDateTemplateStore> shared;
+    QSharedPointer<MkDateTemplateStore> store = shared.toStrongRef();
+    if (!store) {
+        store.reset(new MkDateTemplateStore);
+        shared = store;
+    }
+    return store;
+}
+
+QString MkDateTemplateStore::fileName()
+{
+    return QStringLiteral("date");
+}
+
+void MkDateTemplateStore::load()
+{
+    const QString path = MkTemplateFile::ensure(fileName(), QStringLiteral(":/Resources/date"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcMk) << "cannot read date templates" << path;
+        return;
+    }
+    QDataStream in(&file);
+    MkDataStreamUtil::setStreamVersion(in);
+    QVector<MkDateSource::DateTemplate> readTemplatesList;
+    QMap<QString, QString> readMap;
+    if (!readTemplates(in, readTemplatesList) || !MkDataStreamUtil::readStringMap(in, readMap)) {
+        qCWarning(lcMk) << "date template file damaged, kept the templates in use:" << path;
+        return;
+    }
+    templates = readTemplatesList;
+    fieldMap = readMap;
+}
+
+bool MkDateTemplateStore::save() const
+{
+    QByteArray content;
+    QDataStream out(&content, QIODevice::WriteOnly);
+    MkDataStreamUtil::setStreamVersion(out);
+    out << templates << fieldMap;
+    return MkTemplateFile::write(MkProgramFolder::filePath(fileName()), content);
+}

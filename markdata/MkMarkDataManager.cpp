@@ -1,0 +1,3 @@
+#include "MkMarkDataManager.h"
+
+MkMarkDataManager::MkMarkDataManager() = default;

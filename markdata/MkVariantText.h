@@ -1,0 +1,60 @@
+#ifndef MKVARIANTTEXT_H
+#define MKVARIANTTEXT_H
+
+#include "MkMarkDataManagerGlobal.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class MkAbstractDataSource;
+class QDataStream;
+
+// The variable text of one text item: an ordered list of sources that it owns.
+// Its value is the concatenation of the sources' values. Copies clone every
+// source.
+class MKMARKDATAMANAGER_EXPORT MkVariantText
+{
+public:
+    MkVariantText();
+    MkVariantText(const MkVariantText &other);
+    MkVariantText &operator=(const MkVariantText &other);
+    virtual ~MkVariantText();
+
+    virtual void save(QDataStream &stream) const;
+    // Appends the stream's sources and takes its text and display names. On a
+    // damaged record (short stream, unknown type, impossible count) nothing
+    // changes, the stream is left failed and false is returned.
+    virtual bool load(QDataStream &stream);
+
+    // Takes ownership; null is ignored.
+    void addSource(MkAbstractDataSource *source);
+    // Null when there is no source at index; the variable text keeps ownership.
+    MkAbstractDataSource *getSource(int index) const;
+    int count() const;
+    void upMove(int index);
+    void downMove(int index);
+    void removeSource(int index);
+
+    // Rebuilds the display names: type, ":" and rule of each source.
+    void updateSrcList();
+    const QStringList &getSourceNameList() const;
+
+    QString getText() const;
+    // Produces the value for a mark and advances every source.
+    void update();
+    // Previews the value without advancing; also replaces the text.
+    QString getNext();
+
+private:
+    void clear();
+
+    QMap<int, MkAbstractDataSource *> m_sources;
+    QString m_text;
+    QStringList m_sourceNames;
+};
+
+MKMARKDATAMANAGER_EXPORT QDataStream &operator<<(QDataStream &stream, const MkVariantText &text);
+MKMARKDATAMANAGER_EXPORT QDataStream &operator>>(QDataStream &stream, MkVariantText &text);
+
+#endif // MKVARIANTTEXT_H
