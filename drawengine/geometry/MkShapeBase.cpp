@@ -1,0 +1,233 @@
+#include "MkShapeBase.h"
+
+#include "MkCoord.h"
+#include "MkHatchFill.h"
+#include "MkPointSort.h"
+#include "MkShapeBasePrivate.h"
+
+#include <QDataStream>
+
+MkShapeBase::MkShapeBase()
+    : d(new MkShapeBasePrivate)
+{
+}
+
+MkShapeBase::MkShapeBase(const MkShapeBase &other)
+    : d(new MkShapeBasePrivate(*other.d))
+{
+}
+
+MkShapeBase &MkShapeBase::operator=(const MkShapeBase &other)
+{
+    if (this != &other)
+        *d = *other.d;
+    return *this;
+}
+
+MkShapeBase::~MkShapeBase()
+{
+    delete d;
+}
+
+QString MkShapeBase::text() const
+{
+    return QString();
+}
+
+void MkShapeBase::setText(const QString &)
+{
+}
+
+void MkShapeBase::fill()
+{
+    const MkFillParam &param = d->fillParam;
+    // Nothing to hatch: drop the old lines so none are marked.
+    if (param.fillType == int(FillType::None) || param.spac == 0.0) {
+        setFillLines({});
+        return;
+    }
+    fillULine(FillType(param.fillType), MkCoord::getInstance()->mm2pix(param.spac), param.angle);
+}
+
+void MkShapeBase::fillLine()
+{
+    if (d->path.isEmpty())
+        return;
+    QTransform mapping = d->transform;
+    if (!d->roundingTransform.isIdentity())
+        mapping = d->roundingTransform * d->transform;
+    setFillLines(MkHatchFill::scanLines(d->path.toSubpathPolygons(mapping), d->fillParam.spac));
+}
+
+void MkShapeBase::fillULine(FillType type, double spacing, double angle)
+{
+    setFillLines(MkHatchFill::hatch(d->lines.toSubpathPolygons(), type, spacing, angle));
+}
+
+const QPainterPath &MkShapeBase::getLines() const
+{
+    return d->lines;
+}
+
+void MkShapeBase::setTransformParam(const QTransform &transform)
+{
+    d->transform = transform;
+    d->update = 1;
+    paint();
+}
+
+QTransform &MkShapeBase::getTransformParam()
+{
+    return d->transform;
+}
+
+QTransform &MkShapeBase::getRoundingTransformParam()
+{
+    return d->roundingTransform;
+}
+
+void MkShapeBase::setRoundingTransformParam(const QTransform &transform)
+{
+    d->roundingTransform = transform;
+}
+
+QRectF MkShapeBase::getRect() const
+{
+    return d->rect;
+}
+
+void MkShapeBase::setRect(const QRectF &rect)
+{
+    if (rect != d->rect) {
+        d->rect = rect;
+        d->update = 1;
+    }
+}
+
+QRectF MkShapeBase::controlPointRect() const
+{
+    return d->lines.controlPointRect();
+}
+
+void MkShapeBase::scale(double sx, double sy)
+{
+    d->rect.setSize(QSizeF(d->rect.width() * sx, d->rect.height() * sy));
+}
+
+MkFillParam MkShapeBase::getFillParam() const
+{
+    return d->fillParam;
+}
+
+void MkShapeBase::setFillParam(const MkFillParam &param)
+{
+    d->fillParam = param;
+    d->update = 1;
+}
+
+ShapeType MkShapeBase::getShapeType() const
+{
+    return d->shapeType;
+}
+
+void MkShapeBase::setShapeType(const ShapeType &type)
+{
+    d->shapeType = type;
+}
+
+const QVector<QLineF> &MkShapeBase::getFillLines() const
+{
+    return d->fillLines;
+}
+
+bool MkShapeBase::load(QDataStream &stream)
+{
+    qint32 shapeType = 0;
+    qint32 update = 0;
+    qint32 id = 0;
+    qint32 penId = 0;
+    stream >> d->rect >> d->transform >> d->roundingTransform >> d->fillParam
+           >> shapeType >> update >> id >> d->lockAspectRatio >> penId;
+    d->shapeType = ShapeType(shapeType);
+    d->id = id;
+    d->penId = penId;
+    d->update = 1;
+    return true;
+}
+
+void MkShapeBase::save(QDataStream &stream) const
+{
+    stream << d->rect << d->transform << d->roundingTransform << d->fillParam
+           << qint32(d->shapeType) << qint32(d->update) << qint32(d->id)
+           << d->lockAspectRatio << qint32(d->penId);
+}
+
+int MkShapeBase::getId() const
+{
+    return d->id;
+}
+
+void MkShapeBase::setId(int id)
+{
+    d->id = id;
+}
+
+bool MkShapeBase::isUpdate() const
+{
+    return d->update != 0;
+}
+
+void MkShapeBase::setUpdate(int update)
+{
+    d->update = update;
+}
+
+int MkShapeBase::getPenId() const
+{
+    return d->penId;
+}
+
+void MkShapeBase::setPenId(int penId)
+{
+    d->penId = penId;
+}
+
+bool MkShapeBase::getLockAspectRatio() const
+{
+    return d->lockAspectRatio;
+}
+
+void MkShapeBase::setLockAspectRatio(bool lock)
+{
+    d->lockAspectRatio = lock;
+}
+
+QPainterPath &MkShapeBase::getPath()
+{
+    return d->path;
+}
+
+void MkShapeBase::path2Lines(bool sort)
+{
+    d->lines = QPainterPath();
+    QTransform mapping = d->transform;
+    if (!d->roundingTransform.isIdentity())
+        mapping = d->roundingTransform * d->transform;
+    mapping = mapping * MkCoord::getInstance()->getMm2pixTransform();
+
+    QList<QPolygonF> polygons = d->path.toSubpathPolygons(mapping);
+    if (sort)
+        MkPointSort::getInstance()->sort(polygons);
+    for (const QPolygonF &polygon : qAsConst(polygons))
+        d->lines.addPolygon(polygon);
+}
+
+void MkShapeBase::setLines(const QPainterPath &lines)
+{
+    d->lines = lines;
+}
+
+void MkShapeBase::setFillLines(const QVector<QLineF> &fillLines)
+{
+    d->fillLines = fillLines;
+}

@@ -1,0 +1,94 @@
+#ifndef MKSHAPEBASE_H
+#define MKSHAPEBASE_H
+
+#include "MkDrawEngineLibGlobal.h"
+#include "MkFillParam.h"
+#include "MkShapeTypes.h"
+
+#include <QLineF>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+#include <QVector>
+
+class MkShapeBasePrivate;
+class QDataStream;
+
+// The geometry of one drawable: its rectangle and outline in millimetres,
+// its transforms, hatch parameters and pen, and the two results the rest of
+// the engine consumes: the polygonised outline (getLines) and the hatch
+// lines (getFillLines), both in screen pixels.
+//
+// Geometry setters only mark the shape dirty; paint() rebuilds the outline
+// and hatch, and only while the shape is dirty.
+class MKDRAWENGINELIB_EXPORT MkShapeBase
+{
+public:
+    MkShapeBase();
+    MkShapeBase(const MkShapeBase &other);
+    MkShapeBase &operator=(const MkShapeBase &other);
+    virtual ~MkShapeBase();
+
+    virtual QString text() const;
+    virtual void setText(const QString &text);
+
+    virtual void paint() = 0;
+
+    // Hatches the outline by the fill parameters; clears the hatch lines
+    // when there is nothing to hatch.
+    virtual void fill();
+    // Scan-line hatch of the transformed millimetre path (not used by fill).
+    virtual void fillLine();
+    // Line hatch of getLines(): spacing in pixels, angle in degrees.
+    virtual void fillULine(FillType type, double spacing, double angle);
+
+    virtual const QPainterPath &getLines() const;
+
+    // Stores the item transform, marks dirty and paints at once.
+    virtual void setTransformParam(const QTransform &transform);
+    virtual QTransform &getTransformParam();
+    virtual QTransform &getRoundingTransformParam();
+    virtual void setRoundingTransformParam(const QTransform &transform);
+
+    virtual QRectF getRect() const;
+    // Marks dirty only when the rectangle really changes (fuzzy compare).
+    virtual void setRect(const QRectF &rect);
+    virtual QRectF controlPointRect() const;
+    // Resizes the rectangle about its top-left; does not mark dirty.
+    virtual void scale(double sx, double sy);
+
+    virtual MkFillParam getFillParam() const;
+    virtual void setFillParam(const MkFillParam &param);
+
+    virtual ShapeType getShapeType() const;
+    virtual void setShapeType(const ShapeType &type);
+
+    virtual const QVector<QLineF> &getFillLines() const;
+
+    virtual bool load(QDataStream &stream);
+    virtual void save(QDataStream &stream) const;
+
+    int getId() const;
+    void setId(int id);
+    bool isUpdate() const;
+    void setUpdate(int update);
+    int getPenId() const;
+    void setPenId(int penId);
+    bool getLockAspectRatio() const;
+    void setLockAspectRatio(bool lock);
+
+protected:
+    QPainterPath &getPath();
+    // Polygonises path into lines: rounding transform, item transform and
+    // the millimetre-to-pixel scale; sort orders the subpaths by the point
+    // sorter's polygon sort.
+    void path2Lines(bool sort);
+    void setLines(const QPainterPath &lines);
+    void setFillLines(const QVector<QLineF> &fillLines);
+
+private:
+    MkShapeBasePrivate *d;
+};
+
+#endif // MKSHAPEBASE_H

@@ -1,0 +1,31 @@
+#ifndef MKSHAPEBASEPRIVATE_H
+#define MKSHAPEBASEPRIVATE_H
+
+#include "MkFillParam.h"
+#include "MkShapeTypes.h"
+
+#include <QLineF>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+#include <QVector>
+
+// The record behind MkShapeBase.
+class MkShapeBasePrivate
+{
+public:
+    QRectF rect = QRectF(0, 0, 10, 10);
+    QPainterPath path;
+    QPainterPath lines;
+    QVector<QLineF> fillLines;
+    QTransform transform;
+    QTransform roundingTransform;
+    MkFillParam fillParam;
+    ShapeType shapeType = ShapeType::None;
+    int penId = 1;
+    int update = 0;
+    int id = 0;
+    bool lockAspectRatio = false;
+};
+
+#endif // MKSHAPEBASEPRIVATE_H
