@@ -1,0 +1,21 @@
+#ifndef MKFACTORYDEFAULTS_H
+#define MKFACTORYDEFAULTS_H
+
+#include <QString>
+
+// Factory values that a site may override in "Factory.ini" in the program
+// folder. Secrets among them are never logged or shown.
+class MkFactoryDefaults
+{
+public:
+    // The administrator account written on the first run.
+    static QString firstAccountName();
+    static QString firstAccountType();
+    static QString firstAccountPassword();
+
+private:
+    MkFactoryDefaults() = delete;
+    static QString value(const QString &key, const QString &factory);
+};
+
+#endif // MKFACTORYDEFAULTS_H

@@ -1,0 +1,175 @@
+#include "MkSettingsManager.h"
+
+#include "MkAbstractMarkDevice.h"
+#include "MkAccountName.h"
+#include "MkLogging.h"
+#include "MkMarkDeviceMap.h"
+#include "MkProgramFolder.h"
+#include "MkWidgetLogin.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+MK_LOGGING_CATEGORY(MkSettingsManager)
+
+namespace {
+const char factorySettings[] = ":/Resources/Default";
+const char deviceName[] = "device_z540";
+const int fiberLaser = 2;
+
+// Keeps a damaged settings file for inspection instead of overwriting it.
+void moveAside(const QString &path)
+{
+    const QString aside = path + QStringLiteral(".bad");
+    QFile::remove(aside);
+    if (!QFile::rename(path, aside))
+        qCWarning(lcMk) << "cannot move the damaged settings file aside" << path;
+}
+} // namespace
+
+MkSettingsManager::MkSettingsManager()
+    : QObject(nullptr)
+{
+}
+
+MkSettingsManager::~MkSettingsManager() = default;
+
+void MkSettingsManager::setPens(const MkPenMap &value)
+{
+    if (&value != &pens)
+        pens = value;
+}
+
+int MkSettingsManager::galvoAxisFlags()
+{
+    const MkGalvoParam *galvo = getInstance()->getGalvoParam();
+    int flags = 0;
+    if (galvo->isXYSwap())
+        flags |= 1;
+    if (galvo->isXReverse())
+        flags |= 2;
+    if (galvo->isYReverse())
+        flags |= 4;
+    return flags;
+}
+
+QString MkSettingsManager::settingsFilePath()
+{
+    QString user = MkWidgetLogin::currentLogin();
+    if (user.isEmpty())
+        user = QStringLiteral("user-0");
+    const QString path = MkProgramFolder::filePath(user + QStringLiteral("_Setting"));
+    if (!MkAccountName::isValid(user) || !MkProgramFolder::contains(path)) {
+        qCWarning(lcMk) << "refusing a settings file outside the program folder";
+        return QString();
+    }
+    return path;
+}
+
+bool MkSettingsManager::read(QDataStream &stream)
+{
+    pens.clear();
+    quint32 count = 0;
+    stream >> count;
+    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        qint32 number = 0;
+        MkPenParam pen;
+        stream >> number >> pen;
+        if (stream.status() == QDataStream::Ok)
+            pens[number] = pen;
+    }
+    if (stream.status() != QDataStream::Ok)
+        pens.clear();
+
+    stream >> fly >> galvo >> laser >> red >> screen >> system;
+    laser.setLaserType(fiberLaser);
+    return true;
+}
+
+void MkSettingsManager::write(QDataStream &stream)
+{
+    stream << quint32(pens.size());
+    for (auto it = pens.crbegin(); it != pens.crend(); ++it)
+        stream << qint32(it->first) << it->second;
+    stream << fly << galvo << laser << red << screen << system;
+}
+
+bool MkSettingsManager::readFrom(QIODevice &device)
+{
+    QDataStream stream(&device);
+    stream.setVersion(QDataStream::Qt_5_9);
+    read(stream);
+    return stream.status() == QDataStream::Ok;
+}
+
+void MkSettingsManager::takeRecords(const MkSettingsManager &other)
+{
+    pens = other.pens;
+    fly = other.fly;
+    galvo = other.galvo;
+    laser = other.laser;
+    red = other.red;
+    screen = other.screen;
+    system = other.system;
+}
+
+void MkSettingsManager::load()
+{
+    const QString path = settingsFilePath();
+    MkSettingsManager loaded;
+    bool haveRecords = false;
+
+    if (!path.isEmpty() && QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcMk) << "cannot open" << path << file.errorString();
+            return;
+        }
+        haveRecords = loaded.readFrom(file);
+        file.close();
+        if (!haveRecords) {
+            qCWarning(lcMk) << "settings file damaged, using the factory settings:" << path;
+            moveAside(path);
+        }
+    }
+
+    if (!haveRecords) {
+        QFile factory(QString::fromLatin1(factorySettings));
+        if (!factory.open(QIODevice::ReadOnly)) {
+            qCWarning(lcMk) << "factory settings missing from the resources";
+            return;
+        }
+        if (!loaded.readFrom(factory))
+            qCWarning(lcMk) << "factory settings damaged";
+    }
+
+    takeRecords(loaded);
+    checkFlyParam(fly);
+    checkGalvoParam(galvo);
+    checkLaserParam(laser);
+    checkRedParam(red);
+    checkPenParams(pens);
+}
+
+void MkSettingsManager::save()
+{
+    MkAbstractMarkDevice *device = findMarkDevice(deviceName);
+    if (!device)
+        return;
+    device->sendPenParams();
+
+    const QString path = settingsFilePath();
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcMk) << "cannot write" << path << file.errorString();
+        return;
+    }
+    QDataStream stream(&file);
+    stream.setVersion(QDataStream::Qt_5_9);
+    write(stream);
+    if (stream.status() != QDataStream::Ok || !file.commit())
+        qCWarning(lcMk) << "cannot write" << path << file.errorString();
+}

@@ -1,0 +1,78 @@
+#ifndef MKSETTINGSMANAGER_H
+#define MKSETTINGSMANAGER_H
+
+#include "MkFlyParam.h"
+#include "MkGalvoParam.h"
+#include "MkLaserParam.h"
+#include "MkPenParam.h"
+#include "MkRedParam.h"
+#include "MkScreenParam.h"
+#include "MkSingletonTemplate.h"
+#include "MkSystemParam.h"
+
+#include <QObject>
+
+class QDataStream;
+class QIODevice;
+
+// The live machine parameters: the 16 pens and one record of each kind. They
+// are loaded from and saved to the current user's settings file in the
+// program folder; saving first sends them to the controller.
+class MkSettingsManager : public QObject, public MkSingletonTemplate<MkSettingsManager>
+{
+    Q_OBJECT
+    friend class MkSingletonTemplate<MkSettingsManager>;
+
+public:
+    MkPenMap *getPens() { return &pens; }
+    MkFlyParam *getFlyParam() { return &fly; }
+    MkGalvoParam *getGalvoParam() { return &galvo; }
+    MkLaserParam *getLaserParam() { return &laser; }
+    MkRedParam *getRedParam() { return &red; }
+    MkScreenParam *getScreenParam() { return &screen; }
+    MkSystemParam *getSystemParam() { return &system; }
+
+    void setPens(const MkPenMap &value);
+    void setFlyParam(const MkFlyParam &value) { fly = value; }
+    void setGalvoParam(const MkGalvoParam &value) { galvo = value; }
+    void setLaserParam(const MkLaserParam &value) { laser = value; }
+    void setRedParam(const MkRedParam &value) { red = value; }
+    void setScreenParam(const MkScreenParam &value) { screen = value; }
+    void setSystemParam(const MkSystemParam &value) { system = value; }
+
+    // Bit 0: X and Y swapped, bit 1: X reversed, bit 2: Y reversed.
+    static int galvoAxisFlags();
+
+    // The current user's settings file, or the factory settings when the user
+    // has none; then every record is checked against its ranges.
+    void load();
+    // Sends the parameters through "device_z540" and writes the user's file;
+    // without that device nothing is sent or written.
+    void save();
+
+    // The settings file of the current login ("user-0" when there is none);
+    // empty when the name would lead outside the program folder.
+    static QString settingsFilePath();
+
+    virtual bool read(QDataStream &stream);
+    virtual void write(QDataStream &stream);
+
+private:
+    MkSettingsManager();
+    ~MkSettingsManager() override;
+
+    // Reads a whole store from the device into this object; false when the
+    // stream was short or damaged.
+    bool readFrom(QIODevice &device);
+    void takeRecords(const MkSettingsManager &other);
+
+    MkPenMap pens;
+    MkFlyParam fly;
+    MkGalvoParam galvo;
+    MkLaserParam laser;
+    MkRedParam red;
+    MkScreenParam screen;
+    MkSystemParam system;
+};
+
+#endif // MKSETTINGSMANAGER_H

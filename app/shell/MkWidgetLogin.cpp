@@ -1,0 +1,142 @@
+#include "MkWidgetLogin.h"
+#include "ui_MkWidgetLogin.h"
+
+#include "MkFactoryDefaults.h"
+#include "MkLogging.h"
+#include "MkPasswordDigest.h"
+#include "MkProgramFolder.h"
+
+#include <QListView>
+#include <QMessageBox>
+#include <QSettings>
+
+MK_LOGGING_CATEGORY(MkWidgetLogin)
+
+namespace {
+bool s_loggedIn = false;
+
+const QLatin1String accountGroup("AccountGroup");
+const QLatin1String loginGroup("Login");
+
+void syncAccounts(QSettings &settings)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qCWarning(lcMk) << "cannot write" << settings.fileName();
+}
+} // namespace
+
+MkWidgetLogin::MkWidgetLogin(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::MkWidgetLogin)
+    , accounts(new QSettings(accountsFilePath(), QSettings::IniFormat, this))
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    ui->UserComBox->setView(new QListView(ui->UserComBox));
+    ui->TypeComboBox->setView(new QListView(ui->TypeComboBox));
+
+    accounts->beginGroup(accountGroup);
+    const QStringList names = accounts->childKeys();
+    accounts->endGroup();
+    if (names.isEmpty())
+        writeFirstAccount();
+    else
+        ui->UserComBox->addItems(names);
+}
+
+MkWidgetLogin::~MkWidgetLogin()
+{
+    delete ui;
+}
+
+QString MkWidgetLogin::accountsFilePath()
+{
+    return MkProgramFolder::filePath(QStringLiteral("Permission.ini"));
+}
+
+QString MkWidgetLogin::currentLogin()
+{
+    const QSettings settings(accountsFilePath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("Login/CurrentLogin")).toString();
+}
+
+bool MkWidgetLogin::isLoggedIn()
+{
+    return s_loggedIn;
+}
+
+void MkWidgetLogin::setLoggedIn(bool loggedIn)
+{
+    s_loggedIn = loggedIn;
+}
+
+void MkWidgetLogin::writeFirstAccount()
+{
+    const QString name = MkFactoryDefaults::firstAccountName();
+    accounts->setValue(accountGroup + QLatin1Char('/') + name, name);
+    accounts->beginGroup(name);
+    accounts->setValue(QStringLiteral("AccountName"), name);
+    accounts->setValue(QStringLiteral("Passwd"), MkPasswordDigest::digest(MkFactoryDefaults::firstAccountPassword()));
+    accounts->setValue(QStringLiteral("AccountType"), MkFactoryDefaults::firstAccountType());
+    accounts->endGroup();
+    syncAccounts(*accounts);
+    ui->UserComBox->addItem(name);
+}
+
+bool MkWidgetLogin::login(const QString &account, const QString &password)
+{
+    if (account.isEmpty())
+        return false;
+    accounts->beginGroup(account);
+    const QByteArray stored = accounts->value(QStringLiteral("Passwd")).toByteArray();
+    accounts->endGroup();
+    if (!MkPasswordDigest::matches(stored, password))
+        return false;
+
+    accounts->beginGroup(loginGroup);
+    accounts->remove(QString());
+    accounts->setValue(QStringLiteral("CurrentLogin"), account);
+    accounts->endGroup();
+    syncAccounts(*accounts);
+
+    setLoggedIn(true);
+    emit LockStatus(true);
+    emit username(account);
+    return true;
+}
+
+void MkWidgetLogin::on_ConfirmBtn_clicked()
+{
+    if (login(ui->UserComBox->currentText(), ui->PassWordEdit->text())) {
+        close();
+        return;
+    }
+    QMessageBox::information(nullptr, tr("User Login"), tr("Password Error"), QMessageBox::Ok);
+}
+
+void MkWidgetLogin::on_UserComBox_currentIndexChanged(const QString &account)
+{
+    static const char *const types[][2] = {
+        {"Administrator", "管理员"},
+        {"Operation-1", "操作员1"},
+        {"Operation-2", "操作员2"},
+        {"Designer", "设计员"},
+    };
+    accounts->beginGroup(account);
+    const QString type = accounts->value(QStringLiteral("AccountType")).toString();
+    accounts->endGroup();
+    for (int index = 0; index < 4; ++index) {
+        if (type == QLatin1String(types[index][0]) || type == QString::fromUtf8(types[index][1])) {
+            ui->TypeComboBox->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+void MkWidgetLogin::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
