@@ -1,0 +1,46 @@
+#ifndef MKSHXFONTMANAGER_H
+#define MKSHXFONTMANAGER_H
+
+#include "MkDrawEngineLibGlobal.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class MkShxParser;
+
+// The SHX fonts of the program's "font" folder, sorted into regular and big
+// fonts, with one shared parser per file name.
+class MKDRAWENGINELIB_EXPORT MkShxFontManager
+{
+public:
+    static MkShxFontManager *getInstance();
+    static void release();
+
+    // File names of the regular fonts (shapes and unifont files); scans the
+    // folder when the list is empty.
+    static const std::vector<std::string> &regFonts();
+    // File names of the big fonts; scans the folder when the list is empty.
+    static const std::vector<std::string> &bigFonts();
+
+    // The shared parser of a scanned file name, loaded with text height
+    // |height| on first use; null for a name the last scan did not record.
+    static MkShxParser *getFont(std::string name, int height);
+
+private:
+    MkShxFontManager();
+    ~MkShxFontManager();
+    MkShxFontManager(const MkShxFontManager &) = delete;
+    MkShxFontManager &operator=(const MkShxFontManager &) = delete;
+
+    void findFontFile();
+
+    static MkShxFontManager *s_this;
+
+    std::map<std::string, MkShxParser *> parsers;
+    std::vector<std::string> regFontNames;
+    std::vector<std::string> bigFontNames;
+    std::map<std::string, std::string> paths;
+};
+
+#endif // MKSHXFONTMANAGER_H
