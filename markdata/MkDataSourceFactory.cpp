@@ -1,9 +1,12 @@
 #include "MkDataSourceFactory.h"
 
+#include "MkDateSource.h"
 #include "MkInputSource.h"
 #include "MkLineSource.h"
 #include "MkSerialNumberSource.h"
+#include "MkShiftsSource.h"
 #include "MkStringSource.h"
+#include "MkTimeSource.h"
 
 MkAbstractDataSource *MkDataSourceFactory::create(const QString &typeName)
 {
@@ -15,6 +18,12 @@ MkAbstractDataSource *MkDataSourceFactory::create(const QString &typeName)
         return new MkSerialNumberSource;
     if (typeName == QLatin1String("Input"))
         return new MkInputSource;
+    if (typeName == QLatin1String("Date"))
+        return new MkDateSource;
+    if (typeName == QLatin1String("Time"))
+        return new MkTimeSource;
+    if (typeName == QLatin1String("Shifts"))
+        return new MkShiftsSource;
     // "Excel", "Txt", "SerialPort", "TcpServer", "TcpClient", "Udp": not built yet.
     return nullptr;
 }

@@ -1,10 +1,17 @@
+#include "MkClock.h"
+#include "MkDataSourceFactory.h"
+#include "MkDateSource.h"
 #include "MkInputSource.h"
 #include "MkLineSource.h"
+#include "MkProgramFolder.h"
 #include "MkSerialNumberSource.h"
+#include "MkShiftsSource.h"
 #include "MkStringSource.h"
+#include "MkTimeSource.h"
 #include "MkVariantText.h"
 
 #include <QDataStream>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -195,6 +202,93 @@ private slots:
         QCOMPARE(saved(loaded), saved(text));
         QCOMPARE(loaded.getNext(), QStringLiteral("Lot 0B\ntyped"));
         MkInputSource::setPrompt(MkInputSource::Prompt());
+    }
+
+    void everySourceTypeRoundTrips()
+    {
+        QTemporaryDir folder;
+        MkProgramFolder::setPath(folder.path());
+        MkClock::setNow(QDateTime(QDate(2024, 3, 5), QTime(21, 7, 3)));
+
+        MkVariantText text;
+        text.addSource(fixedText(QStringLiteral("Made ")));
+        auto *date = new MkDateSource;
+        date->setIndex(2);
+        date->setIsLeadingZero(true);
+        date->setDeviationDays(1);
+        text.addSource(date);
+        text.addSource(fixedText(QStringLiteral(" ")));
+        auto *time = new MkTimeSource;
+        time->setIndex(5);
+        time->setPm(QStringLiteral("pm"));
+        text.addSource(time);
+        text.addSource(new MkLineSource);
+        auto *shifts = new MkShiftsSource;
+        MkShiftsSource::Shifts day;
+        day.start = QTime(6, 0);
+        day.name = QStringLiteral("Day");
+        MkShiftsSource::Shifts night;
+        night.start = QTime(18, 0);
+        night.name = QStringLiteral("Night");
+        shifts->addItem(day);
+        shifts->addItem(night);
+        text.addSource(shifts);
+        text.addSource(counter(1, 999));
+        auto *input = new MkInputSource;
+        input->setTip(QStringLiteral("Lot"));
+        text.addSource(input);
+        text.updateSrcList();
+        const QString expected = QStringLiteral("Made 2024-03-06 9:7:3pm\nNight1Lot");
+        QCOMPARE(text.getNext(), expected);
+
+        // Sources loaded later must not depend on the shared template files.
+        QFile::remove(MkProgramFolder::filePath(QStringLiteral("date")));
+        QFile::remove(MkProgramFolder::filePath(QStringLiteral("time")));
+
+        MkVariantText loaded;
+        bool ok = false;
+        QCOMPARE(loadInto(loaded, saved(text), &ok), QDataStream::Ok);
+        QVERIFY(ok);
+        QCOMPARE(loaded.count(), text.count());
+        for (int i = 0; i < text.count(); ++i)
+            QCOMPARE(loaded.getSource(i)->getType(), text.getSource(i)->getType());
+        QCOMPARE(saved(loaded), saved(text));
+        QCOMPARE(loaded.getNext(), expected);
+        QCOMPARE(loaded.getSourceNameList(), text.getSourceNameList());
+
+        MkVariantText copy(loaded);
+        QCOMPARE(saved(copy), saved(text));
+
+        MkClock::setNow(QDateTime());
+        MkProgramFolder::setPath(QString());
+    }
+
+    void typeNamesOfSourcesBuiltLaterFailCleanly_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char *name : {"Excel", "Txt", "SerialPort", "TcpServer", "TcpClient", "Udp"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void typeNamesOfSourcesBuiltLaterFailCleanly()
+    {
+        QFETCH(QString, type);
+        QVERIFY(MkDataSourceFactory::typeNames().contains(type));
+        QCOMPARE(MkDataSourceFactory::typeNames().size(), 13);
+
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_9);
+        out << qint32(2);
+        writeEntry(out, 0, QStringLiteral("Text"), QStringLiteral("a"));
+        writeEntry(out, 1, type, QString());
+        out << QString() << QStringList();
+
+        MkVariantText text;
+        bool ok = true;
+        QCOMPARE(loadInto(text, bytes, &ok), QDataStream::ReadCorruptData);
+        QVERIFY(!ok);
+        QCOMPARE(text.count(), 0);
     }
 
     void damagedRecordsFailWithoutChange_data()

@@ -1,0 +1,29 @@
+#ifndef MKTIMETEMPLATESTORE_H
+#define MKTIMETEMPLATESTORE_H
+
+#include "MkTimeSource.h"
+
+#include <QSharedPointer>
+#include <QVector>
+
+// The time templates shared by all time sources, with the AM and PM texts of
+// the "time" file. It lives while any time source holds it.
+class MkTimeTemplateStore
+{
+public:
+    static QSharedPointer<MkTimeTemplateStore> instance();
+
+    static QString fileName();
+    // Restores the file from its factory copy when missing and reads it; a
+    // file that cannot be read or is damaged leaves the store as it was.
+    void load();
+    // Writes the file; AM and PM texts never read from a file are written as
+    // the factory "AM" and "PM".
+    bool save() const;
+
+    QVector<MkTimeSource::TimeTemplate> templates;
+    QString am;
+    QString pm;
+};
+
+#endif // MKTIMETEMPLATESTORE_H
