@@ -1,8 +1,14 @@
 #include "MkInputSource.h"
 
+#include "MkLogging.h"
+
+#include <QApplication>
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+
+MK_LOGGING_CATEGORY(MkInputSource)
 
 namespace {
 MkInputSource::Prompt &promptOverride()
@@ -15,6 +21,12 @@ QString askOperator(const QString &tip)
 {
     if (promptOverride())
         return promptOverride()(tip);
+    // Without a widget application or a screen nobody can answer: treat as cancelled.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())
+        || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        qCWarning(lcMk) << "no operator to answer the prompt" << tip;
+        return QString();
+    }
     return QInputDialog::getText(nullptr, tip, tip, QLineEdit::Normal, QString(), nullptr,
                                  Qt::WindowFlags(), Qt::InputMethodHints(0xffff));
 }

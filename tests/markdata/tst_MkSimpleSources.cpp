@@ -215,6 +215,16 @@ private slots:
         MkInputSource::setPrompt(MkInputSource::Prompt());
     }
 
+    void inputWithoutOperatorCountsAsCancelled()
+    {
+        // Headless runs have nobody to answer; the prompt must not block.
+        MkInputSource source;
+        source.setTip(QStringLiteral("Lot number"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no operator to answer the prompt"));
+        QCOMPARE(source.update(), QString());
+        QCOMPARE(source.getNext(), QStringLiteral("Lot number"));
+    }
+
     void truncatedRecordChangesNothing()
     {
         MkInputSource source;
