@@ -1,0 +1,3 @@
+#include "Factory.h"
+
+Factory::~Factory() = default;
