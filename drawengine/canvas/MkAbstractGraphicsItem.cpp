@@ -1,0 +1,198 @@
+#include "MkAbstractGraphicsItem.h"
+
+#include "MkDrawEngineLib.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkLogging.h"
+#include "MkShapeBase.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPen>
+
+MK_LOGGING_CATEGORY(MkAbstractGraphicsItem)
+
+MkAbstractGraphicsItem::MkAbstractGraphicsItem()
+    : QObject(nullptr), QGraphicsItem(nullptr)
+{
+    setFlags(ItemIsSelectable | ItemSendsGeometryChanges);
+}
+
+MkAbstractGraphicsItem::~MkAbstractGraphicsItem()
+{
+    // The frame keeps plain pointers to its items; drop this one before the
+    // QGraphicsItem part goes and the scene reports the selection change.
+    if (resizeItem)
+        resizeItem->forgetItem(this);
+    delete shapeBase;
+    shapeBase = nullptr;
+}
+
+bool MkAbstractGraphicsItem::load(QDataStream &stream)
+{
+    if (!shapeBase)
+        return true;
+    shapeBase->load(stream);
+    shapeBase->paint();
+    prepareGeometryChange();
+    return true;
+}
+
+QString MkAbstractGraphicsItem::text() const
+{
+    return QString();
+}
+
+void MkAbstractGraphicsItem::setText(const QString &)
+{
+}
+
+void MkAbstractGraphicsItem::scale(double sx, double sy)
+{
+    if (!shapeBase)
+        return;
+    prepareGeometryChange();
+    shapeBase->setTransformParam(shapeBase->getTransformParam() * QTransform::fromScale(sx, sy));
+    if (resizeItem)
+        resizeItem->resizeFromChild();
+}
+
+void MkAbstractGraphicsItem::setSize(const QSizeF &s)
+{
+    if (s == itemSize)
+        return;
+    prepareGeometryChange();
+    itemSize = s;
+    emit sizeChanged();
+    if (resizeItem)
+        resizeItem->resizeFromChild();
+}
+
+QSizeF MkAbstractGraphicsItem::getSize() const
+{
+    return itemSize;
+}
+
+void MkAbstractGraphicsItem::setTransformParam(const QTransform &transform)
+{
+    if (!shapeBase)
+        return;
+    prepareGeometryChange();
+    shapeBase->setTransformParam(transform);
+    setSize(shapeBase->controlPointRect().size());
+    update();
+}
+
+QTransform &MkAbstractGraphicsItem::getTransformParam()
+{
+    static QTransform identity;
+    if (!shapeBase) {
+        identity.reset();
+        return identity;
+    }
+    return shapeBase->getTransformParam();
+}
+
+MkFillParam MkAbstractGraphicsItem::getFillParam() const
+{
+    return shapeBase ? shapeBase->getFillParam() : MkFillParam();
+}
+
+void MkAbstractGraphicsItem::setFillParam(const MkFillParam &param)
+{
+    if (!shapeBase)
+        return;
+    shapeBase->setFillParam(param);
+    update();
+}
+
+QRectF MkAbstractGraphicsItem::boundingRect() const
+{
+    if (!shapeBase)
+        return QRectF();
+    QRectF rect = shapeBase->controlPointRect();
+    if (rect.isEmpty()) {
+        shapeBase->setUpdate(1);
+        shapeBase->paint();
+        rect = shapeBase->controlPointRect();
+    }
+    return rect;
+}
+
+void MkAbstractGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (!shapeBase)
+        return;
+    QPen pen(QBrush(MkPenColor(shapeBase->getPenId())), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    painter->setPen(pen);
+    shapeBase->paint();
+    const MkFillParam fill = shapeBase->getFillParam();
+    if (fill.isEnableBorder)
+        painter->drawPath(shapeBase->getLines());
+    if (fill.fillType != static_cast<int>(FillType::None))
+        painter->drawLines(shapeBase->getFillLines());
+}
+
+QVariant MkAbstractGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemPositionChange && scene()) {
+        QPointF p = value.toPointF();
+        const QRectF r = scene()->sceneRect();
+        if (!r.contains(p)) {
+            p.setX(qMin(r.right(), qMax(p.x(), r.left())));
+            p.setY(qMin(r.bottom(), qMax(p.y(), r.top())));
+            return p;
+        }
+    } else if (change == ItemPositionHasChanged) {
+        emit posChanged();
+        if (resizeItem)
+            resizeItem->resizeFromChild();
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
+
+MkShapeBase *MkAbstractGraphicsItem::getShapeBase() const
+{
+    return shapeBase;
+}
+
+void MkAbstractGraphicsItem::setShapeBase(MkShapeBase *shape)
+{
+    if (shape == shapeBase)
+        return;
+    prepareGeometryChange();
+    delete shapeBase;
+    shapeBase = shape;
+}
+
+ShapeType MkAbstractGraphicsItem::getShapeType() const
+{
+    return shapeType;
+}
+
+void MkAbstractGraphicsItem::setShapeType(ShapeType type)
+{
+    shapeType = type;
+}
+
+MkGraphicsResizeItem *MkAbstractGraphicsItem::getResizeItem() const
+{
+    return resizeItem;
+}
+
+void MkAbstractGraphicsItem::setResizeItem(MkGraphicsResizeItem *frame)
+{
+    resizeItem = frame;
+}
+
+int MkAbstractGraphicsItem::getPenId() const
+{
+    return shapeBase ? shapeBase->getPenId() : 0;
+}
+
+void MkAbstractGraphicsItem::setPenId(int penId)
+{
+    if (!shapeBase)
+        return;
+    shapeBase->setPenId(penId);
+    update(boundingRect());
+}

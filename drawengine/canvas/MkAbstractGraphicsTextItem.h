@@ -1,0 +1,31 @@
+#ifndef MKABSTRACTGRAPHICSTEXTITEM_H
+#define MKABSTRACTGRAPHICSTEXTITEM_H
+
+#include "MkAbstractGraphicsItem.h"
+
+class MkTextShapeBase;
+class MkVariantText;
+
+// Base of the items whose shape is a text shape (text, 2D codes): switches
+// the shape between its fixed text and its variable text. Every operation does
+// nothing when the shape is not a text shape.
+class MKDRAWENGINELIB_EXPORT MkAbstractGraphicsTextItem : public MkAbstractGraphicsItem
+{
+public:
+    MkAbstractGraphicsTextItem();
+    ~MkAbstractGraphicsTextItem() override;
+
+    // The variable text while it is switched on, else null.
+    MkVariantText *getVariantText() const;
+    void setEnableVariantText(bool on);
+    bool isEnableVariantText() const;
+    // Shows the variable text's current value while it is switched on.
+    void fromVariantTextSetText();
+    void setFixedText(const QString &text);
+    QString getFixedText() const;
+
+protected:
+    MkTextShapeBase *textShape() const;
+};
+
+#endif // MKABSTRACTGRAPHICSTEXTITEM_H

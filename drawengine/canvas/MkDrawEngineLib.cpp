@@ -1,0 +1,44 @@
+#include "MkDrawEngineLib.h"
+
+MkDrawEngineLib::MkDrawEngineLib() = default;
+
+const char *ShapeType2String(ShapeType type)
+{
+    switch (type) {
+    case ShapeType::Rect: return "Rect";
+    case ShapeType::Line: return "Line";
+    case ShapeType::Ellipse: return "Ellipse";
+    case ShapeType::Point: return "Point";
+    case ShapeType::Polygon: return "Polygon";
+    case ShapeType::Text: return "Text";
+    case ShapeType::QRCode: return "QRCode";
+    case ShapeType::BarCode: return "BarCode";
+    case ShapeType::Pixmap: return "Pixmap";
+    case ShapeType::TDOT: return "TDOT";
+    case ShapeType::VecGraph: return "VecGraph";
+    case ShapeType::None: return "None";
+    }
+    return "unknown";
+}
+
+namespace {
+const QStringList penColorTable = {
+    QStringLiteral("black"), QStringLiteral("blue"), QStringLiteral("cyan"),
+    QStringLiteral("goldenrod"), QStringLiteral("navy"), QStringLiteral("green"),
+    QStringLiteral("grey"), QStringLiteral("khaki"), QStringLiteral("magenta"),
+    QStringLiteral("orange"), QStringLiteral("orchid"), QStringLiteral("red"),
+    QStringLiteral("salmon"), QStringLiteral("turquoise"), QStringLiteral("yellow"),
+    QStringLiteral("fuchsia")
+};
+}
+
+const QStringList &MkPenColorTable()
+{
+    return penColorTable;
+}
+
+QColor MkPenColor(int penId)
+{
+    const int index = qBound(0, penId - 1, penColorTable.size() - 1);
+    return QColor(penColorTable.at(index));
+}

@@ -1,0 +1,89 @@
+#ifndef MKGRAPHICSRESIZEITEM_H
+#define MKGRAPHICSRESIZEITEM_H
+
+#include "MkDrawEngineLibGlobal.h"
+
+#include <QGraphicsRectItem>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QUndoCommand;
+class QUndoStack;
+
+// The selection frame: surrounds the selected items (which stay top-level
+// scene items) and moves and resizes them as a group, recording each change
+// on the document's undo stack.
+class MKDRAWENGINELIB_EXPORT MkGraphicsResizeItem : public QObject, public QGraphicsRectItem
+{
+    Q_OBJECT
+    Q_INTERFACES(QGraphicsItem)
+
+public:
+    enum { Type = UserType + 100 };
+
+    // Item data keys, read and written by the program's size editor too.
+    enum DataKey {
+        // On each selected item: its position minus the frame position.
+        ItemOffsetKey = 0x10001,
+        // On the frame: its rectangle before a resize (QRectF).
+        OldRectKey = 0x10002,
+        // On each selected item: its offset before a resize; on the frame:
+        // its position at the start of a drag or adjustment.
+        StartOffsetKey = 0x10003
+    };
+
+    explicit MkGraphicsResizeItem(const QRectF &rect, QGraphicsItem *parent = nullptr);
+    ~MkGraphicsResizeItem() override;
+
+    int type() const override { return Type; }
+
+    void setUndoStack(QUndoStack *stack);
+    QUndoStack *getUndoStack() const;
+
+    void setRect(const QRectF &rect);
+    void setRect(double x, double y, double w, double h);
+    // Moves the frame and the selection to pos, with undo.
+    void setPos(const QPointF &pos);
+
+    const QList<QGraphicsItem *> &selectItem() const;
+    void setSelectItem(const QList<QGraphicsItem *> &items);
+    // Drops an item that is going away.
+    void forgetItem(QGraphicsItem *item);
+
+    // Fits the frame around the selected items.
+    void resizeFromChild();
+    // Stores each item's offset before the frame rectangle is changed.
+    void beforeAdjust();
+    // Scales and moves the items to the frame rectangle set since beforeAdjust.
+    void updateChildSize();
+    // Moves the frame so that its rectangle starts at its origin.
+    void item2Scene();
+
+    bool isEnableResizeFromChild() const;
+    void setEnableResizeFromChild(bool enable);
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget = nullptr) override;
+
+signals:
+    void sigPosChanged();
+    void sigSizeChanged();
+    void sigRotationChanged();
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+
+private:
+    void drawResizePoint(QPainter *painter);
+    void push(QUndoCommand *command);
+    void beginMacro(const QString &text);
+    void endMacro();
+
+    QPointer<QUndoStack> undoStack;
+    QList<QGraphicsItem *> selectedItems;
+    bool enableResizeFromChild = true;
+    double rotationAngle = 0.0;
+};
+
+#endif // MKGRAPHICSRESIZEITEM_H

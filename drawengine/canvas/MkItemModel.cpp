@@ -1,0 +1,162 @@
+#include "MkItemModel.h"
+
+#include "MkAbstractGraphicsItem.h"
+#include "MkDrawEngineLib.h"
+#include "MkShapeBase.h"
+
+#include <QGraphicsScene>
+#include <QItemSelectionModel>
+
+namespace {
+enum SyncState { Idle = 0, TreeToScene = 1, SceneToTree = 2 };
+}
+
+MkItemModel::MkItemModel(QObject *parent)
+    : QStandardItemModel(parent)
+{
+    setColumnCount(2);
+    selectionModel = new QItemSelectionModel(this);
+    connect(selectionModel, &QItemSelectionModel::selectionChanged,
+            this, &MkItemModel::objectTreeSelectChanged);
+    connect(this, &QStandardItemModel::dataChanged, this, &MkItemModel::slotDataChanged);
+}
+
+MkItemModel::~MkItemModel()
+{
+    delete selectionModel;
+}
+
+void MkItemModel::insert(ShapeType type, MkAbstractGraphicsItem *item)
+{
+    if (!item)
+        return;
+    auto *idCell = new QStandardItem();
+    idCell->setData(item->getShapeBase() ? item->getShapeBase()->getId() : -1, Qt::DisplayRole);
+    auto *textCell = new QStandardItem();
+    textCell->setData(item->text(), Qt::EditRole);
+    textCell->setData(QVariant::fromValue(item), ItemRole);
+    auto *typeCell = new QStandardItem(QString::fromLatin1(ShapeType2String(type)));
+    appendRow({idCell, textCell, typeCell});
+}
+
+void MkItemModel::remove(int id)
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const QVariant value = index(row, 0).data(Qt::DisplayRole);
+        if (value.isValid() && value.toInt() == id) {
+            removeRow(row);
+            return;
+        }
+    }
+}
+
+void MkItemModel::remove(MkAbstractGraphicsItem *item)
+{
+    const int row = rowOf(item);
+    if (row >= 0)
+        removeRow(row);
+}
+
+int MkItemModel::rowOf(MkAbstractGraphicsItem *item) const
+{
+    if (!item)
+        return -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (itemAt(row) == item)
+            return row;
+    }
+    return -1;
+}
+
+MkAbstractGraphicsItem *MkItemModel::itemAt(int row) const
+{
+    // Read the stored pointer without dereferencing it: a row may outlive its item.
+    const QVariant value = index(row, 1).data(ItemRole);
+    if (value.userType() != qMetaTypeId<MkAbstractGraphicsItem *>())
+        return nullptr;
+    return *static_cast<MkAbstractGraphicsItem *const *>(value.constData());
+}
+
+MkAbstractGraphicsItem *MkItemModel::liveItem(int row) const
+{
+    MkAbstractGraphicsItem *item = itemAt(row);
+    if (!item || !scene)
+        return nullptr;
+    // Compare pointers only: a row may outlive its item.
+    const QList<QGraphicsItem *> all = scene->items();
+    for (QGraphicsItem *sceneItem : all) {
+        if (dynamic_cast<MkAbstractGraphicsItem *>(sceneItem) == item)
+            return item;
+    }
+    return nullptr;
+}
+
+void MkItemModel::setScene(QGraphicsScene *s)
+{
+    scene = s;
+}
+
+QGraphicsScene *MkItemModel::getScene() const
+{
+    return scene;
+}
+
+QItemSelectionModel *MkItemModel::itemSelectionModel() const
+{
+    return selectionModel;
+}
+
+void MkItemModel::objectTreeSelectChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (syncState == SceneToTree)
+        return;
+    syncState = TreeToScene;
+    selectInScene(selected, true);
+    selectInScene(deselected, false);
+    syncState = Idle;
+}
+
+void MkItemModel::selectInScene(const QItemSelection &selection, bool select)
+{
+    if (!scene)
+        return;
+    const QModelIndexList indexes = selection.indexes();
+    for (const QModelIndex &index : indexes) {
+        if (index.column() != 0)
+            continue;
+        if (MkAbstractGraphicsItem *item = liveItem(index.row()))
+            item->setSelected(select);
+    }
+}
+
+void MkItemModel::sceneSelectChange()
+{
+    if (syncState == TreeToScene || !scene)
+        return;
+    const QList<QGraphicsItem *> selected = scene->selectedItems();
+    syncState = SceneToTree;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex rowIndex = index(row, 0);
+        selectionModel->select(rowIndex, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        MkAbstractGraphicsItem *rowItem = itemAt(row);
+        for (QGraphicsItem *item : selected) {
+            if (rowItem && dynamic_cast<MkAbstractGraphicsItem *>(item) == rowItem) {
+                selectionModel->select(rowIndex, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                break;
+            }
+        }
+    }
+    syncState = Idle;
+}
+
+void MkItemModel::slotDataChanged(const QModelIndex &topLeft, const QModelIndex &)
+{
+    if (!topLeft.isValid() || !topLeft.data(ItemRole).isValid())
+        return;
+    MkAbstractGraphicsItem *item = liveItem(topLeft.row());
+    if (!item)
+        return;
+    const QString text = topLeft.data(Qt::EditRole).toString();
+    if (text != item->text())
+        item->setText(text);
+}

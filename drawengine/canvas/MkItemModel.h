@@ -1,0 +1,58 @@
+#ifndef MKITEMMODEL_H
+#define MKITEMMODEL_H
+
+#include "MkDrawEngineLibGlobal.h"
+#include "MkShapeTypes.h"
+
+#include <QItemSelection>
+#include <QPointer>
+#include <QStandardItemModel>
+
+class MkAbstractGraphicsItem;
+class QGraphicsScene;
+class QItemSelectionModel;
+
+// One row per document item (id, text, shape type), with the selection kept
+// in step with the scene's in both directions.
+class MKDRAWENGINELIB_EXPORT MkItemModel : public QStandardItemModel
+{
+    Q_OBJECT
+
+public:
+    // The item pointer sits under this role in column 1.
+    static constexpr int ItemRole = Qt::UserRole + 1;
+
+    explicit MkItemModel(QObject *parent = nullptr);
+    ~MkItemModel() override;
+
+    void insert(ShapeType type, MkAbstractGraphicsItem *item);
+    // Removes the first row showing this id.
+    void remove(int id);
+    // Removes the row of this item.
+    void remove(MkAbstractGraphicsItem *item);
+    // The row of an item, -1 when it has none.
+    int rowOf(MkAbstractGraphicsItem *item) const;
+    MkAbstractGraphicsItem *itemAt(int row) const;
+
+    void setScene(QGraphicsScene *scene);
+    QGraphicsScene *getScene() const;
+    QItemSelectionModel *itemSelectionModel() const;
+
+public slots:
+    void objectTreeSelectChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void sceneSelectChange();
+
+private slots:
+    void slotDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+
+private:
+    // The item of a row when it is still in the scene.
+    MkAbstractGraphicsItem *liveItem(int row) const;
+    void selectInScene(const QItemSelection &selection, bool select);
+
+    QItemSelectionModel *selectionModel = nullptr;
+    int syncState = 0;
+    QPointer<QGraphicsScene> scene;
+};
+
+#endif // MKITEMMODEL_H

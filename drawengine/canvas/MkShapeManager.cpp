@@ -1,0 +1,369 @@
+#include "MkShapeManager.h"
+
+#include "MkAbstractGraphicsItem.h"
+#include "MkCoord.h"
+#include "MkDrawEngineLib.h"
+#include "MkGraphicsItemFactory.h"
+#include "MkGraphicsScene.h"
+#include "MkItemModel.h"
+#include "MkLogging.h"
+#include "MkPointSort.h"
+#include "MkShapeBase.h"
+#include "MkVariantTextManager.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QSet>
+#include <QtMath>
+
+#include <cstring>
+
+MK_LOGGING_CATEGORY(MkShapeManager)
+
+namespace {
+// Smallest stored item: type byte, position, and the smallest shape record
+// (a polygon's side count).
+constexpr qint64 minItemBytes = 1 + 16 + 4;
+
+// Loaded items not yet part of the document.
+struct PendingItem
+{
+    MkAbstractGraphicsItem *item = nullptr;
+    QPointF pos;
+};
+
+void deletePending(QList<PendingItem> &pending)
+{
+    for (PendingItem &p : pending)
+        delete p.item;
+    pending.clear();
+}
+
+bool tooManyFor(QDataStream &stream, qint64 count, qint64 minBytes)
+{
+    QIODevice *device = stream.device();
+    return device && !device->isSequential() && count > device->bytesAvailable() / minBytes;
+}
+}
+
+MkShapeManager::MkShapeManager(QObject *parent)
+    : QObject(parent)
+{
+    model = new MkItemModel(this);
+    graphicsScene = new MkGraphicsScene(this);
+    model->setScene(graphicsScene);
+    connect(graphicsScene, &QGraphicsScene::selectionChanged, model, &MkItemModel::sceneSelectChange);
+    const float mark = static_cast<float>(MkCoord::getInstance()->screen2mark());
+    scaleX = mark;
+    scaleY = mark;
+}
+
+MkShapeManager::~MkShapeManager()
+{
+    disconnect(graphicsScene, nullptr, model, nullptr);
+    model->setScene(nullptr);
+    delete graphicsScene;
+    graphicsScene = nullptr;
+    delete model;
+    model = nullptr;
+}
+
+MkGraphicsScene *MkShapeManager::scene() const
+{
+    return graphicsScene;
+}
+
+QAbstractItemModel *MkShapeManager::itemModel() const
+{
+    return model;
+}
+
+QPair<float, float> MkShapeManager::getScale() const
+{
+    return qMakePair(scaleX, scaleY);
+}
+
+void MkShapeManager::setScale(float sx, float sy)
+{
+    scaleX = sx;
+    scaleY = sy;
+}
+
+int MkShapeManager::getIdCounter() const
+{
+    return idCounter;
+}
+
+MkAbstractGraphicsItem *MkShapeManager::addShape(ShapeType type, const QRectF &rect)
+{
+    MkAbstractGraphicsItem *item = MkGraphicsItemFactory::create(ShapeType2String(type));
+    if (!item)
+        return nullptr;
+    item->setShapeType(type);
+    QPointF p = rect.topLeft();
+    if (p.isNull())
+        p = MkCoord::getInstance()->getMm2pixTransform().map(rect.center());
+    item->setPos(-p.x(), -p.y());
+    if (item->getShapeBase())
+        item->getShapeBase()->setId(idCounter);
+    graphicsScene->addItem(item);
+    model->insert(type, item);
+    ++idCounter;
+    return item;
+}
+
+void MkShapeManager::removeSelect()
+{
+    const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            model->remove(graphicsItem);
+        graphicsScene->removeItem(item);
+        delete item;
+    }
+}
+
+void MkShapeManager::clear()
+{
+    model->removeRows(0, model->rowCount());
+    const QList<QGraphicsItem *> all = graphicsScene->items(Qt::DescendingOrder);
+    for (QGraphicsItem *item : all) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item)) {
+            graphicsScene->removeItem(graphicsItem);
+            delete graphicsItem;
+        }
+    }
+    idCounter = 0;
+    MkVariantTextManager::getInstance()->deleteAll();
+}
+
+void MkShapeManager::save(QDataStream &stream)
+{
+    const int version = stream.version();
+    stream.setVersion(QDataStream::Qt_5_9);
+    MkVariantTextManager::getInstance()->save(stream);
+    stream << qint32(idCounter);
+
+    QList<MkAbstractGraphicsItem *> items;
+    const QList<QGraphicsItem *> all = graphicsScene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : all) {
+        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->getShapeBase())
+            items.append(graphicsItem);
+    }
+    stream << qint32(items.size());
+    for (MkAbstractGraphicsItem *item : qAsConst(items)) {
+        stream << quint8(item->getShapeType()) << item->pos();
+        item->getShapeBase()->save(stream);
+    }
+    stream.setVersion(version);
+}
+
+bool MkShapeManager::load(QDataStream &stream)
+{
+    const int version = stream.version();
+    stream.setVersion(QDataStream::Qt_5_9);
+
+    qint32 lastId = 0;
+    QList<MkVariantTextManager::Entry> entries;
+    QList<PendingItem> pending;
+    auto fail = [&](const char *why) {
+        qCWarning(lcMk) << "document not loaded:" << why;
+        MkVariantTextManager::deleteEntries(entries);
+        deletePending(pending);
+        stream.setVersion(version);
+        return false;
+    };
+
+    if (!MkVariantTextManager::read(stream, lastId, entries))
+        return fail("variable-text table damaged");
+
+    qint32 storedCounter = 0;
+    qint32 n = 0;
+    stream >> storedCounter >> n;
+    if (stream.status() != QDataStream::Ok)
+        return fail("stream ends before the item count");
+    if (n < 0 || tooManyFor(stream, n, minItemBytes))
+        return fail("impossible item count");
+
+    for (qint32 i = 0; i < n; ++i) {
+        quint8 type = 0;
+        stream >> type;
+        if (stream.status() != QDataStream::Ok)
+            return fail("stream ends before an item");
+        const char *name = ShapeType2String(static_cast<ShapeType>(type));
+        if (std::strcmp(name, "unknown") == 0)
+            return fail("unknown item type");
+        MkAbstractGraphicsItem *item = MkGraphicsItemFactory::create(name);
+        if (!item)
+            return fail("no factory for the item type");
+        PendingItem entry;
+        entry.item = item;
+        pending.append(entry);
+        stream >> pending.last().pos;
+        item->load(stream);
+        item->setShapeType(static_cast<ShapeType>(type));
+        if (stream.status() != QDataStream::Ok)
+            return fail("item record damaged");
+        const QPointF pos = pending.last().pos;
+        if (!qIsFinite(pos.x()) || !qIsFinite(pos.y()))
+            return fail("item position not a number");
+    }
+    stream.setVersion(version);
+
+    // The stream was read whole: the document takes it.
+    MkVariantTextManager::getInstance()->append(lastId, entries);
+
+    // Ids stay unique: a loaded id already in use is replaced by a fresh one,
+    // and the counter never falls below an id in use.
+    QSet<int> used;
+    const QList<QGraphicsItem *> existing = graphicsScene->items();
+    for (QGraphicsItem *item : existing) {
+        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->getShapeBase())
+            used.insert(graphicsItem->getShapeBase()->getId());
+    }
+    QList<MkShapeBase *> needFresh;
+    for (const PendingItem &p : qAsConst(pending)) {
+        MkShapeBase *shape = p.item->getShapeBase();
+        if (!shape)
+            continue;
+        if (shape->getId() < 0 || used.contains(shape->getId()))
+            needFresh.append(shape);
+        else
+            used.insert(shape->getId());
+    }
+    idCounter = qMax(0, int(storedCounter));
+    for (int id : qAsConst(used)) {
+        if (id >= idCounter && id < std::numeric_limits<int>::max())
+            idCounter = id + 1;
+    }
+    for (MkShapeBase *shape : qAsConst(needFresh))
+        shape->setId(idCounter++);
+
+    for (const PendingItem &p : qAsConst(pending)) {
+        graphicsScene->addItem(p.item);
+        p.item->setPos(p.pos);
+        model->insert(p.item->getShapeType(), p.item);
+    }
+    graphicsScene->update();
+    return true;
+}
+
+QVector<MkShapeBase *> MkShapeManager::getShapeList() const
+{
+    QVector<MkShapeBase *> shapes;
+    const QList<QGraphicsItem *> all = graphicsScene->items(Qt::DescendingOrder);
+    for (QGraphicsItem *item : all) {
+        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->getShapeBase())
+            shapes.append(graphicsItem->getShapeBase());
+    }
+    return shapes;
+}
+
+QVector<MkShapeBase *> MkShapeManager::getSelectedShapeList() const
+{
+    QVector<MkShapeBase *> shapes;
+    const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->getShapeBase())
+            shapes.append(graphicsItem->getShapeBase());
+    }
+    return shapes;
+}
+
+void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *shape, MkMarkObject &out)
+{
+    if (!item || !shape)
+        return;
+    const QPointF pos = item->pos();
+    shape->setUpdate(1);
+    shape->paint();
+
+    QRectF box = item->boundingRect();
+    box.moveTo(pos);
+    const double ax = qAbs(double(scaleX));
+    const double ay = qAbs(double(scaleY));
+    const QRectF bounds(box.left() * ax, box.top() * ay, box.width() * ax, box.height() * ay);
+
+    const QTransform toMark = QTransform::fromTranslate(pos.x(), pos.y())
+                              * QTransform::fromScale(scaleX, scaleY);
+    const MkFillParam fill = shape->getFillParam();
+    QList<QPolygonF> outline;
+    if (fill.isEnableBorder)
+        outline = shape->getLines().toSubpathPolygons(toMark);
+    QVector<QLineF> fillLines;
+    if (fill.fillType != static_cast<int>(FillType::None)) {
+        const QVector<QLineF> &lines = shape->getFillLines();
+        fillLines.reserve(lines.size());
+        for (const QLineF &line : lines)
+            fillLines.append(toMark.map(line));
+    }
+    out.penId = shape->getPenId();
+    out.outline = outline;
+    out.fillLines = fillLines;
+    out.bounds = bounds;
+}
+
+MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items)
+{
+    MkMarkGraph graph;
+    for (QGraphicsItem *item : items) {
+        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (!graphicsItem || !graphicsItem->getShapeBase())
+            continue;
+        MkMarkObject object;
+        genMarkObject(graphicsItem, graphicsItem->getShapeBase(), object);
+        graph.bounds |= object.bounds;
+        graph.objects.append(object);
+    }
+    MkPointSort::getInstance()->markGraphSort(graph);
+    return graph;
+}
+
+MkMarkGraph MkShapeManager::getShapeLines()
+{
+    return buildGraph(graphicsScene->items(Qt::DescendingOrder));
+}
+
+MkMarkGraph MkShapeManager::getSelectedShapeLines()
+{
+    return buildGraph(graphicsScene->selectedItems());
+}
+
+QList<MkAbstractGraphicsItem *> MkShapeManager::addMatrix(int rows, int cols, double dx, double dy)
+{
+    QList<MkAbstractGraphicsItem *> created;
+    const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
+    if (selected.isEmpty())
+        return created;
+    auto *source = dynamic_cast<MkAbstractGraphicsItem *>(selected.first());
+    if (!source)
+        return created;
+    const QRectF r = source->boundingRect();
+    const QPointF p = source->pos();
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            if (i == 0 && j == 0)
+                continue;
+            MkAbstractGraphicsItem *item = addShape(source->getShapeType(), QRectF(0, 0, 10, 10));
+            if (!item)
+                return created;
+            const int id = item->getShapeBase() ? item->getShapeBase()->getId() : -1;
+            item->setPos(p.x() + j * (r.width() + dx), p.y() + i * (r.height() + dy));
+            item->copy(source);
+            if (item->getShapeBase())
+                item->getShapeBase()->setId(id);
+            created.append(item);
+        }
+    }
+    graphicsScene->update();
+    return created;
+}
+
+bool MkShapeManager::deduplicatio(MkMarkGraph &, const QLineF &)
+{
+    return true;
+}

@@ -1,0 +1,82 @@
+#ifndef MKSHAPEMANAGER_H
+#define MKSHAPEMANAGER_H
+
+#include "MkDrawEngineLibGlobal.h"
+#include "MkMarkGraph.h"
+#include "MkShapeTypes.h"
+
+#include <QLineF>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QRectF>
+#include <QVector>
+
+class MkAbstractGraphicsItem;
+class MkGraphicsScene;
+class MkItemModel;
+class MkShapeBase;
+class QAbstractItemModel;
+class QGraphicsItem;
+class QDataStream;
+
+// One document: its scene and item list, the .sld stream, and the mark graph
+// that the marking device sends to the controller.
+class MKDRAWENGINELIB_EXPORT MkShapeManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MkShapeManager(QObject *parent = nullptr);
+    ~MkShapeManager() override;
+
+    MkGraphicsScene *scene() const;
+    QAbstractItemModel *itemModel() const;
+
+    // Scene pixels to mark units.
+    QPair<float, float> getScale() const;
+    void setScale(float sx, float sy);
+
+    // The id the next created shape receives.
+    int getIdCounter() const;
+
+    // A new item of the type, numbered and added to the scene and the list;
+    // null when no factory builds the type.
+    MkAbstractGraphicsItem *addShape(ShapeType type, const QRectF &rect);
+    void removeSelect();
+    // Removes every item and empties the variable-text table.
+    void clear();
+
+    void save(QDataStream &stream);
+    // Adds the items of a stored document to this one. A damaged or
+    // truncated stream adds nothing, changes nothing and gives false.
+    bool load(QDataStream &stream);
+
+    QVector<MkShapeBase *> getShapeList() const;
+    QVector<MkShapeBase *> getSelectedShapeList() const;
+
+    void genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *shape, MkMarkObject &out);
+    // The mark graph of every item, or of the selected ones, ordered by the
+    // point sorter.
+    MkMarkGraph getShapeLines();
+    MkMarkGraph getSelectedShapeLines();
+
+    // Copies the first selected item into a rows x cols array with gaps dx, dy.
+    QList<MkAbstractGraphicsItem *> addMatrix(int rows, int cols, double dx, double dy);
+
+    bool deduplicatio(MkMarkGraph &graph, const QLineF &line);
+
+signals:
+    void sigAddedShape(MkAbstractGraphicsItem *shapeItem);
+
+private:
+    MkMarkGraph buildGraph(const QList<QGraphicsItem *> &items);
+
+    MkGraphicsScene *graphicsScene = nullptr;
+    MkItemModel *model = nullptr;
+    int idCounter = 0;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+};
+
+#endif // MKSHAPEMANAGER_H

@@ -1,0 +1,483 @@
+#include "MkAbstractGraphicsItem.h"
+#include "MkCoord.h"
+#include "MkGraphicsPolygonItem.h"
+#include "MkGraphicsScene.h"
+#include "MkPointSort.h"
+#include "MkShapeBase.h"
+#include "MkShapeManager.h"
+#include "MkTestItemFactories.h"
+#include "MkVariantTextManager.h"
+
+#include <QAbstractItemModel>
+#include <QBuffer>
+#include <QDataStream>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+QByteArray saveDocument(MkShapeManager &manager)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    manager.save(out);
+    return bytes;
+}
+
+bool loadDocument(MkShapeManager &manager, const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    return manager.load(in);
+}
+
+int documentItemCount(MkShapeManager &manager)
+{
+    return manager.getShapeList().size();
+}
+
+// The base shape record as the stored format lays it out, written field by
+// field with the values a fresh rectangle has.
+void writeFreshRectRecord(QDataStream &out, int id)
+{
+    out << QRectF(0, 0, 10, 10) << QTransform() << QTransform();
+    out << qint32(2) << 2.0 << 0.0 << true;  // fill: none, 2 mm, 0 degrees, border
+    out << qint32(0) << qint32(0) << qint32(id) << false << qint32(1);
+}
+}
+
+class tst_MkShapeManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void addShapeCentresAMillimetreRectOnTheOrigin();
+    void addShapeWithoutFactoryReturnsNull();
+    void emptyDocumentBytes();
+    void oneRectangleBytes();
+    void roundTripKeepsEveryItemType();
+    void loadAddsToWhatTheDocumentHolds();
+    void loadGivesDuplicateIdsFreshOnes();
+    void damagedDocumentIsRefused_data();
+    void damagedDocumentIsRefused();
+    void everyTruncationIsRefused();
+    void clearEmptiesDocumentAndCounter();
+    void removeSelectDeletesItemAndRow();
+
+    void markGraphMapsOutlineToMarkUnits();
+    void markGraphFollowsBorderAndFill_data();
+    void markGraphFollowsBorderAndFill();
+    void markGraphCarriesPensAndBounds();
+    void markGraphOrder();
+    void selectedMarkGraphHoldsSelectionOnly();
+
+    void addMatrixCopiesTheFirstSelectedItem();
+    void addMatrixWithoutSelectionDoesNothing();
+};
+
+void tst_MkShapeManager::initTestCase()
+{
+    registerEngineItemFactories();
+}
+
+void tst_MkShapeManager::init()
+{
+    MkVariantTextManager::getInstance()->deleteAll();
+    MkPointSort::getInstance()->setShapeMarkSort(NoSort);
+}
+
+void tst_MkShapeManager::addShapeCentresAMillimetreRectOnTheOrigin()
+{
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    QVERIFY(item);
+    const double half = 5.0 * 900.0 / 193.0;
+    QCOMPARE(item->pos(), QPointF(-half, -half));
+    QCOMPARE(item->getShapeBase()->getId(), 0);
+    QCOMPARE(item->getShapeType(), ShapeType::Rect);
+    QCOMPARE(manager.getIdCounter(), 1);
+    QCOMPARE(item->scene(), manager.scene());
+    QCOMPARE(manager.itemModel()->rowCount(), 1);
+
+    // Another top-left is read as scene pixels, negated.
+    MkAbstractGraphicsItem *placed = manager.addShape(ShapeType::Ellipse, QRectF(30, -40, 10, 10));
+    QCOMPARE(placed->pos(), QPointF(-30, 40));
+    QCOMPARE(placed->getShapeBase()->getId(), 1);
+}
+
+void tst_MkShapeManager::addShapeWithoutFactoryReturnsNull()
+{
+    MkShapeManager manager;
+    QVERIFY(!manager.addShape(ShapeType::Point, QRectF(0, 0, 10, 10)));
+    QVERIFY(!manager.addShape(ShapeType::None, QRectF(0, 0, 10, 10)));
+    QCOMPARE(manager.getIdCounter(), 0);
+    QCOMPARE(documentItemCount(manager), 0);
+}
+
+void tst_MkShapeManager::emptyDocumentBytes()
+{
+    MkShapeManager manager;
+    QCOMPARE(saveDocument(manager).toHex(),
+             QByteArray("00000000" "00000000"   // variable-text table: last id, no entries
+                        "00000000"              // id counter
+                        "00000000"));           // no items
+}
+
+void tst_MkShapeManager::oneRectangleBytes()
+{
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    item->boundingRect();  // built, as after the first paint
+
+    QByteArray expected;
+    {
+        QDataStream out(&expected, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_9);
+        const QPointF centre = MkCoord::getInstance()->getMm2pixTransform().map(QPointF(5, 5));
+        out << qint32(0) << qint32(0) << qint32(1) << qint32(1);
+        out << quint8(0) << -centre;
+        writeFreshRectRecord(out, 0);
+    }
+    const QByteArray saved = saveDocument(manager);
+    QCOMPARE(saved.size(), 16 + 231);
+    QCOMPARE(saved.toHex(), expected.toHex());
+}
+
+void tst_MkShapeManager::roundTripKeepsEveryItemType()
+{
+    MkShapeManager manager;
+    const QList<ShapeType> types = {ShapeType::Rect, ShapeType::Ellipse, ShapeType::Polygon,
+                                    ShapeType::Line, ShapeType::TDOT};
+    int x = 0;
+    for (ShapeType type : types) {
+        MkAbstractGraphicsItem *item = manager.addShape(type, QRectF(x += 50, 20, 10, 10));
+        item->setPenId(x / 50 + 1);
+        item->setTransformParam(QTransform().rotate(15.0 * x / 50).scale(1.5, 0.5));
+        MkFillParam fill;
+        fill.fillType = int(FillType::Line);
+        fill.spac = 0.5;
+        fill.angle = 30;
+        item->setFillParam(fill);
+    }
+    auto *polygon = dynamic_cast<MkGraphicsPolygonItem *>(manager.scene()->getItemById(2));
+    QVERIFY(polygon);
+    polygon->setSideCount(7);
+
+    manager.getShapeLines();  // builds every shape: the stored dirty flags are all clear
+    const QByteArray saved = saveDocument(manager);
+    MkShapeManager reloaded;
+    QVERIFY(loadDocument(reloaded, saved));
+    QCOMPARE(documentItemCount(reloaded), types.size());
+    QCOMPARE(reloaded.getIdCounter(), manager.getIdCounter());
+    QCOMPARE(reloaded.itemModel()->rowCount(), types.size());
+    reloaded.getShapeLines();  // builds every shape, as the first save did
+    QCOMPARE(saveDocument(reloaded).toHex(), saved.toHex());
+
+    for (int id = 0; id < types.size(); ++id) {
+        MkAbstractGraphicsItem *before = manager.scene()->getItemById(id);
+        MkAbstractGraphicsItem *after = reloaded.scene()->getItemById(id);
+        QVERIFY(after);
+        QCOMPARE(after->getShapeType(), before->getShapeType());
+        QCOMPARE(after->pos(), before->pos());
+        QCOMPARE(after->metaObject()->className(), before->metaObject()->className());
+    }
+    auto *reloadedPolygon = dynamic_cast<MkGraphicsPolygonItem *>(reloaded.scene()->getItemById(2));
+    QVERIFY(reloadedPolygon);
+    QCOMPARE(reloadedPolygon->getSideCount(), 7);
+}
+
+void tst_MkShapeManager::loadAddsToWhatTheDocumentHolds()
+{
+    MkShapeManager source;
+    source.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    source.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));
+    source.addShape(ShapeType::Line, QRectF(0, 0, 10, 10));
+    const QByteArray saved = saveDocument(source);
+
+    MkShapeManager target;
+    target.addShape(ShapeType::TDOT, QRectF(0, 0, 10, 10));
+    QVERIFY(loadDocument(target, saved));
+    QCOMPARE(documentItemCount(target), 4);
+    QCOMPARE(target.itemModel()->rowCount(), 4);
+}
+
+void tst_MkShapeManager::loadGivesDuplicateIdsFreshOnes()
+{
+    MkShapeManager source;
+    for (int i = 0; i < 3; ++i)
+        source.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    const QByteArray saved = saveDocument(source);
+
+    MkShapeManager target;
+    target.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));  // id 0
+    QVERIFY(loadDocument(target, saved));                       // ids 0, 1, 2 again
+
+    QSet<int> ids;
+    const QVector<MkShapeBase *> shapes = target.getShapeList();
+    for (MkShapeBase *shape : shapes) {
+        ids.insert(shape->getId());
+        QVERIFY(shape->getId() < target.getIdCounter());
+    }
+    QCOMPARE(ids.size(), 4);
+    // The next item takes an id no item has.
+    MkAbstractGraphicsItem *next = target.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    QVERIFY(!ids.contains(next->getShapeBase()->getId()));
+}
+
+void tst_MkShapeManager::damagedDocumentIsRefused_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("replacement");
+
+    // Layout of the one-rectangle document: 0 table last id, 4 table count,
+    // 8 id counter, 12 item count, 16 type byte, 17 position.
+    QTest::newRow("unknown type byte") << 16 << QByteArray::fromHex("0c");
+    QTest::newRow("type Point has no factory") << 16 << QByteArray::fromHex("03");
+    QTest::newRow("type None has no factory") << 16 << QByteArray::fromHex("0b");
+    QTest::newRow("type QRCode not registered") << 16 << QByteArray::fromHex("06");
+    QTest::newRow("negative item count") << 12 << QByteArray::fromHex("ffffffff");
+    QTest::newRow("item count beyond the stream") << 12 << QByteArray::fromHex("7fffffff");
+    QTest::newRow("one item more than stored") << 12 << QByteArray::fromHex("00000002");
+    QTest::newRow("negative table count") << 4 << QByteArray::fromHex("ffffffff");
+    QTest::newRow("table count beyond the stream") << 4 << QByteArray::fromHex("7fffffff");
+    QTest::newRow("table entry that is not there") << 4 << QByteArray::fromHex("00000001");
+    QTest::newRow("position not a number") << 17 << QByteArray::fromHex("7ff8000000000000");
+}
+
+void tst_MkShapeManager::damagedDocumentIsRefused()
+{
+    QFETCH(int, offset);
+    QFETCH(QByteArray, replacement);
+
+    MkShapeManager source;
+    source.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    QByteArray damaged = saveDocument(source);
+    damaged.replace(offset, replacement.size(), replacement);
+
+    MkShapeManager target;
+    target.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));
+    const QByteArray before = saveDocument(target);
+
+    QVERIFY(!loadDocument(target, damaged));
+    QCOMPARE(saveDocument(target).toHex(), before.toHex());
+    QCOMPARE(target.itemModel()->rowCount(), 1);
+    QCOMPARE(MkVariantTextManager::getInstance()->count(), 0);
+}
+
+void tst_MkShapeManager::everyTruncationIsRefused()
+{
+    MkShapeManager source;
+    source.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    source.addShape(ShapeType::Polygon, QRectF(0, 0, 10, 10));
+    source.addShape(ShapeType::Line, QRectF(0, 0, 10, 10));
+    const QByteArray saved = saveDocument(source);
+
+    MkShapeManager target;
+    target.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));
+    const QByteArray before = saveDocument(target);
+    for (int length = 0; length < saved.size(); ++length) {
+        QVERIFY2(!loadDocument(target, saved.left(length)), qPrintable(QString::number(length)));
+        QCOMPARE(documentItemCount(target), 1);
+    }
+    QCOMPARE(saveDocument(target).toHex(), before.toHex());
+    QCOMPARE(target.itemModel()->rowCount(), 1);
+    QVERIFY(loadDocument(target, saved));
+    QCOMPARE(documentItemCount(target), 4);
+}
+
+void tst_MkShapeManager::clearEmptiesDocumentAndCounter()
+{
+    MkShapeManager manager;
+    manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10))->setSelected(true);
+    manager.addShape(ShapeType::Line, QRectF(0, 0, 10, 10));
+    manager.clear();
+    QCOMPARE(documentItemCount(manager), 0);
+    QCOMPARE(manager.itemModel()->rowCount(), 0);
+    QCOMPARE(manager.getIdCounter(), 0);
+    // The selection frame stays in the scene, hidden.
+    QCOMPARE(manager.scene()->items().size(), 1);
+    QCOMPARE(saveDocument(manager).toHex(), QByteArray("00000000000000000000000000000000"));
+}
+
+void tst_MkShapeManager::removeSelectDeletesItemAndRow()
+{
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *kept = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    MkAbstractGraphicsItem *removed = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    QPointer<MkAbstractGraphicsItem> watch(removed);
+    removed->setSelected(true);
+    manager.removeSelect();
+    QVERIFY(watch.isNull());
+    QCOMPARE(documentItemCount(manager), 1);
+    QCOMPARE(manager.itemModel()->rowCount(), 1);
+    QCOMPARE(manager.itemModel()->index(0, 0).data().toInt(), kept->getShapeBase()->getId());
+}
+
+void tst_MkShapeManager::markGraphMapsOutlineToMarkUnits()
+{
+    MkShapeManager manager;
+    const float mark = float(MkCoord::getInstance()->screen2mark());
+    QCOMPARE(manager.getScale(), qMakePair(mark, mark));
+
+    manager.setScale(2.0f, 3.0f);
+    MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    item->setPos(5, 5);
+    const MkMarkGraph graph = manager.getShapeLines();
+    QCOMPARE(graph.objects.size(), 1);
+    const QList<QPolygonF> shapePolygons = item->getShapeBase()->getLines().toSubpathPolygons();
+    const QList<QPolygonF> &outline = graph.objects.first().outline;
+    QCOMPARE(outline.size(), shapePolygons.size());
+    for (int i = 0; i < outline.size(); ++i) {
+        QCOMPARE(outline[i].size(), shapePolygons[i].size());
+        for (int k = 0; k < outline[i].size(); ++k) {
+            const QPointF p = shapePolygons[i][k];
+            QCOMPARE(outline[i][k], QPointF((p.x() + 5) * 2, (p.y() + 5) * 3));
+        }
+    }
+    QCOMPARE(outline.first().first(), QPointF(10, 15));
+    const double side = 10 * 900.0 / 193.0;
+    QVERIFY(outline.first().contains(QPointF((side + 5) * 2, 15)));
+}
+
+void tst_MkShapeManager::markGraphFollowsBorderAndFill_data()
+{
+    QTest::addColumn<bool>("border");
+    QTest::addColumn<int>("fillType");
+    QTest::addColumn<bool>("hasOutline");
+    QTest::addColumn<bool>("hasFill");
+
+    QTest::newRow("border, no fill") << true << int(FillType::None) << true << false;
+    QTest::newRow("border and line fill") << true << int(FillType::Line) << true << true;
+    QTest::newRow("fill only") << false << int(FillType::Line) << false << true;
+    QTest::newRow("uline fill only") << false << int(FillType::ULine) << false << true;
+    QTest::newRow("nothing to mark") << false << int(FillType::None) << false << false;
+}
+
+void tst_MkShapeManager::markGraphFollowsBorderAndFill()
+{
+    QFETCH(bool, border);
+    QFETCH(int, fillType);
+    QFETCH(bool, hasOutline);
+    QFETCH(bool, hasFill);
+
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    MkFillParam fill;
+    fill.isEnableBorder = border;
+    fill.fillType = fillType;
+    fill.spac = 1.0;
+    item->setFillParam(fill);
+
+    const MkMarkGraph graph = manager.getShapeLines();
+    QCOMPARE(graph.objects.size(), 1);
+    QCOMPARE(!graph.objects.first().outline.isEmpty(), hasOutline);
+    QCOMPARE(!graph.objects.first().fillLines.isEmpty(), hasFill);
+    if (hasFill) {
+        const QVector<QLineF> &shapeLines = item->getShapeBase()->getFillLines();
+        QCOMPARE(graph.objects.first().fillLines.size(), shapeLines.size());
+        const auto [sx, sy] = manager.getScale();
+        const QLineF first = shapeLines.first();
+        const QPointF pos = item->pos();
+        QCOMPARE(graph.objects.first().fillLines.first(),
+                 QLineF((first.x1() + pos.x()) * sx, (first.y1() + pos.y()) * sy,
+                        (first.x2() + pos.x()) * sx, (first.y2() + pos.y()) * sy));
+    }
+}
+
+void tst_MkShapeManager::markGraphCarriesPensAndBounds()
+{
+    MkShapeManager manager;
+    manager.setScale(2.0f, -3.0f);
+    MkAbstractGraphicsItem *a = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    MkAbstractGraphicsItem *b = manager.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));
+    a->setPenId(7);
+    b->setPenId(16);
+    a->setPos(10, 20);
+    b->setPos(-100, 50);
+
+    const MkMarkGraph graph = manager.getShapeLines();
+    QCOMPARE(graph.objects.size(), 2);
+    // Topmost first without sorting.
+    QCOMPARE(graph.objects[0].penId, 16);
+    QCOMPARE(graph.objects[1].penId, 7);
+
+    QRectF box = a->boundingRect();
+    box.moveTo(a->pos());
+    const QRectF expected(box.left() * 2, box.top() * 3, box.width() * 2, box.height() * 3);
+    QCOMPARE(graph.objects[1].bounds, expected);
+    QCOMPARE(graph.bounds, graph.objects[0].bounds | graph.objects[1].bounds);
+}
+
+void tst_MkShapeManager::markGraphOrder()
+{
+    MkShapeManager manager;
+    const QList<double> xs = {100, -200, 0};
+    for (double x : xs)
+        manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10))->setPos(x, 0);
+
+    auto firstXs = [&manager]() {
+        QList<double> result;
+        const MkMarkGraph graph = manager.getShapeLines();
+        for (const MkMarkObject &object : graph.objects)
+            result.append(object.bounds.left() / manager.getScale().first);
+        return result;
+    };
+    QCOMPARE(firstXs(), (QList<double>{0, -200, 100}));  // topmost first
+    MkPointSort::getInstance()->setShapeMarkSort(LeftToRight);
+    QCOMPARE(firstXs(), (QList<double>{-200, 0, 100}));
+    MkPointSort::getInstance()->setShapeMarkSort(RightToLeft);
+    QCOMPARE(firstXs(), (QList<double>{100, 0, -200}));
+}
+
+void tst_MkShapeManager::selectedMarkGraphHoldsSelectionOnly()
+{
+    MkShapeManager manager;
+    manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10))->setPenId(2);
+    manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10))->setPenId(3);
+    MkAbstractGraphicsItem *chosen = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    chosen->setPenId(4);
+    chosen->setSelected(true);
+
+    const MkMarkGraph graph = manager.getSelectedShapeLines();
+    QCOMPARE(graph.objects.size(), 1);
+    QCOMPARE(graph.objects.first().penId, 4);
+    QCOMPARE(manager.getSelectedShapeList(), QVector<MkShapeBase *>{chosen->getShapeBase()});
+    QCOMPARE(manager.getShapeList().size(), 3);
+}
+
+void tst_MkShapeManager::addMatrixCopiesTheFirstSelectedItem()
+{
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *source = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    source->setPenId(9);
+    source->setPos(0, 0);
+    source->setSelected(true);
+    const double w = source->boundingRect().width();
+    const double h = source->boundingRect().height();
+
+    const QList<MkAbstractGraphicsItem *> copies = manager.addMatrix(2, 3, 1.0, 1.0);
+    QCOMPARE(copies.size(), 5);
+    const QList<QPointF> expected = {
+        {w + 1, 0}, {2 * (w + 1), 0}, {0, h + 1}, {w + 1, h + 1}, {2 * (w + 1), h + 1}};
+    for (int i = 0; i < copies.size(); ++i) {
+        QCOMPARE(copies[i]->pos(), expected[i]);
+        QCOMPARE(copies[i]->getShapeBase()->getId(), i + 1);
+        QCOMPARE(copies[i]->getPenId(), 9);
+        QCOMPARE(copies[i]->getShapeType(), ShapeType::Rect);
+    }
+    QCOMPARE(manager.getIdCounter(), 6);
+    QCOMPARE(manager.itemModel()->rowCount(), 6);
+}
+
+void tst_MkShapeManager::addMatrixWithoutSelectionDoesNothing()
+{
+    MkShapeManager manager;
+    manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    QVERIFY(manager.addMatrix(2, 2, 1.0, 1.0).isEmpty());
+    QCOMPARE(documentItemCount(manager), 1);
+}
+
+QTEST_MAIN(tst_MkShapeManager)
+#include "tst_MkShapeManager.moc"
