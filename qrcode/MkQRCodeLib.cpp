@@ -1,0 +1,7 @@
+#include "MkQRCodeLib.h"
+
+MkQRCodeLib::MkQRCodeLib() = default;
+
+MkQRCodeLib &MkQRCodeLib::operator=(const MkQRCodeLib &) = default;
+
+MkQRCodeLib &MkQRCodeLib::operator=(MkQRCodeLib &&) noexcept = default;

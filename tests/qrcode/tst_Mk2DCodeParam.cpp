@@ -1,0 +1,90 @@
+#include "Mk2DCodeParam.h"
+#include "MkQRCodeLib.h"
+
+#include <QFile>
+#include <QTranslator>
+#include <QVariant>
+#include <QtTest>
+
+class tst_Mk2DCodeParam : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void equalityComparesEveryFieldExactly();
+    void travelsInAVariant();
+    void libraryCarriesItsChineseTranslation();
+};
+
+void tst_Mk2DCodeParam::defaults()
+{
+    const Mk2DCodeParam param;
+    QCOMPARE(param.mode, 0);
+    QCOMPARE(param.version, 0);
+    QCOMPARE(param.mask, 0);
+    QCOMPARE(param.type, 0);
+    QCOMPARE(param.ecc, 0);
+    QCOMPARE(param.xMultiple, 1);
+    QCOMPARE(param.yMultiple, 1);
+    QCOMPARE(param.del, 0);
+    QCOMPARE(param.ratio, 1.0);
+    QCOMPARE(param.reversal, false);
+}
+
+void tst_Mk2DCodeParam::equalityComparesEveryFieldExactly()
+{
+    const Mk2DCodeParam base;
+    QVERIFY(base == Mk2DCodeParam());
+
+    Mk2DCodeParam ratio;
+    ratio.ratio = 1.0 + 1e-15;
+    QVERIFY(!(base == ratio));
+    QVERIFY(base != ratio);
+
+    const QVector<std::function<void(Mk2DCodeParam &)>> changes = {
+        [](Mk2DCodeParam &p) { p.mode = 1; },      [](Mk2DCodeParam &p) { p.version = 2; },
+        [](Mk2DCodeParam &p) { p.mask = 3; },      [](Mk2DCodeParam &p) { p.type = 4; },
+        [](Mk2DCodeParam &p) { p.ecc = 1; },       [](Mk2DCodeParam &p) { p.xMultiple = 2; },
+        [](Mk2DCodeParam &p) { p.yMultiple = 2; }, [](Mk2DCodeParam &p) { p.del = 3; },
+        [](Mk2DCodeParam &p) { p.reversal = true; },
+    };
+    for (const auto &change : changes) {
+        Mk2DCodeParam changed;
+        change(changed);
+        QVERIFY(!(base == changed));
+        Mk2DCodeParam copy(changed);
+        QVERIFY(copy == changed);
+    }
+}
+
+void tst_Mk2DCodeParam::travelsInAVariant()
+{
+    qRegisterMetaType<Mk2DCodeParam>("Mk2DCodeParam");
+    QCOMPARE(QMetaType::type("Mk2DCodeParam"), qMetaTypeId<Mk2DCodeParam>());
+
+    Mk2DCodeParam param;
+    param.type = 9;
+    param.ratio = 0.75;
+    const QVariant value = QVariant::fromValue(param);
+    QCOMPARE(value.userType(), qMetaTypeId<Mk2DCodeParam>());
+    QVERIFY(value.value<Mk2DCodeParam>() == param);
+}
+
+void tst_Mk2DCodeParam::libraryCarriesItsChineseTranslation()
+{
+    MkQRCodeLib library;
+    Q_UNUSED(library)
+    for (const QString &path : {QStringLiteral(":/Translation/mkqrcodelib_zh.qm"),
+                               QStringLiteral(":/translations/MkQRCodeLib/MkQRCodeLib_zh_CN.qm")}) {
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QTranslator translator;
+        QVERIFY(translator.load(path));
+        QCOMPARE(translator.translate("QObject", "Defualt"), QStringLiteral(u"默认"));
+        QCOMPARE(translator.translate("QObject", "OutLine"), QStringLiteral(u"轮廓"));
+        QCOMPARE(translator.translate("QObject", "Line"), QStringLiteral(u"线"));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Mk2DCodeParam)
+#include "tst_Mk2DCodeParam.moc"
