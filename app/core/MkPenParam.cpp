@@ -210,8 +210,8 @@ void checkPenParams(std::map<int, MkPenParam> &pens)
     for (auto it = pens.cbegin(); valid && it != pens.cend(); ++it, ++expected)
         valid = it->first == expected;
     if (!valid) {
-        initPenParams(pens);
         qCWarning(lcMk) << QStringLiteral("pen param wrong");
+        initPenParams(pens);
         return;
     }
 

@@ -1,0 +1,203 @@
+#include "MkMessageLog.h"
+#include "MkParamRangeManager.h"
+#include "MkProgramFolder.h"
+#include "MkWidgetStartup.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Range.xml: the factory copy, the parsing rules, and the clamp rule.
+class tst_MkParamRangeManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+    void writeRangeFile(const QByteArray &xml)
+    {
+        QFile file(MkProgramFolder::filePath(QStringLiteral("Range.xml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    }
+
+    MkParamRangeManager *freshManager()
+    {
+        MkSingletonTemplate<MkParamRangeManager>::release();
+        MkParamRangeManager *manager = MkSingletonTemplate<MkParamRangeManager>::getInstance();
+        manager->load();
+        return manager;
+    }
+
+    static void compareRange(const MkRange &range, float min, float max, int decimal)
+    {
+        QCOMPARE(range.getMin(), min);
+        QCOMPARE(range.getMax(), max);
+        QCOMPARE(range.getDecimal(), decimal);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(folder.isValid());
+        MkProgramFolder::setPath(folder.path());
+        QFile::remove(MkProgramFolder::filePath(QStringLiteral("Range.xml")));
+    }
+
+    void missingFileIsWrittenFromTheFactoryCopy()
+    {
+        MkParamRangeManager *manager = freshManager();
+
+        const QString path = MkProgramFolder::filePath(QStringLiteral("Range.xml"));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadUser | QFile::WriteUser);
+        QFile written(path), factory(QStringLiteral(":/Resources/Range.xml"));
+        QVERIFY(written.open(QIODevice::ReadOnly) && factory.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), factory.readAll());
+
+        const MkFlyParamRange fly = manager->getFlyRange();
+        compareRange(fly.getTriggerDelaySpace(), 0, 0, 0);
+        compareRange(fly.getStartPoint_y(), 0, 0, 0);
+        compareRange(fly.getBufferCount(), -50000, 50000, 0);
+        compareRange(fly.getRedRunSpeed(), 200, 5000, 0);
+        compareRange(manager->getGalvoRange().getFieldSize(), 0, 1000, 3);
+        compareRange(manager->getGalvoRange().getGalvoTrapeDistor1(), -100, 1000, 3);
+        compareRange(manager->getGalvoRange().getWorkSize(), 0, 1000, 2);
+        compareRange(manager->getRedRange().getRedOpenDelay(), 0, 100, 2);
+        compareRange(manager->getLaserRange().getPulseFreq(), 1, 5, 0);
+        compareRange(manager->getLaserRange().getCloseTimeUV(), 0, 60000, 0);
+        compareRange(manager->getPenRange().getRunSpeed(), 200, 5000, 0);
+        compareRange(manager->getPenRange().getMinJumpDelay(), 0, 5000, 0);
+    }
+
+    void factoryCopyLayout()
+    {
+        QFile factory(QStringLiteral(":/Resources/Range.xml"));
+        QVERIFY(factory.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = factory.readAll().split('\n');
+        QCOMPARE(lines.at(0), QByteArray("<range>"));
+        QCOMPARE(lines.at(1), QByteArray(" <properties name=\"fly\">"));
+        QCOMPARE(lines.at(2), QByteArray("  <param min=\"0\" decimal=\"0\" max=\"10000\" name=\"triggerIntervalSpace\"/>"));
+    }
+
+    void loadPushesItsProgressToTheSplash()
+    {
+        MkWidgetStartup::release();
+        freshManager();
+        QCOMPARE(MkWidgetStartup::getInstance()->text(), QStringLiteral("load param range"));
+        QVERIFY(!MkWidgetStartup::getInstance()->isVisible());
+    }
+
+    void decimals_data()
+    {
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("in range") << "2" << 2;
+        QTest::newRow("above four") << "7" << 4;
+        QTest::newRow("five") << "5" << 4;
+        QTest::newRow("negative") << "-1" << 0;
+        QTest::newRow("not a number") << "two" << 0;
+        QTest::newRow("missing") << QString() << 0;
+    }
+
+    void decimals()
+    {
+        QFETCH(QString, decimal);
+        QFETCH(int, expected);
+        const QString attribute = decimal.isNull() ? QString() : QStringLiteral(" decimal=\"%1\"").arg(decimal);
+        writeRangeFile(QStringLiteral("<range><properties name=\"red\">"
+                                      "<param name=\"redSpeed\" min=\"-1.5\" max=\"+2.25\"%1/>"
+                                      "</properties></range>").arg(attribute).toUtf8());
+        const MkRange range = freshManager()->getRedRange().getRedSpeed();
+        compareRange(range, -1.5f, 2.25f, expected);
+    }
+
+    void groupsAndMissingValues()
+    {
+        writeRangeFile(
+            "<range>\n"
+            " <properties name=\"pen\"><param name=\"RunSpeed\" min=\"1\" max=\"2\" decimal=\"0\"/></properties>\n"
+            " <properties name=\"pen\"><param name=\"JumpSpeed\" min=\"3\" max=\"4\" decimal=\"0\"/></properties>\n"
+            " <properties><param name=\"LaserPower\" min=\"5\" max=\"6\" decimal=\"1\"/></properties>\n"
+            " <properties name=\"laser\"><param name=\"pulseWidth\" min=\"7\" max=\"8\" decimal=\"0\"/></properties>\n"
+            " <properties name=\"galvo\"><param name=\"workSize\" min=\"9\" max=\"10\" decimal=\"0\"/></properties>\n"
+            " <properties name=\"laser\"><param name=\"pulseFreq\" max=\"11\"/></properties>\n"
+            "</range>\n");
+        MkParamRangeManager *manager = freshManager();
+
+        // Consecutive groups of one name add up; a nameless group joins the one before.
+        const MkPenParamRange pen = manager->getPenRange();
+        compareRange(pen.getRunSpeed(), 1, 2, 0);
+        compareRange(pen.getJumpSpeed(), 3, 4, 0);
+        compareRange(pen.getLaserPower(), 5, 6, 1);
+        compareRange(pen.getShutDelay(), 0, 0, 0);
+
+        // A group that comes again after another group starts over.
+        const MkLaserParamRange laser = manager->getLaserRange();
+        compareRange(laser.getPulseWidth(), 0, 0, 0);
+        compareRange(laser.getPulseFreq(), 0, 11, 0);
+
+        compareRange(manager->getGalvoRange().getWorkSize(), 9, 10, 0);
+    }
+
+    void absentGroupKeepsItsConstructedRanges()
+    {
+        writeRangeFile("<range><properties name=\"fly\"/></range>");
+        const MkPenParamRange pen = freshManager()->getPenRange();
+        QCOMPARE(pen.getRunSpeed().getMin(), 200.0f);
+        QCOMPARE(pen.getRunSpeed().getMax(), 0.0f);
+    }
+
+    void malformedXmlKeepsWhatWasReadBeforeTheError()
+    {
+        writeRangeFile("<range><properties name=\"galvo\">"
+                       "<param name=\"workSize\" min=\"1\" max=\"2\" decimal=\"0\"/>"
+                       "<param name=\"filedSize\" min=\"3\" max=\"4\" decimal=\"0\"/>"
+                       "<param name=\"galvoScale0\" min=\"5\" max=\"6\"<broken");
+        const MkGalvoParamRange galvo = freshManager()->getGalvoRange();
+        compareRange(galvo.getWorkSize(), 1, 2, 0);
+        compareRange(galvo.getFieldSize(), 3, 4, 0);
+        compareRange(galvo.getGalvoScale0(), 0, 0, 0);
+    }
+
+    void getRangeOutsideAFillIsUnset()
+    {
+        const MkRange range = freshManager()->getRange(QStringLiteral("workSize"));
+        compareRange(range, 0, 0, 0);
+    }
+
+    void penRangeByName()
+    {
+        const MkPenParamRange pen = freshManager()->getPenRange();
+        compareRange(pen.getRange(QStringLiteral("ChangeCornerDelay")), 0, 1000, 0);
+        compareRange(pen.getRange(QStringLiteral("JumpSpeed")), 200, 5000, 0);
+        compareRange(pen.getRange(QStringLiteral("NoSuchPen")), 0, 0, 0);
+    }
+
+    void clamp()
+    {
+        MkMessageLog log;
+        int i = 7;
+        clampToRange(i, MkRange(1.9f, 5, 0));
+        QCOMPARE(i, 1);
+        float inside = 250.5f;
+        clampToRange(inside, MkRange(200, 5000, 0));
+        QCOMPARE(inside, 250.5f);
+        float above = 6000;
+        clampToRange(above, MkRange(200, 5000, 0));
+        QCOMPARE(above, 200.0f);
+        double below = -0.5;
+        clampToRange(below, MkRange(0, 1, 0));
+        QCOMPARE(below, 0.0);
+        double nan = qQNaN();
+        clampToRange(nan, MkRange(0, 1, 0));
+        QVERIFY(qIsNaN(nan));
+        QCOMPARE(log.all().size(), 3);
+        QCOMPARE(log.count(QStringLiteral("Z540.LogMkFlyParam: check fly param wrong")), 3);
+    }
+};
+
+QTEST_MAIN(tst_MkParamRangeManager)
+#include "tst_MkParamRangeManager.moc"
