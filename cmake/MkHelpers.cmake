@@ -15,9 +15,11 @@ function(mk_add_translations target prefix)
     string(APPEND body "    <file alias=\"${name}\">${qm}</file>\n")
   endforeach()
   string(APPEND body "  </qresource>\n</RCC>\n")
-  file(GENERATE OUTPUT ${qrc} CONTENT "${body}")
+  # Written at configure time so that rcc's rule depends on the .qm files
+  # (and so runs after lrelease has made them).
+  file(WRITE ${qrc}.in "${body}")
+  configure_file(${qrc}.in ${qrc} COPYONLY)
   qt5_add_resources(rcc_src ${qrc})
-  set_source_files_properties(${rcc_src} PROPERTIES OBJECT_DEPENDS "${qm_files}")
   target_sources(${target} PRIVATE ${rcc_src})
 endfunction()
 
