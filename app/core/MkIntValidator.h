@@ -1,0 +1,29 @@
+#ifndef MKINTVALIDATOR_H
+#define MKINTVALIDATOR_H
+
+#include <QIntValidator>
+
+class QLineEdit;
+class QWidget;
+
+// Plain whole numbers only: no "+", group separator or exponent.
+class MkIntValidator : public QIntValidator
+{
+    Q_OBJECT
+
+public:
+    // The bounds are truncated toward zero.
+    MkIntValidator(double bottom, double top, QObject *parent);
+
+    State validate(QString &input, int &pos) const override;
+
+    // True when the text holds "+", ",", "e" or "E".
+    static bool hasForbiddenCharacter(const QString &input);
+};
+
+// Gives the line edit a new integer validator owned by parent.
+void setIntValidator(QLineEdit *edit, const int &bottom, const int &top, QObject *parent);
+// Marks the widget as taking digits only (a hint for the on-screen keyboard).
+void setDigitsOnly(QWidget *widget);
+
+#endif // MKINTVALIDATOR_H

@@ -1,0 +1,30 @@
+#ifndef MKSYSTEMFILE_H
+#define MKSYSTEMFILE_H
+
+#include <QSettings>
+
+class QIODevice;
+class QXmlStreamReader;
+
+// The permission table in the file "System" of the program folder, read and
+// written through the settings format "xml": written as a data stream, read
+// from a data stream or, failing that, from its XML form.
+class MkSystemFile
+{
+public:
+    // The settings format, registered on first use and shared afterwards.
+    static QSettings::Format format();
+    static QString path();
+    // A settings object on the System file, owned by parent.
+    static QSettings *open(QObject *parent = nullptr);
+
+private:
+    MkSystemFile() = delete;
+};
+
+bool readSystemFile(QIODevice &device, QSettings::SettingsMap &map);
+// Reads the entries of one "Permission" element; the reader stands just after its start.
+void readPermissionElement(QXmlStreamReader &reader, QSettings::SettingsMap &map);
+bool writeSystemFile(QIODevice &device, const QSettings::SettingsMap &map);
+
+#endif // MKSYSTEMFILE_H
