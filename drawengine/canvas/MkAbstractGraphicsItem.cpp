@@ -29,8 +29,10 @@ MkAbstractGraphicsItem::~MkAbstractGraphicsItem()
 
 bool MkAbstractGraphicsItem::load(QDataStream &stream)
 {
-    if (!shapeBase)
+    if (!shapeBase) {
+        qCWarning(lcMk) << "item without a shape: nothing to load";
         return true;
+    }
     shapeBase->load(stream);
     shapeBase->paint();
     prepareGeometryChange();

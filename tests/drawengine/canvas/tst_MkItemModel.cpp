@@ -1,0 +1,215 @@
+#include "MkGraphicsRectItem.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkGraphicsScene.h"
+#include "MkItemModel.h"
+#include "MkObjectTreeWidget.h"
+#include "MkShapeBase.h"
+#include "MkShapeManager.h"
+#include "MkTestItemFactories.h"
+
+#include <QItemSelectionModel>
+#include <QStringListModel>
+#include <QtTest>
+
+namespace {
+// A rectangle that keeps a name, as text items do.
+class NamedRectItem : public MkGraphicsRectItem
+{
+public:
+    QString text() const override { return name; }
+    void setText(const QString &text) override { name = text; }
+    QString name;
+};
+
+QList<int> selectedRows(QItemSelectionModel *selection)
+{
+    QList<int> rows;
+    const QModelIndexList indexes = selection->selectedRows();
+    for (const QModelIndex &index : indexes)
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+}
+
+class tst_MkItemModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rowsShowIdTextAndType();
+    void treeSelectionSelectsSceneItems();
+    void sceneSelectionSelectsRows();
+    void removeById();
+    void removeByItem();
+    void renamingARowRenamesItsItem();
+    void rowOfADeletedItemIsHarmless();
+    void treeHeadersFollowTheLanguage();
+};
+
+void tst_MkItemModel::initTestCase()
+{
+    registerEngineItemFactories();
+}
+
+void tst_MkItemModel::rowsShowIdTextAndType()
+{
+    MkItemModel model;
+    QCOMPARE(model.columnCount(), 2);
+    NamedRectItem item;
+    item.name = QStringLiteral("Batch");
+    item.getShapeBase()->setId(7);
+    model.insert(ShapeType::Rect, &item);
+
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.index(0, 0).data(Qt::DisplayRole), QVariant(7));
+    QCOMPARE(model.index(0, 1).data(Qt::EditRole).toString(), QStringLiteral("Batch"));
+    QCOMPARE(model.index(0, 1).data(Qt::UserRole + 1).value<MkAbstractGraphicsItem *>(),
+             static_cast<MkAbstractGraphicsItem *>(&item));
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Rect"));
+    QCOMPARE(model.itemAt(0), &item);
+}
+
+void tst_MkItemModel::treeSelectionSelectsSceneItems()
+{
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *a = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    MkAbstractGraphicsItem *b = manager.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));
+    MkAbstractGraphicsItem *c = manager.addShape(ShapeType::Line, QRectF(0, 0, 10, 10));
+    a->setPos(0, 0);
+    b->setPos(100, 50);
+    auto *model = qobject_cast<MkItemModel *>(manager.itemModel());
+    QVERIFY(model);
+    MkObjectTreeWidget tree;
+    tree.setModel(model);
+    tree.setSelectionModel(model->itemSelectionModel());
+
+    QItemSelection rows;
+    rows.select(model->index(0, 0), model->index(1, 2));
+    model->itemSelectionModel()->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QVERIFY(a->isSelected());
+    QVERIFY(b->isSelected());
+    QVERIFY(!c->isSelected());
+
+    // The frame surrounds both.
+    MkGraphicsResizeItem *frame = manager.scene()->getGraphicsResizeItem();
+    QVERIFY(frame->isVisible());
+    const QRectF both = manager.scene()->getSelectionItemRect();
+    QCOMPARE(frame->pos(), both.topLeft());
+    QCOMPARE(frame->rect(), QRectF(QPointF(0, 0), both.size()));
+
+    model->itemSelectionModel()->select(model->index(0, 0),
+                                        QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    QVERIFY(!a->isSelected());
+    QVERIFY(b->isSelected());
+}
+
+void tst_MkItemModel::sceneSelectionSelectsRows()
+{
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *a = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    MkAbstractGraphicsItem *b = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    auto *model = qobject_cast<MkItemModel *>(manager.itemModel());
+    a->setSelected(true);
+    b->setSelected(true);
+    QCOMPARE(selectedRows(model->itemSelectionModel()), (QList<int>{0, 1}));
+
+    // Clicking one item on the canvas selects its row only.
+    manager.scene()->clearSelection();
+    b->setSelected(true);
+    QCOMPARE(selectedRows(model->itemSelectionModel()), (QList<int>{1}));
+    QVERIFY(!a->isSelected());
+}
+
+void tst_MkItemModel::removeById()
+{
+    MkItemModel model;
+    NamedRectItem a, b, c;
+    a.getShapeBase()->setId(1);
+    b.getShapeBase()->setId(2);
+    c.getShapeBase()->setId(2);
+    model.insert(ShapeType::Rect, &a);
+    model.insert(ShapeType::Rect, &b);
+    model.insert(ShapeType::Rect, &c);
+
+    model.remove(42);
+    QCOMPARE(model.rowCount(), 3);
+    model.remove(2);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.itemAt(1), &c);
+}
+
+void tst_MkItemModel::removeByItem()
+{
+    MkItemModel model;
+    NamedRectItem a, b;
+    model.insert(ShapeType::Rect, &a);  // both show id 0
+    model.insert(ShapeType::Rect, &b);
+    model.remove(&b);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.itemAt(0), &a);
+    QCOMPARE(model.rowOf(&b), -1);
+    model.remove(nullptr);
+    QCOMPARE(model.rowCount(), 1);
+}
+
+void tst_MkItemModel::renamingARowRenamesItsItem()
+{
+    MkGraphicsScene scene;
+    MkItemModel model;
+    model.setScene(&scene);
+    auto *item = new NamedRectItem();
+    scene.addItem(item);
+    model.insert(ShapeType::Rect, item);
+
+    model.setData(model.index(0, 1), QStringLiteral("Serial"), Qt::EditRole);
+    QCOMPARE(item->name, QStringLiteral("Serial"));
+    // Columns without an item pointer change nothing.
+    model.setData(model.index(0, 2), QStringLiteral("Other"), Qt::EditRole);
+    QCOMPARE(item->name, QStringLiteral("Serial"));
+}
+
+void tst_MkItemModel::rowOfADeletedItemIsHarmless()
+{
+    MkGraphicsScene scene;
+    MkItemModel model;
+    model.setScene(&scene);
+    connect(&scene, &QGraphicsScene::selectionChanged, &model, &MkItemModel::sceneSelectChange);
+    auto *gone = new NamedRectItem();
+    auto *kept = new NamedRectItem();
+    scene.addItem(gone);
+    scene.addItem(kept);
+    model.insert(ShapeType::Rect, gone);
+    model.insert(ShapeType::Rect, kept);
+
+    gone->setSelected(true);
+    delete gone;  // its row stays behind
+    kept->setSelected(true);
+    QCOMPARE(selectedRows(model.itemSelectionModel()), (QList<int>{1}));
+    model.itemSelectionModel()->select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    model.setData(model.index(0, 1), QStringLiteral("x"), Qt::EditRole);
+    QCOMPARE(scene.selectedItems().size(), 1);
+}
+
+void tst_MkItemModel::treeHeadersFollowTheLanguage()
+{
+    MkItemModel model;
+    MkObjectTreeWidget tree;
+    QCOMPARE(tree.editTriggers(), QAbstractItemView::NoEditTriggers);
+    tree.setModel(&model);
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&tree, &change);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("id"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("text"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("shape"));
+
+    QStringListModel other;
+    tree.setModel(&other);
+    QApplication::sendEvent(&tree, &change);
+    QCOMPARE(other.headerData(0, Qt::Horizontal).toString(), QStringLiteral("1"));
+}
+
+QTEST_MAIN(tst_MkItemModel)
+#include "tst_MkItemModel.moc"
