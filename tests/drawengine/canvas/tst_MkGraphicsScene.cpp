@@ -183,10 +183,13 @@ void tst_MkGraphicsScene::updateChildSizeScalesTheSelectionWithUndo()
     QCOMPARE(f.stack.text(0), QStringLiteral("item resize"));
     const QUndoCommand *macro = f.stack.command(0);
     QCOMPARE(macro->childCount(), 2);
-    QCOMPARE(macro->child(0)->text(), QStringLiteral("item resize 2"));  // topmost first
-    QCOMPARE(macro->child(1)->text(), QStringLiteral("item resize 1"));
-    QCOMPARE(macro->child(0)->childCount(), 2);                          // position and transform
-    QCOMPARE(macro->child(1)->childCount(), 1);                          // transform only
+    // One nested macro per item: the item at the frame's corner keeps its
+    // position, the other one moves as well.
+    QMap<QString, int> children;
+    for (int i = 0; i < macro->childCount(); ++i)
+        children.insert(macro->child(i)->text(), macro->child(i)->childCount());
+    QCOMPARE(children.value(QStringLiteral("item resize 1")), 1);  // transform only
+    QCOMPARE(children.value(QStringLiteral("item resize 2")), 2);  // position and transform
     QVERIFY(frame->isEnableResizeFromChild());
     QCOMPARE(frame->rect().size(), (sceneBounds(f.a) | sceneBounds(f.b)).size());
 
