@@ -1,0 +1,91 @@
+#include "MkAbstractMarkDevice.h"
+#include "MkMarkDeviceMap.h"
+
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+// Records what the registry does with it.
+class RecordingDevice : public MkAbstractMarkDevice
+{
+public:
+    bool initDevice() override
+    {
+        ++inits;
+        return true;
+    }
+    void uninitDevice() override { ++uninits; }
+    int inits = 0;
+    int uninits = 0;
+};
+
+RecordingDevice *lastCreated = nullptr;
+} // namespace
+
+// The registry that finds the one mark device by name.
+class tst_MkMarkDeviceMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        MkMarkDeviceMap::registerCreator("device_test", [] {
+            lastCreated = new RecordingDevice;
+            return lastCreated;
+        });
+    }
+
+    void init()
+    {
+        MkMarkDeviceMap::release();
+        lastCreated = nullptr;
+    }
+
+    void withoutTheMapNothingHappens()
+    {
+        QCOMPARE(createMarkDevice("device_test"), nullptr);
+        QCOMPARE(lastCreated, nullptr);
+        QCOMPARE(findMarkDevice("device_test"), nullptr);
+        removeMarkDevice("device_test");
+        QCOMPARE(MkMarkDeviceMap::existing(), nullptr);
+    }
+
+    void createFindRemove()
+    {
+        MkMarkDeviceMap::getInstance();
+        MkAbstractMarkDevice *device = createMarkDevice("device_test");
+        QVERIFY(device);
+        QCOMPARE(lastCreated->inits, 1);
+        QCOMPARE(findMarkDevice("device_test"), device);
+
+        QPointer<MkAbstractMarkDevice> watch(device);
+        removeMarkDevice("device_test");
+        QVERIFY(watch.isNull());
+        QCOMPARE(findMarkDevice("device_test"), nullptr);
+        removeMarkDevice("device_test");
+    }
+
+    void creatingTwiceKeepsTheSecond()
+    {
+        MkMarkDeviceMap::getInstance();
+        createMarkDevice("device_test");
+        RecordingDevice *first = lastCreated;
+        MkAbstractMarkDevice *second = createMarkDevice("device_test");
+        QCOMPARE(findMarkDevice("device_test"), second);
+        QCOMPARE(first->uninits, 0);
+        delete first;
+    }
+
+    void anUnknownNameCreatesNothing()
+    {
+        MkMarkDeviceMap::getInstance();
+        QCOMPARE(createMarkDevice("device_unknown"), nullptr);
+        QCOMPARE(findMarkDevice("device_unknown"), nullptr);
+    }
+
+    void cleanupTestCase() { MkMarkDeviceMap::release(); }
+};
+
+QTEST_MAIN(tst_MkMarkDeviceMap)
+#include "tst_MkMarkDeviceMap.moc"

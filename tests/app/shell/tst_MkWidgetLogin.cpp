@@ -1,0 +1,183 @@
+#include "MkPasswordDigest.h"
+#include "MkProgramFolder.h"
+#include "MkWidgetLogin.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QTimer>
+#include <QtTest>
+
+// The login dialog against the accounts file Permission.ini.
+class tst_MkWidgetLogin : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+    QString accountsPath() const { return MkProgramFolder::filePath(QStringLiteral("Permission.ini")); }
+
+    void addAccount(const QString &name, const QString &password, const QString &type)
+    {
+        QSettings accounts(accountsPath(), QSettings::IniFormat);
+        accounts.setValue(QStringLiteral("AccountGroup/") + name, name);
+        accounts.beginGroup(name);
+        accounts.setValue(QStringLiteral("AccountName"), name);
+        if (!password.isNull())
+            accounts.setValue(QStringLiteral("Passwd"), MkPasswordDigest::digest(password));
+        accounts.setValue(QStringLiteral("AccountType"), type);
+    }
+
+    static QComboBox *combo(MkWidgetLogin &dialog, const char *name)
+    {
+        return dialog.findChild<QComboBox *>(QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("GBK"));
+    }
+
+    void init()
+    {
+        QVERIFY(folder.isValid());
+        MkProgramFolder::setPath(folder.path());
+        QFile::remove(accountsPath());
+        QFile::remove(MkProgramFolder::filePath(QStringLiteral("Factory.ini")));
+        MkWidgetLogin::setLoggedIn(false);
+    }
+
+    void digestIsSha3OfTheGbkBytes()
+    {
+        QCOMPARE(MkPasswordDigest::digest(QStringLiteral("abc")).toHex(),
+                 QByteArray("3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532"));
+        QCOMPARE(MkPasswordDigest::digest(QString::fromUtf8("中文")),
+                 QCryptographicHash::hash(QByteArray("\xd6\xd0\xce\xc4"), QCryptographicHash::Sha3_256));
+        QVERIFY(MkPasswordDigest::matches(MkPasswordDigest::digest(QStringLiteral("731864")), QStringLiteral("731864")));
+        QVERIFY(!MkPasswordDigest::matches(MkPasswordDigest::digest(QStringLiteral("731864")).left(31), QStringLiteral("731864")));
+    }
+
+    void firstRunWritesTheDefaultAccount()
+    {
+        MkWidgetLogin dialog;
+        QSettings accounts(accountsPath(), QSettings::IniFormat);
+        QCOMPARE(accounts.value(QStringLiteral("AccountGroup/admini")).toString(), QStringLiteral("admini"));
+        QCOMPARE(accounts.value(QStringLiteral("admini/AccountName")).toString(), QStringLiteral("admini"));
+        QCOMPARE(accounts.value(QStringLiteral("admini/AccountType")).toString(), QStringLiteral("Administrator"));
+        const QByteArray digest = accounts.value(QStringLiteral("admini/Passwd")).toByteArray();
+        QCOMPARE(digest.size(), 32);
+        QCOMPARE(digest, QCryptographicHash::hash("731864", QCryptographicHash::Sha3_256));
+        QCOMPARE(combo(dialog, "UserComBox")->currentText(), QStringLiteral("admini"));
+        QCOMPARE(combo(dialog, "TypeComboBox")->currentIndex(), 0);
+        QVERIFY(dialog.login(QStringLiteral("admini"), QStringLiteral("731864")));
+    }
+
+    void theFirstRunPasswordIsASetting()
+    {
+        QSettings factory(MkProgramFolder::filePath(QStringLiteral("Factory.ini")), QSettings::IniFormat);
+        factory.setValue(QStringLiteral("Login/FirstRunPassword"), QStringLiteral("site-secret"));
+        factory.sync();
+        MkWidgetLogin dialog;
+        QVERIFY(!dialog.login(QStringLiteral("admini"), QStringLiteral("731864")));
+        QVERIFY(dialog.login(QStringLiteral("admini"), QStringLiteral("site-secret")));
+    }
+
+    void successRecordsTheLoginAndTellsTheWindow()
+    {
+        addAccount(QStringLiteral("operator"), QString::fromUtf8("密码1"), QStringLiteral("Operation-1"));
+        {
+            QSettings accounts(accountsPath(), QSettings::IniFormat);
+            accounts.setValue(QStringLiteral("Login/Stale"), 1);
+            accounts.setValue(QStringLiteral("Login/CurrentLogin"), QStringLiteral("someone"));
+        }
+        MkWidgetLogin dialog;
+        QStringList events;
+        connect(&dialog, &MkWidgetLogin::LockStatus, [&events](bool on) {
+            events << QStringLiteral("LockStatus %1 as %2").arg(on).arg(MkWidgetLogin::currentLogin());
+        });
+        connect(&dialog, &MkWidgetLogin::username, [&events](const QString &name) { events << name; });
+
+        QVERIFY(dialog.login(QStringLiteral("operator"), QString::fromUtf8("密码1")));
+        QCOMPARE(events, QStringList({QStringLiteral("LockStatus 1 as operator"), QStringLiteral("operator")}));
+        QVERIFY(MkWidgetLogin::isLoggedIn());
+        QSettings accounts(accountsPath(), QSettings::IniFormat);
+        accounts.beginGroup(QStringLiteral("Login"));
+        QCOMPARE(accounts.childKeys(), QStringList({QStringLiteral("CurrentLogin")}));
+    }
+
+    void aWrongPasswordChangesNothing()
+    {
+        addAccount(QStringLiteral("designer"), QStringLiteral("right"), QStringLiteral("Designer"));
+        addAccount(QStringLiteral("nopass"), QString(), QStringLiteral("Designer"));
+        MkWidgetLogin dialog;
+        QSignalSpy status(&dialog, &MkWidgetLogin::LockStatus);
+        QVERIFY(!dialog.login(QStringLiteral("designer"), QStringLiteral("wrong")));
+        QVERIFY(!dialog.login(QStringLiteral("nopass"), QString()));
+        QCOMPARE(status.count(), 0);
+        QCOMPARE(MkWidgetLogin::currentLogin(), QString());
+        QVERIFY(!MkWidgetLogin::isLoggedIn());
+    }
+
+    void confirmWithAWrongPasswordSaysSo()
+    {
+        addAccount(QStringLiteral("designer"), QStringLiteral("right"), QStringLiteral("Designer"));
+        MkWidgetLogin dialog;
+        dialog.show();
+        dialog.findChild<QLineEdit *>(QStringLiteral("PassWordEdit"))->setText(QStringLiteral("wrong"));
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box) {
+                shown = box->windowTitle() + QLatin1Char('/') + box->text();
+                box->accept();
+            }
+        });
+        dialog.findChild<QPushButton *>(QStringLiteral("ConfirmBtn"))->click();
+        QCOMPARE(shown, QStringLiteral("User Login/Password Error"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("PassWordEdit"))->text(), QStringLiteral("wrong"));
+
+        dialog.findChild<QLineEdit *>(QStringLiteral("PassWordEdit"))->setText(QStringLiteral("right"));
+        dialog.findChild<QPushButton *>(QStringLiteral("ConfirmBtn"))->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(MkWidgetLogin::currentLogin(), QStringLiteral("designer"));
+    }
+
+    void theStoredTypeSelectsItsEntry_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("Operation-2") << "Operation-2" << 2;
+        QTest::newRow("Chinese operator 1") << QString::fromUtf8("操作员1") << 1;
+        QTest::newRow("Chinese designer") << QString::fromUtf8("设计员") << 3;
+        QTest::newRow("unknown keeps the entry") << "Guest" << 0;
+    }
+
+    void theStoredTypeSelectsItsEntry()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, entry);
+        addAccount(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("Administrator"));
+        addAccount(QStringLiteral("b"), QStringLiteral("x"), type);
+        MkWidgetLogin dialog;
+        QCOMPARE(combo(dialog, "TypeComboBox")->currentIndex(), 0);
+        combo(dialog, "UserComBox")->setCurrentText(QStringLiteral("b"));
+        QCOMPARE(combo(dialog, "TypeComboBox")->currentIndex(), entry);
+    }
+
+    void currentLoginWithoutALoginGroup()
+    {
+        addAccount(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("Administrator"));
+        QCOMPARE(MkWidgetLogin::currentLogin(), QString());
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetLogin)
+#include "tst_MkWidgetLogin.moc"
