@@ -1,6 +1,11 @@
 #include "MkFillParam.h"
+#include "MkFontParam.h"
+#include "MkProgramFolder.h"
 #include "MkRoundingParam.h"
+#include "MkShapeMetaTypes.h"
 #include "MkShapeTypes.h"
+#include "MkShxFontManager.h"
+#include "MkShxFontParam.h"
 
 #include <QtTest>
 
@@ -38,7 +43,27 @@ QByteArray doubleBytes(double value)
 class tst_MkShapeRecords : public QObject
 {
     Q_OBJECT
+private:
+    QTemporaryDir programFolder;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(programFolder.isValid());
+        MkProgramFolder::setPath(programFolder.path());
+        QDir(programFolder.path()).mkdir(QStringLiteral("font"));
+        for (const char *name : { "iso3098.shx", "kst32b.shx" }) {
+            QVERIFY(QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/") + QLatin1String(name),
+                                programFolder.filePath(QStringLiteral("font/") + QLatin1String(name))));
+        }
+        QCOMPARE(MkShxFontManager::regFonts().size(), size_t(2));
+    }
+
+    void cleanupTestCase()
+    {
+        MkProgramFolder::setPath(QString());
+    }
+
     void enumerationValues()
     {
         QCOMPARE(int(ShapeType::Rect), 0);
@@ -145,6 +170,103 @@ private slots:
         MkRoundingParam nearly = param;
         nearly.diameter = 42.5 + 1e-13;
         QVERIFY(nearly != param);
+    }
+
+    void shxFontParamRecord()
+    {
+        MkShxFontParam param;
+        QCOMPARE(param.height, 100.0);
+        param.zhName = QStringLiteral("kst32b.shx");
+        param.enName = QStringLiteral("iso3098.shx");
+        param.height = 12.5;
+        QCOMPARE(bytesOf(param), bytesOf(param.zhName) + bytesOf(param.enName) + doubleBytes(12.5));
+
+        MkShxFontParam other = param;
+        QVERIFY(other == param);
+        other.height = 12.5 + 1e-13;
+        QVERIFY(other != param);
+    }
+
+    void readingAnShxRecordBindsThePair()
+    {
+        MkShxFontParam param;
+        param.zhName = QStringLiteral("kst32b.shx");
+        param.enName = QStringLiteral("iso3098.shx");
+        param.height = 20;
+        QVERIFY(!param.parser.regularParser());   // writing binds nothing
+
+        const MkShxFontParam back = readBack<MkShxFontParam>(bytesOf(param));
+        QVERIFY(back == param);
+        QVERIFY(back.parser.regularParser());
+        QVERIFY(back.parser.bigParser());
+        QVERIFY(back.parser.getTextHeight() > 0);
+    }
+
+    void shxRecordWithoutBigFontStaysUnbound()
+    {
+        MkShxFontParam param;
+        param.enName = QStringLiteral("iso3098.shx");
+        param.height = 30;
+        const MkShxFontParam back = readBack<MkShxFontParam>(bytesOf(param));
+        QVERIFY(!back.parser.regularParser());
+        QVERIFY(!back.parser.bigParser());
+        QCOMPARE(back.enName, param.enName);
+        QVERIFY(back.zhName.isEmpty());
+        QCOMPARE(back.height, 30.0);
+    }
+
+    void fontParamRecord()
+    {
+        MkFontParam param;
+        QCOMPARE(param.type, FontType::doubleLine);
+        QCOMPARE(param.wordSpac, 0.0);
+        QCOMPARE(param.rowSpac, 0.0);
+        param.type = FontType::singleLine;
+        param.wordSpac = 0.25;
+        param.rowSpac = 1.5;
+        param.font = QFont(QStringLiteral("DejaVu Sans"), 14);
+        param.shxFont.enName = QStringLiteral("iso3098.shx");
+
+        QByteArray font;
+        {
+            QDataStream stream(&font, QIODevice::WriteOnly);
+            stream.setVersion(QDataStream::Qt_5_9);
+            stream << param.font;
+        }
+        const QByteArray bytes = bytesOf(param);
+        QCOMPARE(bytes, QByteArray::fromHex("00000000") + doubleBytes(0.25) + doubleBytes(1.5)
+                 + font + bytesOf(param.shxFont));
+
+        QDataStream::Status status;
+        const MkFontParam back = readBack<MkFontParam>(bytes, &status);
+        QCOMPARE(status, QDataStream::Ok);
+        QVERIFY(back == param);
+        MkFontParam other = param;
+        other.font.setBold(true);
+        QVERIFY(other != param);
+        other = param;
+        other.rowSpac = 1.5 + 1e-13;
+        QVERIFY(other != param);
+    }
+
+    void metaTypesCarryTheRecords()
+    {
+        MkShapeMetaTypes::registerTypes();
+        for (const char *name : { "FillType", "MkFillParam", "MkFontParam", "MkShxFontParam", "MkRoundingParam" })
+            QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+
+        MkFillParam fill;
+        fill.fillType = int(FillType::Line);
+        fill.spac = 0.7;
+        MkRoundingParam arc;
+        arc.diameter = 12;
+        const QVariantList values = { QVariant::fromValue(fill), QVariant::fromValue(arc),
+                                      QVariant::fromValue(FillType::ULine) };
+        const QVariantList back = readBack<QVariantList>(bytesOf(values));
+        QCOMPARE(back.size(), 3);
+        QVERIFY(back.at(0).value<MkFillParam>() == fill);
+        QVERIFY(back.at(1).value<MkRoundingParam>() == arc);
+        QCOMPARE(back.at(2).value<FillType>(), FillType::ULine);
     }
 
     void shortStreamShowsInTheStatus()

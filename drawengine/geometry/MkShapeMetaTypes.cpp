@@ -1,0 +1,21 @@
+#include "MkShapeMetaTypes.h"
+
+#include "MkFillParam.h"
+#include "MkFontParam.h"
+#include "MkRoundingParam.h"
+#include "MkShapeTypes.h"
+#include "MkShxFontParam.h"
+
+void MkShapeMetaTypes::registerTypes()
+{
+    qRegisterMetaType<FillType>("FillType");
+    qRegisterMetaType<MkFillParam>("MkFillParam");
+    qRegisterMetaType<MkFontParam>("MkFontParam");
+    qRegisterMetaType<MkShxFontParam>("MkShxFontParam");
+    qRegisterMetaType<MkRoundingParam>("MkRoundingParam");
+    qRegisterMetaTypeStreamOperators<FillType>("FillType");
+    qRegisterMetaTypeStreamOperators<MkFillParam>("MkFillParam");
+    qRegisterMetaTypeStreamOperators<MkFontParam>("MkFontParam");
+    qRegisterMetaTypeStreamOperators<MkShxFontParam>("MkShxFontParam");
+    qRegisterMetaTypeStreamOperators<MkRoundingParam>("MkRoundingParam");
+}

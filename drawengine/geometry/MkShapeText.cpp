@@ -1,0 +1,250 @@
+#include "MkShapeText.h"
+
+#include "MkPathGlyphCallback.h"
+
+#include <QFontMetrics>
+#include <QTextCodec>
+
+MkShapeText::MkShapeText()
+{
+    setShapeType(ShapeType::Text);
+    fontParam.type = FontType::doubleLine;
+    fontParam.wordSpac = 0.0;
+    setLineSpan(1.0);
+}
+
+void MkShapeText::setText(const QString &text)
+{
+    if (text == this->text())
+        return;
+    storeText(text);
+    setRoundingParam(roundingParam);
+}
+
+void MkShapeText::setLineSpan(double span)
+{
+    fontParam.rowSpac = span;
+    repaint();
+}
+
+double MkShapeText::getLineSpan() const
+{
+    return fontParam.rowSpac;
+}
+
+void MkShapeText::setWordSpan(double span)
+{
+    fontParam.wordSpac = span;
+    repaint();
+}
+
+double MkShapeText::getWordSpan() const
+{
+    return fontParam.wordSpac;
+}
+
+MkFontParam MkShapeText::getFont() const
+{
+    return fontParam;
+}
+
+void MkShapeText::setFont(const MkFontParam &param)
+{
+    fontParam = param;
+    if (fontParam.type == FontType::doubleLine)
+        setFont(fontParam.font);
+    else if (fontParam.type == FontType::singleLine)
+        setFont(fontParam.shxFont);
+}
+
+void MkShapeText::setFont(const QFont &font)
+{
+    applyTrueTypeFont(font);
+    repaint();
+}
+
+void MkShapeText::setFont(const MkShxFontParam &param)
+{
+    fontParam.shxFont = param;
+    repaint();
+}
+
+void MkShapeText::setFontType(FontType type)
+{
+    if (type == fontParam.type)
+        return;
+    fontParam.type = type;
+    if (type == FontType::None) {
+        // Nothing is drawn any more: rebuilt empty at the next paint.
+        setUpdate(1);
+        return;
+    }
+    applyFont();
+    repaint();
+}
+
+MkRoundingParam MkShapeText::getRoundingParam() const
+{
+    return roundingParam;
+}
+
+void MkShapeText::setRoundingParam(const MkRoundingParam &param)
+{
+    roundingParam = param;
+    applyFont();
+    repaint();
+}
+
+void MkShapeText::setFillParam(const MkFillParam &param)
+{
+    MkTextShapeBase::setFillParam(param);
+    repaint();
+}
+
+void MkShapeText::setTransformParam(const QTransform &transform)
+{
+    MkTextShapeBase::setTransformParam(transform);
+    repaint();
+}
+
+QTransform &MkShapeText::getTransformParam()
+{
+    return MkTextShapeBase::getTransformParam();
+}
+
+bool MkShapeText::load(QDataStream &stream)
+{
+    MkTextShapeBase::load(stream);
+    stream >> fontParam >> roundingParam;
+    setFont(MkFontParam(fontParam));
+    return true;
+}
+
+void MkShapeText::save(QDataStream &stream) const
+{
+    MkTextShapeBase::save(stream);
+    stream << fontParam << roundingParam;
+}
+
+void MkShapeText::applyFont()
+{
+    if (fontParam.type == FontType::doubleLine)
+        applyTrueTypeFont(fontParam.font);
+}
+
+void MkShapeText::applyTrueTypeFont(const QFont &font)
+{
+    fontParam.font = font;
+    const QRect bounds = QFontMetrics(fontParam.font).boundingRect(text());
+    setRect(QRectF(QPointF(0, 0), QSizeF(bounds.size())));
+}
+
+void MkShapeText::repaint()
+{
+    setUpdate(1);
+    paint();
+}
+
+void MkShapeText::paint()
+{
+    if (!isUpdate())
+        return;
+    setUpdate(0);
+
+    QPainterPath path;
+    int offset = 0;
+    QString content = text();
+    if (roundingParam.isEnableRounding)
+        content.replace(QLatin1Char('\n'), QLatin1Char(' '));
+
+    // The stored font carries the spacing, so that it is saved with it.
+    fontParam.font.setLetterSpacing(QFont::AbsoluteSpacing, fontParam.wordSpac);
+
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (fontParam.type == FontType::doubleLine) {
+            if (roundingParam.isEnableRounding)
+                paintDlineRound(path, content);
+            else
+                path.addText(0, offset, fontParam.font, line);
+        } else if (fontParam.type == FontType::singleLine) {
+            if (roundingParam.isEnableRounding) {
+                paintSlineRound(path, content);
+            } else {
+                const QRectF rect = getRect();
+                for (const QPainterPath &glyph : drawShx(line, rect.left(), -rect.top() - offset))
+                    path.addPath(glyph);
+            }
+        }
+        // Each next line starts below everything drawn so far.
+        offset = int(path.controlPointRect().height() + fontParam.rowSpac);
+    }
+
+    const QRectF bounds = path.controlPointRect();
+    path.translate(-bounds.left(), -bounds.top());
+    getPath() = path;
+    path2Lines(true);
+    if (fontParam.type == FontType::doubleLine)
+        fill();
+    else
+        setFillLines({});
+}
+
+// Draws one line with the SHX pair at its own height; one path per character.
+QVector<QPainterPath> MkShapeText::drawShx(const QString &text, double x, double y)
+{
+    MkRegBigFontShxParser &pair = fontParam.shxFont.parser;
+    // Texts sharing a font file share its parser: set this text's height.
+    pair.setTextHeight(fontParam.shxFont.height);
+    QTextCodec *codec = QTextCodec::codecForName("GBK");
+    const QByteArray bytes = codec ? codec->fromUnicode(text) : text.toLocal8Bit();
+    MkPathGlyphCallback callback;
+    pair.drawText(&callback, bytes.constData(), x, y, fontParam.wordSpac);
+    return callback.getPath();
+}
+
+void MkShapeText::paintDlineRound(QPainterPath &path, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const double step = roundingParam.spanAngle / (2.0 * text.size());
+    double angle = roundingParam.startAngle;
+    for (const QChar c : text) {
+        QPainterPath glyph;
+        glyph.addText(0, 0, fontParam.font, QString(c));
+        const QPointF centre = glyph.controlPointRect().center();
+        angle += step;
+        QTransform transform;
+        transform.translate(centre.x(), centre.y());
+        transform.rotate(angle);
+        transform.translate(roundingParam.diameter, 0);
+        transform.rotate(90);
+        transform.translate(-centre.x(), -centre.y());
+        angle += step;
+        for (const QPolygonF &polygon : glyph.toSubpathPolygons(transform))
+            path.addPolygon(polygon);
+    }
+}
+
+void MkShapeText::paintSlineRound(QPainterPath &path, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QVector<QPainterPath> glyphs = drawShx(text, 0, getRect().top());
+    const double step = roundingParam.spanAngle / (2.0 * text.size());
+    double angle = roundingParam.startAngle;
+    for (const QPainterPath &glyph : glyphs) {
+        const QRectF r = glyph.controlPointRect();
+        angle += step;
+        QTransform transform;
+        transform.translate(-r.left(), 0);
+        transform.translate(r.left(), r.top());
+        transform.rotate(angle);
+        transform.translate(roundingParam.diameter, 0);
+        transform.rotate(90);
+        transform.translate(-r.left(), -r.top());
+        angle += step;
+        for (const QPolygonF &polygon : glyph.toSubpathPolygons(transform))
+            path.addPolygon(polygon);
+    }
+}

@@ -1,0 +1,63 @@
+#ifndef MKSHAPETEXT_H
+#define MKSHAPETEXT_H
+
+#include "MkFontParam.h"
+#include "MkRoundingParam.h"
+#include "MkTextShapeBase.h"
+
+// Text laid out with a TrueType font (outlines, hatched) or an SHX font pair
+// (single strokes, never hatched), in lines or along an arc. Letter and line
+// spacing are millimetres, like the outline they are added to. Setters
+// repaint at once.
+class MKDRAWENGINELIB_EXPORT MkShapeText : public MkTextShapeBase
+{
+public:
+    MkShapeText();
+    MkShapeText(const MkShapeText &other) = default;
+    MkShapeText &operator=(const MkShapeText &other) = default;
+
+    // Repaints only when the text changes.
+    void setText(const QString &text) override;
+
+    void paint() override;
+
+    // Line spacing in millimetres (1 mm for a new text).
+    void setLineSpan(double span);
+    double getLineSpan() const;
+    // Letter spacing in millimetres.
+    void setWordSpan(double span);
+    double getWordSpan() const;
+
+    MkFontParam getFont() const;
+    // Stores every font parameter and applies the font of the font type.
+    void setFont(const MkFontParam &param);
+    // The rect becomes the text's bounds in this font, at (0, 0).
+    void setFont(const QFont &font);
+    // Keeps the pair's binding as given.
+    void setFont(const MkShxFontParam &param);
+    void setFontType(FontType type);
+
+    MkRoundingParam getRoundingParam() const;
+    void setRoundingParam(const MkRoundingParam &param);
+
+    void setFillParam(const MkFillParam &param) override;
+    void setTransformParam(const QTransform &transform) override;
+    QTransform &getTransformParam() override;
+
+    // The text shape record, then the font and the arc parameters.
+    bool load(QDataStream &stream) override;
+    void save(QDataStream &stream) const override;
+
+private:
+    void applyFont();
+    void applyTrueTypeFont(const QFont &font);
+    void repaint();
+    void paintDlineRound(QPainterPath &path, const QString &text);
+    void paintSlineRound(QPainterPath &path, const QString &text);
+    QVector<QPainterPath> drawShx(const QString &text, double x, double y);
+
+    MkFontParam fontParam;
+    MkRoundingParam roundingParam;
+};
+
+#endif // MKSHAPETEXT_H

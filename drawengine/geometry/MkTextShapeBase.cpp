@@ -1,0 +1,111 @@
+#include "MkTextShapeBase.h"
+
+#include "MkVariantText.h"
+
+#include <QDataStream>
+
+MkTextShapeBase::MkTextShapeBase()
+    : m_reserved(-1)
+    , m_variantText(new MkVariantText)
+    , m_enableVariantText(false)
+{
+}
+
+MkTextShapeBase::MkTextShapeBase(const MkTextShapeBase &other)
+    : MkShapeBase(other)
+    , m_text(other.m_text)
+    , m_reserved(-1)
+    , m_variantText(new MkVariantText(*other.m_variantText))
+    , m_enableVariantText(other.m_enableVariantText)
+    , m_fixedText(other.m_fixedText)
+{
+}
+
+MkTextShapeBase &MkTextShapeBase::operator=(const MkTextShapeBase &other)
+{
+    if (this == &other)
+        return *this;
+    MkShapeBase::operator=(other);
+    m_text = other.m_text;
+    m_reserved = other.m_reserved;
+    MkVariantText *copy = new MkVariantText(*other.m_variantText);
+    delete m_variantText;
+    m_variantText = copy;
+    m_enableVariantText = other.m_enableVariantText;
+    m_fixedText = other.m_fixedText;
+    return *this;
+}
+
+MkTextShapeBase::~MkTextShapeBase()
+{
+    delete m_variantText;
+}
+
+QString MkTextShapeBase::text() const
+{
+    return m_text;
+}
+
+bool MkTextShapeBase::load(QDataStream &stream)
+{
+    MkShapeBase::load(stream);
+    qint32 reserved = -1;
+    stream >> m_enableVariantText >> m_text >> m_fixedText >> reserved;
+    m_reserved = reserved;
+    MkVariantText *variantText = new MkVariantText;
+    stream >> *variantText;
+    delete m_variantText;
+    m_variantText = variantText;
+    return true;
+}
+
+void MkTextShapeBase::save(QDataStream &stream) const
+{
+    MkShapeBase::save(stream);
+    stream << m_enableVariantText << m_text << m_fixedText << qint32(m_reserved) << *m_variantText;
+}
+
+void MkTextShapeBase::fromVariantTextUpdateText()
+{
+    if (!m_enableVariantText)
+        return;
+    m_variantText->update();
+    setText(m_variantText->getText());
+}
+
+void MkTextShapeBase::cloneVariantText(MkVariantText *source)
+{
+    MkVariantText *copy = source ? new MkVariantText(*source) : new MkVariantText;
+    delete m_variantText;
+    m_variantText = copy;
+}
+
+void MkTextShapeBase::setEnableVariantText(bool enable)
+{
+    m_enableVariantText = enable;
+}
+
+bool MkTextShapeBase::isEnableVariantText() const
+{
+    return m_enableVariantText;
+}
+
+void MkTextShapeBase::setFixedText(const QString &text)
+{
+    m_fixedText = text;
+}
+
+const QString &MkTextShapeBase::getFixedText() const
+{
+    return m_fixedText;
+}
+
+MkVariantText *MkTextShapeBase::getVarTxt() const
+{
+    return m_enableVariantText ? m_variantText : nullptr;
+}
+
+void MkTextShapeBase::storeText(const QString &text)
+{
+    m_text = text;
+}

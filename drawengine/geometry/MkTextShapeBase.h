@@ -1,0 +1,54 @@
+#ifndef MKTEXTSHAPEBASE_H
+#define MKTEXTSHAPEBASE_H
+
+#include "MkShapeBase.h"
+
+#include <QString>
+
+class MkVariantText;
+
+// A shape that draws a text: the text itself, the fixed text the editor
+// restores, and an owned variable text that replaces the text at marking
+// time while it is enabled. Base of the text and 2D-code shapes.
+class MKDRAWENGINELIB_EXPORT MkTextShapeBase : public MkShapeBase
+{
+public:
+    MkTextShapeBase();
+    // Clones the variable text; the copy's reserved value is -1.
+    MkTextShapeBase(const MkTextShapeBase &other);
+    MkTextShapeBase &operator=(const MkTextShapeBase &other);
+    ~MkTextShapeBase() override;
+
+    QString text() const override;
+
+    // The shape record, flag, text, fixed text, reserved value and the
+    // variable text. load replaces the variable text.
+    bool load(QDataStream &stream) override;
+    void save(QDataStream &stream) const override;
+
+    // With the variable text enabled: advances it for this mark and takes
+    // its value as the text.
+    virtual void fromVariantTextUpdateText();
+
+    // Owns a copy of source in place of the current variable text.
+    void cloneVariantText(MkVariantText *source);
+    void setEnableVariantText(bool enable);
+    bool isEnableVariantText() const;
+    void setFixedText(const QString &text);
+    const QString &getFixedText() const;
+    // The variable text while it is enabled, else null.
+    MkVariantText *getVarTxt() const;
+
+protected:
+    // Stores the text without any repaint.
+    void storeText(const QString &text);
+
+private:
+    QString m_text;
+    int m_reserved;
+    MkVariantText *m_variantText;
+    bool m_enableVariantText;
+    QString m_fixedText;
+};
+
+#endif // MKTEXTSHAPEBASE_H

@@ -1,0 +1,174 @@
+#include "MkVecGraph.h"
+
+#include "MkLogging.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFont>
+#include <QPolygonF>
+
+MK_LOGGING_CATEGORY(MkVecGraph)
+
+MkVecGraph::MkVecGraph()
+    : loaded(0)
+{
+    setShapeType(ShapeType::VecGraph);
+    setUpdate(1);
+    setRect(QRectF(0, 0, 100, 100));
+}
+
+const QString &MkVecGraph::getImagePath() const
+{
+    return imagePath;
+}
+
+void MkVecGraph::setImagePath(const QString &path)
+{
+    imagePath = path;
+    if (path.compare(QLatin1String(".plt"), Qt::CaseInsensitive) == 0)
+        return;
+    loaded = 1;
+    errorString.clear();
+    loadPlt(graph, path, &errorString);
+    setUpdate(1);
+}
+
+const QPainterPath &MkVecGraph::getGraph() const
+{
+    return graph;
+}
+
+QString MkVecGraph::getErrorString() const
+{
+    return errorString;
+}
+
+void MkVecGraph::paint()
+{
+    if (!isUpdate())
+        return;
+    setUpdate(0);
+
+    QPainterPath &path = getPath();
+    path = QPainterPath();
+    QPainterPath drawing;
+    if (loaded == 1)
+        drawing = graph;
+    if (drawing.isEmpty())
+        path.addText(10, 10, QFont(), QStringLiteral("null"));
+    else
+        path.addPath(drawing);
+    path2Lines(true);
+    fill();
+}
+
+bool MkVecGraph::load(QDataStream &stream)
+{
+    MkShapeBase::load(stream);
+    QString path;
+    stream >> path;
+    if (stream.status() == QDataStream::Ok)
+        setImagePath(path);
+    return true;
+}
+
+void MkVecGraph::save(QDataStream &stream) const
+{
+    MkShapeBase::save(stream);
+    stream << imagePath;
+}
+
+bool MkVecGraph::loadPlt(QPainterPath &graph, const QString &path, QString *error)
+{
+    const QStringList lines = readPltLines(path, error);
+    if (lines.isEmpty()) {
+        if (error->isEmpty()) {
+            *error = QStringLiteral("empty .plt file");
+            qCWarning(lcMk) << path << ":" << *error;
+        }
+        return false;
+    }
+    const QPainterPath parsed = parsePlt(lines, error);
+    if (parsed.isEmpty()) {
+        if (error->isEmpty())
+            *error = QStringLiteral("no lines in the .plt file");
+        qCWarning(lcMk) << path << ":" << *error;
+        return false;
+    }
+    normalizeGraph(graph, parsed);
+    return true;
+}
+
+QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcMk) << "file open failed..." << file.errorString();
+        *error = QStringLiteral("file open failed: ") + file.errorString();
+        return {};
+    }
+    if (file.size() > MaxFileSize) {
+        *error = QStringLiteral("the .plt file is too large");
+        qCWarning(lcMk) << path << ":" << *error;
+        return {};
+    }
+    QStringList lines;
+    while (!file.atEnd())
+        lines.append(QString::fromUtf8(file.readLine()));
+    return lines;
+}
+
+QPainterPath MkVecGraph::parsePlt(const QStringList &lines, QString *error)
+{
+    QPainterPath parsed;
+    QPolygonF polyline;
+    int points = 0;
+    for (const QString &line : lines) {
+        if (line.size() < 2)
+            continue;
+        const QStringRef command = line.leftRef(2);
+        const bool penUp = command == QLatin1String("PU");
+        if (!penUp && command != QLatin1String("PD"))
+            continue;
+
+        QString coordinates = line.mid(2);
+        const int end = coordinates.indexOf(QLatin1Char(';'));
+        if (end >= 0)
+            coordinates.truncate(end);
+        // The line end is not part of the coordinates.
+        while (coordinates.endsWith(QLatin1Char('\n')) || coordinates.endsWith(QLatin1Char('\r')))
+            coordinates.chop(1);
+        const QStringList parts = coordinates.split(QLatin1Char(' '));
+
+        if (penUp && !polyline.isEmpty()) {
+            parsed.addPolygon(polyline);
+            polyline.clear();
+        }
+        if (parts.size() < 2)
+            continue;
+        if (++points > MaxPoints) {
+            *error = QStringLiteral("too many points in the .plt file");
+            return QPainterPath();
+        }
+        polyline.append(QPointF(parts.at(0).toInt(), parts.at(1).toInt()));
+    }
+    if (!polyline.isEmpty())
+        parsed.addPolygon(polyline);
+    return parsed;
+}
+
+void MkVecGraph::normalizeGraph(QPainterPath &graph, const QPainterPath &parsed)
+{
+    graph = QPainterPath();
+    const QRectF r = parsed.controlPointRect();
+    // 20 units high; a flat drawing is scaled by its width, a single point not at all.
+    double s = 1.0;
+    if (r.height() > 0)
+        s = 20.0 / r.height();
+    else if (r.width() > 0)
+        s = 20.0 / r.width();
+    const QTransform transform = QTransform::fromTranslate(-r.x(), -r.y() - r.height())
+            * QTransform::fromScale(s, -s);
+    for (const QPolygonF &polygon : parsed.toSubpathPolygons(transform))
+        graph.addPolygon(polygon);
+}
