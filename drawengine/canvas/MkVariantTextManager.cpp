@@ -1,10 +1,7 @@
 #include "MkVariantTextManager.h"
 
 #include "MkLogging.h"
-#if __has_include("MkTextShapeBase.h")
 #include "MkTextShapeBase.h"
-#define MK_HAVE_TEXTSHAPE 1
-#endif
 #include "MkVariantText.h"
 
 #include <QDataStream>
@@ -93,11 +90,7 @@ void MkVariantTextManager::flush()
             continue;
         for (MkTextShapeBase *shape : entry.shapes) {
             entry.variantText->update();
-#ifdef MK_HAVE_TEXTSHAPE
             shape->setText(entry.variantText->getText());
-#else
-            Q_UNUSED(shape)
-#endif
         }
     }
 }

@@ -1,6 +1,13 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
 #include "MkGraphicsPolygonItem.h"
+#include "MkGraphicsTextItem.h"
+#include "MkGraphicsVecGraph.h"
+#include "MkSerialNumberSource.h"
+#include "MkShapeText.h"
+#include "MkStringSource.h"
+#include "MkVariantText.h"
+#include "MkVecGraphItemFactory.h"
 #include "MkGraphicsScene.h"
 #include "MkPointSort.h"
 #include "MkShapeBase.h"
@@ -11,6 +18,7 @@
 #include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDataStream>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -58,11 +66,13 @@ private slots:
     void emptyDocumentBytes();
     void oneRectangleBytes();
     void roundTripKeepsEveryItemType();
+    void roundTripKeepsTextAndVariableText();
     void loadAddsToWhatTheDocumentHolds();
     void loadGivesDuplicateIdsFreshOnes();
     void damagedDocumentIsRefused_data();
     void damagedDocumentIsRefused();
     void everyTruncationIsRefused();
+    void everyTruncationOfATextDocumentIsRefused();
     void clearEmptiesDocumentAndCounter();
     void removeSelectDeletesItemAndRow();
 
@@ -186,6 +196,105 @@ void tst_MkShapeManager::roundTripKeepsEveryItemType()
     auto *reloadedPolygon = dynamic_cast<MkGraphicsPolygonItem *>(reloaded.scene()->getItemById(2));
     QVERIFY(reloadedPolygon);
     QCOMPARE(reloadedPolygon->getSideCount(), 7);
+}
+
+// A document with a text item whose variable text has two sources, a second
+// text item with a fixed text, a vector drawing and a registry entry.
+void buildTextDocument(MkShapeManager &manager, const QString &pltPath)
+{
+    auto *serialText = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+    QVERIFY(serialText);
+    serialText->setFixedText(QStringLiteral("Fixed"));
+    serialText->setEnableVariantText(true);
+    auto *lot = new MkStringSource();
+    lot->setText(QStringLiteral("Lot-"));
+    auto *serial = new MkSerialNumberSource();
+    serial->setBegin(5);
+    serial->setEnd(500);
+    serialText->getVariantText()->addSource(lot);
+    serialText->getVariantText()->addSource(serial);
+    serialText->getVariantText()->updateSrcList();
+    serialText->getVariantText()->update();
+    serialText->fromVariantTextSetText();
+    QCOMPARE(serialText->text(), QStringLiteral("Lot-5"));
+
+    auto *plain = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(30, 30, 10, 10)));
+    QVERIFY(plain);
+    plain->setFixedText(QStringLiteral("Plain\nTwo lines"));
+    plain->setLineSpan(2.5);
+
+    MkVecGraphItemFactory::getInstance()->setPath(pltPath);
+    QVERIFY(manager.addShape(ShapeType::VecGraph, QRectF(-20, 10, 10, 10)));
+
+    MkVariantTextManager *table = MkVariantTextManager::getInstance();
+    const int id = table->newItem(dynamic_cast<MkTextShapeBase *>(plain->getShapeBase()));
+    auto *fixed = new MkStringSource();
+    fixed->setText(QStringLiteral("shared"));
+    table->getVariantText(dynamic_cast<MkTextShapeBase *>(plain->getShapeBase()))->addSource(fixed);
+    QCOMPARE(id, 1);
+    manager.getShapeLines();  // builds every shape
+}
+
+QString writePlt(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("logo.plt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("PU0 0;\nPD100 0;\nPD100 50;\nPU10 10;\nPD20 40;\n");
+    return path;
+}
+
+void tst_MkShapeManager::roundTripKeepsTextAndVariableText()
+{
+    QTemporaryDir dir;
+    MkShapeManager manager;
+    buildTextDocument(manager, writePlt(dir));
+    const QByteArray saved = saveDocument(manager);
+
+    manager.clear();
+    QCOMPARE(MkVariantTextManager::getInstance()->count(), 0);
+    QVERIFY(loadDocument(manager, saved));
+    QCOMPARE(MkVariantTextManager::getInstance()->count(), 1);
+    QCOMPARE(MkVariantTextManager::getInstance()->getLastId(), 1);
+    QCOMPARE(documentItemCount(manager), 3);
+
+    auto *serialText = dynamic_cast<MkGraphicsTextItem *>(manager.scene()->getItemById(0));
+    QVERIFY(serialText);
+    QVERIFY(serialText->isEnableVariantText());
+    QCOMPARE(serialText->text(), QStringLiteral("Lot-5"));
+    QCOMPARE(serialText->getFixedText(), QStringLiteral("Fixed"));
+    QCOMPARE(serialText->getVariantText()->count(), 2);
+    auto *plain = dynamic_cast<MkGraphicsTextItem *>(manager.scene()->getItemById(1));
+    QVERIFY(plain);
+    QCOMPARE(plain->text(), QStringLiteral("Plain\nTwo lines"));
+    QCOMPARE(plain->getLineSpan(), 2.5);
+    auto *vec = dynamic_cast<MkGraphicsVecGraph *>(manager.scene()->getItemById(2));
+    QVERIFY(vec);
+    QCOMPARE(vec->getImagePath(), dir.filePath(QStringLiteral("logo.plt")));
+
+    manager.getShapeLines();
+    QCOMPARE(saveDocument(manager).toHex(), saved.toHex());
+    // The serial number goes on from where it was saved.
+    QCOMPARE(serialText->getVariantText()->getNext(), QStringLiteral("Lot-6"));
+}
+
+void tst_MkShapeManager::everyTruncationOfATextDocumentIsRefused()
+{
+    QTemporaryDir dir;
+    MkShapeManager source;
+    buildTextDocument(source, writePlt(dir));
+    const QByteArray saved = saveDocument(source);
+    MkVariantTextManager::getInstance()->deleteAll();
+
+    MkShapeManager target;
+    target.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    const QByteArray before = saveDocument(target);
+    for (int length = 0; length < saved.size(); ++length) {
+        QVERIFY2(!loadDocument(target, saved.left(length)), qPrintable(QString::number(length)));
+        QCOMPARE(MkVariantTextManager::getInstance()->count(), 0);
+    }
+    QCOMPARE(saveDocument(target).toHex(), before.toHex());
+    QCOMPARE(target.itemModel()->rowCount(), 1);
 }
 
 void tst_MkShapeManager::loadAddsToWhatTheDocumentHolds()

@@ -1,0 +1,260 @@
+#include "MkAbstractGraphicsTextItem.h"
+#include "MkCoord.h"
+#include "MkGraphicsTextItem.h"
+#include "MkProgramFolder.h"
+#include "MkRectShape.h"
+#include "MkSerialNumberSource.h"
+#include "MkShapeText.h"
+#include "MkStringSource.h"
+#include "MkVariantText.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// A small SHX big font: a header glyph and the GBK character C4 E3.
+QByteArray bigFontFile()
+{
+    auto u16 = [](QByteArray &out, unsigned v) {
+        out.append(char(v & 0xFF));
+        out.append(char(v >> 8));
+    };
+    const QList<QPair<unsigned, QByteArray>> glyphs = {
+        {0, QByteArray("G\0\x0a\0\0\0", 6)},
+        {0xC4E3, QByteArray("G\0\x02\x14\x01\x24\0", 7)},
+    };
+    QByteArray out("AutoCAD-86 bigfont 1.0\r\n\x1a");
+    u16(out, 8);
+    u16(out, unsigned(glyphs.size()));
+    u16(out, 1);
+    u16(out, 0x81);
+    u16(out, 0xFE);
+    quint32 offset = quint32(out.size() + 8 * glyphs.size());
+    QByteArray definitions;
+    for (const auto &glyph : glyphs) {
+        u16(out, glyph.first);
+        u16(out, unsigned(glyph.second.size()));
+        u16(out, offset & 0xFFFF);
+        u16(out, offset >> 16);
+        offset += quint32(glyph.second.size());
+        definitions += glyph.second;
+    }
+    return out + definitions;
+}
+
+// A text item whose shape is not a text shape.
+class PlainTextItem : public MkAbstractGraphicsTextItem
+{
+public:
+    PlainTextItem() { shapeBase = new MkRectShape(); }
+    void copy(MkAbstractGraphicsItem *) override {}
+};
+
+MkVariantText *serialText(MkGraphicsTextItem &item, const QString &prefix)
+{
+    item.setEnableVariantText(true);
+    MkVariantText *variant = item.getVariantText();
+    auto *fixed = new MkStringSource();
+    fixed->setText(prefix);
+    variant->addSource(fixed);
+    auto *serial = new MkSerialNumberSource();
+    serial->setBegin(1);
+    serial->setEnd(99);
+    variant->addSource(serial);
+    return variant;
+}
+}
+
+class tst_MkTextItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void withoutShxFontsTheTextStartsEmpty();
+    void withoutBigFontsTheTextStartsEmpty();
+    void withBothFontListsTheTextReadsTEXT();
+    void propertiesInOrder();
+    void lineSpanInMillimetres();
+    void variableTextSwitchesTheShownText();
+    void fixedTextWhileVariableTextIsOn();
+    void copyKeepsIdAndTakesTheRest();
+    void settersReachTheShape();
+    void nonTextShapeDoesNothing();
+
+private:
+    QTemporaryDir folder;
+};
+
+void tst_MkTextItems::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    MkProgramFolder::setPath(folder.path());
+    QVERIFY(QDir(folder.path()).mkpath("font"));
+}
+
+void tst_MkTextItems::withoutShxFontsTheTextStartsEmpty()
+{
+    QTest::ignoreMessage(QtDebugMsg, "ShxFont regFonts empty");
+    MkGraphicsTextItem item;
+    QVERIFY(item.text().isEmpty());
+    QCOMPARE(item.fontType(), FontType::doubleLine);
+    QCOMPARE(item.font().pixelSize(), 100);
+    QCOMPARE(item.font().family(), QGuiApplication::font().family());
+    QCOMPARE(item.getTransformParam(), QTransform().scale(0.1, 0.1));
+    QVERIFY(!item.isEnableVariantText());
+}
+
+void tst_MkTextItems::withoutBigFontsTheTextStartsEmpty()
+{
+    QVERIFY(QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/iso3098.shx"),
+                        folder.filePath("font/iso3098.shx")));
+    QTest::ignoreMessage(QtDebugMsg, "ShxFont bigFonts empty");
+    MkGraphicsTextItem item;
+    QVERIFY(item.text().isEmpty());
+}
+
+void tst_MkTextItems::withBothFontListsTheTextReadsTEXT()
+{
+    QFile big(folder.filePath("font/seedbig.shx"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(bigFontFile());
+    big.close();
+
+    MkGraphicsTextItem item;
+    QCOMPARE(item.text(), QStringLiteral("TEXT"));
+    QCOMPARE(item.getFixedText(), QStringLiteral("TEXT"));
+    QCOMPARE(item.fontType(), FontType::doubleLine);
+    QCOMPARE(item.shxFont().enName, QStringLiteral("iso3098.shx"));
+    QCOMPARE(item.shxFont().zhName, QStringLiteral("seedbig.shx"));
+    QCOMPARE(item.shxFont().height, 100.0);
+    QVERIFY(!item.boundingRect().isEmpty());
+}
+
+void tst_MkTextItems::propertiesInOrder()
+{
+    const QMetaObject &meta = MkGraphicsTextItem::staticMetaObject;
+    QStringList names;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        names << QString::fromLatin1(meta.property(i).name());
+    QCOMPARE(names, (QStringList{"roundingParam", "lineSpan", "font", "shxFont", "fontType"}));
+    QCOMPARE(QString::fromLatin1(meta.superClass()->className()), QStringLiteral("MkAbstractGraphicsItem"));
+
+    MkGraphicsTextItem item;
+    MkRoundingParam arc;
+    arc.isEnableRounding = true;
+    arc.spanAngle = 120;
+    QVERIFY(item.setProperty("roundingParam", QVariant::fromValue(arc)));
+    QCOMPARE(item.property("roundingParam").value<MkRoundingParam>(), arc);
+}
+
+void tst_MkTextItems::lineSpanInMillimetres()
+{
+    MkGraphicsTextItem item;
+    item.setLineSpan(2.0);
+    QCOMPARE(item.getLineSpan(), 2.0);
+    auto *shape = dynamic_cast<MkShapeText *>(item.getShapeBase());
+    QVERIFY(shape);
+    QCOMPARE(shape->getLineSpan(), MkCoord::getInstance()->mm2pix(2.0));
+}
+
+void tst_MkTextItems::variableTextSwitchesTheShownText()
+{
+    MkGraphicsTextItem item;
+    item.setFixedText(QStringLiteral("fixed"));
+    QVERIFY(!item.getVariantText());
+    MkVariantText *variant = serialText(item, QStringLiteral("A"));
+    QVERIFY(variant);
+    variant->update();
+    item.setEnableVariantText(true);
+    QCOMPARE(item.text(), QStringLiteral("A1"));
+
+    variant->update();
+    QCOMPARE(item.text(), QStringLiteral("A1"));
+    item.fromVariantTextSetText();
+    QCOMPARE(item.text(), QStringLiteral("A2"));
+
+    item.setEnableVariantText(false);
+    QCOMPARE(item.text(), QStringLiteral("fixed"));
+    QVERIFY(!item.getVariantText());
+    item.fromVariantTextSetText();
+    QCOMPARE(item.text(), QStringLiteral("fixed"));
+    item.setEnableVariantText(true);
+    QCOMPARE(item.text(), QStringLiteral("A2"));
+    QCOMPARE(item.getFixedText(), QStringLiteral("fixed"));
+}
+
+void tst_MkTextItems::fixedTextWhileVariableTextIsOn()
+{
+    MkGraphicsTextItem item;
+    serialText(item, QStringLiteral("B"))->update();
+    item.fromVariantTextSetText();
+    item.setFixedText(QStringLiteral("later"));
+    QCOMPARE(item.text(), QStringLiteral("B1"));
+    QCOMPARE(item.getFixedText(), QStringLiteral("later"));
+}
+
+void tst_MkTextItems::copyKeepsIdAndTakesTheRest()
+{
+    MkGraphicsTextItem source;
+    source.getShapeBase()->setId(3);
+    source.setFixedText(QStringLiteral("copied"));
+    QFont font = source.font();
+    font.setItalic(true);
+    source.setFont(font);
+    MkRoundingParam arc;
+    arc.isEnableRounding = true;
+    arc.diameter = 80;
+    source.setRoundingParam(arc);
+    MkVariantText *variant = serialText(source, QStringLiteral("C"));
+    variant->update();
+    source.fromVariantTextSetText();
+
+    MkGraphicsTextItem target;
+    target.getShapeBase()->setId(8);
+    target.copy(&source);
+    QCOMPARE(target.getShapeBase()->getId(), 8);
+    QCOMPARE(target.text(), QStringLiteral("C1"));
+    QCOMPARE(target.getFixedText(), QStringLiteral("copied"));
+    QVERIFY(target.font().italic());
+    QCOMPARE(target.getRoundingParam(), arc);
+    QVERIFY(target.isEnableVariantText());
+    // The variable text is a clone: advancing it leaves the source's alone.
+    QVERIFY(target.getVariantText() != variant);
+    target.getVariantText()->update();
+    QCOMPARE(target.getVariantText()->getText(), QStringLiteral("C2"));
+    QCOMPARE(variant->getText(), QStringLiteral("C1"));
+}
+
+void tst_MkTextItems::settersReachTheShape()
+{
+    MkGraphicsTextItem item;
+    item.setFontType(FontType::singleLine);
+    QCOMPARE(item.fontType(), FontType::singleLine);
+    QCOMPARE(item.getFontParam().type, FontType::singleLine);
+    MkFontParam param = item.getFontParam();
+    param.wordSpac = 1.5;
+    param.type = FontType::doubleLine;
+    item.setFontParam(param);
+    QCOMPARE(item.getFontParam().wordSpac, 1.5);
+    QCOMPARE(item.fontType(), FontType::doubleLine);
+    item.setText(QStringLiteral("AB"));
+    QCOMPARE(item.text(), QStringLiteral("AB"));
+}
+
+void tst_MkTextItems::nonTextShapeDoesNothing()
+{
+    PlainTextItem item;
+    item.setFixedText(QStringLiteral("x"));
+    item.setEnableVariantText(true);
+    item.fromVariantTextSetText();
+    QVERIFY(!item.getVariantText());
+    QVERIFY(!item.isEnableVariantText());
+    QVERIFY(item.getFixedText().isEmpty());
+    QVERIFY(item.text().isEmpty());
+}
+
+QTEST_MAIN(tst_MkTextItems)
+#include "tst_MkTextItems.moc"
