@@ -131,7 +131,8 @@ QVector<QLineF> LineHatcher::run(double spacing, double angle)
     const QPointF corner(centre.x() - side / 2, centre.y() - side / 2);
 
     const double rowEstimate = (side + 2 * kRowMargin) / spacing + 2;
-    if (!(rowEstimate <= MkHatchFill::MaxRows)) {
+    if (!(rowEstimate <= MkHatchFill::MaxRows)
+            || !(rowEstimate * double(m_edges.size()) <= MkHatchFill::MaxWork)) {
         qCWarning(lcMk) << "hatch spacing" << spacing << "too small for the outline, no hatch";
         return {};
     }
@@ -353,21 +354,21 @@ QVector<QLineF> MkHatchFill::scanLines(const QList<QPolygonF> &polygons, double 
     }
 
     const double rowEstimate = (bounds.bottom() - bounds.top()) / spacing;
-    if (!(rowEstimate <= MaxRows)) {
+    if (!(rowEstimate <= MaxRows) || !(rowEstimate * double(edges.size()) <= MaxWork)) {
         qCWarning(lcMk) << "scan-line spacing" << spacing << "too small for the outline, no hatch";
         return {};
     }
     const int rows = int(rowEstimate);
 
     // Each row keeps its own crossings; rows are joined in order afterwards.
-    QVector<QVector<QLineF>> rowLines(qMax(rows, 0));
+    std::vector<QVector<QLineF>> rowLines(size_t(qMax(rows, 0)));
 #pragma omp parallel for schedule(static)
     for (int r = 0; r < rows; ++r) {
         const double y = bounds.top() + (r + 1) * spacing;
         const QLineF row(bounds.left(), y, bounds.right(), y);
         QVector<QPointF> crossings;
         QPointF last(-1, -1);
-        for (const QLineF &edge : edges) {
+        for (const QLineF &edge : qAsConst(edges)) {
             QPointF point;
             if (!boundedIntersection(row, edge, &point) || point == last)
                 continue;
@@ -377,11 +378,11 @@ QVector<QLineF> MkHatchFill::scanLines(const QList<QPolygonF> &polygons, double 
         std::sort(crossings.begin(), crossings.end(),
                   [](const QPointF &p, const QPointF &q) { return p.x() < q.x(); });
         for (int i = 0; i + 1 < crossings.size(); i += 2)
-            rowLines[r].append(QLineF(crossings.at(i), crossings.at(i + 1)));
+            rowLines[size_t(r)].append(QLineF(crossings.at(i), crossings.at(i + 1)));
     }
 
     QVector<QLineF> result;
-    for (const QVector<QLineF> &lines : qAsConst(rowLines))
+    for (const QVector<QLineF> &lines : rowLines)
         result += lines;
     return result;
 }

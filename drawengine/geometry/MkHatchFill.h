@@ -18,6 +18,8 @@ public:
     // Rows above this count are refused (a spacing far too small for the
     // outline): nothing is hatched and a warning is logged.
     static const int MaxRows = 1000000;
+    // Likewise for rows times outline edges, the intersection tests to run.
+    static constexpr double MaxWork = 2e8;
 
     // Line hatch at the given spacing and angle (degrees). FillType::Line
     // gives the hatch segments, alternating direction row by row;

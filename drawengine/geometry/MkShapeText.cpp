@@ -103,8 +103,8 @@ void MkShapeText::setFillParam(const MkFillParam &param)
 
 void MkShapeText::setTransformParam(const QTransform &transform)
 {
+    // The base marks dirty and paints.
     MkTextShapeBase::setTransformParam(transform);
-    repaint();
 }
 
 QTransform &MkShapeText::getTransformParam()

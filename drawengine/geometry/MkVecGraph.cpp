@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPolygonF>
 
@@ -101,6 +102,13 @@ bool MkVecGraph::loadPlt(QPainterPath &graph, const QString &path, QString *erro
 
 QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
 {
+    // Only plain files: a device or pipe named by a damaged document could
+    // block or never end.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+        *error = QStringLiteral("not a .plt file: ") + path;
+        qCWarning(lcMk) << *error;
+        return {};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcMk) << "file open failed..." << file.errorString();
@@ -113,8 +121,17 @@ QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
         return {};
     }
     QStringList lines;
-    while (!file.atEnd())
-        lines.append(QString::fromUtf8(file.readLine()));
+    qint64 total = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(MaxFileSize - total + 1);
+        total += line.size();
+        if (total > MaxFileSize || (line.isEmpty() && !file.atEnd())) {
+            *error = QStringLiteral("the .plt file cannot be read whole");
+            qCWarning(lcMk) << path << ":" << *error;
+            return {};
+        }
+        lines.append(QString::fromUtf8(line));
+    }
     return lines;
 }
 

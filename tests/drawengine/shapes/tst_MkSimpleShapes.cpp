@@ -165,6 +165,19 @@ private slots:
         QVERIFY(rect.getFillLines().isEmpty());
     }
 
+    void displayRatioZeroGivesNoHatch()
+    {
+        MkCoord::getInstance()->setDisplayRatio(0);
+        MkRectShape rect;
+        rect.setFillParam(hatch(FillType::ULine, 1));
+        rect.paint();
+        QVERIFY(rect.getFillLines().isEmpty());
+        for (const QPolygonF &polygon : rect.getLines().toSubpathPolygons()) {
+            for (const QPointF &p : polygon)
+                QCOMPARE(p, QPointF(0, 0));
+        }
+    }
+
     void polygonVerticesInMillimetres()
     {
         MkPolygonShape polygon;

@@ -163,6 +163,33 @@ private slots:
         QCOMPARE(shape.getLines(), nullOutline());
     }
 
+    void devicesAndFoldersAreNotRead_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+        QTest::newRow("folder") << QDir::tempPath();
+    }
+
+    void devicesAndFoldersAreNotRead()
+    {
+        QFETCH(QString, path);
+        MkVecGraph shape;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a .plt file")));
+        shape.setImagePath(path);
+        QVERIFY(!shape.getErrorString().isEmpty());
+        shape.paint();
+        QCOMPARE(shape.getLines(), nullOutline());
+    }
+
+    void doublePenUpDropsTheLonePoint()
+    {
+        MkVecGraph shape;
+        shape.setImagePath(writePlt(QStringLiteral("pu.plt"), "PU0 0;\nPU10 10;\nPD20 10;\nPD20 20;\n"));
+        const QList<QPolygonF> polygons = graphPolygons(shape);
+        QCOMPARE(polygons.size(), 1);
+        QCOMPARE(polygons.first(), QPolygonF(QVector<QPointF>{ QPointF(0, 20), QPointF(20, 20), QPointF(20, 0) }));
+    }
+
     void plainDotPltReadsNothing()
     {
         MkVecGraph shape;
