@@ -18,9 +18,11 @@ const double kPi = 3.14159265358979323846;
 const int kMaxSubshapeDepth = 16;
 // Codes one top-level glyph may run, subshapes included; stops a subshape
 // that calls itself many times from growing exponentially.
-const long kCodeBudget = 200000;
+const long kCodeBudget = 20000;
 // Values the code 5 stack holds at most.
 const size_t kMaxStack = 1024;
+// Font files are far smaller; anything larger is not read.
+const std::streamoff kMaxFileSize = 64 * 1024 * 1024;
 
 const double kDirections[16][2] = {
     { 1, 0 }, { 1, 0.5 }, { 1, 1 }, { 0.5, 1 }, { 0, 1 }, { -0.5, 1 }, { -1, 1 }, { -1, 0.5 },
@@ -88,6 +90,10 @@ bool MkShxParser::init(const char *name)
     file.seekg(0, std::ios::beg);
     if (size < 0 || !file) {
         errorString = std::string("cannot read font file ") + name;
+        return false;
+    }
+    if (size > kMaxFileSize) {
+        errorString = std::string("font file too large: ") + name;
         return false;
     }
     buffer.resize(static_cast<size_t>(size));

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Runs one fuzz target: fuzz/run.sh <target> [runs] [extra libFuzzer options...]
+# The corpus grows in build-fuzz/corpus/<target>; the target's seed folders
+# (listed in fuzz/<target>/seeds.txt) are read as well. Crashes land in
+# build-fuzz/crashes/<target>/.
+set -e
+root="$(cd "$(dirname "$0")/.." && pwd)"
+target="$1"
+runs="${2:-1000000}"
+[ -n "$target" ] || { echo "usage: fuzz/run.sh <target> [runs] [options...]" >&2; exit 2; }
+shift; [ $# -gt 0 ] && shift
+corpus="$root/build-fuzz/corpus/$target"
+crashes="$root/build-fuzz/crashes/$target"
+mkdir -p "$corpus" "$crashes"
+# A target may write built seeds into its corpus first.
+if [ -x "$root/build-fuzz/bin/${target}_seeds" ]; then
+  "$root/build-fuzz/bin/${target}_seeds" "$corpus"
+fi
+seeds=""
+if [ -f "$root/fuzz/$target/seeds.txt" ]; then
+  while read -r dir; do
+    case "$dir" in ''|'#'*) continue ;; esac
+    seeds="$seeds $(eval echo "$dir")"
+  done < "$root/fuzz/$target/seeds.txt"
+fi
+exec "$root/build-fuzz/bin/fuzz_$target" -runs="$runs" -artifact_prefix="$crashes/" \
+  -print_final_stats=1 -close_fd_mask=1 -max_len=65536 "$@" "$corpus" $seeds

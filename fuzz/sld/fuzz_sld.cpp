@@ -1,0 +1,45 @@
+// Loads the input as a document stream; what loads is saved again, loaded
+// back and turned into a mark graph.
+#include "MkShapeManager.h"
+#include "MkSldFuzzSetup.h"
+
+#include <QByteArray>
+#include <QDataStream>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+MkShapeManager *manager = nullptr;
+MkShapeManager *second = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    mkSldFuzzApplication();
+    manager = new MkShapeManager();
+    second = new MkShapeManager();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+    QDataStream in(input);
+    if (manager->load(in)) {
+        QByteArray saved;
+        {
+            QDataStream out(&saved, QIODevice::WriteOnly);
+            manager->save(out);
+        }
+        QDataStream again(saved);
+        // A document the loader took must load again from its own save.
+        if (!second->load(again))
+            std::abort();
+        manager->getShapeLines();
+        second->clear();
+    }
+    manager->clear();
+    return 0;
+}
