@@ -1,0 +1,27 @@
+#include "MkCmdMarkDone.h"
+
+#include "MkAbstractMarkDevice.h"
+#include "MkLogging.h"
+#include "MkMarkDeviceMap.h"
+
+#include <QtEndian>
+
+#include <limits>
+
+MK_LOGGING_CATEGORY(MkCmdMarkDone)
+
+bool MkCmdMarkDone::handle(QByteArray &data)
+{
+    if (data.size() < 4) {
+        qCWarning(lcMk) << "mark-done reply too short, dropped:" << data.toHex(' ');
+        return false;
+    }
+    const quint32 duration = qFromLittleEndian<quint32>(data.constData());
+    MkAbstractMarkDevice *device = findMarkDevice("device_z540");
+    if (!device)
+        return false;
+    const int milliseconds = int(qMin<quint32>(duration, std::numeric_limits<int>::max()));
+    emit device->sigMarkDurationTime(milliseconds);
+    emit device->sigMarkState(MarkDone);
+    return false;
+}

@@ -1,0 +1,17 @@
+#ifndef MKCMDMARKDONE_H
+#define MKCMDMARKDONE_H
+
+#include "MkRecvCmd.h"
+
+// Reply 0x02, mark done: the duration of the mark just finished (u32,
+// milliseconds, little-endian), then the reply's checksum byte. Reports the
+// duration and MarkDone through the device "device_z540".
+class MkCmdMarkDone : public MkRecvCmd
+{
+public:
+    static constexpr int Command = 0x02;
+
+    bool handle(QByteArray &data) override;
+};
+
+#endif // MKCMDMARKDONE_H

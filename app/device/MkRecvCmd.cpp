@@ -1,0 +1,3 @@
+#include "MkRecvCmd.h"
+
+MkRecvCmd::~MkRecvCmd() = default;

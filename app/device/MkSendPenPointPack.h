@@ -1,0 +1,39 @@
+#ifndef MKSENDPENPOINTPACK_H
+#define MKSENDPENPOINTPACK_H
+
+#include "MkSendCmd.h"
+
+#include <QPoint>
+#include <QVector>
+
+// Command 0x01: the points of one polyline, in packets of up to 255 points.
+// Points are held in step units and multiplied back by the step factor into
+// mark units; the galvo's axis bits then swap or mirror them and each
+// coordinate is sent as an unsigned 16-bit value around the field centre 0x8000.
+class MkSendPenPointPack : public MkSendCmd
+{
+public:
+    static constexpr int MaxPointsPerPacket = 255;
+
+    MkSendPenPointPack();
+
+    // Loads a polyline and starts at its first point.
+    void setPoints(const QVector<QPoint> &points);
+    const QVector<QPoint> &getPoints() const;
+    bool isEmpty() const;
+
+    float getStepFactor() const;
+    void setStepFactor(float factor);
+
+    // The next packet; empty when no point is left. After the last packet the
+    // point list is emptied.
+    QByteArray getPackage() override;
+
+private:
+    QVector<QPoint> points;
+    float stepFactor;
+    int maxPoints;
+    quint64 cursor;
+};
+
+#endif // MKSENDPENPOINTPACK_H

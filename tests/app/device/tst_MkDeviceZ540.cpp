@@ -1,0 +1,329 @@
+#include "MkDebugOption.h"
+#include "MkDeviceZ540.h"
+#include "MkFakeController.h"
+#include "MkLinkState.h"
+#include "MkProgramFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The controller link against the fake controller on loopback: frames on the
+// wire, the sequence counter, the pause after each frame, the trace, replies
+// coming back, and losing and finding the controller.
+class tst_MkDeviceZ540 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void workedFrameOnTheWire();
+    void payloadsKeepTheirOrder();
+    void sequenceCounterWraps();
+    void emptyPayloadSendsNothing();
+    void cachedPauseFollowsEveryFrame();
+    void zeroPauseReadsTheFileAgain();
+    void traceOnlyWithTheDebugOption();
+    void repliesCutAcrossReads();
+    void malformedRepliesAreNotReadPastTheData();
+    void lostControllerIsFoundAgain();
+    void framesAreRefusedWhileNotConnected();
+
+private:
+    void writeConfig(quint16 port, int packSleep);
+    void startLink();
+    void send(const QByteArray &payload);
+
+    QTemporaryDir *dir = nullptr;
+    MkFakeController *controller = nullptr;
+    std::unique_ptr<MkDeviceZ540> link;
+    QList<QByteArray> replies;
+    QList<bool> linkStates;
+};
+
+void tst_MkDeviceZ540::init()
+{
+    dir = new QTemporaryDir;
+    QVERIFY(dir->isValid());
+    MkProgramFolder::setPath(dir->path());
+    MkLinkState::setSequence(0);
+    MkLinkState::setCachedPause(0);
+    controller = new MkFakeController;
+    QVERIFY(controller->listen());
+    replies.clear();
+    linkStates.clear();
+}
+
+void tst_MkDeviceZ540::cleanup()
+{
+    link.reset();
+    // Deliver what the link queued while it went down, before the next test.
+    QCoreApplication::processEvents();
+    delete controller;
+    controller = nullptr;
+    MkDebugOption::setOn(false);
+    MkProgramFolder::setPath(QString());
+    delete dir;
+    dir = nullptr;
+}
+
+void tst_MkDeviceZ540::writeConfig(quint16 port, int packSleep)
+{
+    QFile file(dir->filePath("ipConfig.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[ip]\r\nip=127.0.0.1\r\nport=" + QByteArray::number(port)
+               + "\r\n[opt]\r\nmsleep=100\r\npackSleep=" + QByteArray::number(packSleep));
+}
+
+void tst_MkDeviceZ540::startLink()
+{
+    link = std::make_unique<MkDeviceZ540>();
+    // Queued into this thread, like the device's own slot.
+    connect(link.get(), &MkDeviceZ540::readyData, this, [this](const QByteArray &reply) {
+        replies.append(reply);
+    });
+    connect(link.get(), &MkSession::sigLinkStateChanged, this, [this](bool connected) {
+        linkStates.append(connected);
+    });
+}
+
+void tst_MkDeviceZ540::send(const QByteArray &payload)
+{
+    emit link->writeDatagram(payload);
+}
+
+void tst_MkDeviceZ540::workedFrameOnTheWire()
+{
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+    QCOMPARE(link->getLinkStateText(), QStringLiteral("connected"));
+
+    send(QByteArray::fromHex("801100"));
+    QTRY_COMPARE(controller->receivedBytes().toHex(' '),
+                 QByteArray::fromHex("02AA05000000801100965503").toHex(' '));
+    QCOMPARE(MkLinkState::sequence(), quint16(1));
+    QVERIFY(controller->errors().isEmpty());
+}
+
+void tst_MkDeviceZ540::payloadsKeepTheirOrder()
+{
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+
+    QList<QByteArray> sent;
+    for (int i = 0; i < 200; ++i) {
+        sent.append(QByteArray::fromHex("800A3C003C00") + char(i));
+        send(sent.last());
+    }
+    QTRY_COMPARE(controller->records().size(), sent.size());
+    QCOMPARE(controller->payloads(), sent);
+    for (int i = 0; i < sent.size(); ++i)
+        QCOMPARE(controller->records().at(i).sequence, quint16(i));
+    QVERIFY(controller->errors().isEmpty());
+}
+
+void tst_MkDeviceZ540::sequenceCounterWraps()
+{
+    writeConfig(controller->port(), 0);
+    MkLinkState::setSequence(65534);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+
+    for (int i = 0; i < 3; ++i)
+        send(QByteArray::fromHex("801100"));
+    QTRY_COMPARE(controller->records().size(), 3);
+    QCOMPARE(controller->records().at(0).sequence, quint16(65534));
+    QCOMPARE(controller->records().at(1).sequence, quint16(65535));
+    QCOMPARE(controller->records().at(2).sequence, quint16(0));
+    QCOMPARE(MkLinkState::sequence(), quint16(1));
+}
+
+void tst_MkDeviceZ540::emptyPayloadSendsNothing()
+{
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+
+    send(QByteArray());
+    send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(controller->records().size(), 1);
+    QCOMPARE(controller->records().first().sequence, quint16(0));
+    QCOMPARE(controller->records().first().payload, QByteArray::fromHex("801101"));
+    QCOMPARE(MkLinkState::sequence(), quint16(1));
+}
+
+void tst_MkDeviceZ540::cachedPauseFollowsEveryFrame()
+{
+    writeConfig(controller->port(), 60);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+
+    send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(controller->records().size(), 1);
+    // Read once: a changed file has no effect until the program starts again.
+    writeConfig(controller->port(), 0);
+    for (int i = 0; i < 3; ++i)
+        send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(controller->records().size(), 4);
+
+    const QList<MkFakeController::Record> records = controller->records();
+    for (int i = 2; i < records.size(); ++i) {
+        const qint64 gap = records.at(i).arrivalUs - records.at(i - 1).arrivalUs;
+        QVERIFY2(gap >= 50000, qPrintable(QString::number(gap)));
+    }
+    QCOMPARE(MkLinkState::cachedPause(), 60);
+}
+
+void tst_MkDeviceZ540::zeroPauseReadsTheFileAgain()
+{
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+
+    send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(controller->records().size(), 1);
+    QCOMPARE(MkLinkState::cachedPause(), 0);
+
+    // With 0 configured the file is read after every frame, so a new value counts.
+    writeConfig(controller->port(), 60);
+    for (int i = 0; i < 3; ++i)
+        send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(controller->records().size(), 4);
+    const QList<MkFakeController::Record> records = controller->records();
+    for (int i = 3; i < records.size(); ++i) {
+        const qint64 gap = records.at(i).arrivalUs - records.at(i - 1).arrivalUs;
+        QVERIFY2(gap >= 50000, qPrintable(QString::number(gap)));
+    }
+    QCOMPARE(MkLinkState::cachedPause(), 60);
+}
+
+void tst_MkDeviceZ540::traceOnlyWithTheDebugOption()
+{
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+    const QString tracePath = dir->filePath("log/write_record.txt");
+
+    send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(controller->records().size(), 1);
+    QVERIFY(!QFile::exists(tracePath));
+
+    MkDebugOption::setOn(true);
+    send(QByteArray::fromHex("801101"));
+    send(QByteArray::fromHex("8011072C01"));
+    QTRY_COMPARE(controller->records().size(), 3);
+    auto traced = [&tracePath]() {
+        QFile trace(tracePath);
+        return trace.open(QIODevice::ReadOnly) ? trace.readAll() : QByteArray();
+    };
+    QTRY_COMPARE(traced(), QByteArray("write:          0         12 \n"
+                                  "write:          0         14 \n"));
+}
+
+void tst_MkDeviceZ540::repliesCutAcrossReads()
+{
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+    QTRY_COMPARE(controller->clientCount(), 1);
+
+    const QByteArray done = MkFakeController::markDoneReply(1000);
+    QCOMPARE(done.toHex(' '), QByteArray::fromHex("02AA050002E8030000F25503").toHex(' '));
+    const QByteArray chunk = QByteArray::fromHex("02E8030000F2");
+
+    controller->sendRaw(done + done);
+    QTRY_COMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(0), chunk);
+    QCOMPARE(replies.at(1), chunk);
+
+    const QByteArray other = MkFakeController::markDoneReply(7);
+    controller->sendRaw(other.left(3));
+    QTest::qWait(50);
+    controller->sendRaw(other.mid(3, 5));
+    QTest::qWait(50);
+    QCOMPARE(replies.size(), 2);
+    controller->sendRaw(other.mid(8) + done.left(6));
+    QTRY_COMPARE(replies.size(), 3);
+    QCOMPARE(replies.at(2), other.mid(4, 6));
+    controller->sendRaw(done.mid(6));
+    QTRY_COMPARE(replies.size(), 4);
+    QCOMPARE(replies.at(3), chunk);
+}
+
+void tst_MkDeviceZ540::malformedRepliesAreNotReadPastTheData()
+{
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+    QTRY_COMPARE(controller->clientCount(), 1);
+
+    // A reply without a body is dropped; the next one still arrives whole.
+    controller->sendRaw(QByteArray::fromHex("02AA0000005503") + MkFakeController::markDoneReply(5));
+    QTRY_COMPARE(replies.size(), 1);
+    QCOMPARE(replies.first(), MkFakeController::markDoneReply(5).mid(4, 6));
+
+    // A reply cut short by a lost connection is forgotten with it.
+    controller->sendRaw(QByteArray::fromHex("02AA0500"));
+    QTest::qWait(50);
+    controller->dropClients();
+    QTRY_COMPARE(linkStates, (QList<bool>{true, false}));
+    QTRY_COMPARE_WITH_TIMEOUT(controller->clientCount(), 1, 5000);
+    QTRY_COMPARE(linkStates, (QList<bool>{true, false, true}));
+    controller->sendRaw(MkFakeController::markDoneReply(9));
+    QTRY_COMPARE(replies.size(), 2);
+    QCOMPARE(replies.at(1), MkFakeController::markDoneReply(9).mid(4, 6));
+}
+
+void tst_MkDeviceZ540::lostControllerIsFoundAgain()
+{
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+    const quint16 port = controller->port();
+
+    controller->close();
+    QTRY_VERIFY(!link->isConnected());
+    QCOMPARE(link->getLinkStateText(), QStringLiteral("not connected"));
+    QTest::qWait(MkSession::ReconnectInterval + 500);
+    QVERIFY(!link->isConnected());
+
+    // The link keeps trying every 2 s and finds the controller when it is back.
+    QVERIFY(controller->listen(port));
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkSession::ReconnectInterval + 2000);
+    QTRY_COMPARE(linkStates, (QList<bool>{true, false, true}));
+    send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(controller->payloads(), QList<QByteArray>{QByteArray::fromHex("801101")});
+}
+
+void tst_MkDeviceZ540::framesAreRefusedWhileNotConnected()
+{
+    const quint16 port = controller->port();
+    controller->close();
+    writeConfig(port, 0);
+    startLink();
+    QTest::qWait(200);
+    QVERIFY(!link->isConnected());
+    QCOMPARE(link->getLinkStateText(), QStringLiteral("not connected"));
+
+    // Refused frames take no sequence number.
+    send(QByteArray::fromHex("801101"));
+    QTest::qWait(100);
+    QCOMPARE(MkLinkState::sequence(), quint16(0));
+
+    QVERIFY(controller->listen(port));
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkSession::ReconnectInterval + 2000);
+    send(QByteArray::fromHex("801100"));
+    QTRY_COMPARE(controller->records().size(), 1);
+    QCOMPARE(controller->records().first().payload, QByteArray::fromHex("801100"));
+    QCOMPARE(controller->records().first().sequence, quint16(0));
+    QCOMPARE(linkStates, QList<bool>{true});
+}
+
+QTEST_GUILESS_MAIN(tst_MkDeviceZ540)
+#include "tst_MkDeviceZ540.moc"

@@ -1,0 +1,330 @@
+#include "MkFakeController.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <QtEndian>
+
+namespace {
+constexpr int bytesPerPoint = 4;
+constexpr int maxPointsPerPacket = 255;
+constexpr int bytesPerPen = 36;
+
+quint32 readU32(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+quint16 readU16(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+}
+
+MkFakeController::MkFakeController(QObject *parent)
+    : QObject(parent)
+    , server(new QTcpServer(this))
+    , markDuration(-1)
+    , answerMarkDone(true)
+    , currentWorkMode(0)
+    , inMark(false)
+    , objectsLeft(0)
+    , pointsLeft(0)
+    , markPoints(0)
+{
+    clock.start();
+    connect(server, &QTcpServer::newConnection, this, &MkFakeController::slotNewConnection);
+}
+
+MkFakeController::~MkFakeController()
+{
+    close();
+}
+
+bool MkFakeController::listen(quint16 port)
+{
+    return server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 MkFakeController::port() const
+{
+    return server->serverPort();
+}
+
+void MkFakeController::close()
+{
+    server->close();
+    dropClients();
+}
+
+void MkFakeController::dropClients()
+{
+    const QList<QTcpSocket *> sockets = parsers.keys();
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    parsers.clear();
+    inMark = false;
+}
+
+int MkFakeController::clientCount() const
+{
+    return parsers.size();
+}
+
+QList<MkFakeController::Record> MkFakeController::records() const
+{
+    return received;
+}
+
+QByteArray MkFakeController::receivedBytes() const
+{
+    return rawBytes;
+}
+
+QList<QByteArray> MkFakeController::payloads() const
+{
+    QList<QByteArray> list;
+    for (const Record &record : received)
+        list.append(record.payload);
+    return list;
+}
+
+QStringList MkFakeController::errors() const
+{
+    return errorList;
+}
+
+void MkFakeController::clearRecords()
+{
+    received.clear();
+    rawBytes.clear();
+    errorList.clear();
+}
+
+void MkFakeController::setMarkDuration(int milliseconds)
+{
+    markDuration = milliseconds;
+}
+
+void MkFakeController::setAnswerMarkDone(bool answer)
+{
+    answerMarkDone = answer;
+}
+
+int MkFakeController::workMode() const
+{
+    return currentWorkMode;
+}
+
+void MkFakeController::sendRaw(const QByteArray &bytes)
+{
+    for (auto it = parsers.cbegin(); it != parsers.cend(); ++it) {
+        it.key()->write(bytes);
+        it.key()->flush();
+    }
+}
+
+QByteArray MkFakeController::markDoneReply(quint32 milliseconds)
+{
+    QByteArray body(1, char(0x02));
+    char duration[4];
+    qToLittleEndian<quint32>(milliseconds, duration);
+    body.append(duration, 4);
+
+    QByteArray reply = QByteArray::fromHex("02AA");
+    reply.append(char(body.size() & 0xFF));
+    reply.append(char(body.size() >> 8));
+    reply.append(body);
+    quint8 sum = 0;
+    for (int i = 2; i < reply.size(); ++i)
+        sum += quint8(reply.at(i));
+    reply.append(char(sum));
+    reply.append(QByteArray::fromHex("5503"));
+    return reply;
+}
+
+QString MkFakeController::describe(const QByteArray &payload)
+{
+    if (payload.size() < 2 || quint8(payload.at(0)) != 0x80)
+        return QStringLiteral("raw data, %1 bytes").arg(payload.size());
+    const QByteArray data = payload.mid(2);
+    switch (quint8(payload.at(1))) {
+    case 0x01:
+        return QStringLiteral("points: %1").arg(data.size() / bytesPerPoint);
+    case 0x02:
+        if (data.size() >= 6)
+            return QStringLiteral("object: %1 points, pen %2").arg(readU32(data, 0)).arg(readU16(data, 4));
+        break;
+    case 0x03:
+        if (data.size() >= 2)
+            return QStringLiteral("object count: %1").arg(readU16(data, 0));
+        break;
+    case 0x04:
+        return QStringLiteral("assembly-line parameters");
+    case 0x06:
+        return QStringLiteral("laser parameters");
+    case 0x07:
+        return QStringLiteral("output-port parameters");
+    case 0x09:
+        return QStringLiteral("pen parameters: %1 pens").arg(data.size() / bytesPerPen);
+    case 0x0A:
+        return QStringLiteral("lens parameters");
+    case 0x11:
+        if (data.size() >= 3)
+            return QStringLiteral("work mode %1, focus %2").arg(quint8(data.at(0))).arg(readU16(data, 1));
+        if (!data.isEmpty())
+            return QStringLiteral("work mode %1").arg(quint8(data.at(0)));
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("command 0x%1, %2 data bytes")
+            .arg(quint8(payload.at(1)), 2, 16, QLatin1Char('0')).arg(data.size());
+}
+
+QString MkFakeController::checkPayload(const QByteArray &payload)
+{
+    if (payload.size() < 2 || quint8(payload.at(0)) != 0x80)
+        return QStringLiteral("bad payload: no 80 and command byte");
+    const int command = quint8(payload.at(1));
+    const int size = payload.size() - 2;
+    bool ok = true;
+    switch (command) {
+    case 0x01: ok = size > 0 && size % bytesPerPoint == 0 && size / bytesPerPoint <= maxPointsPerPacket; break;
+    case 0x02: ok = size == 6; break;
+    case 0x03: ok = size == 2; break;
+    case 0x04: ok = size == 34; break;
+    case 0x06: ok = size == 39; break;
+    case 0x07: ok = size == 5; break;
+    case 0x09: ok = size > 0 && size % bytesPerPen == 0; break;
+    case 0x0A: ok = size == 5; break;
+    case 0x11: ok = size == 1 ? quint8(payload.at(2)) != 7 : (size == 3 && quint8(payload.at(2)) == 7); break;
+    default:
+        return QStringLiteral("unknown command 0x%1").arg(command, 2, 16, QLatin1Char('0'));
+    }
+    if (ok)
+        return QString();
+    return QStringLiteral("bad data length %1 for command 0x%2").arg(size).arg(command, 2, 16, QLatin1Char('0'));
+}
+
+void MkFakeController::slotNewConnection()
+{
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
+        parsers.insert(socket, MkFakeFrameParser());
+        connect(socket, &QTcpSocket::readyRead, this, &MkFakeController::slotReadyRead);
+        connect(socket, &QTcpSocket::disconnected, this, &MkFakeController::slotDisconnected);
+        emit clientConnected();
+    }
+}
+
+void MkFakeController::slotReadyRead()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket || !parsers.contains(socket))
+        return;
+    MkFakeFrameParser &parser = parsers[socket];
+    const QByteArray bytes = socket->readAll();
+    rawBytes.append(bytes);
+    const QList<MkFakeFrame> frames = parser.feed(bytes);
+    const QStringList rejected = parser.takeErrors();
+    for (const QString &reason : rejected)
+        addError(reason);
+    for (const MkFakeFrame &frame : frames)
+        takePayload(socket, frame);
+}
+
+void MkFakeController::slotDisconnected()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket)
+        return;
+    parsers.remove(socket);
+    socket->deleteLater();
+    inMark = false;
+    emit clientDisconnected();
+}
+
+void MkFakeController::addError(const QString &reason)
+{
+    errorList.append(reason);
+    emit errorFound(reason);
+}
+
+void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
+{
+    Record record;
+    record.sequence = frame.sequence;
+    record.payload = frame.payload;
+    record.arrivalUs = clock.nsecsElapsed() / 1000;
+    received.append(record);
+    emit payloadReceived(frame.payload);
+
+    const QString problem = checkPayload(frame.payload);
+    if (!problem.isEmpty()) {
+        addError(problem);
+        return;
+    }
+    const QByteArray data = frame.payload.mid(2);
+    switch (quint8(frame.payload.at(1))) {
+    case 0x11:
+        currentWorkMode = quint8(data.at(0));
+        break;
+    case 0x03:
+        if (inMark)
+            addError(QStringLiteral("object count inside a mark"));
+        inMark = true;
+        objectsLeft = readU16(data, 0);
+        pointsLeft = 0;
+        markPoints = 0;
+        if (objectsLeft == 0)
+            finishMark(socket);
+        break;
+    case 0x02:
+        if (!inMark || objectsLeft == 0 || pointsLeft != 0) {
+            addError(QStringLiteral("object outside a mark"));
+            break;
+        }
+        --objectsLeft;
+        pointsLeft = readU32(data, 0);
+        if (pointsLeft == 0 && objectsLeft == 0)
+            finishMark(socket);
+        break;
+    case 0x01: {
+        const quint32 points = quint32(data.size() / bytesPerPoint);
+        if (!inMark || points > pointsLeft) {
+            addError(QStringLiteral("points outside an object"));
+            break;
+        }
+        pointsLeft -= points;
+        markPoints += points;
+        if (pointsLeft == 0 && objectsLeft == 0)
+            finishMark(socket);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MkFakeController::finishMark(QTcpSocket *socket)
+{
+    inMark = false;
+    if (!answerMarkDone)
+        return;
+    const quint32 duration = markDuration >= 0
+            ? quint32(markDuration)
+            : quint32(qMax<quint64>(1, (markPoints * 10 + 999) / 1000));
+    QPointer<QTcpSocket> target(socket);
+    QTimer::singleShot(int(duration), this, [this, target, duration]() {
+        if (!target || !parsers.contains(target))
+            return;
+        target->write(markDoneReply(duration));
+        target->flush();
+        emit markDoneSent(duration);
+    });
+}
