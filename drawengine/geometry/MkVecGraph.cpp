@@ -2,6 +2,7 @@
 
 #include "MkLogging.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,15 @@
 #include <QPolygonF>
 
 MK_LOGGING_CATEGORY(MkVecGraph)
+
+namespace {
+
+QString trText(const char *text)
+{
+    return QCoreApplication::translate("MkVecGraph", text);
+}
+
+} // namespace
 
 MkVecGraph::MkVecGraph()
     : loaded(0)
@@ -84,7 +94,7 @@ bool MkVecGraph::loadPlt(QPainterPath &graph, const QString &path, QString *erro
     const QStringList lines = readPltLines(path, error);
     if (lines.isEmpty()) {
         if (error->isEmpty()) {
-            *error = QStringLiteral("empty .plt file");
+            *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "empty .plt file"));
             qCWarning(lcMk) << path << ":" << *error;
         }
         return false;
@@ -92,7 +102,7 @@ bool MkVecGraph::loadPlt(QPainterPath &graph, const QString &path, QString *erro
     const QPainterPath parsed = parsePlt(lines, error);
     if (parsed.isEmpty()) {
         if (error->isEmpty())
-            *error = QStringLiteral("no lines in the .plt file");
+            *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "no lines in the .plt file"));
         qCWarning(lcMk) << path << ":" << *error;
         return false;
     }
@@ -105,18 +115,18 @@ QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
     // Only plain files: a device or pipe named by a damaged document could
     // block or never end.
     if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
-        *error = QStringLiteral("not a .plt file: ") + path;
+        *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "not a .plt file: ")) + path;
         qCWarning(lcMk) << *error;
         return {};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcMk) << "file open failed..." << file.errorString();
-        *error = QStringLiteral("file open failed: ") + file.errorString();
+        *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "file open failed: ")) + file.errorString();
         return {};
     }
     if (file.size() > MaxFileSize) {
-        *error = QStringLiteral("the .plt file is too large");
+        *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "the .plt file is too large"));
         qCWarning(lcMk) << path << ":" << *error;
         return {};
     }
@@ -126,7 +136,7 @@ QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
         const QByteArray line = file.readLine(MaxFileSize - total + 1);
         total += line.size();
         if (total > MaxFileSize || (line.isEmpty() && !file.atEnd())) {
-            *error = QStringLiteral("the .plt file cannot be read whole");
+            *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "the .plt file cannot be read whole"));
             qCWarning(lcMk) << path << ":" << *error;
             return {};
         }
@@ -164,7 +174,7 @@ QPainterPath MkVecGraph::parsePlt(const QStringList &lines, QString *error)
         if (parts.size() < 2)
             continue;
         if (++points > MaxPoints) {
-            *error = QStringLiteral("too many points in the .plt file");
+            *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "too many points in the .plt file"));
             return QPainterPath();
         }
         polyline.append(QPointF(parts.at(0).toInt(), parts.at(1).toInt()));
