@@ -37,8 +37,11 @@ MkSettingsManager::~MkSettingsManager() = default;
 
 void MkSettingsManager::setPens(const MkPenMap &value)
 {
-    if (&value != &pens)
-        pens = value;
+    if (&value == &pens)
+        return;
+    // New pen objects: connections to the old pens end with them.
+    MkPenMap copy(value);
+    pens.swap(copy);
 }
 
 int MkSettingsManager::galvoAxisFlags()
@@ -105,7 +108,7 @@ bool MkSettingsManager::readFrom(QIODevice &device)
 
 void MkSettingsManager::takeRecords(const MkSettingsManager &other)
 {
-    pens = other.pens;
+    setPens(other.pens);
     fly = other.fly;
     galvo = other.galvo;
     laser = other.laser;

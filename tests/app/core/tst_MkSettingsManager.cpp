@@ -311,6 +311,20 @@ private slots:
         QCOMPARE(changed.count(), 1);
     }
 
+    void aLoadMakesNewPens()
+    {
+        store()->load();
+        int calls = 0;
+        connect(&store()->getPens()->find(2)->second, &MkPenParam::sigPenChanged, [&calls] { ++calls; });
+        store()->load();
+        store()->getPens()->find(2)->second.setRunSpeed(300);
+        MkPenMap other = *store()->getPens();
+        connect(&store()->getPens()->find(3)->second, &MkPenParam::sigPenChanged, [&calls] { ++calls; });
+        store()->setPens(other);
+        store()->getPens()->find(3)->second.setRunSpeed(300);
+        QCOMPARE(calls, 0);
+    }
+
     void cleanupTestCase()
     {
         MkMarkDeviceMap::release();
