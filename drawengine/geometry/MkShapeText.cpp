@@ -55,6 +55,8 @@ void MkShapeText::setFont(const MkFontParam &param)
         setFont(fontParam.font);
     else if (fontParam.type == FontType::singleLine)
         setFont(fontParam.shxFont);
+    else
+        setUpdate(1);   // nothing is drawn any more: rebuilt empty at the next paint
 }
 
 void MkShapeText::setFont(const QFont &font)

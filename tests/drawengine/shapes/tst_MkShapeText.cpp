@@ -282,6 +282,12 @@ private slots:
         QVERIFY(shape->getLines().isEmpty());
         shape->setFontType(FontType::doubleLine);
         QVERIFY(!shape->getLines().isEmpty());
+
+        MkFontParam none = shape->getFont();
+        none.type = FontType::None;
+        shape->setFont(none);
+        shape->paint();
+        QVERIFY(shape->getLines().isEmpty());
     }
 
     // n characters on a 90 degree arc from 0 stand at 45/n, 135/n, ... degrees.
