@@ -1,0 +1,370 @@
+#include "MkAbstractGraphicsItem.h"
+#include "MkAbstractMarkDevice.h"
+#include "MkCoord.h"
+#include "MkGraphicsItemFactory.h"
+#include "MkGraphicsScene.h"
+#include "MkLensCorrection.h"
+#include "MkPixmap.h"
+#include "MkProgramFolder.h"
+#include "MkRectItemFactory.h"
+#include "MkSettingsManager.h"
+#include "MkShapeManager.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+// Path generation turns mark objects (mark units) into polylines of integer
+// points one pen step apart. With the coordinate system's defaults a speed of
+// 200 mm/s is a step of exactly 1 mark unit, 400 mm/s a step of 2.
+class tst_MkPathGeneration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rasterizeLine_data();
+    void rasterizeLine();
+    void shortenLine_data();
+    void shortenLine();
+    void cornerDelay_data();
+    void cornerDelay();
+
+    void stepFollowsPenSpeed();
+    void missingPenKeepsPenMapUnchanged();
+    void squareOutlineWithCornerDwell();
+    void fillLinesAreShortened();
+    void previewBuildsOutlineSegmentsWithDwell();
+    void lensCorrectionLoadsOrRebuildsTable();
+    void segmentBeyondPointCapIsNotRasterised();
+    void imagePointsAreMarkedWithTheDocument();
+
+private:
+    static MkPenParam pen(int runSpeed, int cornerDelay);
+    static MkMarkObject object(int penId, const QList<QPolygonF> &outline,
+                               const QVector<QLineF> &fill = {});
+
+    QTemporaryDir folder;
+};
+
+typedef QVector<QPoint> Points;
+
+namespace {
+QPolygonF poly(std::initializer_list<QPointF> points)
+{
+    return QPolygonF(QVector<QPointF>(points));
+}
+}
+
+MkPenParam tst_MkPathGeneration::pen(int runSpeed, int cornerDelay)
+{
+    MkPenParam p;
+    p.setRunSpeed(runSpeed);
+    p.setCornerDelay(cornerDelay);
+    return p;
+}
+
+MkMarkObject tst_MkPathGeneration::object(int penId, const QList<QPolygonF> &outline,
+                                          const QVector<QLineF> &fill)
+{
+    MkMarkObject o;
+    o.penId = penId;
+    o.outline = outline;
+    o.fillLines = fill;
+    return o;
+}
+
+void tst_MkPathGeneration::init()
+{
+    QVERIFY(folder.isValid());
+    MkProgramFolder::setPath(folder.path());
+    MkPenMap *pens = MkSettingsManager::getInstance()->getPens();
+    pens->clear();
+    (*pens)[1] = pen(200, 0);
+    MkSettingsManager::getInstance()->setFlyParam(MkFlyParam());
+}
+
+void tst_MkPathGeneration::cleanup()
+{
+    MkLensCorrection::release();
+    MkProgramFolder::setPath(QString());
+}
+
+void tst_MkPathGeneration::rasterizeLine_data()
+{
+    QTest::addColumn<QLine>("segment");
+    QTest::addColumn<Points>("expected");
+
+    QTest::newRow("shallow") << QLine(0, 0, 3, 1)
+                             << Points{{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    QTest::newRow("shallow reversed") << QLine(3, 1, 0, 0)
+                                      << Points{{3, 1}, {2, 1}, {1, 0}, {0, 0}};
+    QTest::newRow("steep") << QLine(0, 0, 1, 3)
+                           << Points{{0, 0}, {0, 1}, {1, 2}, {1, 3}};
+    QTest::newRow("steep downward") << QLine(2, 0, 0, -4)
+                                    << Points{{2, 0}, {1, -1}, {1, -2}, {0, -3}, {0, -4}};
+    QTest::newRow("zero length") << QLine(5, -7, 5, -7) << Points{{5, -7}};
+    QTest::newRow("diagonal") << QLine(0, 0, -2, 2) << Points{{0, 0}, {-1, 1}, {-2, 2}};
+}
+
+void tst_MkPathGeneration::rasterizeLine()
+{
+    QFETCH(QLine, segment);
+    QFETCH(Points, expected);
+    QCOMPARE(MkAbstractMarkDevice::rasterizeLine(segment.x1(), segment.y1(), segment.x2(), segment.y2()),
+             expected);
+}
+
+void tst_MkPathGeneration::shortenLine_data()
+{
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<QLineF>("expected");
+
+    QTest::newRow("both ends move in") << QLineF(0, 0, 10, 0) << QLineF(0.5, 0, 9.5, 0);
+    QTest::newRow("diagonal") << QLineF(0, 0, 3, 4) << QLineF(0.3, 0.4, 2.7, 3.6);
+    QTest::newRow("shorter than 1 comes out reversed") << QLineF(0, 0, 0.8, 0) << QLineF(0.5, 0, 0.3, 0);
+    QTest::newRow("zero length stays") << QLineF(2, 3, 2, 3) << QLineF(2, 3, 2, 3);
+}
+
+void tst_MkPathGeneration::shortenLine()
+{
+    QFETCH(QLineF, line);
+    QFETCH(QLineF, expected);
+    MkAbstractMarkDevice::shortenLine(line);
+    QVERIFY(std::isfinite(line.x1()) && std::isfinite(line.y1()));
+    QVERIFY(std::isfinite(line.x2()) && std::isfinite(line.y2()));
+    QVERIFY2(QLineF(line.p1(), expected.p1()).length() < 1e-6
+                 && QLineF(line.p2(), expected.p2()).length() < 1e-6,
+             qPrintable(QStringLiteral("(%1, %2) -> (%3, %4)")
+                            .arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2())));
+}
+
+void tst_MkPathGeneration::cornerDelay_data()
+{
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("copies");
+
+    QTest::newRow("right angle, 5") << 90.0 << 5 << 1;
+    QTest::newRow("right angle from the other side") << 270.0 << 5 << 1;
+    QTest::newRow("150 degrees truncates 2.5 to 2") << 150.0 << 5 << 0;
+    QTest::newRow("straight, d x 0.5") << 180.0 << 40 << 2;
+    QTest::newRow("45.9 is sharp") << 45.9 << 10 << 4;
+    QTest::newRow("46 is not") << 46.0 << 10 << 2;
+    QTest::newRow("135 counts d") << 135.0 << 30 << 3;
+    QTest::newRow("reversal") << 0.0 << 30 << 12;
+    QTest::newRow("no delay") << 10.0 << 0 << 0;
+}
+
+void tst_MkPathGeneration::cornerDelay()
+{
+    QFETCH(double, angle);
+    QFETCH(int, delay);
+    QFETCH(int, copies);
+    MkPolyline line{{0, 0}, {4, 2}};
+    MkAbstractMarkDevice::appendCornerDelay(angle, delay, line);
+    QCOMPARE(line.size(), 2 + copies);
+    for (int i = 2; i < line.size(); ++i)
+        QCOMPARE(line.at(i), QPoint(4, 2));
+}
+
+void tst_MkPathGeneration::stepFollowsPenSpeed()
+{
+    MkPenMap *pens = MkSettingsManager::getInstance()->getPens();
+    (*pens)[2] = pen(100, 0);
+    (*pens)[3] = pen(1000, 0);
+    MkAbstractMarkDevice device;
+
+    QCOMPARE(device.penSpeedRatio(2), float(MkCoord::getInstance()->speed2ratio(200)));
+    QCOMPARE(device.penSpeedRatio(3), 5.0f);
+
+    // In preview every pen runs at the red-light speed.
+    MkFlyParam fly;
+    fly.setRedRunSpeed(600);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+    device.setWorkMode(MkAbstractMarkDevice::PreviewMode);
+    QCOMPARE(device.penSpeedRatio(3), 3.0f);
+}
+
+void tst_MkPathGeneration::missingPenKeepsPenMapUnchanged()
+{
+    MkAbstractMarkDevice device;
+    MkMarkGraph graph;
+    graph.objects.append(object(9, {poly({{0, 0}, {4, 0}})}));
+    device.buildGraph(&graph);
+
+    QVERIFY(MkSettingsManager::getInstance()->getPens()->count(9) == 0);
+    QCOMPARE(device.penSpeedRatio(9), 1.0f);
+    const MkPathRecord &record = device.getBuildingList().records.value(0);
+    QCOMPARE(record.pen, 9);
+    QCOMPARE(record.outlineLines.value(0).size(), 5);
+}
+
+void tst_MkPathGeneration::squareOutlineWithCornerDwell()
+{
+    (*MkSettingsManager::getInstance()->getPens())[1] = pen(400, 10);
+    MkAbstractMarkDevice device;
+    QSignalSpy states(&device, &MkAbstractMarkDevice::sigMarkState);
+
+    // Step 2: the square of side 20 becomes one of side 10 in step units.
+    const QPolygonF square({{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {square}));
+    device.buildGraph(&graph);
+
+    const MkPathRecordList &list = device.getBuildingList();
+    QCOMPARE(list.records.size(), 1);
+    const QVector<MkPolyline> &lines = list.records.at(0).outlineLines;
+    QCOMPARE(lines.size(), 4);
+    // Right angles dwell 2 x 10 / 10 = 2 copies; the closing corner at the
+    // start point gets none.
+    QCOMPARE(lines.at(0).size(), 11 + 2);
+    QCOMPARE(lines.at(0).first(), QPoint(0, 0));
+    QCOMPARE(lines.at(0).last(), QPoint(10, 0));
+    QCOMPARE(lines.at(0).at(11), QPoint(10, 0));
+    QCOMPARE(lines.at(1).size(), 13);
+    QCOMPARE(lines.at(2).size(), 13);
+    QCOMPARE(lines.at(3).size(), 11);
+    QCOMPARE(lines.at(3).last(), QPoint(0, 0));
+    QVERIFY(list.records.at(0).previewLines.isEmpty());
+    QCOMPARE(list.pointCount, quint64(13 * 3 + 11));
+    QCOMPARE(device.pointsBuilt(), list.pointCount);
+    QCOMPARE(states.count(), 1);
+    QCOMPARE(states.at(0).at(0).value<MkMarkState>(), GraphBuilt);
+}
+
+void tst_MkPathGeneration::fillLinesAreShortened()
+{
+    MkAbstractMarkDevice device;
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {}, {QLineF(0, 0, 10, 0), QLineF(3, 3, 3, 3), QLineF(0, 5, 0.8, 5)}));
+    device.buildGraph(&graph);
+
+    const QVector<MkPolyline> &fill = device.getBuildingList().records.value(0).fillLines;
+    QCOMPARE(fill.size(), 3);
+    // 0.5 .. 9.5 truncates to 0 .. 9.
+    QCOMPARE(fill.at(0).size(), 10);
+    QCOMPARE(fill.at(0).first(), QPoint(0, 0));
+    QCOMPARE(fill.at(0).last(), QPoint(9, 0));
+    // A zero-length line is one point, never NaN.
+    QCOMPARE(fill.at(1), MkPolyline({QPoint(3, 3)}));
+    QCOMPARE(fill.at(2), MkPolyline({QPoint(0, 5)}));
+    QCOMPARE(device.pointsBuilt(), quint64(12));
+}
+
+void tst_MkPathGeneration::previewBuildsOutlineSegmentsWithDwell()
+{
+    (*MkSettingsManager::getInstance()->getPens())[1] = pen(200, 10);
+    MkFlyParam fly;
+    fly.setRedRunSpeed(200);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+    MkAbstractMarkDevice device;
+    device.setWorkMode(MkAbstractMarkDevice::PreviewMode);
+
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {poly({{0, 0}, {5, 0}, {5, 5}})}, {QLineF(0, 0, 9, 9)}));
+    device.buildGraph(&graph);
+
+    const MkPathRecord &record = device.getBuildingList().records.value(0);
+    QVERIFY(record.outlineLines.isEmpty());
+    QVERIFY(record.fillLines.isEmpty());
+    QCOMPARE(record.previewLines.size(), 2);
+    // 6 points, 2 corner copies, then the 100 copies of the preview dwell.
+    QCOMPARE(record.previewLines.at(0).size(), 6 + 2 + 100);
+    QCOMPARE(record.previewLines.at(1).size(), 6 + 100);
+    QCOMPARE(record.previewLines.at(1).last(), QPoint(5, 5));
+    QCOMPARE(record.pointCount(true), quint64(214));
+}
+
+void tst_MkPathGeneration::lensCorrectionLoadsOrRebuildsTable()
+{
+    const QString ctf = folder.filePath(QStringLiteral("lens.ctf"));
+    QVERIFY(!QFile::exists(ctf));
+
+    MkAbstractMarkDevice device;
+    device.lensCorrection = true;
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {poly({{-300, 100}, {300, -100}})}));
+    device.buildGraph(&graph);
+
+    // No table and no file: rebuilt from the (neutral) parameters and written.
+    QVERIFY(MkLensCorrection::instance()->loadLens());
+    QCOMPARE(QFileInfo(ctf).size(), qint64(MkLensCorrection::FileSize));
+    const MkPolyline line = device.getBuildingList().records.value(0).outlineLines.value(0);
+    QCOMPARE(line, MkAbstractMarkDevice::rasterizeLine(-300, 100, 300, -100));
+
+    // A scaled lens moves the points: 1 % in x at a step of 2.
+    (*MkSettingsManager::getInstance()->getPens())[1] = pen(400, 0);
+    MkLensParam param = MkLensCorrection::instance()->Param();
+    param.scale[0] = 1.01f;
+    MkLensCorrection::instance()->setParam(param);
+    MkLensCorrection::instance()->refCorrection();
+    MkMarkGraph far;
+    far.objects.append(object(1, {poly({{20000, 0}, {20000, 0}})}));
+    device.buildGraph(&far);
+    const QPoint corrected = device.getBuildingList().records.value(0).outlineLines.value(0).value(0);
+    QVERIFY2(qAbs(corrected.x() - 10100) <= 1 && corrected.y() == 0,
+             qPrintable(QStringLiteral("%1, %2").arg(corrected.x()).arg(corrected.y())));
+}
+
+void tst_MkPathGeneration::segmentBeyondPointCapIsNotRasterised()
+{
+    MkAbstractMarkDevice device;
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {poly({{0, 0}, {10, 0}}), poly({{-1e12, 0}, {1e12, 0}})},
+                                {QLineF(0, 0, 3e9, 0)}));
+    graph.objects.append(object(1, {poly({{0, 0}, {10, 0}})}));
+    device.buildGraph(&graph);
+
+    // The huge segment would pass the cap alone: generation stops before it.
+    QCOMPARE(device.getBuildingList().records.size(), 2);
+    QCOMPARE(device.getBuildingList().records.at(0).outlineLines.size(), 1);
+    QVERIFY(device.getBuildingList().records.at(0).fillLines.isEmpty());
+    QCOMPARE(device.pointsBuilt(), quint64(11 + 11));
+}
+
+void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
+{
+    MkGraphicsItemFactory::regist("Rect", MkRectItemFactory::getInstance());
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *rect = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    rect->setPenId(1);
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(0, 0, qRgb(0, 0, 0));
+    picture.setPixel(2, 1, qRgb(10, 10, 10));
+    auto *image = new MkPixmap(picture);
+    image->setPenId(2);
+    manager.scene()->addItem(image);
+
+    MkAbstractMarkDevice device;
+    device.setShapeManager(&manager);
+    device.setItemList({rect, image});
+    device.triggerMark();
+
+    // The rectangle's outline, the image item's own (empty) record, and one
+    // single-point polyline per image dot.
+    const MkPathRecordList &list = device.getBuildingList();
+    QCOMPARE(list.records.size(), 3);
+    int outlines = 0;
+    for (const MkPathRecord &record : list.records)
+        outlines += record.outlineLines.size();
+    QCOMPARE(outlines, 4);
+    const MkPathRecord &dots = list.records.last();
+    QCOMPARE(dots.pen, 2);
+    QCOMPARE(dots.fillLines.size(), 2);
+    QCOMPARE(dots.fillLines.at(0).size(), 1);
+    QCOMPARE(dots.fillLines.at(1).size(), 1);
+    const QVector<QPointF> points = image->points(0);
+    QCOMPARE(dots.fillLines.at(0).at(0), QPoint(int(points.at(0).x()), int(points.at(0).y())));
+    QVERIFY(!device.isPixmapGraphOn());
+
+    // The preview shows the document's outlines only.
+    device.setPreview(true);
+    QCOMPARE(device.getBuildingList().records.size(), 2);
+}
+
+QTEST_MAIN(tst_MkPathGeneration)
+#include "tst_MkPathGeneration.moc"
