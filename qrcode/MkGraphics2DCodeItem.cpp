@@ -1,0 +1,118 @@
+#include "MkGraphics2DCodeItem.h"
+
+#include "MkGraphicsResizeItem.h"
+#include "MkLogging.h"
+#include "MkShape2DCode.h"
+
+MK_LOGGING_CATEGORY(MkGraphics2DCodeItem)
+
+MkGraphics2DCodeItem::MkGraphics2DCodeItem()
+{
+    shapeBase = new MkShape2DCode();
+    setFixedText(QStringLiteral("text"));
+    MkFillParam fill;
+    fill.fillType = int(FillType::None);
+    shapeBase->setFillParam(fill);
+}
+
+MkGraphics2DCodeItem::~MkGraphics2DCodeItem() = default;
+
+MkShape2DCode *MkGraphics2DCodeItem::codeShape() const
+{
+    return dynamic_cast<MkShape2DCode *>(shapeBase);
+}
+
+void MkGraphics2DCodeItem::copy(MkAbstractGraphicsItem *source)
+{
+    const auto *other = source ? dynamic_cast<const MkShape2DCode *>(source->getShapeBase()) : nullptr;
+    if (!other || !shapeBase) {
+        qCWarning(lcMk) << "copy from an item of another type ignored";
+        return;
+    }
+    const int id = shapeBase->getId();
+    auto *copied = new MkShape2DCode(*other);
+    setShapeBase(copied);
+    copied->setId(id);
+    copied->setUpdate(1);
+    copied->paint();
+    codeText = copied->text();
+    update();
+}
+
+bool MkGraphics2DCodeItem::load(QDataStream &stream)
+{
+    if (MkShape2DCode *shape = codeShape()) {
+        shape->load(stream);
+        prepareGeometryChange();
+        shape->setUpdate(1);
+        shape->paint();
+        codeText = shape->text();
+    }
+    update();
+    return true;
+}
+
+QString MkGraphics2DCodeItem::text() const
+{
+    return codeText;
+}
+
+void MkGraphics2DCodeItem::setText(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    // The variable text may have changed the shape's text behind the item.
+    if (text == codeText && (!shapeBase || shapeBase->text() == text))
+        return;
+    codeText = text;
+    if (shapeBase)
+        shapeBase->setText(text);
+    update();
+}
+
+void MkGraphics2DCodeItem::scale(double sx, double sy)
+{
+    if (qFuzzyCompare(qAbs(sx), 1.0) && qFuzzyCompare(qAbs(sy), 1.0)) {
+        MkAbstractGraphicsItem::scale(sx, sy); // at most a mirror
+        return;
+    }
+    prepareGeometryChange();
+    if (!qFuzzyCompare(qAbs(sx), qAbs(sy))) {
+        // The side that moved gives the factor for both.
+        if (sx == 1.0)
+            sx = sy;
+        else
+            sy = sx;
+    }
+    MkAbstractGraphicsItem::scale(sx, sy);
+    if (resizeItem) {
+        const bool enabled = resizeItem->isEnableResizeFromChild();
+        resizeItem->setEnableResizeFromChild(true);
+        resizeItem->resizeFromChild();
+        resizeItem->setEnableResizeFromChild(enabled);
+    }
+}
+
+Mk2DCodeParam MkGraphics2DCodeItem::Get2DCodeParam() const
+{
+    const MkShape2DCode *shape = codeShape();
+    return shape ? shape->Get2DCodeParam() : Mk2DCodeParam();
+}
+
+void MkGraphics2DCodeItem::Set2DCodeParam(const Mk2DCodeParam &param)
+{
+    MkShape2DCode *shape = codeShape();
+    if (!shape)
+        return;
+    if (param.mode == 3 || param.mode == 4) {
+        // Points and line runs are never hatched.
+        MkFillParam fill = getFillParam();
+        fill.fillType = int(FillType::None);
+        shape->setFillParam(fill);
+    }
+    prepareGeometryChange();
+    shape->Set2DCodeParam(param);
+    if (resizeItem)
+        resizeItem->resizeFromChild();
+    update();
+}

@@ -1,0 +1,68 @@
+#ifndef MKSHAPE2DCODE_H
+#define MKSHAPE2DCODE_H
+
+#include "Mk2DCodeParam.h"
+#include "MkQRCodeLibGlobal.h"
+#include "MkTextShapeBase.h"
+
+#include <QPainterPath>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+class Mk2DCode;
+
+// The geometry of one 2D code: its text encoded as a 2D symbol and drawn, in
+// one of five modes, inside a square box of 10 units whose corner is the
+// origin. The size on the canvas comes from the item transform alone.
+class MKQRCODELIB_EXPORT MkShape2DCode : public MkTextShapeBase
+{
+public:
+    MkShape2DCode();
+    // The copy encodes on its own encoder at its first build.
+    MkShape2DCode(const MkShape2DCode &other);
+    MkShape2DCode &operator=(const MkShape2DCode &other);
+    ~MkShape2DCode() override;
+
+    QString text() const override;
+    // Marks the code for encoding at the next paint.
+    void setText(const QString &text) override;
+    void paint() override;
+    bool load(QDataStream &stream) override;
+    void save(QDataStream &stream) const override;
+
+    Mk2DCodeParam Get2DCodeParam() const;
+    // Stores and corrects the parameters and rebuilds before returning.
+    void Set2DCodeParam(const Mk2DCodeParam &param);
+
+    // The code's path of the last build, in the 10-unit box.
+    const QPainterPath &getCodePath() const;
+    QPointF getModuleOffset() const;
+    // Modules per row and rows of the current symbol; 0 before any success.
+    int getModuleWidth() const;
+    int getModuleHeight() const;
+
+private:
+    bool Create2dCode();
+    bool Create();
+    QPainterPath CreatePath();
+    bool GetModule(int x, int y) const;
+    bool IsDeleteZone(int x, int y) const;
+    void RecEllipsePoit(double pitch, double gap, QPainterPath &path);
+    void Line(double pitch, double gap, QPainterPath &path);
+    void contour(QPainterPath &path);
+    void addPolygonsToPath(const QVector<QVector<QPoint>> &polygons, QPainterPath &path);
+    void clampBlankSquare();
+
+    bool codeTypeChanged;
+    bool codeDirty;
+    bool reservedFlag;
+    Mk2DCode *code;
+    QString codeText;
+    QPainterPath codePath;
+    QPointF moduleOffset;
+    Mk2DCodeParam param;
+};
+
+#endif // MKSHAPE2DCODE_H

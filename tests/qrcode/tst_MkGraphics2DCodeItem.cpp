@@ -1,0 +1,336 @@
+#include "Mk2DCodeItemFactory.h"
+#include "MkDrawEngineLib.h"
+#include "MkGraphics2DCodeItem.h"
+#include "MkGraphicsItemFactory.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkGraphicsScene.h"
+#include "MkRectItemFactory.h"
+#include "MkSerialNumberSource.h"
+#include "MkShape2DCode.h"
+#include "MkShapeManager.h"
+#include "MkVariantText.h"
+
+#include <QDataStream>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+MkShape2DCode *shapeOf(MkAbstractGraphicsItem *item)
+{
+    return dynamic_cast<MkShape2DCode *>(item->getShapeBase());
+}
+
+QList<MkGraphics2DCodeItem *> codeItems(MkShapeManager &manager)
+{
+    QList<MkGraphics2DCodeItem *> items;
+    const QList<QGraphicsItem *> all = manager.scene()->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : all)
+        if (auto *code = dynamic_cast<MkGraphics2DCodeItem *>(item))
+            items << code;
+    return items;
+}
+
+} // namespace
+
+class tst_MkGraphics2DCodeItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void newItemHoldsTextAndNoHatch();
+    void factoryIsRegisteredUnderQRCode();
+    void parameterPropertyReadsAndWritesTheShape();
+    void pointsAndLinesSwitchTheHatchOff();
+    void emptyOrUnchangedTextIsIgnored();
+    void scaleKeepsTheAspectRatio_data();
+    void scaleKeepsTheAspectRatio();
+    void scaleRefitsTheSelectionFrame();
+    void copyTakesTheOtherCode();
+    void documentRoundTrip();
+    void variableTextFeedsTheCode();
+};
+
+void tst_MkGraphics2DCodeItem::initTestCase()
+{
+    qRegisterMetaType<Mk2DCodeParam>("Mk2DCodeParam");
+    QVERIFY(MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::QRCode), Mk2DCodeItemFactory::getInstance()));
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Rect), MkRectItemFactory::getInstance());
+}
+
+void tst_MkGraphics2DCodeItem::newItemHoldsTextAndNoHatch()
+{
+    MkGraphics2DCodeItem item;
+    QVERIFY(item.Get2DCodeParam() == Mk2DCodeParam());
+    QCOMPARE(item.text(), QStringLiteral("text"));
+    QCOMPARE(item.getFixedText(), QStringLiteral("text"));
+    QCOMPARE(item.getFillParam().fillType, int(FillType::None));
+    QCOMPARE(item.type(), int(MkGraphics2DCodeItem::Type));
+
+    MkShape2DCode *shape = shapeOf(&item);
+    QVERIFY(shape);
+    QCOMPARE(shape->text(), QStringLiteral("text"));
+    QVERIFY(shape->getCodePath().isEmpty()); // built at the first paint
+    QVERIFY(!item.boundingRect().isEmpty());
+    QCOMPARE(shape->getModuleWidth(), 21);
+}
+
+void tst_MkGraphics2DCodeItem::factoryIsRegisteredUnderQRCode()
+{
+    QCOMPARE(QString::fromLatin1(ShapeType2String(ShapeType::QRCode)), QStringLiteral("QRCode"));
+    Mk2DCodeItemFactory *factory = Mk2DCodeItemFactory::getInstance();
+    QCOMPARE(Mk2DCodeItemFactory::getInstance(), factory);
+    QCOMPARE(Mk2DCodeItemFactory::s_this, factory);
+
+    // A name registers once.
+    QVERIFY(!MkGraphicsItemFactory::regist("QRCode", MkRectItemFactory::getInstance()));
+    std::unique_ptr<MkAbstractGraphicsItem> item(MkGraphicsItemFactory::create("QRCode"));
+    QVERIFY(qobject_cast<MkGraphics2DCodeItem *>(item.get()));
+    std::unique_ptr<MkAbstractGraphicsItem> direct(factory->create());
+    QVERIFY(qobject_cast<MkGraphics2DCodeItem *>(direct.get()));
+    QVERIFY(direct.get() != item.get());
+}
+
+void tst_MkGraphics2DCodeItem::parameterPropertyReadsAndWritesTheShape()
+{
+    MkGraphics2DCodeItem item;
+    const QMetaObject &meta = MkGraphics2DCodeItem::staticMetaObject;
+    QCOMPARE(meta.className(), "MkGraphics2DCodeItem");
+    QCOMPARE(meta.superClass(), &MkAbstractGraphicsItem::staticMetaObject);
+    const QMetaProperty property = meta.property(meta.indexOfProperty("TwoDCodeParam"));
+    QVERIFY(property.isValid());
+    QCOMPARE(property.userType(), QMetaType::type("Mk2DCodeParam"));
+    QVERIFY(property.isReadable() && property.isWritable() && property.isStored() && property.isDesignable());
+    QVERIFY(!property.hasNotifySignal());
+
+    Mk2DCodeParam param;
+    param.type = 1;
+    param.mode = 1;
+    param.reversal = true;
+    QVERIFY(item.setProperty("TwoDCodeParam", QVariant::fromValue(param)));
+    QVERIFY(item.property("TwoDCodeParam").value<Mk2DCodeParam>() == param);
+    QVERIFY(shapeOf(&item)->Get2DCodeParam() == param);
+    // Rebuilt before the call returned.
+    QCOMPARE(shapeOf(&item)->getModuleWidth(), 12);
+    QVERIFY(!shapeOf(&item)->isUpdate());
+
+    // An earlier record restores the earlier code (undo).
+    const QPainterPath built = shapeOf(&item)->getCodePath();
+    item.Set2DCodeParam(Mk2DCodeParam());
+    item.Set2DCodeParam(param);
+    QCOMPARE(shapeOf(&item)->getCodePath(), built);
+}
+
+void tst_MkGraphics2DCodeItem::pointsAndLinesSwitchTheHatchOff()
+{
+    for (int mode : {3, 4}) {
+        MkGraphics2DCodeItem item;
+        MkFillParam fill = item.getFillParam();
+        fill.fillType = int(FillType::Line);
+        fill.spac = 0.5;
+        item.setFillParam(fill);
+
+        Mk2DCodeParam param;
+        param.mode = mode;
+        item.Set2DCodeParam(param);
+        QCOMPARE(item.getFillParam().fillType, int(FillType::None));
+        QCOMPARE(item.getFillParam().spac, 0.5);
+
+        param.mode = 0;
+        item.Set2DCodeParam(param);
+        QCOMPARE(item.getFillParam().fillType, int(FillType::None));
+    }
+
+    // The outline is hatched by its fill parameters.
+    MkGraphics2DCodeItem item;
+    MkFillParam fill = item.getFillParam();
+    fill.fillType = int(FillType::Line);
+    fill.spac = 0.2;
+    item.setFillParam(fill);
+    item.Set2DCodeParam(Mk2DCodeParam());
+    QVERIFY(!shapeOf(&item)->getFillLines().isEmpty());
+}
+
+void tst_MkGraphics2DCodeItem::emptyOrUnchangedTextIsIgnored()
+{
+    MkGraphics2DCodeItem item;
+    MkShape2DCode *shape = shapeOf(&item);
+    shape->paint();
+    QVERIFY(!shape->isUpdate());
+
+    item.setText(QString());
+    item.setText(QStringLiteral("text"));
+    QVERIFY(!shape->isUpdate());
+    QCOMPARE(item.text(), QStringLiteral("text"));
+
+    item.setText(QStringLiteral("ABC"));
+    QVERIFY(shape->isUpdate());
+    QCOMPARE(item.text(), QStringLiteral("ABC"));
+    QCOMPARE(shape->text(), QStringLiteral("ABC"));
+}
+
+void tst_MkGraphics2DCodeItem::scaleKeepsTheAspectRatio_data()
+{
+    QTest::addColumn<double>("sx");
+    QTest::addColumn<double>("sy");
+    QTest::addColumn<double>("m11");
+    QTest::addColumn<double>("m22");
+    QTest::newRow("wider") << 2.0 << 1.0 << 2.0 << 2.0;
+    QTest::newRow("taller") << 1.0 << 3.0 << 3.0 << 3.0;
+    QTest::newRow("mirrored") << -1.0 << 1.0 << -1.0 << 1.0;
+    QTest::newRow("uniform") << 1.5 << 1.5 << 1.5 << 1.5;
+    QTest::newRow("unchanged") << 1.0 << 1.0 << 1.0 << 1.0;
+}
+
+void tst_MkGraphics2DCodeItem::scaleKeepsTheAspectRatio()
+{
+    QFETCH(double, sx);
+    QFETCH(double, sy);
+    QFETCH(double, m11);
+    QFETCH(double, m22);
+
+    MkGraphics2DCodeItem item;
+    item.scale(sx, sy);
+    QCOMPARE(item.getTransformParam().m11(), m11);
+    QCOMPARE(item.getTransformParam().m22(), m22);
+}
+
+void tst_MkGraphics2DCodeItem::scaleRefitsTheSelectionFrame()
+{
+    MkGraphicsScene scene;
+    auto *item = new MkGraphics2DCodeItem;
+    scene.addItem(item);
+    auto *frame = new MkGraphicsResizeItem(QRectF());
+    scene.addItem(frame);
+    frame->setSelectItem({item});
+    item->setResizeItem(frame);
+
+    // While the frame resizes its children it does not follow them; the code
+    // refits it anyway, since it may not take the size it was given.
+    frame->setEnableResizeFromChild(false);
+    item->scale(2.0, 1.0);
+    QCOMPARE(frame->rect().size(), item->mapRectToScene(item->boundingRect()).size());
+    QVERIFY(!frame->isEnableResizeFromChild());
+
+    frame->setEnableResizeFromChild(true);
+    item->scale(1.0, 0.5);
+    QCOMPARE(frame->rect().size(), item->mapRectToScene(item->boundingRect()).size());
+    QVERIFY(frame->isEnableResizeFromChild());
+}
+
+void tst_MkGraphics2DCodeItem::copyTakesTheOtherCode()
+{
+    MkGraphics2DCodeItem source;
+    source.setText(QStringLiteral("copied text"));
+    Mk2DCodeParam param;
+    param.type = 3;
+    param.mode = 1;
+    source.Set2DCodeParam(param);
+
+    MkGraphics2DCodeItem target;
+    target.getShapeBase()->setId(12);
+    target.copy(&source);
+    QCOMPARE(target.getShapeBase()->getId(), 12);
+    QCOMPARE(target.text(), QStringLiteral("copied text"));
+    QVERIFY(target.Get2DCodeParam() == param);
+    QVERIFY(!shapeOf(&target)->isUpdate());
+    QCOMPARE(shapeOf(&target)->getCodePath(), shapeOf(&source)->getCodePath());
+    QVERIFY(shapeOf(&target) != shapeOf(&source));
+
+    // Another kind of item is refused.
+    std::unique_ptr<MkAbstractGraphicsItem> rect(MkGraphicsItemFactory::create("Rect"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("another type")));
+    target.copy(rect.get());
+    QCOMPARE(target.text(), QStringLiteral("copied text"));
+}
+
+void tst_MkGraphics2DCodeItem::documentRoundTrip()
+{
+    QByteArray document;
+    Mk2DCodeParam param;
+    param.type = 1;
+    param.mode = 2;
+    param.del = 2;
+    param.ratio = 0.8;
+    QPainterPath savedPath;
+    {
+        MkShapeManager manager;
+        manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+        auto *item = qobject_cast<MkGraphics2DCodeItem *>(manager.addShape(ShapeType::QRCode, QRectF(0, 0, 10, 10)));
+        QVERIFY(item);
+        QCOMPARE(item->getShapeType(), ShapeType::QRCode);
+        item->setText(QStringLiteral(u"文档 Z540"));
+        item->Set2DCodeParam(param);
+        item->setPos(12.0, 34.0);
+        item->setPenId(5);
+        savedPath = shapeOf(item)->getCodePath();
+        manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+
+        QDataStream out(&document, QIODevice::WriteOnly);
+        manager.save(out);
+    }
+
+    MkShapeManager manager;
+    QDataStream in(document);
+    QVERIFY(manager.load(in));
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd());
+    QCOMPARE(manager.getShapeList().size(), 3);
+
+    const QList<MkGraphics2DCodeItem *> items = codeItems(manager);
+    QCOMPARE(items.size(), 1);
+    MkGraphics2DCodeItem *loaded = items.first();
+    QCOMPARE(loaded->getShapeType(), ShapeType::QRCode);
+    QCOMPARE(loaded->pos(), QPointF(12.0, 34.0));
+    QCOMPARE(loaded->getPenId(), 5);
+    QCOMPARE(loaded->getShapeBase()->getId(), 1);
+    QCOMPARE(loaded->text(), QStringLiteral(u"文档 Z540"));
+    QVERIFY(loaded->Get2DCodeParam() == param);
+    QCOMPARE(shapeOf(loaded)->getModuleWidth(), 16);
+    QCOMPARE(shapeOf(loaded)->getCodePath(), savedPath);
+    QVERIFY(!shapeOf(loaded)->isUpdate());
+}
+
+void tst_MkGraphics2DCodeItem::variableTextFeedsTheCode()
+{
+    MkGraphics2DCodeItem item;
+    auto *shape = shapeOf(&item);
+    MkVariantText variable;
+    auto *serial = new MkSerialNumberSource;
+    serial->setBegin(100);
+    serial->setEnd(999);
+    variable.addSource(serial);
+    shape->cloneVariantText(&variable);
+    item.setEnableVariantText(true);
+    shape->paint();
+    const QPainterPath before = shape->getCodePath();
+
+    // Each mark advances the variable text on the shape.
+    shape->fromVariantTextUpdateText();
+    QCOMPARE(shape->text(), QStringLiteral("100"));
+    QVERIFY(shape->isUpdate());
+    shape->paint();
+    QVERIFY(shape->getCodePath() != before);
+
+    // Advanced without the item's knowledge, the shape still returns to the
+    // fixed text when the variable text is switched off.
+    QCOMPARE(item.text(), QStringLiteral("text"));
+    item.setEnableVariantText(false);
+    QCOMPARE(shape->text(), QStringLiteral("text"));
+
+    // As the program does it: advance, then show the value on the item.
+    item.setEnableVariantText(true);
+    shape->fromVariantTextUpdateText();
+    item.fromVariantTextSetText();
+    QCOMPARE(item.text(), QStringLiteral("101"));
+    QCOMPARE(shape->text(), QStringLiteral("101"));
+    item.setEnableVariantText(false);
+    QCOMPARE(item.text(), QStringLiteral("text"));
+    QCOMPARE(shape->text(), QStringLiteral("text"));
+}
+
+QTEST_MAIN(tst_MkGraphics2DCodeItem)
+#include "tst_MkGraphics2DCodeItem.moc"
