@@ -4,12 +4,15 @@
 #include "MkGraphicsResizeItem.h"
 #include "MkLogging.h"
 #include "MkShapeBase.h"
+#include "MkShapeRecordCheck.h"
 
+#include <QDataStream>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPen>
 
 MK_LOGGING_CATEGORY(MkAbstractGraphicsItem)
+
 
 MkAbstractGraphicsItem::MkAbstractGraphicsItem()
     : QObject(nullptr), QGraphicsItem(nullptr)
@@ -34,6 +37,14 @@ bool MkAbstractGraphicsItem::load(QDataStream &stream)
         return true;
     }
     shapeBase->load(stream);
+    if (stream.status() != QDataStream::Ok)
+        return true;
+    // A damaged record must not make the outline or hatch explode.
+    if (const char *why = MkShapeRecordCheck::checkShape(*shapeBase)) {
+        qCWarning(lcMk) << "shape record damaged:" << why;
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return true;
+    }
     shapeBase->paint();
     prepareGeometryChange();
     return true;

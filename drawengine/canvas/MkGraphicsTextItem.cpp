@@ -3,9 +3,11 @@
 #include "MkCoord.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkLogging.h"
+#include "MkShapeRecordCheck.h"
 #include "MkShapeText.h"
 #include "MkShxFontManager.h"
 
+#include <QDataStream>
 #include <QGuiApplication>
 
 MK_LOGGING_CATEGORY(MkGraphicsTextItem)
@@ -71,6 +73,16 @@ void MkGraphicsTextItem::copy(MkAbstractGraphicsItem *source)
     copied->setUpdate(1);
     copied->paint();
     update();
+}
+
+bool MkGraphicsTextItem::load(QDataStream &stream)
+{
+    if (const char *why = MkShapeRecordCheck::checkTextRecord(stream)) {
+        qCWarning(lcMk) << "text record damaged:" << why;
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return true;
+    }
+    return MkAbstractGraphicsItem::load(stream);
 }
 
 QString MkGraphicsTextItem::text() const

@@ -2,6 +2,7 @@
 // fuzz_sld, into the folder given as argument.
 #include "MkAbstractGraphicsItem.h"
 #include "MkGraphicsPolygonItem.h"
+#include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkSerialNumberSource.h"
 #include "MkShapeBase.h"
@@ -101,4 +102,10 @@ int main(int argc, char **argv)
     }
     delete app;
     return ok ? 0 : 1;
+}
+
+// Qt's offscreen platform keeps a few objects until the process ends.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
 }

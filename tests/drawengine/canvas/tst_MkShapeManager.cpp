@@ -72,6 +72,9 @@ private slots:
     void damagedDocumentIsRefused_data();
     void damagedDocumentIsRefused();
     void everyTruncationIsRefused();
+    void shapeRecordThatCannotBeBuiltIsRefused_data();
+    void shapeRecordThatCannotBeBuiltIsRefused();
+    void textRecordThatCannotBeLaidOutIsRefused();
     void everyTruncationOfATextDocumentIsRefused();
     void clearEmptiesDocumentAndCounter();
     void removeSelectDeletesItemAndRow();
@@ -373,6 +376,81 @@ void tst_MkShapeManager::damagedDocumentIsRefused()
     QCOMPARE(saveDocument(target).toHex(), before.toHex());
     QCOMPARE(target.itemModel()->rowCount(), 1);
     QCOMPARE(MkVariantTextManager::getInstance()->count(), 0);
+}
+
+namespace {
+QByteArray bigEndianDouble(double value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << value;
+    return bytes;
+}
+}
+
+void tst_MkShapeManager::shapeRecordThatCannotBeBuiltIsRefused_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("replacement");
+
+    // A one-item document: the shape record starts at 33; a base record
+    // holds rect (33), transform (65), rounding transform (137), fill type
+    // (209), spacing (213), angle (221), border (229).
+    QTest::newRow("polygon with two billion sides")
+        << int(ShapeType::Polygon) << 33 << QByteArray::fromHex("7fffffff");
+    QTest::newRow("transform not a number")
+        << int(ShapeType::Rect) << 65 << bigEndianDouble(qQNaN());
+    QTest::newRow("rectangle a light year wide")
+        << int(ShapeType::Ellipse) << 49 << bigEndianDouble(9.46e18);
+    QTest::newRow("transform scaling beyond any field")
+        << int(ShapeType::Rect) << 65 << bigEndianDouble(1e12);
+    QTest::newRow("hatch spacing of a nanometre")
+        << int(ShapeType::Rect) << 209 << (QByteArray::fromHex("00000000") + bigEndianDouble(1e-6));
+    QTest::newRow("hatch spacing not a number")
+        << int(ShapeType::TDOT) << 213 << bigEndianDouble(qInf());
+}
+
+void tst_MkShapeManager::shapeRecordThatCannotBeBuiltIsRefused()
+{
+    QFETCH(int, type);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, replacement);
+
+    MkShapeManager source;
+    source.addShape(static_cast<ShapeType>(type), QRectF(0, 0, 10, 10));
+    QByteArray damaged = saveDocument(source);
+    damaged.replace(offset, replacement.size(), replacement);
+
+    MkShapeManager target;
+    QVERIFY(!loadDocument(target, damaged));
+    QCOMPARE(documentItemCount(target), 0);
+    QCOMPARE(target.itemModel()->rowCount(), 0);
+}
+
+void tst_MkShapeManager::textRecordThatCannotBeLaidOutIsRefused()
+{
+    MkShapeManager source;
+    auto *text = dynamic_cast<MkGraphicsTextItem *>(source.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+    QVERIFY(text);
+    text->setFixedText(QStringLiteral("two\nlines"));
+    text->setLineSpan(3.25);
+    const QByteArray saved = saveDocument(source);
+    const QByteArray rowSpacing = bigEndianDouble(MkCoord::getInstance()->mm2pix(3.25));
+    const int at = saved.indexOf(rowSpacing);
+    QVERIFY(at > 0);
+
+    const QList<double> badSpacings = {1e300, -1e300, qQNaN()};
+    for (double bad : badSpacings) {
+        QByteArray damaged = saved;
+        damaged.replace(at, 8, bigEndianDouble(bad));
+        MkShapeManager target;
+        QVERIFY(!loadDocument(target, damaged));
+        QCOMPARE(documentItemCount(target), 0);
+    }
+    MkShapeManager target;
+    QVERIFY(loadDocument(target, saved));
+    QCOMPARE(documentItemCount(target), 1);
 }
 
 void tst_MkShapeManager::everyTruncationIsRefused()

@@ -1,0 +1,119 @@
+#include "MkShapeRecordCheck.h"
+
+#include "MkFontParam.h"
+#include "MkPolygonShape.h"
+#include "MkRoundingParam.h"
+#include "MkShapeBase.h"
+#include "MkTextShapeBase.h"
+
+#include <QDataStream>
+#include <QFontMetricsF>
+#include <QIODevice>
+#include <QTransform>
+#include <QtMath>
+
+namespace {
+bool isFinite(const QTransform &t)
+{
+    const double values[] = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(),
+                             t.m23(), t.m31(), t.m32(), t.m33()};
+    for (double v : values) {
+        if (!qIsFinite(v))
+            return false;
+    }
+    return true;
+}
+
+bool isFinite(const QRectF &r)
+{
+    return qIsFinite(r.x()) && qIsFinite(r.y()) && qIsFinite(r.width()) && qIsFinite(r.height());
+}
+
+bool withinField(double v)
+{
+    return qIsFinite(v) && qAbs(v) <= MkShapeRecordCheck::maxExtentMm;
+}
+
+// The size of a square of side reach drawn through the shape's transforms.
+double mappedExtent(MkShapeBase &shape, const QPointF &origin, double reach)
+{
+    const QTransform transform = shape.getRoundingTransformParam() * shape.getTransformParam();
+    const QRectF box = transform.mapRect(QRectF(origin, QSizeF(reach, reach)));
+    return qMax(box.width(), box.height());
+}
+
+const char *checkExtentAndFill(MkShapeBase &shape, double extent)
+{
+    if (!qIsFinite(extent) || extent > MkShapeRecordCheck::maxExtentMm)
+        return "shape larger than any field";
+    const MkFillParam fill = shape.getFillParam();
+    if (!qIsFinite(fill.spac) || !qIsFinite(fill.angle))
+        return "fill parameters not a number";
+    if (fill.fillType != static_cast<int>(FillType::None) && fill.spac > 0
+        && extent / fill.spac > MkShapeRecordCheck::maxHatchLines)
+        return "fill spacing too fine for the shape";
+    return nullptr;
+}
+
+// Reads a text shape's own record without building anything.
+class TextProbe : public MkTextShapeBase
+{
+public:
+    void paint() override {}
+};
+}
+
+const char *MkShapeRecordCheck::checkShape(MkShapeBase &shape)
+{
+    const auto *polygon = dynamic_cast<const MkPolygonShape *>(&shape);
+    if (polygon && polygon->getSideCount() > maxSideCount)
+        return "polygon side count out of range";
+    const QRectF rect = shape.getRect();
+    if (!isFinite(rect) || !isFinite(shape.getTransformParam()) || !isFinite(shape.getRoundingTransformParam()))
+        return "shape geometry not a number";
+    if (!withinField(rect.x()) || !withinField(rect.y()) || !withinField(rect.width()) || !withinField(rect.height()))
+        return "shape larger than any field";
+    const double reach = qMax(qAbs(rect.width()), qAbs(rect.height()));
+    return checkExtentAndFill(shape, mappedExtent(shape, rect.topLeft(), reach));
+}
+
+const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (!device || device->isSequential() || stream.status() != QDataStream::Ok)
+        return nullptr;
+    const qint64 start = device->pos();
+    TextProbe probe;
+    probe.MkTextShapeBase::load(stream);
+    MkFontParam font;
+    MkRoundingParam arc;
+    stream >> font >> arc;
+    const bool complete = stream.status() == QDataStream::Ok;
+    device->seek(start);
+    if (!complete)
+        return "text record cut short";
+
+    if (const char *why = checkShape(probe))
+        return why;
+    const QFont &qfont = font.font;
+    if (qfont.pixelSize() > maxFontSize || qfont.pointSizeF() > maxFontSize)
+        return "font size out of range";
+    if (!withinField(font.wordSpac) || !withinField(font.rowSpac) || !withinField(font.shxFont.height))
+        return "font spacing out of range";
+    if (!withinField(arc.diameter) || !qIsFinite(arc.startAngle) || !qIsFinite(arc.spanAngle)
+        || !qIsFinite(arc.itemRotate))
+        return "text arc out of range";
+
+    // Roughly how far the laid-out text reaches, in the shape's own units.
+    const QString text = probe.text();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QFontMetricsF metrics(qfont);
+    double width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, metrics.horizontalAdvance(line) + line.size() * qAbs(font.wordSpac));
+    const double lineHeight = qMax(metrics.height(), font.shxFont.height);
+    double reach = qMax(width + lineHeight * text.size(), lines.size() * (lineHeight + qAbs(font.rowSpac)));
+    if (arc.isEnableRounding)
+        reach = 2 * (qAbs(arc.diameter) + reach);
+    return checkExtentAndFill(probe, mappedExtent(probe, QPointF(), reach));
+}
