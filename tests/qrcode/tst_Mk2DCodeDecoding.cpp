@@ -7,10 +7,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef MK_HAVE_ZXING
+#include <ZXing/ReadBarcode.h>
+#endif
+
 namespace {
 
 const int kModulePixels = 6;
 const int kQuietModules = 5;
+
+enum Decoder { Zbar, Dmtx, ZXingAztec };
+enum Symbology { QRCode = 0, DataMatrix = 1, Aztec = 3 };
 
 // The code as a marking would show it: what the path covers is dark, or, for
 // the inverted code, light on the dark ground of the symbol area.
@@ -50,7 +57,8 @@ private slots:
     void decodersReadTheDrawnCode();
 
 private:
-    QString decode(const QString &decoder, const QString &file);
+    QByteArray runDecoder(const QString &program, const QStringList &arguments);
+    QByteArray decode(Decoder decoder, const QImage &image);
 
     QTemporaryDir m_dir;
     QString m_zbarimg;
@@ -66,51 +74,91 @@ void tst_Mk2DCodeDecoding::initTestCase()
         QFAIL("zbarimg not found: install zbar-tools (tools/install-deps.sh)");
     if (m_dmtxread.isEmpty())
         QFAIL("dmtxread not found: install dmtx-utils (tools/install-deps.sh)");
+#ifndef MK_HAVE_ZXING
+    QFAIL("ZXing not found at configure time: install libzxing-dev (tools/install-deps.sh)");
+#endif
 }
 
-QString tst_Mk2DCodeDecoding::decode(const QString &decoder, const QString &file)
+QByteArray tst_Mk2DCodeDecoding::runDecoder(const QString &program, const QStringList &arguments)
 {
     QProcess process;
-    if (decoder == m_zbarimg)
-        process.start(decoder, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
-    else
-        process.start(decoder, {QStringLiteral("-m"), QStringLiteral("5000"), QStringLiteral("-N1"), file});
+    process.start(program, arguments);
     if (!process.waitForFinished(15000)) {
         process.kill();
         process.waitForFinished();
-        return QStringLiteral("<decoder timed out>");
+        return QByteArrayLiteral("<decoder timed out>");
     }
-    QByteArray out = process.readAllStandardOutput();
-    if (decoder == m_zbarimg && out.endsWith('\n'))
-        out.chop(1);
-    return QString::fromUtf8(out);
+    return process.readAllStandardOutput();
+}
+
+QByteArray tst_Mk2DCodeDecoding::decode(Decoder decoder, const QImage &image)
+{
+    if (decoder == ZXingAztec) {
+#ifdef MK_HAVE_ZXING
+        ZXing::DecodeHints hints;
+        hints.setFormats(ZXing::BarcodeFormat::Aztec);
+        const ZXing::ImageView view(image.constBits(), image.width(), image.height(),
+                                    ZXing::ImageFormat::Lum, image.bytesPerLine());
+        const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+        if (!result.isValid())
+            return QByteArray();
+        const ZXing::ByteArray &bytes = result.bytes();
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+#else
+        return QByteArray();
+#endif
+    }
+
+    const QString file = m_dir.filePath(QStringLiteral("%1.png").arg(QTest::currentDataTag()));
+    if (!image.save(file))
+        return QByteArrayLiteral("<image not saved>");
+    if (decoder == Zbar) {
+        QByteArray out = runDecoder(m_zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+        if (out.endsWith('\n'))
+            out.chop(1);
+        return out;
+    }
+    return runDecoder(m_dmtxread, {QStringLiteral("-m"), QStringLiteral("5000"), QStringLiteral("-N1"), file});
 }
 
 void tst_Mk2DCodeDecoding::decodersReadTheDrawnCode_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<int>("decoder");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("reversal");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("ecc");
     QTest::addColumn<QString>("text");
 
     const QString text = QStringLiteral(u"Z540 打标机 ✓ é-01");
+    const struct { Symbology type; Decoder decoder; const char *name; } codes[] = {
+        {QRCode, Zbar, "QR Code"},
+        {DataMatrix, Dmtx, "Data Matrix"},
+        {Aztec, ZXingAztec, "Aztec Code"},
+    };
     const char *modes[] = {"outline", "rectangles"};
-    for (int mode = 0; mode <= 1; ++mode) {
-        for (bool reversal : {false, true}) {
-            const QByteArray suffix = QByteArray(modes[mode]) + (reversal ? ", inverted" : "");
-            QTest::newRow("QR Code, " + suffix) << 0 << mode << reversal << text;
-            QTest::newRow("Data Matrix, " + suffix) << 1 << mode << reversal << text;
+    for (const auto &code : codes) {
+        for (int mode = 0; mode <= 1; ++mode) {
+            for (bool reversal : {false, true}) {
+                const QByteArray tag = QByteArray(code.name) + ", " + modes[mode] + (reversal ? ", inverted" : "");
+                QTest::newRow(tag) << int(code.type) << int(code.decoder) << mode << reversal << 0 << 0 << text;
+            }
         }
     }
-    QTest::newRow("QR Code, ASCII, fixed mask and level")
-        << 0 << 0 << false << QStringLiteral("https://example.com/Z540?lot=42");
+    QTest::newRow("QR Code, chosen mask and level")
+        << int(QRCode) << int(Zbar) << 0 << false << 6 << 4 << QStringLiteral("https://example.com/Z540?lot=42");
+    QTest::newRow("Aztec Code, level 4") << int(Aztec) << int(ZXingAztec) << 0 << false << 0 << 4 << text;
 }
 
 void tst_Mk2DCodeDecoding::decodersReadTheDrawnCode()
 {
     QFETCH(int, type);
+    QFETCH(int, decoder);
     QFETCH(int, mode);
     QFETCH(bool, reversal);
+    QFETCH(int, mask);
+    QFETCH(int, ecc);
     QFETCH(QString, text);
 
     MkShape2DCode shape;
@@ -119,16 +167,12 @@ void tst_Mk2DCodeDecoding::decodersReadTheDrawnCode()
     param.type = type;
     param.mode = mode;
     param.reversal = reversal;
-    if (QByteArray(QTest::currentDataTag()).contains("fixed mask")) {
-        param.mask = 6;
-        param.ecc = 4;
-    }
+    param.mask = mask;
+    param.ecc = ecc;
     shape.Set2DCodeParam(param);
     QVERIFY(shape.getModuleWidth() > 0);
 
-    const QString file = m_dir.filePath(QStringLiteral("code-%1-%2-%3.png").arg(type).arg(mode).arg(reversal));
-    QVERIFY(render(shape).save(file));
-    QCOMPARE(decode(type == 0 ? m_zbarimg : m_dmtxread, file), text);
+    QCOMPARE(QString::fromUtf8(decode(Decoder(decoder), render(shape))), text);
 }
 
 QTEST_MAIN(tst_Mk2DCodeDecoding)
