@@ -1,0 +1,53 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>MkGraphicsTextItem</name>
+    <message>
+        <location filename="../../drawengine/canvas/MkGraphicsTextItem.cpp" line="+44"/>
+        <source>TEXT</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MkObjectTreeWidget</name>
+    <message>
+        <location filename="../../drawengine/canvas/MkObjectTreeWidget.cpp" line="+18"/>
+        <source>id</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../drawengine/canvas/undocommand/MkItemPosCommand.cpp" line="+13"/>
+        <source>Pos %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../drawengine/canvas/undocommand/MkItemPropertyCommand.cpp" line="+11"/>
+        <source>Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../drawengine/canvas/undocommand/MkItemTransformCommand.cpp" line="+13"/>
+        <source>Transform %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../drawengine/canvas/undocommand/MkSetItemPosSizeCommand.cpp" line="+14"/>
+        <source>MkSetItemPosSizeCommand</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
