@@ -1,0 +1,213 @@
+#include "MkAbstractMarkDevice.h"
+#include "MkCmdMarkDone.h"
+#include "MkDeviceZ540.h"
+#include "MkFakeController.h"
+#include "MkLinkState.h"
+#include "MkMarkDeviceMap.h"
+#include "MkProgramFolder.h"
+#include "MkRecvCmd.h"
+#include "MkRecvCmdManager.h"
+#include "MkSendObjectNumber.h"
+#include "MkSendObjectPointNumber.h"
+#include "MkSendPenPointPack.h"
+#include "MkSendWorkMode.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// Keeps every reply handed to it.
+class RecordingCmd : public MkRecvCmd
+{
+public:
+    bool handle(QByteArray &data) override
+    {
+        received.append(data);
+        return true;
+    }
+    QList<QByteArray> received;
+};
+
+// The device the mark-done handler reports to; it notes what it is told.
+class ListeningDevice : public MkAbstractMarkDevice
+{
+public:
+    ListeningDevice()
+    {
+        connect(this, &MkAbstractMarkDevice::sigMarkDurationTime, this, [this](int ms) {
+            events.append(QStringLiteral("duration %1").arg(ms));
+        });
+        connect(this, &MkAbstractMarkDevice::sigMarkState, this, [this](MkMarkState state) {
+            events.append(QStringLiteral("state %1").arg(int(state)));
+        });
+    }
+    QStringList events;
+};
+
+MkRecvCmdManager *registry()
+{
+    return MkRecvCmdManager::getInstance();
+}
+}
+
+// Replies from the controller dispatched by command byte, and mark done
+// reaching the mark device.
+class tst_MkRecvCmdManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstRegistrationWins();
+    void repliesGoToTheirHandler_data();
+    void repliesGoToTheirHandler();
+    void markDoneReportsDurationThenState();
+    void markDoneWithoutTheDeviceDoesNothing();
+    void shortMarkDoneIsDropped();
+    void markDoneFromTheController();
+
+private:
+    MkCmdMarkDone markDone;
+    ListeningDevice *device = nullptr;
+};
+
+void tst_MkRecvCmdManager::initTestCase()
+{
+    registry()->registerCmd(MkCmdMarkDone::Command, &markDone);
+}
+
+void tst_MkRecvCmdManager::init()
+{
+    MkMarkDeviceMap::getInstance();
+    device = new ListeningDevice;
+    MkMarkDeviceMap::getInstance()->devices["device_z540"] = device;
+}
+
+void tst_MkRecvCmdManager::cleanup()
+{
+    MkMarkDeviceMap::release();
+    device = nullptr;
+}
+
+void tst_MkRecvCmdManager::firstRegistrationWins()
+{
+    RecordingCmd first;
+    RecordingCmd second;
+    QCOMPARE(registry()->findCmd(0x30), nullptr);
+    registry()->registerCmd(0x30, &first);
+    registry()->registerCmd(0x30, &second);
+    QCOMPARE(registry()->findCmd(0x30), &first);
+
+    // The mark-done handler registered first stays in place too.
+    registry()->registerCmd(MkCmdMarkDone::Command, &second);
+    QCOMPARE(registry()->findCmd(MkCmdMarkDone::Command), &markDone);
+
+    registry()->unregisterCmd(0x30);
+    QCOMPARE(registry()->findCmd(0x30), nullptr);
+    registry()->unregisterCmd(0x30);
+}
+
+void tst_MkRecvCmdManager::repliesGoToTheirHandler_data()
+{
+    QTest::addColumn<int>("registeredAs");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QList<QByteArray>>("handled");
+
+    QTest::newRow("command byte removed") << 0x31 << QByteArray::fromHex("31AABB")
+                                          << QList<QByteArray>{QByteArray::fromHex("AABB")};
+    QTest::newRow("command alone") << 0x31 << QByteArray::fromHex("31") << QList<QByteArray>{QByteArray()};
+    QTest::newRow("command byte read as signed") << -128 << QByteArray::fromHex("8001")
+                                                 << QList<QByteArray>{QByteArray::fromHex("01")};
+    QTest::newRow("no handler for 0x05") << 0x31 << QByteArray::fromHex("0501") << QList<QByteArray>{};
+    QTest::newRow("empty reply") << 0x31 << QByteArray() << QList<QByteArray>{};
+}
+
+void tst_MkRecvCmdManager::repliesGoToTheirHandler()
+{
+    QFETCH(int, registeredAs);
+    QFETCH(QByteArray, reply);
+    QFETCH(QList<QByteArray>, handled);
+
+    RecordingCmd handler;
+    registry()->registerCmd(registeredAs, &handler);
+    if (reply.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "empty reply dropped");
+    registry()->handle(reply);
+    registry()->unregisterCmd(registeredAs);
+
+    QCOMPARE(handler.received, handled);
+    QVERIFY(device->events.isEmpty());
+}
+
+void tst_MkRecvCmdManager::markDoneReportsDurationThenState()
+{
+    registry()->handle(QByteArray::fromHex("02E8030000F2"));
+    QCOMPARE(device->events, (QStringList{"duration 1000", "state 9"}));
+
+    // Without the checksum byte the duration is still whole.
+    device->events.clear();
+    registry()->handle(QByteArray::fromHex("0200000100"));
+    QCOMPARE(device->events, (QStringList{"duration 65536", "state 9"}));
+}
+
+void tst_MkRecvCmdManager::markDoneWithoutTheDeviceDoesNothing()
+{
+    MkMarkDeviceMap::getInstance()->devices.erase("device_z540");
+    std::unique_ptr<ListeningDevice> orphan(device);
+    registry()->handle(QByteArray::fromHex("02E8030000F2"));
+    QVERIFY(orphan->events.isEmpty());
+}
+
+void tst_MkRecvCmdManager::shortMarkDoneIsDropped()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mark-done reply too short"));
+    registry()->handle(QByteArray::fromHex("02E803"));
+    QVERIFY(device->events.isEmpty());
+}
+
+void tst_MkRecvCmdManager::markDoneFromTheController()
+{
+    QTemporaryDir dir;
+    MkProgramFolder::setPath(dir.path());
+    MkFakeController controller;
+    QVERIFY(controller.listen());
+    controller.setMarkDuration(40);
+    QFile config(dir.filePath("ipConfig.ini"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[ip]\nip=127.0.0.1\nport=" + QByteArray::number(controller.port()) + "\n[opt]\npackSleep=1\n");
+    config.close();
+
+    MkDeviceZ540 link;
+    // As the mark device does: every reply goes through the registry in this thread.
+    connect(&link, &MkDeviceZ540::readyData, this, [](const QByteArray &reply) {
+        MkRecvCmdManager::getInstance()->handle(reply);
+    });
+    QTRY_VERIFY(link.isConnected());
+
+    // One mark: work mode 1, one object of 300 points, its two point packets.
+    MkSendPenPointPack points;
+    QVector<QPoint> polyline;
+    for (int i = 0; i < 300; ++i)
+        polyline.append(QPoint(i, i));
+    points.setPoints(polyline);
+    emit link.writeDatagram(MkSendWorkMode(1).getPackage());
+    emit link.writeDatagram(MkSendObjectNumber(1).getPackage());
+    emit link.writeDatagram(MkSendObjectPointNumber(300, 1).getPackage());
+    while (!points.isEmpty())
+        emit link.writeDatagram(points.getPackage());
+
+    QTRY_COMPARE(device->events, (QStringList{"duration 40", "state 9"}));
+    QCOMPARE(controller.records().size(), 5);
+    QCOMPARE(controller.workMode(), 1);
+    QVERIFY(controller.errors().isEmpty());
+    MkProgramFolder::setPath(QString());
+}
+
+QTEST_GUILESS_MAIN(tst_MkRecvCmdManager)
+#include "tst_MkRecvCmdManager.moc"

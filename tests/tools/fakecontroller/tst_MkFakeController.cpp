@@ -1,0 +1,152 @@
+#include "MkFakeController.h"
+#include "MkFakeFrameParser.h"
+
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+// A frame as the program writes it.
+QByteArray frame(const QByteArray &payload, quint16 sequence)
+{
+    const int length = payload.size() + 2;
+    QByteArray bytes = QByteArray::fromHex("02AA");
+    bytes.append(char(length & 0xFF)).append(char(length >> 8));
+    bytes.append(char(sequence & 0xFF)).append(char(sequence >> 8));
+    bytes.append(payload);
+    quint8 sum = 0;
+    for (int i = 2; i < bytes.size(); ++i)
+        sum += quint8(bytes.at(i));
+    bytes.append(char(sum));
+    bytes.append(QByteArray::fromHex("5503"));
+    return bytes;
+}
+
+QByteArray points(int count)
+{
+    QByteArray payload = QByteArray::fromHex("8001");
+    payload.append(QByteArray(count * 4, char(0x80)));
+    return payload;
+}
+}
+
+// The fake controller reads frames strictly, keeps the payloads and answers
+// each finished mark with mark done.
+class tst_MkFakeController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parserRejectsBadFrames_data();
+    void parserRejectsBadFrames();
+    void parserWaitsForTheRestOfAFrame();
+
+    void markDoneFollowsTheLastPointPacket();
+    void payloadsOfTheWrongSizeAreReported();
+};
+
+void tst_MkFakeController::parserRejectsBadFrames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("errors");
+
+    const QByteArray good = frame(QByteArray::fromHex("801101"), 7);
+    QByteArray badSum = good;
+    badSum[9] = char(badSum.at(9) + 1);
+    QByteArray badTrailer = good;
+    badTrailer[10] = char(0x54);
+    QByteArray shortLength = good;
+    shortLength[2] = char(0x04);
+
+    QTest::newRow("good") << good << QStringList{};
+    QTest::newRow("bad checksum") << badSum + good << QStringList{"bad checksum"};
+    QTest::newRow("bad trailer") << badTrailer + good << QStringList{"bad trailer"};
+    QTest::newRow("length too short") << shortLength + good << QStringList{"bad length 4"};
+    QTest::newRow("length without payload") << QByteArray::fromHex("02AA0200") + good
+                                            << QStringList{"bad length 2"};
+    QTest::newRow("garbage before a frame") << QByteArray::fromHex("FF0102") + good
+                                            << QStringList{"bad header"};
+}
+
+void tst_MkFakeController::parserRejectsBadFrames()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, errors);
+
+    MkFakeFrameParser parser;
+    const QList<MkFakeFrame> frames = parser.feed(bytes);
+    QCOMPARE(parser.takeErrors(), errors);
+    // The good frame after the bad one is found again.
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.first().sequence, quint16(7));
+    QCOMPARE(frames.first().payload, QByteArray::fromHex("801101"));
+    QCOMPARE(parser.pendingBytes(), 0);
+}
+
+void tst_MkFakeController::parserWaitsForTheRestOfAFrame()
+{
+    const QByteArray bytes = frame(QByteArray::fromHex("8011072C01"), 0xBEEF);
+    MkFakeFrameParser parser;
+    for (int i = 0; i < bytes.size() - 1; ++i)
+        QVERIFY(parser.feed(bytes.mid(i, 1)).isEmpty());
+    const QList<MkFakeFrame> frames = parser.feed(bytes.right(1));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.first().sequence, quint16(0xBEEF));
+    QVERIFY(parser.takeErrors().isEmpty());
+}
+
+void tst_MkFakeController::markDoneFollowsTheLastPointPacket()
+{
+    MkFakeController controller;
+    QVERIFY(controller.listen());
+    QTcpSocket program;
+    program.connectToHost(QHostAddress::LocalHost, controller.port());
+    QVERIFY(program.waitForConnected(2000));
+
+    // Two objects: 300 points in two packets, then 10 points. 310 points at 10 us: 4 ms.
+    const QList<QByteArray> mark = {
+        QByteArray::fromHex("801101"), QByteArray::fromHex("80030200"),
+        QByteArray::fromHex("80022C0100000100"), points(255), points(45),
+        QByteArray::fromHex("80020A0000000200"), points(10),
+    };
+    quint16 sequence = 0;
+    for (int i = 0; i < mark.size() - 1; ++i)
+        program.write(frame(mark.at(i), sequence++));
+    program.flush();
+    QTRY_COMPARE(controller.records().size(), mark.size() - 1);
+    QTest::qWait(50);
+    QCOMPARE(program.bytesAvailable(), 0);
+
+    program.write(frame(mark.last(), sequence++));
+    QTRY_COMPARE(program.bytesAvailable(), 12);
+    QCOMPARE(program.readAll(), MkFakeController::markDoneReply(4));
+    QCOMPARE(controller.payloads(), mark);
+    QCOMPARE(controller.workMode(), 1);
+    QVERIFY(controller.errors().isEmpty());
+
+    // An empty job is done at once.
+    controller.setMarkDuration(0);
+    program.write(frame(QByteArray::fromHex("80030000"), sequence++));
+    QTRY_COMPARE(program.bytesAvailable(), 12);
+    QCOMPARE(program.readAll(), MkFakeController::markDoneReply(0));
+}
+
+void tst_MkFakeController::payloadsOfTheWrongSizeAreReported()
+{
+    const QStringList problems = {
+        MkFakeController::checkPayload(QByteArray::fromHex("1101")),
+        MkFakeController::checkPayload(QByteArray::fromHex("801107")),
+        MkFakeController::checkPayload(QByteArray::fromHex("80040000")),
+        MkFakeController::checkPayload(points(256)),
+        MkFakeController::checkPayload(QByteArray::fromHex("8005")),
+        MkFakeController::checkPayload(QByteArray::fromHex("8011072C01")),
+    };
+    QCOMPARE(problems, (QStringList{"bad payload: no 80 and command byte",
+                                    "bad data length 1 for command 0x11",
+                                    "bad data length 2 for command 0x04",
+                                    "bad data length 1024 for command 0x01",
+                                    "unknown command 0x05",
+                                    QString()}));
+}
+
+QTEST_GUILESS_MAIN(tst_MkFakeController)
+#include "tst_MkFakeController.moc"
