@@ -5,6 +5,8 @@
 #include "MkLogging.h"
 #include "MkShapeBase.h"
 #include "MkShapeRecordCheck.h"
+#include "MkTextShapeBase.h"
+#include "MkVariantTextManager.h"
 
 #include <QDataStream>
 #include <QGraphicsScene>
@@ -12,6 +14,16 @@
 #include <QPen>
 
 MK_LOGGING_CATEGORY(MkAbstractGraphicsItem)
+
+namespace {
+// The variable-text table keeps plain pointers to text shapes.
+void deleteShape(MkShapeBase *shape)
+{
+    if (auto *text = dynamic_cast<MkTextShapeBase *>(shape))
+        MkVariantTextManager::getInstance()->forgetShape(text);
+    delete shape;
+}
+}
 
 
 MkAbstractGraphicsItem::MkAbstractGraphicsItem()
@@ -26,7 +38,7 @@ MkAbstractGraphicsItem::~MkAbstractGraphicsItem()
     // QGraphicsItem part goes and the scene reports the selection change.
     if (resizeItem)
         resizeItem->forgetItem(this);
-    delete shapeBase;
+    deleteShape(shapeBase);
     shapeBase = nullptr;
 }
 
@@ -173,7 +185,7 @@ void MkAbstractGraphicsItem::setShapeBase(MkShapeBase *shape)
     if (shape == shapeBase)
         return;
     prepareGeometryChange();
-    delete shapeBase;
+    deleteShape(shapeBase);
     shapeBase = shape;
 }
 

@@ -83,6 +83,12 @@ void MkVariantTextManager::deleteAll()
     deleteEntries(entries);
 }
 
+void MkVariantTextManager::forgetShape(MkTextShapeBase *shape)
+{
+    for (Entry &entry : entries)
+        entry.shapes.removeAll(shape);
+}
+
 void MkVariantTextManager::flush()
 {
     for (const Entry &entry : qAsConst(entries)) {

@@ -32,6 +32,8 @@ public:
     // Drops the shape; the first entry left without shapes goes with its text.
     void deleteItem(MkTextShapeBase *shape);
     void deleteAll();
+    // Drops every reference to a shape that is going away; its entries stay.
+    void forgetShape(MkTextShapeBase *shape);
     // Advances each entry once per shape and hands each shape its value.
     void flush();
 

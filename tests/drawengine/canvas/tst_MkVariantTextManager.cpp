@@ -1,3 +1,4 @@
+#include "MkGraphicsTextItem.h"
 #include "MkSerialNumberSource.h"
 #include "MkShapeText.h"
 #include "MkStringSource.h"
@@ -35,6 +36,7 @@ private slots:
     void lookups();
     void deleteItemDropsAnEntryWithItsLastShape();
     void flushAdvancesOncePerShape();
+    void deletedItemsLeaveTheTable();
     void roundTripKeepsTheSources();
     void damagedTableChangesNothing_data();
     void damagedTableChangesNothing();
@@ -121,6 +123,29 @@ void tst_MkVariantTextManager::flushAdvancesOncePerShape()
     table->flush();
     QCOMPARE(a.text(), QStringLiteral("1"));
     QCOMPARE(b.text(), QStringLiteral("2"));
+}
+
+void tst_MkVariantTextManager::deletedItemsLeaveTheTable()
+{
+    MkVariantTextManager *table = MkVariantTextManager::getInstance();
+    auto *item = new MkGraphicsTextItem();
+    auto *shape = dynamic_cast<MkTextShapeBase *>(item->getShapeBase());
+    MkShapeText other;
+    const int id = table->newItem(shape);
+    table->appendItem(id, &other);
+    MkGraphicsTextItem copyTarget;
+    auto *replaced = dynamic_cast<MkTextShapeBase *>(copyTarget.getShapeBase());
+    table->appendItem(id, replaced);
+
+    delete item;
+    MkGraphicsTextItem source;
+    copyTarget.copy(&source);  // replaces its shape
+    QVERIFY(!table->getVariantText(shape));
+    QVERIFY(!table->getVariantText(replaced));
+    // The entry and its text stay; flushing reaches only live shapes.
+    QVERIFY(table->hasId(id));
+    table->flush();
+    QVERIFY(table->getVariantText(&other));
 }
 
 void tst_MkVariantTextManager::roundTripKeepsTheSources()
