@@ -7,15 +7,23 @@
 
 MK_LOGGING_CATEGORY(MkDeviceZ540)
 
+namespace {
+// Refused frames warned about one by one before they are only counted.
+constexpr int refusalsWarnedSingly = 10;
+}
+
 MkDeviceZ540::MkDeviceZ540(QObject *parent)
     : MkDataPresentation(parent)
     , workerThread(new QThread)
+    , refusedFrames(0)
 {
     workerThread->setObjectName(QStringLiteral("MkDeviceZ540"));
     moveToThread(workerThread);
     setTransportMode(TcpClient);
     connect(workerThread, &QThread::started, this, &MkSession::initSocket);
     connect(workerThread, &QThread::finished, this, &MkSession::unInitSocket);
+    connect(this, &MkSession::sigLinkStateChanged, this, &MkDeviceZ540::slotLinkStateChanged,
+            Qt::DirectConnection);
     workerThread->start(QThread::InheritPriority);
     connect(this, &MkDeviceZ540::writeDatagram, this, &MkDeviceZ540::slotWriteDatagram);
 }
@@ -57,15 +65,32 @@ void MkDeviceZ540::slotWriteDatagram(QByteArray buf)
         return;
     }
     if (!isConnected()) {
-        qCWarning(lcMk) << "frame refused, controller" << getLinkStateText()
-                        << "- command" << QByteArray(buf.left(2)).toHex(' ');
-        MkLinkState::traceFrame(0);
+        refuseFrame(buf);
         return;
     }
 
     const int written = writeData(buildFrame(buf, MkLinkState::takeSequence()));
     pauseAfterFrame();
     MkLinkState::traceFrame(written);
+}
+
+void MkDeviceZ540::refuseFrame(const QByteArray &payload)
+{
+    ++refusedFrames;
+    if (refusedFrames <= refusalsWarnedSingly)
+        qCWarning(lcMk) << "frame refused, controller not connected - command"
+                        << payload.left(2).toHex(' ');
+    if (refusedFrames == refusalsWarnedSingly)
+        qCWarning(lcMk) << "further frames refused while not connected are counted";
+    MkLinkState::traceFrame(0);
+}
+
+void MkDeviceZ540::slotLinkStateChanged(bool connected)
+{
+    if (connected && refusedFrames > 0) {
+        qCWarning(lcMk) << refusedFrames << "frames were refused while not connected";
+        refusedFrames = 0;
+    }
 }
 
 void MkDeviceZ540::receiveData(const QByteArray &chunk)

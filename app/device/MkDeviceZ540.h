@@ -40,8 +40,12 @@ protected:
 
 private:
     static void pauseAfterFrame();
+    void refuseFrame(const QByteArray &payload);
+    void slotLinkStateChanged(bool connected);
 
     QThread *workerThread;
+    // Frames refused since the link went down (worker thread only).
+    int refusedFrames;
 };
 
 #endif // MKDEVICEZ540_H

@@ -80,7 +80,7 @@ bool MkSession::isConnected() const
 
 QString MkSession::getLinkStateText() const
 {
-    return isConnected() ? QStringLiteral("connected") : QStringLiteral("not connected");
+    return isConnected() ? tr("connected") : tr("not connected");
 }
 
 QString MkSession::configPath()

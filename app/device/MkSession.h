@@ -43,7 +43,7 @@ public:
 
     // True while the TCP connection to the controller stands (any thread).
     bool isConnected() const;
-    // "connected" or "not connected".
+    // "connected" or "not connected", for the pages to show.
     QString getLinkStateText() const;
 
     // ipConfig.ini in the program folder; the factory copy is written there

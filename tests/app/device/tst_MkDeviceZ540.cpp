@@ -311,8 +311,9 @@ void tst_MkDeviceZ540::framesAreRefusedWhileNotConnected()
     QVERIFY(!link->isConnected());
     QCOMPARE(link->getLinkStateText(), QStringLiteral("not connected"));
 
-    // Refused frames take no sequence number.
-    send(QByteArray::fromHex("801101"));
+    // Refused frames take no sequence number and are not sent later.
+    for (int i = 0; i < 12; ++i)
+        send(QByteArray::fromHex("801101"));
     QTest::qWait(100);
     QCOMPARE(MkLinkState::sequence(), quint16(0));
 
