@@ -25,6 +25,10 @@ namespace {
 // (a polygon's side count).
 constexpr qint64 minItemBytes = 1 + 16 + 4;
 
+// Shape ids of a document stay far below the end of int, so that fresh ids
+// never run past it.
+constexpr int maxShapeId = 1 << 30;
+
 // Loaded items not yet part of the document.
 struct PendingItem
 {
@@ -185,6 +189,8 @@ bool MkShapeManager::load(QDataStream &stream)
         return fail("stream ends before the item count");
     if (n < 0 || tooManyFor(stream, n, minItemBytes))
         return fail("impossible item count");
+    if (storedCounter > maxShapeId)
+        return fail("impossible id counter");
 
     for (qint32 i = 0; i < n; ++i) {
         quint8 type = 0;
@@ -228,14 +234,14 @@ bool MkShapeManager::load(QDataStream &stream)
         MkShapeBase *shape = p.item->getShapeBase();
         if (!shape)
             continue;
-        if (shape->getId() < 0 || used.contains(shape->getId()))
+        if (shape->getId() < 0 || shape->getId() > maxShapeId || used.contains(shape->getId()))
             needFresh.append(shape);
         else
             used.insert(shape->getId());
     }
     idCounter = qMax(0, int(storedCounter));
     for (int id : qAsConst(used)) {
-        if (id >= idCounter && id < std::numeric_limits<int>::max())
+        if (id >= idCounter && id <= maxShapeId)
             idCounter = id + 1;
     }
     for (MkShapeBase *shape : qAsConst(needFresh))

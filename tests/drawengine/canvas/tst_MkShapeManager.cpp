@@ -336,6 +336,18 @@ void tst_MkShapeManager::loadGivesDuplicateIdsFreshOnes()
     // The next item takes an id no item has.
     MkAbstractGraphicsItem *next = target.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
     QVERIFY(!ids.contains(next->getShapeBase()->getId()));
+
+    // An id at the end of int is replaced too, so that numbering never overflows.
+    MkShapeManager single;
+    single.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    QByteArray huge = saveDocument(single);
+    const int idOffset = 33 + 32 + 72 + 72 + 21 + 4 + 4;  // the rectangle's id
+    QCOMPARE(huge.mid(idOffset, 4).toHex(), QByteArray("00000000"));
+    huge.replace(idOffset, 4, QByteArray::fromHex("7fffffff"));
+    MkShapeManager fresh;
+    QVERIFY(loadDocument(fresh, huge));
+    QCOMPARE(fresh.getShapeList().first()->getId(), 1);
+    QCOMPARE(fresh.getIdCounter(), 2);
 }
 
 void tst_MkShapeManager::damagedDocumentIsRefused_data()
@@ -356,6 +368,7 @@ void tst_MkShapeManager::damagedDocumentIsRefused_data()
     QTest::newRow("table count beyond the stream") << 4 << QByteArray::fromHex("7fffffff");
     QTest::newRow("table entry that is not there") << 4 << QByteArray::fromHex("00000001");
     QTest::newRow("position not a number") << 17 << QByteArray::fromHex("7ff8000000000000");
+    QTest::newRow("id counter beyond any document") << 8 << QByteArray::fromHex("7fffffff");
 }
 
 void tst_MkShapeManager::damagedDocumentIsRefused()
