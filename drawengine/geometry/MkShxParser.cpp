@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <fstream>
+#include <iconv.h>
 #include <locale>
 
 namespace {
@@ -42,6 +43,27 @@ const std::locale &userLocale()
 }
 
 typedef std::codecvt<wchar_t, char, std::mbstate_t> WideCodecvt;
+
+// Text shapes hand us GBK bytes; when the user's locale is not GBK (a UTF-8
+// desktop, say) its conversion fails on them, so GBK is tried next.
+bool gbkToWide(const std::string &text, std::wstring &out)
+{
+    iconv_t cd = iconv_open("WCHAR_T", "GBK");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::wstring result(text.size(), L'\0');
+    char *in = const_cast<char *>(text.data());
+    size_t inLeft = text.size();
+    char *to = reinterpret_cast<char *>(&result[0]);
+    size_t toLeft = result.size() * sizeof(wchar_t);
+    const size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
+    iconv_close(cd);
+    if (done == size_t(-1) || inLeft != 0)
+        return false;
+    result.resize(result.size() - toLeft / sizeof(wchar_t));
+    out.swap(result);
+    return true;
+}
 
 } // namespace
 
@@ -763,6 +785,9 @@ std::wstring MkShxParser::localToWide(const std::string &text)
     const auto result = codecvt.in(state, text.data(), text.data() + text.size(), fromNext,
                                    &out[0], &out[0] + out.size(), toNext);
     if (result != WideCodecvt::ok || fromNext != text.data() + text.size()) {
+        std::wstring gbk;
+        if (gbkToWide(text, gbk))
+            return gbk;
         std::printf("convert error!\n");
         return std::wstring();
     }

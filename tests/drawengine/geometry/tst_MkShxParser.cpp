@@ -470,12 +470,13 @@ private slots:
         QCOMPARE(parser.getTextExtent(L"A\x4F60" L"A"), 8.0);
         QCOMPARE(parser.getTextExtent("A"), 2.0);
         QCOMPARE(parser.getTextExtent("A\xE4\xBD\xA0"), 6.0); // UTF-8 under C.UTF-8
+        QCOMPARE(parser.getTextExtent("A\xC4\xE3"), 6.0);     // GBK, as text shapes hand it
     }
 
     void unconvertibleBytesMeasureZeroOnAUnifont()
     {
         MkShxParser parser((kShxDir + "iso3098.shx").toLocal8Bit().constData());
-        QCOMPARE(parser.getTextExtent("A\xC4\xE3"), 0.0); // GBK bytes are not UTF-8
+        QCOMPARE(parser.getTextExtent("A\xFF\xFF"), 0.0); // neither the locale's nor GBK
     }
 
     void wideTextReachesByteFontsInTheLocalEncoding()
