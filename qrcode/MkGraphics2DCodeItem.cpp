@@ -3,8 +3,28 @@
 #include "MkGraphicsResizeItem.h"
 #include "MkLogging.h"
 #include "MkShape2DCode.h"
+#include "MkShapeRecordCheck.h"
+
+#include <QDataStream>
 
 MK_LOGGING_CATEGORY(MkGraphics2DCodeItem)
+
+namespace {
+
+// The editor offers multiples up to 99 in each direction.
+const qint64 kMaxModuleParts = 99 * 99;
+
+// Why stored parameters cannot be drawn, or null when they can.
+const char *checkCodeParam(const Mk2DCodeParam &param)
+{
+    if (qint64(qMax(1, param.xMultiple)) * qMax(1, param.yMultiple) > kMaxModuleParts)
+        return "module multiples out of range";
+    if (!qIsFinite(param.ratio) || param.ratio < 0.0)
+        return "module ratio out of range";
+    return nullptr;
+}
+
+} // namespace
 
 MkGraphics2DCodeItem::MkGraphics2DCodeItem()
 {
@@ -41,13 +61,27 @@ void MkGraphics2DCodeItem::copy(MkAbstractGraphicsItem *source)
 
 bool MkGraphics2DCodeItem::load(QDataStream &stream)
 {
-    if (MkShape2DCode *shape = codeShape()) {
-        shape->load(stream);
-        prepareGeometryChange();
-        shape->setUpdate(1);
-        shape->paint();
-        codeText = shape->text();
+    MkShape2DCode *shape = codeShape();
+    if (!shape) {
+        update();
+        return true;
     }
+    shape->load(stream);
+    if (stream.status() != QDataStream::Ok)
+        return true;
+    // A damaged record must not make the code, its outline or its hatch explode.
+    const char *why = MkShapeRecordCheck::checkShape(*shape);
+    if (!why)
+        why = checkCodeParam(shape->Get2DCodeParam());
+    if (why) {
+        qCWarning(lcMk) << "2D-code record damaged:" << why;
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return true;
+    }
+    prepareGeometryChange();
+    shape->setUpdate(1);
+    shape->paint();
+    codeText = shape->text();
     update();
     return true;
 }

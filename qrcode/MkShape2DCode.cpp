@@ -9,6 +9,7 @@
 #include "MkQRCode.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QPolygonF>
 
 #include <ctime>
@@ -100,7 +101,10 @@ bool MkShape2DCode::load(QDataStream &stream)
     qint32 del = 0, ecc = 0, mask = 0, mode = 0, type = 0, version = 0, xMultiple = 1, yMultiple = 1;
     double ratio = 1.0;
     bool reversal = false;
-    stream >> codeText >> reservedFlag >> codePath >> moduleOffset >> codeTypeChanged;
+    stream >> codeText >> reservedFlag;
+    if (!readCodePath(stream))
+        return true;
+    stream >> moduleOffset >> codeTypeChanged;
     stream >> del >> ecc >> mask >> mode >> ratio >> reversal >> type >> version >> xMultiple >> yMultiple;
     param.del = qMax(0, int(del));
     param.ecc = ecc;
@@ -118,6 +122,28 @@ bool MkShape2DCode::load(QDataStream &stream)
     code = nullptr;
     codeDirty = true;
     return true;
+}
+
+bool MkShape2DCode::readCodePath(QDataStream &stream)
+{
+    // A damaged element count must not make the path reader fill memory with
+    // elements that the stream does not hold.
+    QIODevice *device = stream.device();
+    if (device && !device->isSequential() && stream.status() == QDataStream::Ok) {
+        const qint64 start = device->pos();
+        qint32 count = 0;
+        stream >> count;
+        const qint64 elementBytes = 4 + 8 + 8; // type, x, y
+        const qint64 trailerBytes = 4 + 4;     // current subpath start, fill rule
+        const qint64 needed = count > 0 ? qint64(count) * elementBytes + trailerBytes : 0;
+        if (stream.status() != QDataStream::Ok || count < 0 || device->size() - device->pos() < needed) {
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+        device->seek(start);
+    }
+    stream >> codePath;
+    return stream.status() == QDataStream::Ok;
 }
 
 void MkShape2DCode::save(QDataStream &stream) const

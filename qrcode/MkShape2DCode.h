@@ -54,6 +54,7 @@ private:
     void contour(QPainterPath &path);
     void addPolygonsToPath(const QVector<QVector<QPoint>> &polygons, QPainterPath &path);
     void clampBlankSquare();
+    bool readCodePath(QDataStream &stream);
 
     bool codeTypeChanged;
     bool codeDirty;

@@ -51,6 +51,8 @@ private slots:
     void scaleRefitsTheSelectionFrame();
     void copyTakesTheOtherCode();
     void documentRoundTrip();
+    void damagedRecordIsRefused_data();
+    void damagedRecordIsRefused();
     void variableTextFeedsTheCode();
 };
 
@@ -292,6 +294,70 @@ void tst_MkGraphics2DCodeItem::documentRoundTrip()
     QCOMPARE(shapeOf(loaded)->getModuleWidth(), 16);
     QCOMPARE(shapeOf(loaded)->getCodePath(), savedPath);
     QVERIFY(!shapeOf(loaded)->isUpdate());
+}
+
+void tst_MkGraphics2DCodeItem::damagedRecordIsRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("huge multiples") << "multiples";
+    QTest::newRow("ratio not a number") << "ratio";
+    QTest::newRow("path count beyond the stream") << "path";
+    QTest::newRow("record cut short") << "cut";
+}
+
+void tst_MkGraphics2DCodeItem::damagedRecordIsRefused()
+{
+    QFETCH(QString, damage);
+
+    const QString text = QStringLiteral("DAMAGE-ME");
+    QByteArray document;
+    {
+        MkShapeManager manager;
+        auto *item = qobject_cast<MkGraphics2DCodeItem *>(manager.addShape(ShapeType::QRCode, QRectF(0, 0, 10, 10)));
+        item->setText(text);
+        item->Set2DCodeParam(Mk2DCodeParam());
+        QDataStream out(&document, QIODevice::WriteOnly);
+        manager.save(out);
+    }
+    // The record ends with ... ratio, reversal, type, version, xMultiple, yMultiple.
+    const int yMultipleAt = document.size() - 4;
+    const int xMultipleAt = document.size() - 8;
+    const int ratioAt = document.size() - 8 - 4 - 4 - 1 - 8;
+    QByteArray encodedText;
+    {
+        QDataStream out(&encodedText, QIODevice::WriteOnly);
+        out << text;
+    }
+    const int pathCountAt = document.lastIndexOf(encodedText) + encodedText.size() + 1;
+
+    auto put = [&document](int at, const QByteArray &bytes) { document.replace(at, bytes.size(), bytes); };
+    auto encoded = [](auto value) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << value;
+        return bytes;
+    };
+    if (damage == QLatin1String("multiples")) {
+        put(xMultipleAt, encoded(qint32(100000)));
+        put(yMultipleAt, encoded(qint32(100000)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("multiples")));
+    } else if (damage == QLatin1String("ratio")) {
+        put(ratioAt, encoded(qQNaN()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ratio")));
+    } else if (damage == QLatin1String("path")) {
+        put(pathCountAt, encoded(qint32(0x7fffffff)));
+    } else {
+        document.chop(6);
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("document not loaded")));
+
+    MkShapeManager manager;
+    QDataStream in(document);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!manager.load(in));
+    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(manager.getShapeList().isEmpty());
 }
 
 void tst_MkGraphics2DCodeItem::variableTextFeedsTheCode()
