@@ -319,7 +319,7 @@ void tst_Mk2DCode::dataMatrixGs1NeedsGs1Data()
 {
     MkDataMatrix code("hello", 0);
     code.SetGS1(true);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral(".")));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("does not start with an AI")));
     QVERIFY(!code.encode());
     QCOMPARE(code.GetWidth(), 0);
 
