@@ -4,6 +4,7 @@
 #include "MkLinkState.h"
 #include "MkProgramFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -168,15 +169,13 @@ void tst_MkDeviceZ540::cachedPauseFollowsEveryFrame()
     QTRY_COMPARE(controller->records().size(), 1);
     // Read once: a changed file has no effect until the program starts again.
     writeConfig(controller->port(), 0);
+    QElapsedTimer clock;
+    clock.start();
     for (int i = 0; i < 3; ++i)
         send(QByteArray::fromHex("801101"));
     QTRY_COMPARE(controller->records().size(), 4);
-
-    const QList<MkFakeController::Record> records = controller->records();
-    for (int i = 2; i < records.size(); ++i) {
-        const qint64 gap = records.at(i).arrivalUs - records.at(i - 1).arrivalUs;
-        QVERIFY2(gap >= 50000, qPrintable(QString::number(gap)));
-    }
+    // The third frame leaves two pauses after the first.
+    QVERIFY2(clock.elapsed() >= 2 * 60, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(MkLinkState::cachedPause(), 60);
 }
 
@@ -192,14 +191,12 @@ void tst_MkDeviceZ540::zeroPauseReadsTheFileAgain()
 
     // With 0 configured the file is read after every frame, so a new value counts.
     writeConfig(controller->port(), 60);
+    QElapsedTimer clock;
+    clock.start();
     for (int i = 0; i < 3; ++i)
         send(QByteArray::fromHex("801101"));
     QTRY_COMPARE(controller->records().size(), 4);
-    const QList<MkFakeController::Record> records = controller->records();
-    for (int i = 3; i < records.size(); ++i) {
-        const qint64 gap = records.at(i).arrivalUs - records.at(i - 1).arrivalUs;
-        QVERIFY2(gap >= 50000, qPrintable(QString::number(gap)));
-    }
+    QVERIFY2(clock.elapsed() >= 2 * 60, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(MkLinkState::cachedPause(), 60);
 }
 
@@ -224,6 +221,14 @@ void tst_MkDeviceZ540::traceOnlyWithTheDebugOption()
     };
     QTRY_COMPARE(traced(), QByteArray("write:          0         12 \n"
                                   "write:          0         14 \n"));
+
+    // A frame refused while the controller is away is traced with 0 bytes.
+    controller->close();
+    QTRY_VERIFY(!link->isConnected());
+    send(QByteArray::fromHex("801100"));
+    QTRY_COMPARE(traced(), QByteArray("write:          0         12 \n"
+                                  "write:          0         14 \n"
+                                  "write:          0          0 \n"));
 }
 
 void tst_MkDeviceZ540::repliesCutAcrossReads()
