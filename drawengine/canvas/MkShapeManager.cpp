@@ -25,8 +25,8 @@ namespace {
 // (a polygon's side count).
 constexpr qint64 minItemBytes = 1 + 16 + 4;
 
-// Shape ids of a document stay far below the end of int, so that fresh ids
-// never run past it.
+// Shape ids and the id counter of a loaded document stay far below the end
+// of int, so that fresh ids never run past it; larger ones are replaced.
 constexpr int maxShapeId = 1 << 30;
 
 // Loaded items not yet part of the document.
@@ -189,8 +189,6 @@ bool MkShapeManager::load(QDataStream &stream)
         return fail("stream ends before the item count");
     if (n < 0 || tooManyFor(stream, n, minItemBytes))
         return fail("impossible item count");
-    if (storedCounter > maxShapeId)
-        return fail("impossible id counter");
 
     for (qint32 i = 0; i < n; ++i) {
         quint8 type = 0;
@@ -239,7 +237,7 @@ bool MkShapeManager::load(QDataStream &stream)
         else
             used.insert(shape->getId());
     }
-    idCounter = qMax(0, int(storedCounter));
+    idCounter = qBound(0, int(storedCounter), maxShapeId);
     for (int id : qAsConst(used)) {
         if (id >= idCounter && id <= maxShapeId)
             idCounter = id + 1;

@@ -24,6 +24,16 @@ bool isFinite(const QTransform &t)
     return true;
 }
 
+// The editor only rotates, scales, shears and moves: a stored transform
+// with a perspective part, or one that moves a shape beyond any field, is
+// damage.
+bool isPlainAffine(const QTransform &t)
+{
+    return t.m13() == 0 && t.m23() == 0 && t.m33() == 1
+           && qAbs(t.m31()) <= MkShapeRecordCheck::maxExtentMm
+           && qAbs(t.m32()) <= MkShapeRecordCheck::maxExtentMm;
+}
+
 bool isFinite(const QRectF &r)
 {
     return qIsFinite(r.x()) && qIsFinite(r.y()) && qIsFinite(r.width()) && qIsFinite(r.height());
@@ -71,6 +81,8 @@ const char *MkShapeRecordCheck::checkShape(MkShapeBase &shape)
     const QRectF rect = shape.getRect();
     if (!isFinite(rect) || !isFinite(shape.getTransformParam()) || !isFinite(shape.getRoundingTransformParam()))
         return "shape geometry not a number";
+    if (!isPlainAffine(shape.getTransformParam()) || !isPlainAffine(shape.getRoundingTransformParam()))
+        return "shape transform out of range";
     if (!withinField(rect.x()) || !withinField(rect.y()) || !withinField(rect.width()) || !withinField(rect.height()))
         return "shape larger than any field";
     const double reach = qMax(qAbs(rect.width()), qAbs(rect.height()));

@@ -22,7 +22,8 @@ inline QApplication *mkSldFuzzApplication()
     static char name[] = "fuzz_sld";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
     auto *app = new QApplication(argc, argv);
     MkShapeMetaTypes::registerTypes();
     MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Rect), MkRectItemFactory::getInstance());

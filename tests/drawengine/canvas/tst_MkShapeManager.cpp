@@ -348,6 +348,15 @@ void tst_MkShapeManager::loadGivesDuplicateIdsFreshOnes()
     QVERIFY(loadDocument(fresh, huge));
     QCOMPARE(fresh.getShapeList().first()->getId(), 1);
     QCOMPARE(fresh.getIdCounter(), 2);
+
+    // So is a counter at the end of int.
+    huge.replace(8, 4, QByteArray::fromHex("7fffffff"));
+    MkShapeManager counted;
+    QVERIFY(loadDocument(counted, huge));
+    QCOMPARE(counted.getIdCounter(), (1 << 30) + 1);
+    MkAbstractGraphicsItem *after = counted.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    QCOMPARE(after->getShapeBase()->getId(), (1 << 30) + 1);
+    QVERIFY(loadDocument(counted, saveDocument(counted)));
 }
 
 void tst_MkShapeManager::damagedDocumentIsRefused_data()
@@ -368,7 +377,6 @@ void tst_MkShapeManager::damagedDocumentIsRefused_data()
     QTest::newRow("table count beyond the stream") << 4 << QByteArray::fromHex("7fffffff");
     QTest::newRow("table entry that is not there") << 4 << QByteArray::fromHex("00000001");
     QTest::newRow("position not a number") << 17 << QByteArray::fromHex("7ff8000000000000");
-    QTest::newRow("id counter beyond any document") << 8 << QByteArray::fromHex("7fffffff");
 }
 
 void tst_MkShapeManager::damagedDocumentIsRefused()
@@ -418,6 +426,10 @@ void tst_MkShapeManager::shapeRecordThatCannotBeBuiltIsRefused_data()
         << int(ShapeType::Ellipse) << 49 << bigEndianDouble(9.46e18);
     QTest::newRow("transform scaling beyond any field")
         << int(ShapeType::Rect) << 65 << bigEndianDouble(1e12);
+    QTest::newRow("transform with a perspective part")
+        << int(ShapeType::TDOT) << 65 + 8 * 8 << bigEndianDouble(0.005);
+    QTest::newRow("rounding transform moving beyond any field")
+        << int(ShapeType::Ellipse) << 137 + 6 * 8 << bigEndianDouble(4.7e233);
     QTest::newRow("hatch spacing of a nanometre")
         << int(ShapeType::Rect) << 209 << (QByteArray::fromHex("00000000") + bigEndianDouble(1e-6));
     QTest::newRow("hatch spacing not a number")
