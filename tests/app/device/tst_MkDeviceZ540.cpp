@@ -25,7 +25,8 @@ private slots:
     void workedFrameOnTheWire();
     void payloadsKeepTheirOrder();
     void sequenceCounterWraps();
-    void emptyPayloadSendsNothing();
+    void emptyOrOversizedPayloadSendsNothing();
+    void linkCanEndAtOnce();
     void cachedPauseFollowsEveryFrame();
     void zeroPauseReadsTheFileAgain();
     void traceOnlyWithTheDebugOption();
@@ -145,18 +146,32 @@ void tst_MkDeviceZ540::sequenceCounterWraps()
     QCOMPARE(MkLinkState::sequence(), quint16(1));
 }
 
-void tst_MkDeviceZ540::emptyPayloadSendsNothing()
+void tst_MkDeviceZ540::emptyOrOversizedPayloadSendsNothing()
 {
     writeConfig(controller->port(), 0);
     startLink();
     QTRY_VERIFY(link->isConnected());
 
     send(QByteArray());
+    // The 16-bit length would wrap: 65534 payload bytes and the sequence number.
+    send(QByteArray(MkDeviceZ540::MaxPayloadSize + 1, char(0x80)));
     send(QByteArray::fromHex("801101"));
     QTRY_COMPARE(controller->records().size(), 1);
     QCOMPARE(controller->records().first().sequence, quint16(0));
     QCOMPARE(controller->records().first().payload, QByteArray::fromHex("801101"));
     QCOMPARE(MkLinkState::sequence(), quint16(1));
+}
+
+void tst_MkDeviceZ540::linkCanEndAtOnce()
+{
+    writeConfig(controller->port(), 60);
+    for (int i = 0; i < 5; ++i) {
+        startLink();
+        send(QByteArray::fromHex("801101"));
+        link.reset();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(controller->records().size() <= 5);
 }
 
 void tst_MkDeviceZ540::cachedPauseFollowsEveryFrame()
