@@ -1,6 +1,7 @@
 #include "MkMarkDeviceMap.h"
 
 #include "MkAbstractMarkDevice.h"
+#include "MkDeviceZ540Mark.h"
 #include "MkLogging.h"
 
 MK_LOGGING_CATEGORY(MkMarkDeviceMap)
@@ -30,7 +31,9 @@ MkMarkDeviceMap *MkMarkDeviceMap::existing()
 
 std::map<std::string, MkMarkDeviceMap::Creator> &MkMarkDeviceMap::creators()
 {
-    static std::map<std::string, Creator> table;
+    static std::map<std::string, Creator> table = {
+        {"device_z540", []() -> MkAbstractMarkDevice * { return new MkDeviceZ540Mark; }},
+    };
     return table;
 }
 

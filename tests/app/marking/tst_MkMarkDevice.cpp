@@ -1,0 +1,334 @@
+#include "MkMarkTestBench.h"
+
+#include "MkAbstractGraphicsItem.h"
+#include "MkDeviceZ540.h"
+#include "MkFillParam.h"
+#include "MkShapeManager.h"
+
+#include <QtTest>
+
+// The mark device against the fake controller: what goes on the wire for a
+// mark, a preview, a focus and the parameters, and how the mark-state
+// machine follows the controller's mark-done replies.
+class tst_MkMarkDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void singleMark();
+    void markWithoutShapeManagerDoesNothing();
+    void triggerWaitsForTheDelay();
+    void triggerWhileMarkingIsDropped();
+    void focusSendsWorkModeSevenWithValue();
+    void parametersGoOutInOrder();
+    void previewRepeatsUntilSwitchedOff();
+    void previewOfRedTypeOneIsTheBoundingRectangle();
+    void triggerDuringPreviewMarksThenResumes();
+    void repeatMarkingTicksAndStretches();
+    void jobWithoutPointsIsNotCounted();
+    void missingReplyEndsTheMark();
+    void droppedLinkEndsTheMark();
+
+private:
+    MkAbstractGraphicsItem *addRect(const QRectF &rect, bool border = true);
+    QList<MkMarkState> states() const;
+
+    MkMarkTestBench *bench = nullptr;
+    MkShapeManager *manager = nullptr;
+    QSignalSpy *stateSpy = nullptr;
+};
+
+MkAbstractGraphicsItem *tst_MkMarkDevice::addRect(const QRectF &rect, bool border)
+{
+    MkAbstractGraphicsItem *item = manager->addShape(ShapeType::Rect, rect);
+    MkFillParam fill = item->getFillParam();
+    fill.isEnableBorder = border;
+    item->setFillParam(fill);
+    item->setPenId(1);
+    return item;
+}
+
+QList<MkMarkState> tst_MkMarkDevice::states() const
+{
+    QList<MkMarkState> list;
+    for (const QList<QVariant> &arguments : *stateSpy)
+        list.append(arguments.at(0).value<MkMarkState>());
+    return list;
+}
+
+void tst_MkMarkDevice::init()
+{
+    MkMarkTestBench::setPens(2000);
+    MkSettingsManager::getInstance()->setFlyParam(MkFlyParam());
+    MkSettingsManager::getInstance()->setLaserParam(MkLaserParam());
+    bench = new MkMarkTestBench;
+    QVERIFY(bench->start());
+    manager = new MkShapeManager;
+    addRect(QRectF(0, 0, 10, 10));
+    bench->device->setShapeManager(manager);
+    stateSpy = new QSignalSpy(bench->device, &MkAbstractMarkDevice::sigMarkState);
+}
+
+void tst_MkMarkDevice::cleanup()
+{
+    delete stateSpy;
+    stateSpy = nullptr;
+    delete bench;
+    bench = nullptr;
+    delete manager;
+    manager = nullptr;
+}
+
+void tst_MkMarkDevice::singleMark()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    QSignalSpy counts(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
+    QSignalSpy finished(device, &MkAbstractMarkDevice::sigUpdateFinish);
+    QSignalSpy durations(device, &MkAbstractMarkDevice::sigMarkDurationTime);
+    bench->controller.setMarkDuration(42);
+
+    device->triggerMark();
+    QVERIFY(!device->isIdle());
+    QCOMPARE(device->workMode(), int(MkAbstractMarkDevice::MarkMode));
+    // States are handled inside their emission: MarkReady sends the job and
+    // reports Marking before later listeners hear of MarkReady itself.
+    QCOMPARE(states(), (QList<MkMarkState>{GraphBuilt, Marking, MarkReady}));
+    QCOMPARE(counts.count(), 1);
+    QCOMPARE(counts.at(0).at(0).toInt(), 1);
+    QCOMPARE(finished.count(), 1);
+
+    QTRY_COMPARE(durations.count(), 1);
+    QCOMPARE(durations.at(0).at(0).toInt(), 42);
+    QTRY_VERIFY(device->isIdle());
+    QCOMPARE(states().last(), MarkDone);
+    QCOMPARE(device->workMode(), int(MkAbstractMarkDevice::IdleMode));
+    QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+    // One record of four outline segments: 0x03 with 1, one 0x02, the packets, then idle.
+    QCOMPARE(bench->commandRuns(), (QStringList{"11:01", "03", "02", "01", "11:00"}));
+    QCOMPARE(device->markCount(), 1);
+    QVERIFY(bench->controller.errors().isEmpty());
+}
+
+void tst_MkMarkDevice::markWithoutShapeManagerDoesNothing()
+{
+    bench->device->setShapeManager(nullptr);
+    bench->device->triggerMark();
+    emit bench->device->sigMarkState(MarkTrigger);
+    QTest::qWait(50);
+    QVERIFY(bench->controller.payloads().isEmpty());
+    QVERIFY(bench->device->isIdle());
+}
+
+void tst_MkMarkDevice::triggerWaitsForTheDelay()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    device->setTriggerDelay(true, 300);
+    QElapsedTimer clock;
+    clock.start();
+    device->triggerMark();
+    QVERIFY(device->isIdle());
+    QVERIFY(states().isEmpty());
+
+    QTRY_VERIFY(!bench->controller.payloads().isEmpty());
+    QVERIFY(clock.elapsed() >= 300);
+    QCOMPARE(bench->commands().first(), QStringLiteral("11:01"));
+    QTRY_VERIFY(device->isIdle());
+    QCOMPARE(device->markCount(), 1);
+}
+
+void tst_MkMarkDevice::triggerWhileMarkingIsDropped()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    device->setAutoTrigger(true);
+    bench->controller.setMarkDuration(200);
+    emit device->sigMarkState(MarkTrigger);
+    QVERIFY(!device->isIdle());
+    emit device->sigMarkState(MarkTrigger);
+    emit device->sigMarkState(MarkTrigger);
+    QCOMPARE(device->markCount(), 1);
+    QTRY_VERIFY(device->isIdle());
+    QCOMPARE(bench->commands().count(QStringLiteral("03")), 1);
+}
+
+void tst_MkMarkDevice::focusSendsWorkModeSevenWithValue()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    device->setFocusValue(300);
+    device->setFocus(true);
+    QVERIFY(device->isFocus());
+    QCOMPARE(device->workMode(), int(MkAbstractMarkDevice::IdleMode));
+    device->setFocus(false);
+    QTRY_COMPARE(bench->controller.payloads().size(), 2);
+    QCOMPARE(bench->controller.payloads().at(0).toHex(' '), QByteArray("80 11 07 2c 01"));
+    QCOMPARE(bench->controller.payloads().at(1).toHex(' '), QByteArray("80 11 00"));
+}
+
+void tst_MkMarkDevice::parametersGoOutInOrder()
+{
+    bench->device->sendPenParams();
+    QTRY_COMPARE(bench->controller.payloads().size(), 5);
+    QCOMPARE(bench->commands(), (QStringList{"09", "04", "06", "07", "0a"}));
+    QCOMPARE(bench->controller.payloads().at(0).size(), 2 + 16 * 36);
+    QVERIFY(bench->controller.errors().isEmpty());
+}
+
+void tst_MkMarkDevice::previewRepeatsUntilSwitchedOff()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    MkFlyParam fly;
+    fly.setRedRunSpeed(2000);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+
+    device->setPreview(true);
+    QVERIFY(device->isPreview());
+    QVERIFY(device->isIdle());
+    QCOMPARE(states(), (QList<MkMarkState>{GraphBuilt, MarkReady}));
+    // Each mark-done sends the same outline again.
+    QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 3);
+    device->setPreview(false);
+    QVERIFY(!device->isPreview());
+    QTest::qWait(100);
+    QVERIFY(!states().contains(Marking));
+    QCOMPARE(device->markCount(), 0);
+
+    const QStringList runs = bench->commandRuns();
+    QCOMPARE(runs.mid(0, 4), (QStringList{"11:08", "03", "02", "01"}));
+    QVERIFY(runs.contains(QStringLiteral("11:00")));
+    // The preview record holds its preview polylines only.
+    const MkPathRecord &record = device->getSendingList().records.value(0);
+    QCOMPARE(record.previewLines.size(), 4);
+    QVERIFY(record.outlineLines.isEmpty());
+    QCOMPARE(record.previewLines.at(0).last(), record.previewLines.at(0).at(record.previewLines.at(0).size() - 101));
+}
+
+void tst_MkMarkDevice::previewOfRedTypeOneIsTheBoundingRectangle()
+{
+    MkFlyParam fly;
+    fly.setRedType(1);
+    fly.setRedRunSpeed(2000);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+    MkAbstractGraphicsItem *ellipse = manager->addShape(ShapeType::Ellipse, QRectF(20, 20, 10, 10));
+    ellipse->setPenId(5);
+
+    bench->device->setPreview(true);
+    const MkPathRecordList &list = bench->device->getSendingList();
+    QCOMPARE(list.records.size(), 1);
+    QCOMPARE(list.records.at(0).pen, 1);
+    QCOMPARE(list.records.at(0).previewLines.size(), 4);
+    bench->device->setPreview(false);
+}
+
+void tst_MkMarkDevice::triggerDuringPreviewMarksThenResumes()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    MkFlyParam fly;
+    fly.setRedRunSpeed(2000);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+    bench->controller.setMarkDuration(300);
+
+    device->setPreview(true);
+    device->triggerMark();
+    QCOMPARE(device->pending(), int(MkAbstractMarkDevice::PendingTrigger));
+    QVERIFY(device->isIdle());
+
+    // The pass ends, the real mark runs, then the preview comes back.
+    QTRY_VERIFY(device->markCount() == 1);
+    QCOMPARE(device->pending(), int(MkAbstractMarkDevice::PendingPreview));
+    QTRY_COMPARE(device->workMode(), int(MkAbstractMarkDevice::PreviewMode));
+    QCOMPARE(device->pending(), int(MkAbstractMarkDevice::PendingNone));
+    device->setPreview(false);
+
+    QStringList modes = bench->commands().filter(QStringLiteral("11:"));
+    modes.removeDuplicates();
+    QCOMPARE(modes.mid(0, 2), (QStringList{"11:08", "11:00"}));
+    const QStringList all = bench->commands().filter(QStringLiteral("11:"));
+    const int real = all.indexOf(QStringLiteral("11:01"));
+    QVERIFY(real > 0);
+    QCOMPARE(all.mid(real - 1, 4), (QStringList{"11:00", "11:01", "11:00", "11:08"}));
+    QCOMPARE(states().count(Marking), 1);
+}
+
+void tst_MkMarkDevice::repeatMarkingTicksAndStretches()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    MkFlyParam fly;
+    fly.setRecycleMark(true);
+    fly.setRecycleTime(100);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+    bench->controller.setMarkDuration(20);
+
+    device->startAutoMark(true);
+    QVERIFY(device->isAutoMarking());
+    QCOMPARE(device->repeatInterval(), 300);
+    QTRY_VERIFY_WITH_TIMEOUT(device->markCount() >= 2, 2000);
+
+    // After a mark of 500 ms the interval becomes 650 ms and stays there.
+    device->setMarkDuration(500);
+    QTRY_COMPARE_WITH_TIMEOUT(device->repeatInterval(), 650, 1000);
+    device->setMarkDuration(20);
+    QTest::qWait(700);
+    QCOMPARE(device->repeatInterval(), 650);
+
+    device->stopAutoMark();
+    QVERIFY(!device->isAutoMarking());
+    QTRY_VERIFY(device->isIdle());
+    const int marks = device->markCount();
+    QTest::qWait(700);
+    QCOMPARE(device->markCount(), marks);
+}
+
+void tst_MkMarkDevice::jobWithoutPointsIsNotCounted()
+{
+    delete manager;
+    manager = new MkShapeManager;
+    addRect(QRectF(0, 0, 10, 10), false);
+    MkDeviceZ540Mark *device = bench->device;
+    device->setShapeManager(manager);
+    QSignalSpy counts(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
+
+    QTest::ignoreMessage(QtWarningMsg, "the job yields no points, nothing marked");
+    device->triggerMark();
+    QVERIFY(device->isIdle());
+    QCOMPARE(device->markCount(), 0);
+    QCOMPARE(counts.count(), 0);
+    QTRY_COMPARE(bench->commands(), (QStringList{"11:01", "11:00"}));
+}
+
+void tst_MkMarkDevice::missingReplyEndsTheMark()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    bench->controller.setAnswerMarkDone(false);
+    device->setReplyMargin(300);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no mark-done reply within \\d+ ms, mark ended"));
+    device->triggerMark();
+    QVERIFY(!device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), 3000);
+    QCOMPARE(states().last(), MarkDone);
+    QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+
+    // The next trigger marks again.
+    bench->controller.setAnswerMarkDone(true);
+    device->triggerMark();
+    QTRY_COMPARE(device->markCount(), 2);
+}
+
+void tst_MkMarkDevice::droppedLinkEndsTheMark()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    bench->controller.setAnswerMarkDone(false);
+    device->triggerMark();
+    QVERIFY(!device->isIdle());
+    QTRY_VERIFY(bench->commands().contains(QStringLiteral("01")));
+
+    QTest::ignoreMessage(QtWarningMsg, "controller link lost during a mark, mark ended");
+    bench->controller.dropClients();
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), 3000);
+    QCOMPARE(states().last(), MarkDone);
+}
+
+QTEST_MAIN(tst_MkMarkDevice)
+#include "tst_MkMarkDevice.moc"
