@@ -52,7 +52,10 @@ bool MkAbstractGraphicsItem::load(QDataStream &stream)
     if (stream.status() != QDataStream::Ok)
         return true;
     // A damaged record must not make the outline or hatch explode.
-    if (const char *why = MkShapeRecordCheck::checkShape(*shapeBase)) {
+    const char *why = MkShapeRecordCheck::checkShape(*shapeBase);
+    if (!why && !dynamic_cast<MkTextShapeBase *>(shapeBase))  // text is checked ahead
+        why = MkShapeRecordCheck::checkHatchWork(*shapeBase);
+    if (why) {
         qCWarning(lcMk) << "shape record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
         return true;

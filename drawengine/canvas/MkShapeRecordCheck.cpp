@@ -1,5 +1,6 @@
 #include "MkShapeRecordCheck.h"
 
+#include "MkCoord.h"
 #include "MkFontParam.h"
 #include "MkPolygonShape.h"
 #include "MkRoundingParam.h"
@@ -89,6 +90,28 @@ const char *MkShapeRecordCheck::checkShape(MkShapeBase &shape)
     return checkExtentAndFill(shape, mappedExtent(shape, rect.topLeft(), reach));
 }
 
+const char *MkShapeRecordCheck::checkHatchWork(MkShapeBase &shape)
+{
+    const MkFillParam fill = shape.getFillParam();
+    if (fill.fillType == static_cast<int>(FillType::None) || !(fill.spac > 0))
+        return nullptr;
+    MkFillParam outlineOnly = fill;
+    outlineOnly.fillType = static_cast<int>(FillType::None);
+    shape.setFillParam(outlineOnly);
+    shape.paint();
+    double edges = 0;
+    const QList<QPolygonF> polygons = shape.getLines().toSubpathPolygons();
+    for (const QPolygonF &polygon : polygons)
+        edges += polygon.size();
+    const QRectF bounds = shape.getLines().controlPointRect();
+    const double rows = qMax(bounds.width(), bounds.height()) / MkCoord::getInstance()->mm2pix(fill.spac);
+    shape.setFillParam(fill);
+    shape.setUpdate(1);
+    if (!qIsFinite(rows) || rows > maxHatchLines || rows * edges > maxHatchWork)
+        return "fill spacing too fine for the shape's outline";
+    return nullptr;
+}
+
 const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
 {
     QIODevice *device = stream.device();
@@ -127,5 +150,13 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
     double reach = qMax(width + lineHeight * text.size(), lines.size() * (lineHeight + qAbs(font.rowSpac)));
     if (arc.isEnableRounding)
         reach = 2 * (qAbs(arc.diameter) + reach);
-    return checkExtentAndFill(probe, mappedExtent(probe, QPointF(), reach));
+    const double extent = mappedExtent(probe, QPointF(), reach);
+    if (const char *why = checkExtentAndFill(probe, extent))
+        return why;
+    // Outline text is hatched: each character brings a few dozen edges.
+    const MkFillParam fill = probe.getFillParam();
+    if (font.type == FontType::doubleLine && fill.fillType != static_cast<int>(FillType::None)
+        && fill.spac > 0 && extent / fill.spac * 64.0 * text.size() > maxHatchWork)
+        return "fill spacing too fine for the text";
+    return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "MkVecGraphItemFactory.h"
 
 #include <QApplication>
+#include <QNetworkProxy>
 
 // A headless application with the engine's factories registered, as the
 // program's start-up leaves it.
@@ -25,6 +26,8 @@ inline QApplication *mkSldFuzzApplication()
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
     auto *app = new QApplication(argc, argv);
+    // Sources that reach devices must never leave this machine while fuzzing.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), 9));
     MkShapeMetaTypes::registerTypes();
     MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Rect), MkRectItemFactory::getInstance());
     MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Ellipse), MkEllipseItemFactory::getInstance());

@@ -18,6 +18,7 @@
 #include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +76,7 @@ private slots:
     void shapeRecordThatCannotBeBuiltIsRefused_data();
     void shapeRecordThatCannotBeBuiltIsRefused();
     void textRecordThatCannotBeLaidOutIsRefused();
+    void hatchTooFineForTheOutlineIsRefused();
     void everyTruncationOfATextDocumentIsRefused();
     void clearEmptiesDocumentAndCounter();
     void removeSelectDeletesItemAndRow();
@@ -451,6 +453,32 @@ void tst_MkShapeManager::shapeRecordThatCannotBeBuiltIsRefused()
     QVERIFY(!loadDocument(target, damaged));
     QCOMPARE(documentItemCount(target), 0);
     QCOMPARE(target.itemModel()->rowCount(), 0);
+}
+
+void tst_MkShapeManager::hatchTooFineForTheOutlineIsRefused()
+{
+    // A test pattern draws at fixed coordinates whatever its stored rect
+    // says: a small rect must not let a hatch through that its real outline
+    // makes far too fine.
+    MkShapeManager source;
+    source.addShape(ShapeType::TDOT, QRectF(0, 0, 10, 10));
+    QByteArray damaged = saveDocument(source);
+    damaged.replace(49, 16, bigEndianDouble(10) + bigEndianDouble(10));          // rect 10 x 10
+    damaged.replace(65, 8, bigEndianDouble(0.8));                                // m11
+    damaged.replace(97, 8, bigEndianDouble(0.8));                                // m22
+    damaged.replace(209, 12, QByteArray::fromHex("00000001") + bigEndianDouble(0.0006));
+
+    MkShapeManager target;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!loadDocument(target, damaged));
+    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(documentItemCount(target), 0);
+
+    // The same hatch at a sane spacing loads.
+    damaged.replace(213, 8, bigEndianDouble(0.5));
+    QVERIFY(loadDocument(target, damaged));
+    QVERIFY(!target.getShapeList().first()->getFillLines().isEmpty());
 }
 
 void tst_MkShapeManager::textRecordThatCannotBeLaidOutIsRefused()
