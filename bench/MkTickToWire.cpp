@@ -1,0 +1,114 @@
+#include "MkTickToWire.h"
+
+#include "MkDeviceZ540.h"
+#include "MkDeviceZ540Mark.h"
+#include "MkFakeController.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+} // namespace
+
+bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolder, int runs,
+                           QList<Result> *results, QString *error)
+{
+    QThread controllerThread;
+    auto *controller = new MkFakeController;
+    controller->setAnswerMarkDone(false);
+    controller->moveToThread(&controllerThread);
+    controllerThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(controller, [&]() { listening = controller->listen(); },
+                              Qt::BlockingQueuedConnection);
+    const quint16 port = controller->port();
+
+    std::atomic<qint64> firstFrame{0};
+    std::atomic<qint64> firstPoints{0};
+    QObject::connect(controller, &MkFakeController::payloadReceived, controller,
+                     [&](const QByteArray &payload) {
+                         const qint64 now = Clock::now().time_since_epoch().count();
+                         qint64 none = 0;
+                         if (payload.startsWith(QByteArray::fromHex("801101")))
+                             firstFrame.compare_exchange_strong(none, now);
+                         none = 0;
+                         if (payload.startsWith(QByteArray::fromHex("8001")))
+                             firstPoints.compare_exchange_strong(none, now);
+                     },
+                     Qt::DirectConnection);
+
+    bool ok = listening;
+    if (!ok)
+        *error = QStringLiteral("the fake controller does not listen");
+
+    QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
+    if (ok && config.open(QIODevice::WriteOnly)) {
+        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=2")
+                         .arg(port).toLatin1());
+        config.close();
+    } else if (ok) {
+        ok = false;
+        *error = QStringLiteral("cannot write ipConfig.ini");
+    }
+
+    for (int run = 0; ok && run < runs; ++run) {
+        auto *device = new MkDeviceZ540Mark;
+        if (!waitFor([device]() { return device->link()->isConnected(); }, 5000)) {
+            *error = QStringLiteral("the link did not connect");
+            delete device;
+            ok = false;
+            break;
+        }
+        device->setShapeManager(document);
+        firstFrame = 0;
+        firstPoints = 0;
+
+        const Clock::time_point tick = Clock::now();
+        device->triggerMark();
+        const Clock::time_point requested = Clock::now();
+        if (!waitFor([&]() { return firstPoints.load() != 0; }, 60000)) {
+            *error = QStringLiteral("no point packet arrived");
+            delete device;
+            ok = false;
+            break;
+        }
+        Result result;
+        result.requestMs = msBetween(tick, requested);
+        result.firstFrameMs = msBetween(tick, Clock::time_point(Clock::duration(firstFrame.load())));
+        result.firstPointsMs = msBetween(tick, Clock::time_point(Clock::duration(firstPoints.load())));
+        results->append(result);
+        // Dropping the device ends its link; the packets still queued are not sent.
+        delete device;
+    }
+
+    QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
+    controllerThread.quit();
+    controllerThread.wait();
+    return ok;
+}
