@@ -131,7 +131,11 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
     if (const char *why = checkShape(probe))
         return why;
     const QFont &qfont = font.font;
-    if (qfont.pixelSize() > maxFontSize || qfont.pointSizeF() > maxFontSize)
+    // A font gives its size in pixels or in points; the other one is -1.
+    const int pixels = qfont.pixelSize();
+    const double points = qfont.pointSizeF();
+    if (pixels > maxFontSize || pixels < -1 || points > maxFontSize || !qIsFinite(points)
+        || (points < 0 && points != -1) || (pixels == -1 && points == -1))
         return "font size out of range";
     if (!withinField(font.wordSpac) || !withinField(font.rowSpac) || !withinField(font.shxFont.height))
         return "font spacing out of range";
@@ -146,10 +150,13 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
     double width = 0;
     for (const QString &line : lines)
         width = qMax(width, metrics.horizontalAdvance(line) + line.size() * qAbs(font.wordSpac));
-    const double lineHeight = qMax(metrics.height(), font.shxFont.height);
+    const double lineHeight = qMax(qAbs(metrics.height()), qAbs(font.shxFont.height));
     double reach = qMax(width + lineHeight * text.size(), lines.size() * (lineHeight + qAbs(font.rowSpac)));
     if (arc.isEnableRounding)
         reach = 2 * (qAbs(arc.diameter) + reach);
+    // The layout steps from line to line in whole units.
+    if (!qIsFinite(reach) || reach > maxLayoutUnits)
+        return "text layout out of range";
     const double extent = mappedExtent(probe, QPointF(), reach);
     if (const char *why = checkExtentAndFill(probe, extent))
         return why;

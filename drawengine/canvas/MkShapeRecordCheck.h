@@ -18,6 +18,7 @@ public:
     static constexpr double maxHatchLines = 50000.0;
     static constexpr int maxSideCount = 100000;
     static constexpr double maxFontSize = 10000.0;
+    static constexpr double maxLayoutUnits = 1e8;
     // Hatch rows times outline edges: a second or two of hatching.
     static constexpr double maxHatchWork = 5e7;
 
