@@ -77,6 +77,7 @@ private slots:
     void shapeRecordThatCannotBeBuiltIsRefused();
     void textRecordThatCannotBeLaidOutIsRefused();
     void hatchTooFineForTheOutlineIsRefused();
+    void inputsThatOnceBrokeTheLoaderAreHandledQuickly();
     void everyTruncationOfATextDocumentIsRefused();
     void clearEmptiesDocumentAndCounter();
     void removeSelectDeletesItemAndRow();
@@ -479,6 +480,28 @@ void tst_MkShapeManager::hatchTooFineForTheOutlineIsRefused()
     damaged.replace(213, 8, bigEndianDouble(0.5));
     QVERIFY(loadDocument(target, damaged));
     QVERIFY(!target.getShapeList().first()->getFillLines().isEmpty());
+}
+
+void tst_MkShapeManager::inputsThatOnceBrokeTheLoaderAreHandledQuickly()
+{
+    const QDir folder(QStringLiteral(MK_SOURCE_DIR "/fuzz/sld/regressions"));
+    const QStringList names = folder.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        MkShapeManager target;
+        QElapsedTimer timer;
+        timer.start();
+        if (loadDocument(target, file.readAll())) {
+            // What loads saves a document that loads again.
+            MkShapeManager again;
+            QVERIFY2(loadDocument(again, saveDocument(target)), qPrintable(name));
+        } else {
+            QCOMPARE(documentItemCount(target), 0);
+        }
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(name));
+    }
 }
 
 void tst_MkShapeManager::textRecordThatCannotBeLaidOutIsRefused()
