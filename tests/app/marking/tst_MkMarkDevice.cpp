@@ -190,13 +190,10 @@ void tst_MkMarkDevice::previewRepeatsUntilSwitchedOff()
     QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 3);
     device->setPreview(false);
     QVERIFY(!device->isPreview());
-    QTest::qWait(100);
+    QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
     QVERIFY(!states().contains(Marking));
     QCOMPARE(device->markCount(), 0);
-
-    const QStringList runs = bench->commandRuns();
-    QCOMPARE(runs.mid(0, 4), (QStringList{"11:08", "03", "02", "01"}));
-    QVERIFY(runs.contains(QStringLiteral("11:00")));
+    QCOMPARE(bench->commandRuns().mid(0, 4), (QStringList{"11:08", "03", "02", "01"}));
     // The preview record holds its preview polylines only.
     const MkPathRecord &record = device->getSendingList().records.value(0);
     QCOMPARE(record.previewLines.size(), 4);
@@ -239,6 +236,7 @@ void tst_MkMarkDevice::triggerDuringPreviewMarksThenResumes()
     QCOMPARE(device->pending(), int(MkAbstractMarkDevice::PendingPreview));
     QTRY_COMPARE(device->workMode(), int(MkAbstractMarkDevice::PreviewMode));
     QCOMPARE(device->pending(), int(MkAbstractMarkDevice::PendingNone));
+    QTRY_COMPARE(bench->commands().count(QStringLiteral("11:08")), 2);
     device->setPreview(false);
 
     QStringList modes = bench->commands().filter(QStringLiteral("11:"));

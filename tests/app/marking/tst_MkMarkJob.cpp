@@ -30,6 +30,7 @@ private slots:
 
     void savedDocumentGoesOnTheWireByteForByte();
     void repeatMarkingAdvancesTheSerialNumber();
+    void delayedTriggerAdvancesTheTextAtOnce();
 
 private:
     bool saveJob(const QString &path);
@@ -231,6 +232,26 @@ void tst_MkMarkJob::repeatMarkingAdvancesTheSerialNumber()
     QCOMPARE(marked.mid(0, 3), (QStringList{"SN7", "SN8", "SN9"}));
     QCOMPARE(bench->controller.payloads().count(QByteArray::fromHex("801101")), marked.size());
     QVERIFY(bench->controller.errors().isEmpty());
+}
+
+void tst_MkMarkJob::delayedTriggerAdvancesTheTextAtOnce()
+{
+    MkDeviceZ540Mark *device = bench->device;
+    device->setShapeManager(document);
+    device->setTriggerDelay(true, 500);
+    QElapsedTimer clock;
+    clock.start();
+
+    device->triggerMark();
+    QCOMPARE(textItem()->getVariantText()->getText(), QStringLiteral("SN7"));
+    QTest::qWait(200);
+    QVERIFY(bench->controller.payloads().isEmpty());
+
+    QTRY_VERIFY(!bench->controller.payloads().isEmpty());
+    QVERIFY(clock.elapsed() >= 500);
+    QCOMPARE(bench->controller.payloads().first(), QByteArray::fromHex("801101"));
+    QTRY_VERIFY(device->isIdle());
+    QCOMPARE(device->markCount(), 1);
 }
 
 QTEST_MAIN(tst_MkMarkJob)
