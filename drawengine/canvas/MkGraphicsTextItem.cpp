@@ -1,6 +1,5 @@
 #include "MkGraphicsTextItem.h"
 
-#include "MkCoord.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkLogging.h"
 #include "MkShapeRecordCheck.h"
@@ -97,15 +96,16 @@ void MkGraphicsTextItem::setText(const QString &text)
     changeShape([&](MkShapeText *s) { s->setText(text); });
 }
 
+// The text shape keeps its line spacing in millimetres and converts it once
+// when it lays the lines out.
 void MkGraphicsTextItem::setLineSpan(double mm)
 {
-    const double pix = MkCoord::getInstance()->mm2pix(mm);
-    changeShape([&](MkShapeText *s) { s->setLineSpan(pix); });
+    changeShape([&](MkShapeText *s) { s->setLineSpan(mm); });
 }
 
 double MkGraphicsTextItem::getLineSpan() const
 {
-    return textShapeText ? MkCoord::getInstance()->pix2mm(textShapeText->getLineSpan()) : 0.0;
+    return textShapeText ? textShapeText->getLineSpan() : 0.0;
 }
 
 void MkGraphicsTextItem::setFontType(FontType type)

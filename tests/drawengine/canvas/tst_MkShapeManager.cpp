@@ -512,7 +512,7 @@ void tst_MkShapeManager::textRecordThatCannotBeLaidOutIsRefused()
     text->setFixedText(QStringLiteral("two\nlines"));
     text->setLineSpan(3.25);
     const QByteArray saved = saveDocument(source);
-    const QByteArray rowSpacing = bigEndianDouble(MkCoord::getInstance()->mm2pix(3.25));
+    const QByteArray rowSpacing = bigEndianDouble(3.25); // millimetres, as stored
     const int at = saved.indexOf(rowSpacing);
     QVERIFY(at > 0);
 

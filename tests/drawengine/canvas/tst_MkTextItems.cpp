@@ -157,7 +157,7 @@ void tst_MkTextItems::lineSpanInMillimetres()
     QCOMPARE(item.getLineSpan(), 2.0);
     auto *shape = dynamic_cast<MkShapeText *>(item.getShapeBase());
     QVERIFY(shape);
-    QCOMPARE(shape->getLineSpan(), MkCoord::getInstance()->mm2pix(2.0));
+    QCOMPARE(shape->getLineSpan(), 2.0); // converted once, by the shape's layout
 }
 
 void tst_MkTextItems::variableTextSwitchesTheShownText()
