@@ -147,11 +147,15 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
     const QString text = probe.text();
     const QStringList lines = text.split(QLatin1Char('\n'));
     const QFontMetricsF metrics(qfont);
+    // Spacings may be laid out in millimetres turned into pixels.
+    const double spacingScale = qMax(1.0, MkCoord::getInstance()->mm2pix(1.0));
+    const double wordSpacing = qAbs(font.wordSpac) * spacingScale;
+    const double rowSpacing = qAbs(font.rowSpac) * spacingScale;
     double width = 0;
     for (const QString &line : lines)
-        width = qMax(width, metrics.horizontalAdvance(line) + line.size() * qAbs(font.wordSpac));
+        width = qMax(width, metrics.horizontalAdvance(line) + line.size() * wordSpacing);
     const double lineHeight = qMax(qAbs(metrics.height()), qAbs(font.shxFont.height));
-    double reach = qMax(width + lineHeight * text.size(), lines.size() * (lineHeight + qAbs(font.rowSpac)));
+    double reach = qMax(width + lineHeight * text.size(), lines.size() * (lineHeight + rowSpacing));
     if (arc.isEnableRounding)
         reach = 2 * (qAbs(arc.diameter) + reach);
     // The layout steps from line to line in whole units.
