@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #ifdef MK_HAVE_ZXING
+#define ZX_USE_UTF8 // the bytes are read, not the text
 #include <ZXing/ReadBarcode.h>
 #endif
 
