@@ -12,6 +12,7 @@
 #include "MkShapeManager.h"
 #include "MkTextItemFactory.h"
 #include "MkVecGraphItemFactory.h"
+#include "ShxTestFonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,37 +22,14 @@ namespace {
 
 const char jobText[] = "Z540 LOT 2026-12 0123456789 AB";  // 30 characters
 
-void putU16(QByteArray &out, unsigned value)
-{
-    out.append(char(value & 0xFF));
-    out.append(char(value >> 8));
-}
-
 // A minimal SHX big font (one double-byte glyph); no freely licensed one
 // exists, and the job's text is single-byte, drawn by the regular font.
 QByteArray bigFont()
 {
-    const QList<QPair<unsigned, QByteArray>> glyphs = {
-        {0, QByteArray("G\0\x0a\0\0\0", 6)},
-        {0xC4E3, QByteArray("G\0\x02\x14\x01\x24\0", 7)},
-    };
-    QByteArray out("AutoCAD-86 bigfont 1.0\r\n\x1a");
-    putU16(out, 8);
-    putU16(out, unsigned(glyphs.size()));
-    putU16(out, 1);
-    putU16(out, 0x81);
-    putU16(out, 0xFE);
-    quint32 offset = quint32(out.size() + 8 * glyphs.size());
-    QByteArray definitions;
-    for (const auto &glyph : glyphs) {
-        putU16(out, glyph.first);
-        putU16(out, unsigned(glyph.second.size()));
-        putU16(out, offset & 0xFFFF);
-        putU16(out, offset >> 16);
-        offset += quint32(glyph.second.size());
-        definitions += glyph.second;
-    }
-    return out + definitions;
+    using namespace ShxTestFonts;
+    return bigFontFile({ { 0x81, 0xFE } },
+                       { Glyph{ 0, bytes({ 0x0a, 0, 0, 0 }), "G" },
+                         Glyph{ 0xC4E3, bytes({ 0x02, 0x14, 0x01, 0x24, 0 }), "G" } });
 }
 
 QPointF mmToScene(double x, double y)

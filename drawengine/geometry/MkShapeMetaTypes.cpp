@@ -9,6 +9,7 @@
 void MkShapeMetaTypes::registerTypes()
 {
     qRegisterMetaType<FillType>("FillType");
+    qRegisterMetaType<FontType>("FontType");
     qRegisterMetaType<MkFillParam>("MkFillParam");
     qRegisterMetaType<MkFontParam>("MkFontParam");
     qRegisterMetaType<MkShxFontParam>("MkShxFontParam");

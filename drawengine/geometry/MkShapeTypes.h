@@ -41,5 +41,6 @@ MKDRAWENGINELIB_EXPORT QDataStream &operator<<(QDataStream &stream, FillType typ
 MKDRAWENGINELIB_EXPORT QDataStream &operator>>(QDataStream &stream, FillType &type);
 
 Q_DECLARE_METATYPE(FillType)
+Q_DECLARE_METATYPE(FontType)
 
 #endif // MKSHAPETYPES_H

@@ -7,6 +7,7 @@
 #include "MkShapeText.h"
 #include "MkStringSource.h"
 #include "MkVariantText.h"
+#include "ShxTestFonts.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -17,31 +18,10 @@ namespace {
 // A small SHX big font: a header glyph and the GBK character C4 E3.
 QByteArray bigFontFile()
 {
-    auto u16 = [](QByteArray &out, unsigned v) {
-        out.append(char(v & 0xFF));
-        out.append(char(v >> 8));
-    };
-    const QList<QPair<unsigned, QByteArray>> glyphs = {
-        {0, QByteArray("G\0\x0a\0\0\0", 6)},
-        {0xC4E3, QByteArray("G\0\x02\x14\x01\x24\0", 7)},
-    };
-    QByteArray out("AutoCAD-86 bigfont 1.0\r\n\x1a");
-    u16(out, 8);
-    u16(out, unsigned(glyphs.size()));
-    u16(out, 1);
-    u16(out, 0x81);
-    u16(out, 0xFE);
-    quint32 offset = quint32(out.size() + 8 * glyphs.size());
-    QByteArray definitions;
-    for (const auto &glyph : glyphs) {
-        u16(out, glyph.first);
-        u16(out, unsigned(glyph.second.size()));
-        u16(out, offset & 0xFFFF);
-        u16(out, offset >> 16);
-        offset += quint32(glyph.second.size());
-        definitions += glyph.second;
-    }
-    return out + definitions;
+    using namespace ShxTestFonts;
+    return ShxTestFonts::bigFontFile({ { 0x81, 0xFE } },
+                                     { Glyph{ 0, bytes({ 0x0a, 0, 0, 0 }), "G" },
+                                       Glyph{ 0xC4E3, bytes({ 0x02, 0x14, 0x01, 0x24, 0 }), "G" } });
 }
 
 // A text item whose shape is not a text shape.
@@ -148,6 +128,8 @@ void tst_MkTextItems::propertiesInOrder()
     arc.spanAngle = 120;
     QVERIFY(item.setProperty("roundingParam", QVariant::fromValue(arc)));
     QCOMPARE(item.property("roundingParam").value<MkRoundingParam>(), arc);
+    QVERIFY(item.setProperty("fontType", QVariant::fromValue(FontType::singleLine)));
+    QCOMPARE(item.property("fontType").value<FontType>(), FontType::singleLine);
 }
 
 void tst_MkTextItems::lineSpanInMillimetres()
