@@ -12,43 +12,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "StreamBytes.h"
+
+using namespace StreamBytes;
+
 namespace {
-template <class T>
-QByteArray bytesOf(const T &record)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_9);
-    stream << record;
-    return bytes;
-}
-
-template <class T>
-T readBack(const QByteArray &bytes)
-{
-    T record;
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_9);
-    stream >> record;
-    return record;
-}
-
-qint32 int32At(const QByteArray &bytes, int offset)
-{
-    QDataStream stream(bytes.mid(offset, 4));
-    qint32 value = 0;
-    stream >> value;
-    return value;
-}
-
-double doubleAt(const QByteArray &bytes, int offset)
-{
-    QDataStream stream(bytes.mid(offset, 8));
-    double value = 0;
-    stream >> value;
-    return value;
-}
-
 const QString flyWarning = QStringLiteral("Z540.LogMkFlyParam: check fly param wrong");
 } // namespace
 

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "StreamBytes.h"
+
+using namespace StreamBytes;
+
 namespace {
 // Stands in for the controller's device: counts the parameter sends.
 class CountingDevice : public MkAbstractMarkDevice
@@ -24,29 +28,6 @@ QByteArray factoryBytes()
 {
     QFile file(QStringLiteral(":/Resources/Default"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-qint32 int32At(const QByteArray &bytes, int offset)
-{
-    QDataStream stream(bytes.mid(offset, 4));
-    qint32 value = 0;
-    stream >> value;
-    return value;
-}
-
-double doubleAt(const QByteArray &bytes, int offset)
-{
-    QDataStream stream(bytes.mid(offset, 8));
-    double value = 0;
-    stream >> value;
-    return value;
-}
-
-void putInt32(QByteArray &bytes, int offset, qint32 value)
-{
-    QByteArray encoded;
-    QDataStream(&encoded, QIODevice::WriteOnly) << value;
-    bytes.replace(offset, 4, encoded);
 }
 
 // Offsets in a settings file of 16 pens.

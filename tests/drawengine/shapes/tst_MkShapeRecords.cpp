@@ -9,29 +9,11 @@
 
 #include <QtTest>
 
+#include "StreamBytes.h"
+
+using namespace StreamBytes;
+
 namespace {
-
-template <typename T>
-QByteArray bytesOf(const T &value)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_9);
-    stream << value;
-    return bytes;
-}
-
-template <typename T>
-T readBack(const QByteArray &bytes, QDataStream::Status *status = nullptr)
-{
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_9);
-    T value;
-    stream >> value;
-    if (status)
-        *status = stream.status();
-    return value;
-}
 
 QByteArray doubleBytes(double value)
 {
