@@ -1,16 +1,8 @@
 #ifndef MKSLDFUZZSETUP_H
 #define MKSLDFUZZSETUP_H
 
-#include "MkDrawEngineLib.h"
-#include "MkEllipseItemFactory.h"
-#include "MkGraphicsItemFactory.h"
-#include "MkLineItemFactory.h"
-#include "MkPolygonItemFactory.h"
-#include "MkRectItemFactory.h"
 #include "MkShapeMetaTypes.h"
-#include "MkTdotItemFactory.h"
-#include "MkTextItemFactory.h"
-#include "MkVecGraphItemFactory.h"
+#include "MkTestItemFactories.h"
 
 #include <QApplication>
 #include <QNetworkProxy>
@@ -29,13 +21,7 @@ inline QApplication *mkSldFuzzApplication()
     // Sources that reach devices must never leave this machine while fuzzing.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), 9));
     MkShapeMetaTypes::registerTypes();
-    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Rect), MkRectItemFactory::getInstance());
-    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Ellipse), MkEllipseItemFactory::getInstance());
-    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Polygon), MkPolygonItemFactory::getInstance());
-    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Line), MkLineItemFactory::getInstance());
-    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::TDOT), MkTdotItemFactory::getInstance());
-    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Text), MkTextItemFactory::getInstance());
-    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::VecGraph), MkVecGraphItemFactory::getInstance());
+    registerEngineItemFactories();
     return app;
 }
 
