@@ -618,18 +618,26 @@ void MkShxParser::parseOneCode(MkAbstractGlyphCallback *cb, const unsigned char 
     }
 }
 
-bool MkShxParser::caseCode8(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count)
+// Reads the (dx, dy) byte pair of codes 8 and 12; false at the end of the
+// glyph or for the (0, 0) pair that ends a run.
+bool MkShxParser::readVector(const unsigned char *&cursor, int &count, int &dx, int &dy)
 {
     if (count < 2) {
         cursor += count;
         count = 0;
         return false;
     }
-    const int dx = static_cast<signed char>(cursor[0]);
-    const int dy = static_cast<signed char>(cursor[1]);
+    dx = static_cast<signed char>(cursor[0]);
+    dy = static_cast<signed char>(cursor[1]);
     cursor += 2;
     count -= 2;
-    if (dx == 0 && dy == 0)
+    return dx != 0 || dy != 0;
+}
+
+bool MkShxParser::caseCode8(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count)
+{
+    int dx = 0, dy = 0;
+    if (!readVector(cursor, count, dx, dy))
         return false;
     penX += scale * dx;
     penY += scale * dy;
@@ -639,16 +647,8 @@ bool MkShxParser::caseCode8(MkAbstractGlyphCallback *cb, const unsigned char *&c
 
 bool MkShxParser::caseCodeC(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count)
 {
-    if (count < 2) {
-        cursor += count;
-        count = 0;
-        return false;
-    }
-    const int dx = static_cast<signed char>(cursor[0]);
-    const int dy = static_cast<signed char>(cursor[1]);
-    cursor += 2;
-    count -= 2;
-    if (dx == 0 && dy == 0)
+    int dx = 0, dy = 0;
+    if (!readVector(cursor, count, dx, dy))
         return false;
     if (count < 1)
         return false;

@@ -84,6 +84,7 @@ private:
     void parseGlyphAt(MkAbstractGlyphCallback *cb, size_t glyphIndex);
     void parseDefBytes(MkAbstractGlyphCallback *cb, const unsigned char *bytes, int count);
     void parseOneCode(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count);
+    static bool readVector(const unsigned char *&cursor, int &count, int &dx, int &dy);
     bool caseCode8(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count);
     bool caseCodeC(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count);
     void parseLenDirByte(MkAbstractGlyphCallback *cb, unsigned char b);
