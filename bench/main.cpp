@@ -60,71 +60,74 @@ quint64 packAll(const MkPathRecordList &paths, const MkAbstractMarkDevice &devic
     return bytes;
 }
 
-void BM_MarkGraph(benchmark::State &state)
+// Times stage() on every iteration; prepare() runs before it, untimed.
+template <class Prepare, class Stage>
+void measure(benchmark::State &state, Prepare prepare, Stage stage)
 {
     Clock::duration spent{};
     for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
         const Clock::time_point start = Clock::now();
-        MkMarkGraph graph = s_job->document()->getShapeLines();
-        benchmark::DoNotOptimize(graph.objects.data());
+        stage();
         spent += Clock::now() - start;
     }
     setRates(state, spent);
 }
 
+template <class Stage>
+void measure(benchmark::State &state, Stage stage)
+{
+    measure(state, [] {}, stage);
+}
+
+void BM_MarkGraph(benchmark::State &state)
+{
+    measure(state, [] {
+        MkMarkGraph graph = s_job->document()->getShapeLines();
+        benchmark::DoNotOptimize(graph.objects.data());
+    });
+}
+
 void BM_PointSort(benchmark::State &state)
 {
-    Clock::duration spent{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        MkMarkGraph graph = s_graph;
-        graph.objects.detach();
-        state.ResumeTiming();
-        const Clock::time_point start = Clock::now();
-        MkPointSort::getInstance()->markGraphSort(graph);
-        benchmark::DoNotOptimize(graph.objects.data());
-        spent += Clock::now() - start;
-    }
-    setRates(state, spent);
+    MkMarkGraph graph;
+    measure(
+        state,
+        [&] {
+            graph = s_graph;
+            graph.objects.detach();
+        },
+        [&] {
+            MkPointSort::getInstance()->markGraphSort(graph);
+            benchmark::DoNotOptimize(graph.objects.data());
+        });
 }
 
 void BM_PathGeneration(benchmark::State &state)
 {
     MkAbstractMarkDevice device;
-    Clock::duration spent{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+    measure(state, [&] {
         device.buildGraph(&s_graph);
         benchmark::DoNotOptimize(device.pointsBuilt());
-        spent += Clock::now() - start;
-    }
-    setRates(state, spent);
+    });
 }
 
 void BM_PointPacking(benchmark::State &state)
 {
     MkAbstractMarkDevice device;
-    Clock::duration spent{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(packAll(s_paths, device));
-        spent += Clock::now() - start;
-    }
-    setRates(state, spent);
+    measure(state, [&] { benchmark::DoNotOptimize(packAll(s_paths, device)); });
 }
 
 void BM_WholeChain(benchmark::State &state)
 {
     MkAbstractMarkDevice device;
-    Clock::duration spent{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+    measure(state, [&] {
         MkMarkGraph graph = s_job->document()->getShapeLines();
         device.buildGraph(&graph);
         benchmark::DoNotOptimize(packAll(device.getBuildingList(), device));
-        spent += Clock::now() - start;
-    }
-    setRates(state, spent);
+    });
 }
 
 BENCHMARK(BM_MarkGraph)->Unit(benchmark::kMillisecond)->MinTime(2.0);
