@@ -39,6 +39,7 @@ private:
     void writeConfig(quint16 port, int packSleep);
     void startLink();
     void send(const QByteArray &payload);
+    qint64 sendThreeMoreFrames();
 
     QTemporaryDir *dir = nullptr;
     MkFakeController *controller = nullptr;
@@ -71,6 +72,19 @@ void tst_MkDeviceZ540::cleanup()
     MkProgramFolder::setPath(QString());
     delete dir;
     dir = nullptr;
+}
+
+// After one frame has arrived: sends three more and returns the milliseconds
+// until all four are at the controller, or -1 when they never arrive.
+qint64 tst_MkDeviceZ540::sendThreeMoreFrames()
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i)
+        send(QByteArray::fromHex("801101"));
+    if (!QTest::qWaitFor([&] { return controller->records().size() == 4; }))
+        return -1;
+    return clock.elapsed();
 }
 
 void tst_MkDeviceZ540::writeConfig(quint16 port, int packSleep)
@@ -184,13 +198,9 @@ void tst_MkDeviceZ540::cachedPauseFollowsEveryFrame()
     QTRY_COMPARE(controller->records().size(), 1);
     // Read once: a changed file has no effect until the program starts again.
     writeConfig(controller->port(), 0);
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < 3; ++i)
-        send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(controller->records().size(), 4);
+    const qint64 elapsed = sendThreeMoreFrames();
     // The third frame leaves two pauses after the first.
-    QVERIFY2(clock.elapsed() >= 2 * 60, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(elapsed >= 2 * 60, qPrintable(QString::number(elapsed)));
     QCOMPARE(MkLinkState::cachedPause(), 60);
 }
 
@@ -206,12 +216,8 @@ void tst_MkDeviceZ540::zeroPauseReadsTheFileAgain()
 
     // With 0 configured the file is read after every frame, so a new value counts.
     writeConfig(controller->port(), 60);
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < 3; ++i)
-        send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(controller->records().size(), 4);
-    QVERIFY2(clock.elapsed() >= 2 * 60, qPrintable(QString::number(clock.elapsed())));
+    const qint64 elapsed = sendThreeMoreFrames();
+    QVERIFY2(elapsed >= 2 * 60, qPrintable(QString::number(elapsed)));
     QCOMPARE(MkLinkState::cachedPause(), 60);
 }
 
