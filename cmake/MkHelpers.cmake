@@ -1,25 +1,67 @@
 # Shared build helpers of the project.
 
-# mk_add_translations(<target> <qrc-prefix> <ts files...>)
-# Compiles the .ts files to .qm and carries them as resources of <target>
-# under ":/<qrc-prefix>/<name>.qm".
-function(mk_add_translations target prefix)
-  set(ts_files ${ARGN})
-  set_source_files_properties(${ts_files} PROPERTIES
-    OUTPUT_LOCATION ${CMAKE_CURRENT_BINARY_DIR}/translations)
-  qt5_add_translation(qm_files ${ts_files})
-  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_translations.qrc)
-  set(body "<RCC>\n  <qresource prefix=\"/${prefix}\">\n")
-  foreach(qm ${qm_files})
-    get_filename_component(name ${qm} NAME)
-    string(APPEND body "    <file alias=\"${name}\">${qm}</file>\n")
+# mk_add_translations(<target> <qm-name> <ts-prefix> [FOLDERS <dirs...>])
+# Compiles the Chinese .ts files of a library into one <qm-name>.qm carried
+# by <target> as ":/Translation/<qm-name>.qm", the path the main window
+# installs it from. The .ts files live in resources/translations, one per
+# code folder: <ts-prefix>_<folder>_zh_CN.ts for each of FOLDERS, or
+# <ts-prefix>_zh_CN.ts for the whole library folder without FOLDERS. The
+# `lupdate` target (not part of the default build) refreshes each .ts file
+# from its folder's code, creating it when missing.
+function(mk_add_translations target qm_name ts_prefix)
+  cmake_parse_arguments(T "" "" "FOLDERS" ${ARGN})
+  set(ts_dir ${CMAKE_SOURCE_DIR}/resources/translations)
+  set(pairs)
+  if(T_FOLDERS)
+    foreach(folder ${T_FOLDERS})
+      get_filename_component(folder ${folder} ABSOLUTE)
+      get_filename_component(name ${folder} NAME)
+      if(NOT IS_DIRECTORY ${folder})
+        continue()
+      endif()
+      list(APPEND pairs "${folder}|${ts_dir}/${ts_prefix}_${name}_zh_CN.ts")
+    endforeach()
+  else()
+    list(APPEND pairs "${CMAKE_CURRENT_SOURCE_DIR}|${ts_dir}/${ts_prefix}_zh_CN.ts")
+  endif()
+
+  if(NOT TARGET lupdate)
+    add_custom_target(lupdate COMMENT "Refreshing the .ts files from the code")
+  endif()
+  set(ts_files)
+  set(update_commands)
+  foreach(pair ${pairs})
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 folder)
+    list(GET pair 1 ts)
+    list(APPEND update_commands COMMAND Qt5::lupdate -silent -locations relative ${folder} -ts ${ts})
+    if(EXISTS ${ts})
+      list(APPEND ts_files ${ts})
+    endif()
   endforeach()
-  string(APPEND body "  </qresource>\n</RCC>\n")
-  # Written at configure time so that rcc's rule depends on the .qm files
-  # (and so runs after lrelease has made them).
-  file(WRITE ${qrc}.in "${body}")
+  add_custom_target(lupdate_${target} ${update_commands} VERBATIM)
+  add_dependencies(lupdate lupdate_${target})
+  # A .ts file added later joins at the next build.
+  file(GLOB ts_seen CONFIGURE_DEPENDS ${ts_dir}/${ts_prefix}_*.ts)
+  if(NOT ts_files)
+    return()
+  endif()
+
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/translations)
+  set(qm ${out}/${qm_name}.qm)
+  set(qrc ${out}/${qm_name}.qrc)
+  set(rcc_src ${out}/qrc_${qm_name}.cpp)
+  file(MAKE_DIRECTORY ${out})
+  file(WRITE ${qrc}.in "<RCC>\n  <qresource prefix=\"/Translation\">\n    <file alias=\"${qm_name}.qm\">${qm}</file>\n  </qresource>\n</RCC>\n")
   configure_file(${qrc}.in ${qrc} COPYONLY)
-  qt5_add_resources(rcc_src ${qrc})
+  add_custom_command(OUTPUT ${qm}
+    COMMAND Qt5::lrelease -silent ${ts_files} -qm ${qm}
+    DEPENDS ${ts_files}
+    COMMENT "Compiling ${qm_name}.qm" VERBATIM)
+  add_custom_command(OUTPUT ${rcc_src}
+    COMMAND Qt5::rcc --name ${qm_name} --output ${rcc_src} ${qrc}
+    DEPENDS ${qm} ${qrc} VERBATIM)
+  set_source_files_properties(${rcc_src} PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${rcc_src})
 endfunction()
 
@@ -33,8 +75,9 @@ function(mk_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
-    MK_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata"
-    MK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    MK_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    MK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    MK_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

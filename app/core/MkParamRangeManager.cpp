@@ -2,7 +2,7 @@
 
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
-#include "MkWidgetStartup.h"
+#include "MkStartupProgress.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -53,7 +53,7 @@ MkParamRangeManager::~MkParamRangeManager() = default;
 
 void MkParamRangeManager::load()
 {
-    emit MkWidgetStartup::getInstance()->push(tr("load param range"));
+    MkStartupProgress::report(tr("load param range"));
 
     const QString path = MkProgramFolder::filePath(QStringLiteral("Range.xml"));
     QFile file(path);

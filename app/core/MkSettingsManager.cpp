@@ -1,11 +1,9 @@
 #include "MkSettingsManager.h"
 
-#include "MkAbstractMarkDevice.h"
 #include "MkAccountName.h"
+#include "MkAccountsFile.h"
 #include "MkLogging.h"
-#include "MkMarkDeviceMap.h"
 #include "MkProgramFolder.h"
-#include "MkWidgetLogin.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -15,8 +13,13 @@ MK_LOGGING_CATEGORY(MkSettingsManager)
 
 namespace {
 const char factorySettings[] = ":/Resources/Default";
-const char deviceName[] = "device_z540";
 const int fiberLaser = 2;
+
+MkSettingsManager::BeforeSave &beforeSave()
+{
+    static MkSettingsManager::BeforeSave hook;
+    return hook;
+}
 
 // Keeps a damaged settings file for inspection instead of overwriting it.
 void moveAside(const QString &path)
@@ -44,6 +47,11 @@ void MkSettingsManager::setPens(const MkPenMap &value)
     pens.swap(copy);
 }
 
+void MkSettingsManager::setBeforeSave(BeforeSave hook)
+{
+    beforeSave() = std::move(hook);
+}
+
 int MkSettingsManager::galvoAxisFlags()
 {
     const MkGalvoParam *galvo = getInstance()->getGalvoParam();
@@ -59,7 +67,7 @@ int MkSettingsManager::galvoAxisFlags()
 
 QString MkSettingsManager::settingsFilePath()
 {
-    QString user = MkWidgetLogin::currentLogin();
+    QString user = MkAccountsFile::currentLogin();
     if (user.isEmpty())
         user = QStringLiteral("user-0");
     const QString path = MkProgramFolder::filePath(user + QStringLiteral("_Setting"));
@@ -157,10 +165,8 @@ void MkSettingsManager::load()
 
 void MkSettingsManager::save()
 {
-    MkAbstractMarkDevice *device = findMarkDevice(deviceName);
-    if (!device)
+    if (!beforeSave() || !beforeSave()())
         return;
-    device->sendPenParams();
 
     const QString path = settingsFilePath();
     if (path.isEmpty())

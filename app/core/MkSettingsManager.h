@@ -12,6 +12,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QDataStream;
 class QIODevice;
 
@@ -46,9 +48,15 @@ public:
     // The current user's settings file, or the factory settings when the user
     // has none; then every record is checked against its ranges.
     void load();
-    // Sends the parameters through "device_z540" and writes the user's file;
-    // without that device nothing is sent or written.
+    // Runs the before-save hook, then writes the user's file; without a hook,
+    // or when the hook declines, nothing is written.
     void save();
+
+    // Called first by save: sends the parameters to the controller and tells
+    // whether the controller's device is there. The device registry installs
+    // it while it lives and clears it (nullptr).
+    typedef std::function<bool()> BeforeSave;
+    static void setBeforeSave(BeforeSave hook);
 
     // The settings file of the current login ("user-0" when there is none);
     // empty when the name would lead outside the program folder.

@@ -21,4 +21,4 @@ add_custom_command(
   DEPENDS ${MK_FACTORY_DIR}/factory.qrc ${MK_FACTORY_DIR}/Default
   VERBATIM)
 set_source_files_properties(${MK_FACTORY_DIR}/qrc_factory.cpp PROPERTIES SKIP_AUTOGEN ON)
-target_sources(Z540App PRIVATE ${MK_FACTORY_DIR}/qrc_factory.cpp)
+target_sources(Z540Core PRIVATE ${MK_FACTORY_DIR}/qrc_factory.cpp)

@@ -3,16 +3,29 @@
 #include "MkAbstractMarkDevice.h"
 #include "MkDeviceZ540Mark.h"
 #include "MkLogging.h"
+#include "MkSettingsManager.h"
 
 MK_LOGGING_CATEGORY(MkMarkDeviceMap)
 
 namespace {
 MkMarkDeviceMap *s_existing = nullptr;
+
+// Saving the settings first sends them to the controller; without its device
+// the settings are not saved.
+bool sendSettingsToController()
+{
+    MkAbstractMarkDevice *device = findMarkDevice("device_z540");
+    if (!device)
+        return false;
+    device->sendPenParams();
+    return true;
 }
+} // namespace
 
 MkMarkDeviceMap::MkMarkDeviceMap()
 {
     s_existing = this;
+    MkSettingsManager::setBeforeSave(&sendSettingsToController);
 }
 
 MkMarkDeviceMap::~MkMarkDeviceMap()
@@ -21,6 +34,7 @@ MkMarkDeviceMap::~MkMarkDeviceMap()
         entry.second->uninitDevice();
         delete entry.second;
     }
+    MkSettingsManager::setBeforeSave(nullptr);
     s_existing = nullptr;
 }
 

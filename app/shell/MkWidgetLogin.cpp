@@ -1,10 +1,10 @@
 #include "MkWidgetLogin.h"
 #include "ui_MkWidgetLogin.h"
 
+#include "MkAccountsFile.h"
 #include "MkFactoryDefaults.h"
 #include "MkLogging.h"
 #include "MkPasswordDigest.h"
-#include "MkProgramFolder.h"
 
 #include <QListView>
 #include <QMessageBox>
@@ -52,13 +52,12 @@ MkWidgetLogin::~MkWidgetLogin()
 
 QString MkWidgetLogin::accountsFilePath()
 {
-    return MkProgramFolder::filePath(QStringLiteral("Permission.ini"));
+    return MkAccountsFile::filePath();
 }
 
 QString MkWidgetLogin::currentLogin()
 {
-    const QSettings settings(accountsFilePath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("Login/CurrentLogin")).toString();
+    return MkAccountsFile::currentLogin();
 }
 
 bool MkWidgetLogin::isLoggedIn()

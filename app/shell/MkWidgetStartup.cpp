@@ -2,6 +2,7 @@
 #include "ui_MkWidgetStartup.h"
 
 #include "MkLogging.h"
+#include "MkStartupProgress.h"
 
 #include <QCoreApplication>
 
@@ -15,10 +16,13 @@ MkWidgetStartup::MkWidgetStartup(QWidget *parent)
     resize(800, 480);
     setWindowFlags(Qt::FramelessWindowHint);
     connect(this, &MkWidgetStartup::push, this, &MkWidgetStartup::showText, Qt::DirectConnection);
+    // Start-up's progress reports show here while the splash lives.
+    MkStartupProgress::setHook([this](const QString &text) { emit push(text); });
 }
 
 MkWidgetStartup::~MkWidgetStartup()
 {
+    MkStartupProgress::setHook(nullptr);
     delete ui;
 }
 

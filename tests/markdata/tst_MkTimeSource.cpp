@@ -216,7 +216,7 @@ private slots:
     void displayNamesAreTranslated()
     {
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/translations/MkMarkDataManager/MkMarkDataManager_sources_zh_CN.qm")));
+        QVERIFY(translator.load(QStringLiteral(":/Translation/mkmarkdatamanager_zh.qm")));
         QCoreApplication::installTranslator(&translator);
         MkTimeSource source;
         const QStringList lines = source.getStringList();

@@ -75,15 +75,11 @@ void tst_Mk2DCodeParam::libraryCarriesItsChineseTranslation()
 {
     MkQRCodeLib library;
     Q_UNUSED(library)
-    for (const QString &path : {QStringLiteral(":/Translation/mkqrcodelib_zh.qm"),
-                               QStringLiteral(":/translations/MkQRCodeLib/MkQRCodeLib_zh_CN.qm")}) {
-        QVERIFY2(QFile::exists(path), qPrintable(path));
-        QTranslator translator;
-        QVERIFY(translator.load(path));
-        QCOMPARE(translator.translate("QObject", "Defualt"), QStringLiteral(u"默认"));
-        QCOMPARE(translator.translate("QObject", "OutLine"), QStringLiteral(u"轮廓"));
-        QCOMPARE(translator.translate("QObject", "Line"), QStringLiteral(u"线"));
-    }
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/Translation/mkqrcodelib_zh.qm")));
+    QCOMPARE(translator.translate("QObject", "Defualt"), QStringLiteral(u"默认"));
+    QCOMPARE(translator.translate("QObject", "OutLine"), QStringLiteral(u"轮廓"));
+    QCOMPARE(translator.translate("QObject", "Line"), QStringLiteral(u"线"));
 }
 
 QTEST_GUILESS_MAIN(tst_Mk2DCodeParam)

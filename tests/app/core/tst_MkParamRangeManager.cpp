@@ -1,7 +1,7 @@
 #include "MkMessageLog.h"
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
-#include "MkWidgetStartup.h"
+#include "MkStartupProgress.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,12 +82,14 @@ private slots:
         QCOMPARE(lines.at(2), QByteArray("  <param min=\"0\" decimal=\"0\" max=\"10000\" name=\"triggerIntervalSpace\"/>"));
     }
 
-    void loadPushesItsProgressToTheSplash()
+    void loadReportsItsProgress()
     {
-        MkWidgetStartup::release();
+        QStringList reports;
+        MkStartupProgress::setHook([&reports](const QString &text) { reports << text; });
         freshManager();
-        QCOMPARE(MkWidgetStartup::getInstance()->text(), QStringLiteral("load param range"));
-        QVERIFY(!MkWidgetStartup::getInstance()->isVisible());
+        MkStartupProgress::setHook(nullptr);
+        QCOMPARE(reports, QStringList{QStringLiteral("load param range")});
+        freshManager(); // without a hook the report goes nowhere
     }
 
     void decimals_data()

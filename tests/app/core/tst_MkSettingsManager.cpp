@@ -1,5 +1,3 @@
-#include "MkAbstractMarkDevice.h"
-#include "MkMarkDeviceMap.h"
 #include "MkMessageLog.h"
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
@@ -16,14 +14,6 @@
 using namespace StreamBytes;
 
 namespace {
-// Stands in for the controller's device: counts the parameter sends.
-class CountingDevice : public MkAbstractMarkDevice
-{
-public:
-    void sendPenParams() override { ++sends; }
-    int sends = 0;
-};
-
 QByteArray factoryBytes()
 {
     QFile file(QStringLiteral(":/Resources/Default"));
@@ -41,7 +31,7 @@ const int systemOffset = 1523;
 } // namespace
 
 // The settings store: the factory settings, the per-user file, saving
-// through the mark device, and damaged files.
+// after the before-save hook, and damaged files.
 class tst_MkSettingsManager : public QObject
 {
     Q_OBJECT
@@ -49,7 +39,7 @@ class tst_MkSettingsManager : public QObject
 private:
     QTemporaryDir root;
     QString folder;
-    CountingDevice *device = nullptr;
+    int sends = 0;
 
     MkSettingsManager *store() { return MkSettingsManager::getInstance(); }
 
@@ -77,14 +67,13 @@ private:
         accounts.setValue(QStringLiteral("Login/CurrentLogin"), name);
     }
 
+    // Stands in for the device layer: counts the sends to the controller.
     void plugDevice()
     {
-        MkMarkDeviceMap::getInstance();
-        MkMarkDeviceMap::registerCreator("device_z540", [this] {
-            device = new CountingDevice;
-            return device;
+        MkSettingsManager::setBeforeSave([this] {
+            ++sends;
+            return true;
         });
-        QVERIFY(createMarkDevice("device_z540"));
     }
 
 private slots:
@@ -99,8 +88,8 @@ private slots:
 
     void init()
     {
-        MkMarkDeviceMap::release();
-        device = nullptr;
+        MkSettingsManager::setBeforeSave(nullptr);
+        sends = 0;
         MkSettingsManager::release();
         QDir dir(folder);
         for (const QString &name : dir.entryList(QDir::Files))
@@ -166,7 +155,7 @@ private slots:
     {
         store()->load();
         store()->save();
-        MkMarkDeviceMap::getInstance();
+        MkSettingsManager::setBeforeSave([] { return false; });
         store()->save();
         QVERIFY(!QFile::exists(settingsFile()));
     }
@@ -176,7 +165,7 @@ private slots:
         plugDevice();
         store()->load();
         store()->save();
-        QCOMPARE(device->sends, 1);
+        QCOMPARE(sends, 1);
         QCOMPARE(readFile(settingsFile()), factoryBytes());
     }
 
@@ -308,7 +297,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        MkMarkDeviceMap::release();
+        MkSettingsManager::setBeforeSave(nullptr);
     }
 };
 

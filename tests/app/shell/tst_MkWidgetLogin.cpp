@@ -1,5 +1,7 @@
 #include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
+#include "MkScreenshot.h"
+#include "MkSlotNameGuard.h"
 #include "MkWidgetLogin.h"
 
 #include <QComboBox>
@@ -66,7 +68,9 @@ private slots:
 
     void firstRunWritesTheDefaultAccount()
     {
+        MkSlotNameGuard slotNames;
         MkWidgetLogin dialog;
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("login")));
         QSettings accounts(accountsPath(), QSettings::IniFormat);
         QCOMPARE(accounts.value(QStringLiteral("AccountGroup/admini")).toString(), QStringLiteral("admini"));
         QCOMPARE(accounts.value(QStringLiteral("admini/AccountName")).toString(), QStringLiteral("admini"));

@@ -1,6 +1,11 @@
+#include "MkParamRangeManager.h"
+#include "MkProgramFolder.h"
+#include "MkScreenshot.h"
+#include "MkSlotNameGuard.h"
 #include "MkWidgetStartup.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -12,6 +17,7 @@ class tst_MkWidgetStartup : public QObject
 private slots:
     void pushShowsTheTextAndLetsEventsThrough()
     {
+        MkSlotNameGuard slotNames;
         MkWidgetStartup *splash = MkWidgetStartup::getInstance();
         QCOMPARE(splash->size(), QSize(800, 480));
         QCOMPARE(splash->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
@@ -25,6 +31,22 @@ private slots:
 
         emit splash->push(QString());
         QCOMPARE(splash->text(), QString());
+    }
+
+    // Start-up's progress shows on the splash while it lives.
+    void theSplashShowsStartUpProgress()
+    {
+        QTemporaryDir folder;
+        MkProgramFolder::setPath(folder.path());
+        MkWidgetStartup::release();
+        MkWidgetStartup *splash = MkWidgetStartup::getInstance();
+        MkParamRangeManager::getInstance()->load();
+        QCOMPARE(splash->text(), QStringLiteral("load param range"));
+        QVERIFY(!splash->isVisible());
+        QVERIFY(MkScreenshot::save(splash, QStringLiteral("startup")));
+
+        MkWidgetStartup::release();
+        MkParamRangeManager::getInstance()->load(); // no splash, no report
     }
 
     void aReleasedSplashComesBackFresh()

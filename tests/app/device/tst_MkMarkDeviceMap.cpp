@@ -1,7 +1,11 @@
 #include "MkAbstractMarkDevice.h"
 #include "MkMarkDeviceMap.h"
+#include "MkParamRangeManager.h"
+#include "MkProgramFolder.h"
+#include "MkSettingsManager.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -15,8 +19,10 @@ public:
         return true;
     }
     void uninitDevice() override { ++uninits; }
+    void sendPenParams() override { ++sends; }
     int inits = 0;
     int uninits = 0;
+    int sends = 0;
 };
 
 RecordingDevice *lastCreated = nullptr;
@@ -82,6 +88,36 @@ private slots:
         MkMarkDeviceMap::getInstance();
         QCOMPARE(createMarkDevice("device_unknown"), nullptr);
         QCOMPARE(findMarkDevice("device_unknown"), nullptr);
+    }
+
+    // The registry lets the settings store save only through the controller's
+    // device: the store sends first, and writes nothing without the device.
+    void theSettingsStoreSavesThroughTheControllersDevice()
+    {
+        QTemporaryDir folder;
+        MkProgramFolder::setPath(folder.path());
+        MkParamRangeManager::getInstance()->load();
+        MkSettingsManager *store = MkSettingsManager::getInstance();
+        store->load();
+        const QString file = MkProgramFolder::filePath(QStringLiteral("user-0_Setting"));
+
+        store->save();
+        MkMarkDeviceMap::getInstance();
+        store->save();
+        QVERIFY(!QFile::exists(file));
+
+        MkMarkDeviceMap::registerCreator("device_z540", [] {
+            lastCreated = new RecordingDevice;
+            return lastCreated;
+        });
+        QVERIFY(createMarkDevice("device_z540"));
+        store->save();
+        QCOMPARE(lastCreated->sends, 1);
+        QVERIFY(QFile::remove(file));
+
+        MkMarkDeviceMap::release();
+        store->save();
+        QVERIFY(!QFile::exists(file));
     }
 
     void cleanupTestCase() { MkMarkDeviceMap::release(); }
