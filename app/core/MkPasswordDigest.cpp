@@ -1,13 +1,12 @@
 #include "MkPasswordDigest.h"
 
+#include "MkTextEncoding.h"
+
 #include <QCryptographicHash>
-#include <QTextCodec>
 
 QByteArray MkPasswordDigest::digest(const QString &password)
 {
-    const QTextCodec *gbk = QTextCodec::codecForName("GBK");
-    const QByteArray bytes = gbk ? gbk->fromUnicode(password) : password.toLocal8Bit();
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha3_256);
+    return QCryptographicHash::hash(MkTextEncoding::toLocal8Bit(password), QCryptographicHash::Sha3_256);
 }
 
 bool MkPasswordDigest::matches(const QByteArray &stored, const QString &password)

@@ -1,9 +1,9 @@
 #include "MkShapeText.h"
 
 #include "MkPathGlyphCallback.h"
+#include "MkTextEncoding.h"
 
 #include <QFontMetrics>
-#include <QTextCodec>
 
 MkShapeText::MkShapeText()
 {
@@ -198,8 +198,7 @@ QVector<QPainterPath> MkShapeText::drawShx(const QString &text, double x, double
     MkRegBigFontShxParser &pair = fontParam.shxFont.parser;
     // Texts sharing a font file share its parser: set this text's height.
     pair.setTextHeight(fontParam.shxFont.height);
-    QTextCodec *codec = QTextCodec::codecForName("GBK");
-    const QByteArray bytes = codec ? codec->fromUnicode(text) : text.toLocal8Bit();
+    const QByteArray bytes = MkTextEncoding::toLocal8Bit(text);
     MkPathGlyphCallback callback;
     pair.drawText(&callback, bytes.constData(), x, y, fontParam.wordSpac);
     return callback.getPath();

@@ -1,6 +1,7 @@
 #include "MkShxParser.h"
 
 #include "MkAbstractGlyphCallback.h"
+#include "MkTextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <cwchar>
 #include <fstream>
-#include <iconv.h>
 #include <locale>
 
 namespace {
@@ -48,20 +48,10 @@ typedef std::codecvt<wchar_t, char, std::mbstate_t> WideCodecvt;
 // desktop, say) its conversion fails on them, so GBK is tried next.
 bool gbkToWide(const std::string &text, std::wstring &out)
 {
-    iconv_t cd = iconv_open("WCHAR_T", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    QString decoded;
+    if (!MkTextEncoding::fromLocal8BitStrict(QByteArray(text.data(), int(text.size())), decoded))
         return false;
-    std::wstring result(text.size(), L'\0');
-    char *in = const_cast<char *>(text.data());
-    size_t inLeft = text.size();
-    char *to = reinterpret_cast<char *>(&result[0]);
-    size_t toLeft = result.size() * sizeof(wchar_t);
-    const size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
-    iconv_close(cd);
-    if (done == size_t(-1) || inLeft != 0)
-        return false;
-    result.resize(result.size() - toLeft / sizeof(wchar_t));
-    out.swap(result);
+    out = decoded.toStdWString();
     return true;
 }
 

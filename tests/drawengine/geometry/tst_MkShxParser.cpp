@@ -476,7 +476,7 @@ private slots:
     void unconvertibleBytesMeasureZeroOnAUnifont()
     {
         MkShxParser parser((kShxDir + "iso3098.shx").toLocal8Bit().constData());
-        QCOMPARE(parser.getTextExtent("A\xFF\xFF"), 0.0); // neither the locale's nor GBK
+        QCOMPARE(parser.getTextExtent("A\xC4\x7F"), 0.0); // neither the locale's nor GBK
     }
 
     void wideTextReachesByteFontsInTheLocalEncoding()
