@@ -13,18 +13,29 @@ void MkAbstractDataSource::save(QDataStream &stream) const
 
 bool MkAbstractDataSource::load(QDataStream &stream)
 {
-    QString text;
+    Record record;
+    if (!readRecord(stream, record))
+        return false;
+    applyRecord(record);
+    return true;
+}
+
+bool MkAbstractDataSource::readRecord(QDataStream &stream, Record &record)
+{
     qint64 current = 0;
     qint64 increment = 0;
-    bool isLoop = false;
-    stream >> text >> current >> increment >> isLoop;
-    if (stream.status() != QDataStream::Ok)
-        return false;
-    m_text = text;
-    m_current = quint64(current);
-    m_increment = quint64(increment);
-    m_isLoop = isLoop;
-    return true;
+    stream >> record.text >> current >> increment >> record.isLoop;
+    record.current = quint64(current);
+    record.increment = quint64(increment);
+    return stream.status() == QDataStream::Ok;
+}
+
+void MkAbstractDataSource::applyRecord(const Record &record)
+{
+    m_text = record.text;
+    m_current = record.current;
+    m_increment = record.increment;
+    m_isLoop = record.isLoop;
 }
 
 const QString &MkAbstractDataSource::update()

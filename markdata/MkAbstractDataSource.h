@@ -44,6 +44,17 @@ public:
     const QString &getText() const;
 
 protected:
+    // The base record, read whole before a loading source changes anything.
+    struct Record
+    {
+        QString text;
+        quint64 current = 1;
+        quint64 increment = 1;
+        bool isLoop = false;
+    };
+    static bool readRecord(QDataStream &stream, Record &record);
+    void applyRecord(const Record &record);
+
     QString m_text;
     quint64 m_current = 1;
     quint64 m_increment = 1;

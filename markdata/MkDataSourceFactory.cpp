@@ -1,12 +1,17 @@
 #include "MkDataSourceFactory.h"
 
 #include "MkDateSource.h"
+#include "MkExcelSource.h"
 #include "MkInputSource.h"
 #include "MkLineSource.h"
 #include "MkSerialNumberSource.h"
+#include "MkSerialPortSource.h"
 #include "MkShiftsSource.h"
 #include "MkStringSource.h"
+#include "MkTcpSource.h"
 #include "MkTimeSource.h"
+#include "MkTxtSource.h"
+#include "MkUdpSource.h"
 
 MkAbstractDataSource *MkDataSourceFactory::create(const QString &typeName)
 {
@@ -24,8 +29,16 @@ MkAbstractDataSource *MkDataSourceFactory::create(const QString &typeName)
         return new MkTimeSource;
     if (typeName == QLatin1String("Shifts"))
         return new MkShiftsSource;
-    // "Excel", "Txt", "SerialPort", "TcpServer", "TcpClient", "Udp": not built yet.
-    return nullptr;
+    if (typeName == QLatin1String("Excel"))
+        return new MkExcelSource;
+    if (typeName == QLatin1String("Txt"))
+        return new MkTxtSource;
+    if (typeName == QLatin1String("SerialPort"))
+        return new MkSerialPortSource;
+    if (typeName == QLatin1String("Udp"))
+        return new MkUdpSource;
+    // TCP entries are stored in the facade's form, whatever kind they hold.
+    return MkTcpSource::forStoredType(typeName);
 }
 
 QStringList MkDataSourceFactory::typeNames()
@@ -34,5 +47,5 @@ QStringList MkDataSourceFactory::typeNames()
             QStringLiteral("Input"), QStringLiteral("Date"), QStringLiteral("Time"),
             QStringLiteral("Shifts"), QStringLiteral("Excel"), QStringLiteral("Txt"),
             QStringLiteral("SerialPort"), QStringLiteral("TcpServer"), QStringLiteral("TcpClient"),
-            QStringLiteral("Udp")};
+            QStringLiteral("Udp"), QStringLiteral("Tcp")};
 }

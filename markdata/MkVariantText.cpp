@@ -4,6 +4,7 @@
 #include "MkDataSourceFactory.h"
 #include "MkDataStreamUtil.h"
 #include "MkLogging.h"
+#include "MkTcpSource.h"
 
 #include <QDataStream>
 
@@ -55,7 +56,8 @@ void MkVariantText::save(QDataStream &stream) const
     stream << qint32(m_sources.size());
     for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
         stream << qint32(it.key()) << it.value()->getType();
-        it.value()->save(stream);
+        if (!MkTcpSource::saveAsFacade(stream, *it.value()))
+            it.value()->save(stream);
     }
     stream << m_text << m_sourceNames;
 }

@@ -3,6 +3,7 @@
 #include "MkCoord.h"
 #include "MkFontParam.h"
 #include "MkPolygonShape.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkRoundingParam.h"
 #include "MkShapeBase.h"
 #include "MkTextShapeBase.h"
@@ -119,10 +120,14 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
         return nullptr;
     const qint64 start = device->pos();
     TextProbe probe;
-    probe.MkTextShapeBase::load(stream);
     MkFontParam font;
     MkRoundingParam arc;
-    stream >> font >> arc;
+    {
+        // Read only: the real load attaches the devices and opens the files.
+        MkRecordsOnlyScope recordsOnly;
+        probe.MkTextShapeBase::load(stream);
+        stream >> font >> arc;
+    }
     const bool complete = stream.status() == QDataStream::Ok;
     device->seek(start);
     if (!complete)

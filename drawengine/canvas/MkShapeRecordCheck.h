@@ -29,7 +29,8 @@ public:
     static const char *checkHatchWork(MkShapeBase &shape);
     // The text record ahead in the stream, read from a seekable stream and
     // put back; null as well when the stream cannot be read ahead. A text
-    // shape lays itself out while it loads, even from a short stream.
+    // shape lays itself out while it loads, even from a short stream. Its
+    // sources read their records only: no device or file is opened.
     static const char *checkTextRecord(QDataStream &stream);
 
 private:

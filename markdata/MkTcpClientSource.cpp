@@ -1,0 +1,260 @@
+#include "MkTcpClientSource.h"
+
+#include "MkDataStreamUtil.h"
+#include "MkDeviceRegistry.h"
+#include "MkLogging.h"
+#include "MkRecordsOnlyScope.h"
+#include "MkTextEncoding.h"
+
+#include <QDataStream>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+
+MK_LOGGING_CATEGORY(MkTcpSource)
+
+namespace {
+MkDeviceRegistry<QUrl> &s_tcpSources()
+{
+    static auto *registry = new MkDeviceRegistry<QUrl>(
+        [](MkIOSource *source) { static_cast<MkTcpClientSource *>(source)->initTcpClient(); });
+    return *registry;
+}
+
+// A stored URL costs at least its 32-bit length.
+const int kMinUrlBytes = 4;
+} // namespace
+
+MkTcpClientSource::MkTcpClientSource() = default;
+
+MkTcpClientSource::MkTcpClientSource(const QUrl &url)
+    : MkNetWorkSource(url)
+{
+}
+
+MkTcpClientSource::MkTcpClientSource(const MkTcpClientSource &other)
+    : MkNetWorkSource(other)
+    , m_usedUrls(other.m_usedUrls)
+{
+    initTcpClient();
+}
+
+MkTcpClientSource::~MkTcpClientSource()
+{
+    closeTcpClient();
+}
+
+MkAbstractDataSource *MkTcpClientSource::clone()
+{
+    return new MkTcpClientSource(*this);
+}
+
+void MkTcpClientSource::save(QDataStream &stream) const
+{
+    MkIOSource::save(stream);
+    writeUrls(stream, m_url, m_usedUrls);
+}
+
+bool MkTcpClientSource::readUrls(QDataStream &stream, QUrl &url, QList<QUrl> &used)
+{
+    stream >> url;
+    int count = 0;
+    if (stream.status() != QDataStream::Ok || !MkDataStreamUtil::readCount(stream, kMinUrlBytes, count))
+        return false;
+    QList<QUrl> read;
+    for (int i = 0; i < count; ++i) {
+        QUrl item;
+        stream >> item;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        read.append(item);
+    }
+    used = read;
+    return true;
+}
+
+void MkTcpClientSource::writeUrls(QDataStream &stream, const QUrl &url, const QList<QUrl> &used)
+{
+    stream << url << qint32(used.size());
+    for (const QUrl &item : used)
+        stream << item;
+}
+
+bool MkTcpClientSource::load(QDataStream &stream)
+{
+    IoRecord record;
+    QUrl url;
+    QList<QUrl> used;
+    if (!readIoRecord(stream, record) || !readUrls(stream, url, used))
+        return false;
+    applyIoRecord(record);
+    if (url != m_url) {
+        closeTcpClient();
+        m_url = url;
+    }
+    m_usedUrls = used;
+    if (!MkRecordsOnlyScope::isActive())
+        initTcpClient();
+    return true;
+}
+
+const QString &MkTcpClientSource::update()
+{
+    if (takeValue())
+        writeData(m_replyCmd);
+    return m_text;
+}
+
+const QString &MkTcpClientSource::getNext()
+{
+    return peekValue();
+}
+
+QString MkTcpClientSource::getType() const
+{
+    return QStringLiteral("TcpClient");
+}
+
+const QString &MkTcpClientSource::getRule()
+{
+    m_rule = m_url.toString();
+    return m_rule;
+}
+
+void MkTcpClientSource::setCacheNum(int cacheNum)
+{
+    for (MkIOSource *source : s_tcpSources().group(this))
+        source->MkIOSource::setCacheNum(cacheNum);
+}
+
+void MkTcpClientSource::setSeparate(const QString &separate)
+{
+    for (MkIOSource *source : s_tcpSources().group(this))
+        source->MkIOSource::setSeparate(separate);
+}
+
+void MkTcpClientSource::setReplyCmd(const QString &replyCmd)
+{
+    for (MkIOSource *source : s_tcpSources().group(this))
+        source->MkIOSource::setReplyCmd(replyCmd);
+}
+
+void MkTcpClientSource::setClearCmd(const QString &clearCmd)
+{
+    for (MkIOSource *source : s_tcpSources().group(this))
+        source->MkIOSource::setClearCmd(clearCmd);
+}
+
+bool MkTcpClientSource::isOpen() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void MkTcpClientSource::removeSource()
+{
+    s_tcpSources().detach(this);
+}
+
+void MkTcpClientSource::insertData(QVector<QString> fields)
+{
+    queueFields(s_tcpSources().group(this), fields);
+}
+
+void MkTcpClientSource::cleanUp()
+{
+    clearQueues(s_tcpSources().group(this));
+}
+
+bool MkTcpClientSource::init()
+{
+    return initTcpClient();
+}
+
+void MkTcpClientSource::close()
+{
+    closeTcpClient();
+}
+
+bool MkTcpClientSource::initTcpClient()
+{
+    qCInfo(lcMk) << "init TcpClient...";
+    if (!m_usedUrls.contains(m_url))
+        m_usedUrls.append(m_url);
+    return s_tcpSources().attach(
+        this, m_url, [](MkTcpClientSource *source) { source->dropConnection(); },
+        [](MkTcpClientSource *source) { return source->connectToServer(); });
+}
+
+void MkTcpClientSource::closeTcpClient()
+{
+    dropConnection();
+    s_tcpSources().detach(this);
+}
+
+QList<QUrl> MkTcpClientSource::getUsedUrls() const
+{
+    return m_usedUrls;
+}
+
+bool MkTcpClientSource::connectToServer()
+{
+    m_socket = new QTcpSocket;
+    QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this] { readData(); });
+    QObject::connect(m_socket, &QTcpSocket::errorOccurred, m_socket, [this] { displayError(); });
+
+    // The wait ends on connection, on an error or after a second; the event
+    // loop runs meanwhile, without user input.
+    QEventLoop wait;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
+    QObject::connect(m_socket, &QTcpSocket::connected, &wait, &QEventLoop::quit);
+    QObject::connect(m_socket, &QTcpSocket::errorOccurred, &wait, &QEventLoop::quit);
+    m_socket->connectToHost(m_url.host(QUrl::FullyDecoded), quint16(m_url.port()), QIODevice::ReadWrite,
+                            QAbstractSocket::AnyIPProtocol);
+    if (m_socket->state() != QAbstractSocket::UnconnectedState && !isOpen()) {
+        timer.start(connectTimeoutMs);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (isOpen()) {
+        QObject::disconnect(m_socket, nullptr, &wait, nullptr);
+        return true;
+    }
+    m_errorString = QStringLiteral("connect fail");
+    return false;
+}
+
+void MkTcpClientSource::dropConnection()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect();
+    socket->abort();
+    socket->deleteLater();
+    qCInfo(lcMk) << "close TcpClient...";
+}
+
+void MkTcpClientSource::displayError()
+{
+    if (!m_socket)
+        return;
+    qCWarning(lcMk) << "tcpSocket error:" << m_socket->errorString();
+    m_errorString = m_socket->errorString();
+}
+
+void MkTcpClientSource::readData()
+{
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        const QByteArray line = m_socket->readLine().trimmed();
+        if (!line.isEmpty())
+            receive(MkTextEncoding::fromLocal8Bit(line), [this](const QString &reply) { writeData(reply); });
+    }
+}
+
+void MkTcpClientSource::writeData(const QString &text)
+{
+    if (isOpen())
+        m_socket->write(MkTextEncoding::toLocal8Bit(text));
+}

@@ -1,0 +1,270 @@
+#include "MkTcpServerSource.h"
+
+#include "MkDataStreamUtil.h"
+#include "MkDeviceRegistry.h"
+#include "MkLogging.h"
+#include "MkTextEncoding.h"
+
+#include <QDataStream>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+MK_LOGGING_CATEGORY(MkTcpServerSource)
+
+namespace {
+MkDeviceRegistry<int> &s_tcpSources()
+{
+    static auto *registry = new MkDeviceRegistry<int>(
+        [](MkIOSource *source) { static_cast<MkTcpServerSource *>(source)->initTcpServer(); });
+    return *registry;
+}
+
+int validPort(int port)
+{
+    return port >= 1 && port <= 65535 ? port : 0;
+}
+} // namespace
+
+MkTcpServerSource::MkTcpServerSource()
+    : m_port(m_url.port())
+{
+}
+
+MkTcpServerSource::MkTcpServerSource(const int &port)
+    : m_port(validPort(port))
+{
+    m_url = QUrl();
+    m_url.setPort(m_port);
+}
+
+MkTcpServerSource::MkTcpServerSource(const MkTcpServerSource &other)
+    : MkNetWorkSource(other)
+    , m_port(other.m_port)
+    , m_usedPorts(other.m_usedPorts)
+{
+    initTcpServer();
+}
+
+MkTcpServerSource::~MkTcpServerSource()
+{
+    closeTcpServer();
+}
+
+MkAbstractDataSource *MkTcpServerSource::clone()
+{
+    return new MkTcpServerSource(*this);
+}
+
+void MkTcpServerSource::save(QDataStream &stream) const
+{
+    MkIOSource::save(stream);
+    stream << qint32(m_port) << qint32(m_usedPorts.size());
+    for (int port : m_usedPorts)
+        stream << qint32(port);
+}
+
+bool MkTcpServerSource::load(QDataStream &stream)
+{
+    IoRecord record;
+    qint32 port = 0;
+    QVector<int> used;
+    if (!readIoRecord(stream, record))
+        return false;
+    stream >> port;
+    if (stream.status() != QDataStream::Ok || !MkDataStreamUtil::readIntVector(stream, used))
+        return false;
+    if (port < 0 || port > 65535) {
+        qCWarning(lcMk) << "stored listening port" << port << "out of range";
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    applyIoRecord(record);
+    if (port != m_port) {
+        closeTcpServer();
+        m_port = port;
+    }
+    m_usedPorts = used.toList();
+    return true;
+}
+
+const QString &MkTcpServerSource::update()
+{
+    if (takeValue())
+        writeData(m_lastClient, m_replyCmd);
+    return m_text;
+}
+
+const QString &MkTcpServerSource::getNext()
+{
+    return peekValue();
+}
+
+QString MkTcpServerSource::getType() const
+{
+    return QStringLiteral("TcpServer");
+}
+
+const QString &MkTcpServerSource::getRule()
+{
+    m_rule = QString::number(m_port);
+    return m_rule;
+}
+
+void MkTcpServerSource::setCacheNum(int cacheNum)
+{
+    for (MkIOSource *source : s_tcpSources().group(this))
+        source->MkIOSource::setCacheNum(cacheNum);
+}
+
+void MkTcpServerSource::setSeparate(const QString &separate)
+{
+    for (MkIOSource *source : s_tcpSources().group(this))
+        source->MkIOSource::setSeparate(separate);
+}
+
+void MkTcpServerSource::setReplyCmd(const QString &replyCmd)
+{
+    for (MkIOSource *source : s_tcpSources().group(this))
+        source->MkIOSource::setReplyCmd(replyCmd);
+}
+
+void MkTcpServerSource::setClearCmd(const QString &clearCmd)
+{
+    for (MkIOSource *source : s_tcpSources().group(this))
+        source->MkIOSource::setClearCmd(clearCmd);
+}
+
+bool MkTcpServerSource::isOpen() const
+{
+    return m_server && m_server->isListening();
+}
+
+void MkTcpServerSource::removeSource()
+{
+    s_tcpSources().detach(this);
+}
+
+void MkTcpServerSource::insertData(QVector<QString> fields)
+{
+    queueFields(s_tcpSources().group(this), fields);
+}
+
+void MkTcpServerSource::cleanUp()
+{
+    clearQueues(s_tcpSources().group(this));
+}
+
+void MkTcpServerSource::setUrl(const QUrl &url)
+{
+    m_url = url;
+    setPort(url.port());
+}
+
+bool MkTcpServerSource::init()
+{
+    return initTcpServer();
+}
+
+void MkTcpServerSource::close()
+{
+    closeTcpServer();
+}
+
+bool MkTcpServerSource::initTcpServer()
+{
+    if (!m_usedPorts.contains(m_port))
+        m_usedPorts.append(m_port);
+    return s_tcpSources().attach(
+        this, m_port, [](MkTcpServerSource *source) { source->dropListener(); },
+        [](MkTcpServerSource *source) { return source->listen(); });
+}
+
+void MkTcpServerSource::closeTcpServer()
+{
+    dropListener();
+    s_tcpSources().detach(this);
+}
+
+void MkTcpServerSource::setPort(int port)
+{
+    if (port == m_port)
+        return;
+    closeTcpServer();
+    m_port = validPort(port);
+    initTcpServer();
+}
+
+int MkTcpServerSource::getPort() const
+{
+    return m_url.port();
+}
+
+int MkTcpServerSource::listeningPort() const
+{
+    return isOpen() ? int(m_server->serverPort()) : 0;
+}
+
+QList<int> MkTcpServerSource::getUsedPorts() const
+{
+    return m_usedPorts;
+}
+
+bool MkTcpServerSource::listen()
+{
+    m_server = new QTcpServer;
+    if (!m_server->listen(QHostAddress::Any, quint16(m_port))) {
+        qCWarning(lcMk) << "init tcpServer fail:" << m_server->errorString();
+        m_errorString = m_server->errorString();
+        return false;
+    }
+    m_server->setMaxPendingConnections(1);
+    QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { newClientConnect(); });
+    qCInfo(lcMk) << "init tcpServer:" << m_server->serverPort();
+    return true;
+}
+
+void MkTcpServerSource::dropListener()
+{
+    if (!m_server)
+        return;
+    qCInfo(lcMk) << "close tcp server:" << m_server->serverPort();
+    QTcpServer *server = m_server;
+    m_server = nullptr;
+    server->disconnect();
+    server->close();
+    // Its connections are its children: closed now, deleted with it.
+    const QList<QTcpSocket *> sockets = server->findChildren<QTcpSocket *>();
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect();
+        socket->abort();
+    }
+    server->deleteLater();
+}
+
+void MkTcpServerSource::newClientConnect()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        m_lastClient = socket;
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { socketReadData(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket] {
+            socket->disconnectFromHost();
+            socket->deleteLater();
+        });
+    }
+}
+
+void MkTcpServerSource::socketReadData(QTcpSocket *socket)
+{
+    while (socket->bytesAvailable() > 0) {
+        const QByteArray line = socket->readLine().trimmed();
+        if (!line.isEmpty())
+            receive(MkTextEncoding::fromLocal8Bit(line), [this, socket](const QString &reply) { writeData(socket, reply); });
+    }
+}
+
+void MkTcpServerSource::writeData(QTcpSocket *socket, const QString &text)
+{
+    if (socket && socket->state() == QAbstractSocket::ConnectedState)
+        socket->write(MkTextEncoding::toLocal8Bit(text));
+}

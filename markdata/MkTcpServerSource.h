@@ -1,0 +1,67 @@
+#ifndef MKTCPSERVERSOURCE_H
+#define MKTCPSERVERSOURCE_H
+
+#include "MkNetWorkSource.h"
+
+#include <QList>
+#include <QPointer>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A device source listening on a TCP port; each connected host sends lines.
+// Sources listening on the same port share the listener.
+class MKMARKDATAMANAGER_EXPORT MkTcpServerSource : public MkNetWorkSource
+{
+public:
+    MkTcpServerSource();
+    explicit MkTcpServerSource(const int &port);
+    // A copy shares the listener of the source it copies.
+    MkTcpServerSource(const MkTcpServerSource &other);
+    ~MkTcpServerSource() override;
+
+    MkAbstractDataSource *clone() override;
+    void save(QDataStream &stream) const override;
+    // Does not listen: the next init, setPort or setUrl does.
+    bool load(QDataStream &stream) override;
+    const QString &update() override;
+    const QString &getNext() override;
+    QString getType() const override;
+    const QString &getRule() override;
+    void setCacheNum(int cacheNum) override;
+    void setSeparate(const QString &separate) override;
+    void setReplyCmd(const QString &replyCmd) override;
+    void setClearCmd(const QString &clearCmd) override;
+    bool isOpen() const override;
+    void removeSource() override;
+    void insertData(QVector<QString> fields) override;
+    void cleanUp() override;
+    // Stores the URL, then does what setPort does with its port.
+    void setUrl(const QUrl &url) override;
+    bool init() override;
+    void close() override;
+
+    bool initTcpServer();
+    void closeTcpServer();
+    // Listens anew on p, or on a port the system picks when p is outside 1..65535.
+    void setPort(int port);
+    // The URL's port (-1 without one); setPort does not change it.
+    int getPort() const;
+    // The port the listener is bound to; 0 when not listening.
+    int listeningPort() const;
+    QList<int> getUsedPorts() const;
+
+private:
+    bool listen();
+    void dropListener();
+    void newClientConnect();
+    void socketReadData(QTcpSocket *socket);
+    void writeData(QTcpSocket *socket, const QString &text);
+
+    int m_port = 8080;
+    QList<int> m_usedPorts;
+    QTcpServer *m_server = nullptr;
+    QPointer<QTcpSocket> m_lastClient;
+};
+
+#endif // MKTCPSERVERSOURCE_H

@@ -1,0 +1,42 @@
+#ifndef MKTXTSOURCE_H
+#define MKTXTSOURCE_H
+
+#include "MkFileSource.h"
+
+// One line of a text file per mark, trimmed and decoded as UTF-8. Buffered
+// line i is line i of the file; the file stands after the buffered lines and
+// is read ahead as values are needed.
+class MKMARKDATAMANAGER_EXPORT MkTxtSource : public MkFileSource
+{
+public:
+    MkTxtSource();
+    MkTxtSource(const QString &name, QIODevice::OpenMode mode);
+    MkTxtSource(const MkTxtSource &other);
+    MkTxtSource &operator=(const MkTxtSource &other) = delete;
+    ~MkTxtSource() override;
+
+    MkAbstractDataSource *clone() override;
+    void save(QDataStream &stream) const override;
+    // Reopens the stored file (never creating it) behind the buffered lines.
+    // Without a file the values are empty; the buffered lines are kept.
+    bool load(QDataStream &stream) override;
+    const QString &update() override;
+    const QString &getNext() override;
+    QString getType() const override;
+    // Reads ahead until line v is buffered, when the file has it.
+    void setCurrent(const quint64 &current) override;
+    // Accepts names ending in "txt" (any case); starts again at line 1.
+    bool openFile(const QString &name, QIODevice::OpenMode mode) override;
+
+    bool loadFile();
+
+private:
+    void readAhead();
+    // Reads and drops count lines.
+    void move2Line(qint64 count) const;
+    void standAfterBuffer(qint64 storedPos);
+
+    qint64 m_pos = 0;
+};
+
+#endif // MKTXTSOURCE_H

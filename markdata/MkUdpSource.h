@@ -1,0 +1,58 @@
+#ifndef MKUDPSOURCE_H
+#define MKUDPSOURCE_H
+
+#include "MkNetWorkSource.h"
+
+#include <QList>
+
+class QUdpSocket;
+
+// A device source bound to a local UDP address and port; every datagram is
+// one piece of text, and replies go back to its sender. Sources naming the
+// same URL share the socket.
+class MKMARKDATAMANAGER_EXPORT MkUdpSource : public MkNetWorkSource
+{
+public:
+    MkUdpSource();
+    explicit MkUdpSource(const QUrl &url);
+    // A copy shares the socket of the source it copies.
+    MkUdpSource(const MkUdpSource &other);
+    ~MkUdpSource() override;
+
+    MkAbstractDataSource *clone() override;
+    void save(QDataStream &stream) const override;
+    // Binds the stored URL at once.
+    bool load(QDataStream &stream) override;
+    const QString &update() override;
+    const QString &getNext() override;
+    QString getType() const override;
+    const QString &getRule() override;
+    void setCacheNum(int cacheNum) override;
+    void setSeparate(const QString &separate) override;
+    void setReplyCmd(const QString &replyCmd) override;
+    void setClearCmd(const QString &clearCmd) override;
+    bool isOpen() const override;
+    void removeSource() override;
+    void insertData(QVector<QString> fields) override;
+    void cleanUp() override;
+    // Stores the URL; binds nothing (initUdp does).
+    void setUrl(const QUrl &url) override;
+
+    bool initUdp();
+    void closeUdp();
+    QList<QUrl> getUsedUrls() const;
+    // Host and port of the latest non-empty datagram.
+    QUrl getLastSender() const;
+
+private:
+    bool bindSocket();
+    void dropSocket();
+    void readData();
+    void writeData(const QString &text, const QUrl &to);
+
+    QUdpSocket *m_socket = nullptr;
+    QList<QUrl> m_usedUrls;
+    QUrl m_lastSender;
+};
+
+#endif // MKUDPSOURCE_H

@@ -1,0 +1,317 @@
+#include "MkExcelSource.h"
+#include "MkRecordsOnlyScope.h"
+#include "MkTxtSource.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+// The text-file and spreadsheet sources on files in a temporary folder and
+// on the spreadsheet fixtures of tests/markdata/data (written anew by
+// make_xlsx_fixtures.py when its writer is installed).
+namespace {
+QByteArray saved(const MkAbstractDataSource &source)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_9);
+    source.save(out);
+    return bytes;
+}
+
+bool loadFrom(MkAbstractDataSource &source, const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_5_9);
+    return source.load(in) && in.status() == QDataStream::Ok;
+}
+
+QStringList updates(MkAbstractDataSource &source, int count)
+{
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values << source.update();
+    return values;
+}
+
+QStringList numberedLines(const QString &prefix, int from, int to)
+{
+    QStringList lines;
+    for (int i = from; i <= to; ++i)
+        lines << prefix + QString::number(i);
+    return lines;
+}
+} // namespace
+
+class tst_MkFileSources : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    QStringList fixtureFolders;
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+    QString tenLines(const QString &name)
+    {
+        return writeFile(name, (numberedLines(QStringLiteral("line"), 1, 10).join('\n') + '\n').toUtf8());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        fixtureFolders << QStringLiteral(MK_SOURCE_DIR "/tests/markdata/data");
+        // The fixtures again from their script, when the writer is here.
+        for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+            if (QProcess::execute(python, {"-c", "import openpyxl"}) != 0)
+                continue;
+            const QString fresh = folder.filePath(QStringLiteral("fresh"));
+            QDir().mkpath(fresh);
+            QCOMPARE(QProcess::execute(python, {MK_SOURCE_DIR "/tests/markdata/make_xlsx_fixtures.py", fresh}), 0);
+            fixtureFolders << fresh;
+            break;
+        }
+    }
+
+    void textLinesLoopOrRunOut_data()
+    {
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("loop") << true << QStringList{"a", "b", "c", "a", "b", "c", "a"};
+        QTest::newRow("no loop") << false << QStringList{"a", "b", "c", "", "", "", ""};
+    }
+
+    void textLinesLoopOrRunOut()
+    {
+        QFETCH(bool, loop);
+        QFETCH(QStringList, values);
+        MkTxtSource source(QString(), QIODevice::ReadOnly);
+        QVERIFY(!source.isOpen());
+        QVERIFY(source.setFileName(writeFile(QStringLiteral("abc.TXT"), "a\nb\nc\n")));
+        source.setIsLoop(loop);
+        QCOMPARE(source.getNext(), QStringLiteral("a"));
+        QCOMPARE(updates(source, 7), values);
+    }
+
+    void textLinesAreTrimmedAndReadAsUtf8()
+    {
+        MkTxtSource source(writeFile(QStringLiteral("trim.txt"), "  x \r\n\t\xe4\xb8\xad\xe6\x96\x87\n"),
+                           QIODevice::ReadOnly);
+        QCOMPARE(updates(source, 2), QStringList({"x", QString::fromUtf8("中文")}));
+    }
+
+    void namesAreCheckedBeforeAnythingChanges()
+    {
+        const QString path = tenLines(QStringLiteral("names.txt"));
+        MkTxtSource source;
+        QVERIFY(source.setFileName(QStringLiteral("file://") + path));
+        QCOMPARE(source.getRule(), path);
+        source.update();
+        // The open name again, with its scheme: nothing is reopened.
+        QVERIFY(source.setFileName(QStringLiteral("file://") + path));
+        QCOMPARE(source.getCurrent(), quint64(2));
+
+        QVERIFY(!source.setFileName(writeFile(QStringLiteral("values.csv"), "1\n")));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.txt")));
+        QVERIFY(!source.setFileName(folder.filePath(QStringLiteral("folder.txt"))));
+        const QString fifo = folder.filePath(QStringLiteral("pipe.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!source.setFileName(fifo)); // would block, and is no file
+        QVERIFY(!source.getIsOpen());
+        QCOMPARE(source.getNext(), QString());
+    }
+
+    void readAheadFetchesTheBufferSizeAtATime()
+    {
+        const QString path = tenLines(QStringLiteral("ten.txt"));
+        MkTxtSource source;
+        source.setBufNum(3);
+        QVERIFY(source.setFileName(path));
+        QList<int> buffered;
+        QStringList values;
+        for (int i = 0; i < 10; ++i) {
+            values << source.update();
+            buffered << source.getVecVar().size();
+        }
+        QCOMPARE(values, numberedLines(QStringLiteral("line"), 1, 10));
+        QCOMPARE(buffered, QList<int>({3, 6, 6, 6, 9, 9, 9, 10, 10, 10}));
+
+        MkTxtSource unbounded;
+        unbounded.setBufNum(0);
+        QVERIFY(unbounded.setFileName(path));
+        QCOMPARE(unbounded.getVecVar().size(), 10);
+    }
+
+    void readingResumesBehindTheBufferedLines()
+    {
+        const QString path = tenLines(QStringLiteral("resume.txt"));
+        MkTxtSource source;
+        source.setBufNum(3);
+        QVERIFY(source.setFileName(path));
+        updates(source, 4);
+        const QByteArray record = saved(source);
+
+        MkTxtSource loaded;
+        QVERIFY(loadFrom(loaded, record));
+        QCOMPARE(updates(loaded, 6), numberedLines(QStringLiteral("line"), 5, 10));
+
+        std::unique_ptr<MkAbstractDataSource> copy(source.clone());
+        QCOMPARE(updates(*copy, 6), numberedLines(QStringLiteral("line"), 5, 10));
+
+        MkTxtSource jumped;
+        jumped.setBufNum(2);
+        QVERIFY(jumped.setFileName(path));
+        jumped.setCurrent(8);
+        QCOMPARE(updates(jumped, 3), numberedLines(QStringLiteral("line"), 8, 10));
+    }
+
+    void loadingKeepsBufferedLinesAndNeverCreatesTheFile()
+    {
+        const QString path = tenLines(QStringLiteral("gone.txt"));
+        MkTxtSource source;
+        source.setBufNum(2);
+        QVERIFY(source.setFileName(path));
+        const QByteArray record = saved(source);
+        QVERIFY(QFile::remove(path));
+
+        MkTxtSource loaded;
+        QTest::ignoreMessage(QtWarningMsg, "load file fail");
+        QVERIFY(loadFrom(loaded, record));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(updates(loaded, 2), QStringList({"", ""}));
+        QCOMPARE(loaded.getVecVar(), QVector<QString>({"line1", "line2"}));
+
+        MkTxtSource recordsOnly;
+        MkRecordsOnlyScope scope;
+        QVERIFY(loadFrom(recordsOnly, record)); // reads, opens nothing, warns nothing
+        QCOMPARE(recordsOnly.getFileName(), path);
+    }
+
+    void fileRecordsHaveExactBytes()
+    {
+        MkTxtSource text;
+        text.setBufNum(2);
+        QCOMPARE(saved(text).toHex(),
+                 QByteArray("ffffffff" "0000000000000001" "0000000000000001" "00" // base record
+                            "ffffffff" "00" "00000002" "00000000"                 // name, open, buffer
+                            "0000000000000000"));                                  // read position
+        MkExcelSource sheet;
+        QCOMPARE(saved(sheet).toHex().mid(2 * 34),
+                 QByteArray("ffffffff" "00000001")); // sheet name, column
+    }
+
+    void spreadsheetColumnsReadRowByRow_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const QString &fixtures : qAsConst(fixtureFolders))
+            QTest::newRow(qPrintable(fixtures)) << fixtures + QStringLiteral("/sources.xlsx");
+    }
+
+    void spreadsheetColumnsReadRowByRow()
+    {
+        QFETCH(QString, path);
+        MkExcelSource source(QString(), QIODevice::ReadOnly);
+        QVERIFY(source.getSheetNameList().isEmpty());
+        QVERIFY(source.setFileName(path));
+        QCOMPARE(source.getSheetNameList(), QStringList({"Parts", "Lots"}));
+        QCOMPARE(source.getSheetName(), QStringLiteral("Parts"));
+        QCOMPARE(source.getColList(), QStringList({"Serial", "Count", "Ratio", "Name"}));
+        QCOMPARE(source.getRowCount(), 11);
+
+        // Row 1, the headings, is a value too; looping starts there again.
+        source.setIsLoop(true);
+        QCOMPARE(updates(source, 12),
+                 QStringList({"Serial"}) + numberedLines(QStringLiteral("S00"), 1, 9)
+                     + QStringList({"S010", "Serial"}));
+
+        source.setColIndex(3);
+        source.setCurrent(2);
+        QCOMPARE(updates(source, 2), QStringList({"0.1", "0.2"}));
+        source.setColIndex(2);
+        QCOMPARE(source.update(), QStringLiteral("3"));
+        source.setColIndex(4);
+        source.setCurrent(5);
+        QCOMPARE(updates(source, 3),
+                 QStringList({QString::fromUtf8("零件4"), QString(), QString::fromUtf8("零件6")}));
+        source.setColIndex(0); // reads column 1
+        source.setCurrent(2);
+        QCOMPARE(source.getNext(), QStringLiteral("S001"));
+
+        source.setCurrent(40); // beyond the last row: ignored
+        QCOMPARE(source.getCurrent(), quint64(2));
+        source.setSheetName(QStringLiteral("Lots"));
+        QCOMPARE(source.getColList(), QStringList({"Lot", "Line"}));
+        source.setColIndex(2);
+        source.setIsLoop(false);
+        QCOMPARE(updates(source, 3), QStringList({QString::fromUtf8("一号线"), QString::fromUtf8("二号线"), QString()}));
+        source.setIsLoop(true); // past the end: back to row 1
+        QCOMPARE(source.getCurrent(), quint64(1));
+    }
+
+    void spreadsheetRecordsReopenTheirSheet()
+    {
+        const QString path = fixtureFolders.first() + QStringLiteral("/sources.xlsx");
+        MkExcelSource source;
+        QVERIFY(source.setFileName(path));
+        source.setSheetName(QStringLiteral("Lots"));
+        source.setColIndex(1);
+        source.update();
+        const QByteArray record = saved(source);
+
+        MkExcelSource loaded;
+        QVERIFY(loadFrom(loaded, record));
+        QCOMPARE(loaded.getSheetName(), QStringLiteral("Lots"));
+        QCOMPARE(loaded.update(), QStringLiteral("L-A"));
+        std::unique_ptr<MkAbstractDataSource> copy(loaded.clone());
+        QCOMPARE(copy->update(), QStringLiteral("L-B"));
+
+        // A sheet the workbook no longer has falls back to the first.
+        QByteArray renamed = record;
+        const QByteArray lots = QByteArray::fromHex("004c006f00740073");
+        renamed.replace(renamed.lastIndexOf(lots), lots.size(), QByteArray::fromHex("0047006f006e0065"));
+        MkExcelSource fallback;
+        QVERIFY(loadFrom(fallback, renamed));
+        QCOMPARE(fallback.getSheetName(), QStringLiteral("Parts"));
+    }
+
+    void handMadeWorkbookReadsInlineAndRichText()
+    {
+        MkExcelSource source;
+        QVERIFY(source.setFileName(fixtureFolders.last() + QStringLiteral("/handmade.xlsx")));
+        QCOMPARE(source.getSheetNameList(), QStringList({"Second", "First"}));
+        QCOMPARE(source.getColList(), QStringList({"inline", "rich text", "3", "", ""}));
+        QCOMPARE(source.getValue(2, 1), QStringLiteral("formula"));
+        QCOMPARE(source.getValue(2, 2), QStringLiteral("true"));
+        QCOMPARE(source.getValue(2, 5), QStringLiteral("0.25"));
+        QCOMPARE(source.getValue(4, 3), QStringLiteral("ab"));
+        QCOMPARE(source.getValue(9, 1), QString());
+    }
+
+    void damagedWorkbooksAreNotOpened()
+    {
+        MkExcelSource source;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("workbook not opened"));
+        QVERIFY(!source.setFileName(writeFile(QStringLiteral("fake.xlsx"), "PK\x03\x04 not a zip")));
+        QVERIFY(!source.getIsOpen());
+        QVERIFY(source.getSheetNameList().isEmpty());
+        QCOMPARE(source.update(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MkFileSources)
+#include "tst_MkFileSources.moc"

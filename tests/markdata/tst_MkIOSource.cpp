@@ -1,0 +1,256 @@
+#include "MkRecordsOnlyScope.h"
+#include "MkTcpServerSource.h"
+#include "MkUdpSource.h"
+#include "StreamBytes.h"
+
+#include <QDataStream>
+#include <QtTest>
+
+// Framing, field splitting, queue bounds and the stored record of the device
+// sources, on sources that hold no device.
+namespace {
+const QString STX(QChar(0x02));
+const QString ETX(QChar(0x03));
+
+QString framed(const QString &body)
+{
+    return STX + body + ETX;
+}
+
+QStringList cut(MkIOSource &source, const QStringList &reads)
+{
+    QStringList frames;
+    for (const QString &read : reads)
+        frames += source.dealLine(read);
+    return frames;
+}
+
+QByteArray saved(const MkAbstractDataSource &source)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_9);
+    source.save(out);
+    return bytes;
+}
+
+int s_warnings = 0;
+QtMessageHandler s_previous = nullptr;
+void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && QByteArray(context.category) == "Z540.LogMkIOSource")
+        ++s_warnings;
+    else
+        s_previous(type, context, text);
+}
+} // namespace
+
+class tst_MkIOSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framesAreCutBetweenStartAndEnd_data()
+    {
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<QStringList>("frames");
+        QTest::newRow("one frame") << QStringList{framed("A.B")} << QStringList{"A.B"};
+        QTest::newRow("across two reads") << QStringList{STX + "AB", "C" + ETX} << QStringList{"ABC"};
+        QTest::newRow("text outside frames dropped")
+            << QStringList{"xx" + framed("A") + "yy" + framed("B")} << QStringList{"A", "B"};
+        QTest::newRow("new start replaces unfinished frame")
+            << QStringList{STX + "A" + framed("B")} << QStringList{"B"};
+        QTest::newRow("end without start") << QStringList{"A" + ETX} << QStringList{};
+        QTest::newRow("pending dropped by new start")
+            << QStringList{STX + "AB", framed("C")} << QStringList{"C"};
+        QTest::newRow("start at the end keeps nothing") << QStringList{"x" + STX, "A" + ETX} << QStringList{};
+        QTest::newRow("empty frame") << QStringList{STX + ETX} << QStringList{""};
+        QTest::newRow("middle read without markers joins")
+            << QStringList{STX + "A", "B", "C" + ETX} << QStringList{"ABC"};
+        QTest::newRow("text without markers and no frame") << QStringList{"noise"} << QStringList{};
+        QTest::newRow("two frames in one read")
+            << QStringList{framed("1") + framed("2")} << QStringList{"1", "2"};
+    }
+
+    void framesAreCutBetweenStartAndEnd()
+    {
+        QFETCH(QStringList, reads);
+        QFETCH(QStringList, frames);
+        MkUdpSource source;
+        QCOMPARE(cut(source, reads), frames);
+    }
+
+    void markersOfSeveralCharactersAreSteppedOverWhole()
+    {
+        MkUdpSource source;
+        source.setSop(QStringLiteral("<<"));
+        source.setEop(QStringLiteral(">>"));
+        QCOMPARE(cut(source, {"<<A>><<B", "C>>x<<D>>"}), QStringList({"A", "BC", "D"}));
+        QCOMPARE(source.dealBufLine(QStringLiteral("<<E.F>>")), QVector<QString>({"E", "F"}));
+    }
+
+    void framesSplitIntoFields_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QVector<QString>>("fields");
+        QTest::newRow("empty field kept") << "." << "A..B" << QVector<QString>{"A", "", "B"};
+        QTest::newRow("no separator in frame") << "." << "AB" << QVector<QString>{"AB"};
+        QTest::newRow("empty frame") << "." << "" << QVector<QString>{""};
+        QTest::newRow("markers inside removed") << "." << STX + "A.B" + ETX << QVector<QString>{"A", "B"};
+        QTest::newRow("longer separator") << "||" << "A||B|C" << QVector<QString>{"A", "B|C"};
+        QTest::newRow("empty separator: whole frame") << "" << "A.B" << QVector<QString>{"A.B"};
+        QTest::newRow("clear command") << "." << "clean" << QVector<QString>{};
+        QTest::newRow("clear command is case-sensitive") << "." << "Clean" << QVector<QString>{"Clean"};
+    }
+
+    void framesSplitIntoFields()
+    {
+        QFETCH(QString, separator);
+        QFETCH(QString, frame);
+        QFETCH(QVector<QString>, fields);
+        MkUdpSource source;
+        source.setSeparate(separator);
+        QCOMPARE(source.dealBufLine(frame), fields);
+    }
+
+    void withoutClearCommandCleanIsAFrame()
+    {
+        MkUdpSource source;
+        source.setClearCmd(QString());
+        QCOMPARE(source.dealBufLine(QStringLiteral("clean")), QVector<QString>({"clean"}));
+        QCOMPARE(source.dealBufLine(QString()), QVector<QString>({""}));
+    }
+
+    void homologNumberPicksTheField()
+    {
+        MkUdpSource source;
+        source.setHomologNo(0);
+        QCOMPARE(source.getHomologNo(), 1);
+        source.setHomologNo(-3);
+        QCOMPARE(source.getHomologNo(), 1);
+        source.setHomologNo(3);
+        source.insertData({"A", "B", "C"});
+        source.insertData({"A"});
+        QCOMPARE(source.getDataNum(), 2);
+        QCOMPARE(source.getNext(), QStringLiteral("C"));
+        QCOMPARE(source.update(), QStringLiteral("C"));
+        QCOMPARE(source.update(), QString());
+        QCOMPARE(source.update(), QString());
+        QCOMPARE(source.getNext(), QStringLiteral("Udp"));
+        QCOMPARE(source.getText(), QStringLiteral("Udp"));
+    }
+
+    void inputBeyondTheBoundsIsDroppedWithOneWarning()
+    {
+        s_warnings = 0;
+        s_previous = qInstallMessageHandler(countWarnings);
+        MkUdpSource source;
+        for (int i = 0; i < MkIOSource::maxQueuedValues + 5; ++i)
+            source.insertData({QString()});
+        QCOMPARE(source.getDataNum(), MkIOSource::maxQueuedValues);
+        QCOMPARE(s_warnings, 1);
+        source.update();
+        source.insertData({QStringLiteral("last")});
+        QCOMPARE(source.getDataNum(), MkIOSource::maxQueuedValues);
+
+        // A frame that never ends is dropped once it passes the bound.
+        const QString chunk(100000, QLatin1Char('x'));
+        source.dealLine(STX + chunk);
+        for (int i = 0; i < 6; ++i)
+            source.dealLine(chunk);
+        QCOMPARE(s_warnings, 2);
+        QCOMPARE(source.dealLine(QStringLiteral("y") + ETX), QStringList());
+        QCOMPARE(source.dealLine(framed("ok")), QStringList({"ok"}));
+        qInstallMessageHandler(s_previous);
+    }
+
+    void recordHasExactBytes()
+    {
+        MkUdpSource source(QUrl(QStringLiteral("//127.0.0.1:9")));
+        source.setCacheNum(7);
+        source.setHomologNo(2);
+        source.insertData({"x", "v"});
+        QCOMPARE(saved(source).toHex(),
+                 QByteArray("ffffffff"                                   // text: null
+                            "0000000000000001" "0000000000000001" "00"   // current, increment, loop
+                            "00000007"                                   // cache limit
+                            "00000002" "0003"                            // end of frame
+                            "00000002" "002e"                            // separator "."
+                            "00000004" "006f006b"                        // reply "ok"
+                            "0000000a" "0063006c00650061006e"            // clear "clean"
+                            "00000002"                                   // homolog
+                            "00000001" "00000002" "0076"                 // queue ["v"]
+                            "0000000d" "2f2f3132372e302e302e313a39"      // URL
+                            "00000000"));                                // used URLs
+    }
+
+    void recordsRoundTripWithoutOpening()
+    {
+        MkTcpServerSource server(0);
+        server.setSeparate(QStringLiteral(","));
+        server.insertData({"a"});
+        server.insertData({"b"});
+        MkTcpServerSource loaded;
+        QDataStream in(saved(server));
+        in.setVersion(QDataStream::Qt_5_9);
+        QVERIFY(loaded.load(in));
+        QVERIFY(!loaded.isOpen()); // a loaded listener waits for init
+        QCOMPARE(saved(loaded), saved(server));
+        QCOMPARE(loaded.getSeparate(), QStringLiteral(","));
+        QCOMPARE(loaded.getRule(), QStringLiteral("0"));
+        QCOMPARE(loaded.update(), QStringLiteral("a"));
+    }
+
+    void damagedRecordsChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        MkUdpSource good(QUrl(QStringLiteral("//127.0.0.1:9")));
+        good.insertData({"queued"});
+        const QByteArray record = saved(good);
+        // The base record takes 21 bytes, the cache limit 4: the end of frame
+        // follows at 25.
+        QCOMPARE(record.mid(25, 6), StreamBytes::bytesOf(ETX));
+        QByteArray emptyEnd = record;
+        emptyEnd.replace(25, 6, StreamBytes::bytesOf(QString("")));
+        QTest::newRow("empty end of frame") << emptyEnd;
+        QByteArray hugeQueue = record;
+        const int queueAt = record.indexOf(QByteArray::fromHex("00000001" "0000000c"));
+        QVERIFY(queueAt > 0);
+        StreamBytes::putInt32(hugeQueue, queueAt, 0x10000000);
+        QTest::newRow("queue count beyond the bytes") << hugeQueue;
+        QTest::newRow("cut in the URL list") << record.left(record.size() - 2);
+    }
+
+    void damagedRecordsChangeNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        MkUdpSource source(QUrl(QStringLiteral("//127.0.0.1:10")));
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_5_9);
+        QVERIFY(!source.load(in));
+        QVERIFY(in.status() != QDataStream::Ok);
+        QCOMPARE(source.getUrl(), QUrl(QStringLiteral("//127.0.0.1:10")));
+        QCOMPARE(source.getDataNum(), 0);
+        QVERIFY(!source.isOpen());
+    }
+
+    void storedHomologBelowOneReadsAsOne()
+    {
+        MkUdpSource source(QUrl(QStringLiteral("//127.0.0.1:9")));
+        source.setHomologNo(5);
+        QByteArray bytes = saved(source);
+        const int homologAt = 21 + 4 + 6 + 6 + 8 + 14;
+        QCOMPARE(StreamBytes::int32At(bytes, homologAt), 5);
+        StreamBytes::putInt32(bytes, homologAt, 0);
+        MkUdpSource loaded;
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_5_9);
+        MkRecordsOnlyScope recordsOnly;
+        QVERIFY(loaded.load(in));
+        QCOMPARE(loaded.getHomologNo(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MkIOSource)
+#include "tst_MkIOSource.moc"

@@ -1,0 +1,430 @@
+#include "MkTcpClientSource.h"
+#include "MkTcpServerSource.h"
+#include "MkTcpSource.h"
+#include "MkVariantText.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+// The TCP sources against real peers on loopback: the listening source with
+// QTcpSocket clients, the client source against a QTcpServer.
+namespace {
+QByteArray frame(const QByteArray &body)
+{
+    return "\x02" + body + "\x03\n";
+}
+
+// A host that connects to a listening source and keeps what it receives.
+struct Client
+{
+    QTcpSocket socket;
+    QByteArray received;
+
+    explicit Client(int port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    }
+    bool send(const QByteArray &bytes)
+    {
+        return socket.waitForConnected(3000) && socket.write(bytes) == bytes.size();
+    }
+};
+
+// A server that client sources connect to; keeps its connections.
+struct Peer
+{
+    QTcpServer server;
+    QList<QPointer<QTcpSocket>> connections;
+    QByteArrayList received; // per connection
+
+    Peer()
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (server.hasPendingConnections()) {
+                QTcpSocket *socket = server.nextPendingConnection();
+                const int index = connections.size();
+                connections.append(socket);
+                received.append(QByteArray());
+                QObject::connect(socket, &QTcpSocket::readyRead,
+                                 [this, socket, index] { received[index] += socket->readAll(); });
+            }
+        });
+        server.listen(QHostAddress::LocalHost, 0);
+    }
+    QUrl url() const
+    {
+        QUrl url;
+        url.setScheme(QStringLiteral("tcp"));
+        url.setHost(QStringLiteral("127.0.0.1"));
+        url.setPort(server.serverPort());
+        return url;
+    }
+    int openConnections() const
+    {
+        int open = 0;
+        for (const QPointer<QTcpSocket> &socket : connections)
+            open += socket && socket->state() == QAbstractSocket::ConnectedState;
+        return open;
+    }
+};
+
+// Lets the event loop run so that anything not expected has time to arrive.
+void settle()
+{
+    QTest::qWait(100);
+}
+
+QByteArray saved(const MkAbstractDataSource &source)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_9);
+    source.save(out);
+    return bytes;
+}
+} // namespace
+
+class tst_MkTcpSources : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listenerRepliesAtOnceUntilTheCacheLimit()
+    {
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        source.setCacheNum(2);
+        Client client(source.listeningPort());
+        QVERIFY(client.send(frame("1") + frame("2") + frame("3") + frame("4")));
+        QTRY_COMPARE(source.getDataNum(), 4);
+        settle();
+        QCOMPARE(client.received, QByteArray("okok"));
+
+        // One late reply, however many frames were held back.
+        QCOMPARE(source.update(), QStringLiteral("1"));
+        QTRY_COMPARE(client.received, QByteArray("okokok"));
+        QCOMPARE(source.update(), QStringLiteral("2"));
+        settle();
+        QCOMPARE(client.received, QByteArray("okokok"));
+    }
+
+    void cacheLimitZeroHoldsEveryReply()
+    {
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        source.setCacheNum(0);
+        Client client(source.listeningPort());
+        QVERIFY(client.send(frame("a") + frame("b")));
+        QTRY_COMPARE(source.getDataNum(), 2);
+        settle();
+        QCOMPARE(client.received, QByteArray());
+        QCOMPARE(source.update(), QStringLiteral("a"));
+        QTRY_COMPARE(client.received, QByteArray("ok"));
+    }
+
+    void clearCommandIsAnsweredAndEmptiesEverySharer()
+    {
+        MkTcpServerSource reader(0);
+        QVERIFY(reader.init());
+        std::unique_ptr<MkAbstractDataSource> sharer(reader.clone());
+        auto *copy = static_cast<MkTcpServerSource *>(sharer.get());
+        QVERIFY(!copy->getIsReadData());
+
+        Client client(reader.listeningPort());
+        QVERIFY(client.send(frame("x") + frame("y")));
+        QTRY_COMPARE(copy->getDataNum(), 2);
+        QCOMPARE(reader.getDataNum(), 2);
+        QVERIFY(client.send(frame("clean")));
+        QTRY_COMPARE(client.received, QByteArray("okokok"));
+        QCOMPARE(reader.getDataNum(), 0);
+        QCOMPARE(copy->getDataNum(), 0);
+        QCOMPARE(copy->getNext(), QStringLiteral("TcpServer"));
+    }
+
+    void oneFrameFeedsEveryHomolog()
+    {
+        MkTcpServerSource first(0);
+        MkTcpServerSource second(0);
+        MkTcpServerSource third(0);
+        second.setHomologNo(2);
+        third.setHomologNo(3);
+        QVERIFY(first.init());
+        QVERIFY(second.init());
+        QVERIFY(third.init());
+        QVERIFY(!second.isOpen()); // only the first holds the listener
+        // Shared setters reach every source of the port.
+        third.setSeparate(QStringLiteral(";"));
+        QCOMPARE(first.getSeparate(), QStringLiteral(";"));
+
+        Client client(first.listeningPort());
+        QVERIFY(client.send(frame("A;B")));
+        QTRY_COMPARE(third.getDataNum(), 1);
+        QCOMPARE(first.update(), QStringLiteral("A"));
+        QCOMPARE(second.update(), QStringLiteral("B"));
+        QCOMPARE(third.update(), QString());
+    }
+
+    void deletingTheReaderHandsTheListenerOver()
+    {
+        auto *reader = new MkTcpServerSource(0);
+        MkTcpServerSource heir(0);
+        QVERIFY(reader->init());
+        QVERIFY(heir.init());
+        QVERIFY(!heir.getIsReadData());
+        delete reader;
+        QTRY_VERIFY(heir.getIsReadData());
+        QVERIFY(heir.isOpen());
+
+        Client client(heir.listeningPort());
+        QVERIFY(client.send(frame("after")));
+        QTRY_COMPARE(heir.getDataNum(), 1);
+        QCOMPARE(heir.update(), QStringLiteral("after"));
+    }
+
+    void eachClientIsAnsweredAndTheLateReplyGoesToTheLast()
+    {
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        source.setCacheNum(2);
+        Client first(source.listeningPort());
+        QVERIFY(first.send(frame("1")));
+        QTRY_COMPARE(first.received, QByteArray("ok"));
+        Client last(source.listeningPort());
+        QVERIFY(last.send(frame("2")));
+        QTRY_COMPARE(last.received, QByteArray("ok"));
+        QVERIFY(first.send(frame("3")));
+        QTRY_COMPARE(source.getDataNum(), 3);
+
+        source.update();
+        QTRY_COMPARE(last.received, QByteArray("okok"));
+        QCOMPARE(first.received, QByteArray("ok"));
+
+        // With the last client gone the late reply is dropped.
+        last.socket.disconnectFromHost();
+        QVERIFY(first.send(frame("4")));
+        QTRY_COMPARE(source.getDataNum(), 3);
+        settle();
+        source.update();
+        settle();
+        QCOMPARE(first.received, QByteArray("ok"));
+    }
+
+    void portsOutsideTheRangeListenWhereTheSystemChooses()
+    {
+        MkTcpServerSource source;
+        QCOMPARE(source.getRule(), QStringLiteral("8080"));
+        QVERIFY(!source.isOpen()); // nothing listens before init
+        source.setPort(70000);
+        QVERIFY(source.isOpen());
+        QCOMPARE(source.getRule(), QStringLiteral("0"));
+        QCOMPARE(source.getPort(), 8080); // the URL keeps its port
+        const int chosen = source.listeningPort();
+        QVERIFY(chosen > 0);
+        source.setPort(0); // the same port: nothing reopens
+        QCOMPARE(source.listeningPort(), chosen);
+        QCOMPARE(source.getUsedPorts(), QList<int>({0}));
+    }
+
+    void portInUseFailsWithTheListenersError()
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::Any, 0));
+        MkTcpServerSource source(taken.serverPort());
+        QVERIFY(!source.init());
+        QVERIFY(!source.getErrorString().isEmpty());
+        QVERIFY(!source.getIsReadData());
+    }
+
+    void clientsOfOneUrlShareOneConnection()
+    {
+        Peer peer;
+        MkTcpClientSource first(peer.url());
+        MkTcpClientSource second(peer.url());
+        second.setHomologNo(2);
+        QVERIFY(first.init());
+        QVERIFY(second.init());
+        QCOMPARE(first.getRule(), peer.url().toString());
+        QTRY_COMPARE(peer.connections.size(), 1);
+        settle();
+        QCOMPARE(peer.connections.size(), 1);
+
+        peer.connections.first()->write(frame("A.B"));
+        QTRY_COMPARE(second.getDataNum(), 1);
+        QCOMPARE(first.update(), QStringLiteral("A"));
+        QCOMPARE(second.update(), QStringLiteral("B"));
+        QTRY_COMPARE(peer.received.value(0), QByteArray("ok"));
+    }
+
+    void closedPortFailsWithinASecond()
+    {
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            closedPort = probe.serverPort();
+        }
+        MkTcpClientSource source(QUrl(QStringLiteral("tcp://127.0.0.1:%1").arg(closedPort)));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!source.init());
+        QVERIFY(timer.elapsed() < 1500);
+        QCOMPARE(source.getErrorString(), QStringLiteral("connect fail"));
+        QVERIFY(!source.isOpen());
+    }
+
+    void afterTheServerDropsInitConnectsAgain()
+    {
+        Peer peer;
+        MkTcpClientSource source(peer.url());
+        QVERIFY(source.init());
+        QTRY_COMPARE(peer.connections.size(), 1);
+        peer.connections.first()->close();
+        QTRY_VERIFY(!source.isOpen());
+        QVERIFY(source.init());
+        QVERIFY(source.isOpen());
+        QTRY_COMPARE(peer.connections.size(), 2);
+        peer.connections.last()->write(frame("again"));
+        QTRY_COMPARE(source.getDataNum(), 1);
+    }
+
+    void facadeWithoutInnerSourceAnswersItself()
+    {
+        MkTcpSource facade;
+        QCOMPARE(facade.getType(), QStringLiteral("Tcp"));
+        QCOMPARE(facade.getDataNum(), 0);
+        QVERIFY(!facade.isOpen());
+        QCOMPARE(facade.update(), QString());
+        QCOMPARE(facade.getNext(), QString());
+        QCOMPARE(facade.getUrl(), QUrl(QStringLiteral("tcp://127.0.0.1:8080")));
+        facade.setHomologNo(0);
+        QCOMPARE(facade.getHomologNo(), 0);
+        QCOMPARE(saved(facade).toHex(), QByteArray("00000000"));
+    }
+
+    void facadeBuildsItsInnerSourceAndPassesItsSettings()
+    {
+        Peer peer;
+        MkTcpSource facade;
+        facade.setUrl(peer.url());
+        facade.setCacheNum(5);
+        facade.setSeparate(QStringLiteral(","));
+        facade.setReplyCmd(QStringLiteral("ack"));
+        facade.setClearCmd(QStringLiteral("wipe"));
+        facade.setHomologNo(0);
+        QVERIFY(facade.init());
+        auto *client = dynamic_cast<MkTcpClientSource *>(facade.innerSource());
+        QVERIFY(client);
+        QCOMPARE(facade.getType(), QStringLiteral("TcpClient"));
+        QCOMPARE(client->getCacheNum(), 5);
+        QCOMPARE(client->getSeparate(), QStringLiteral(","));
+        QCOMPARE(client->getReplyCmd(), QStringLiteral("ack"));
+        QCOMPARE(client->getClearCmd(), QStringLiteral("wipe"));
+        QCOMPARE(facade.getHomologNo(), 1); // the inner source raised it
+
+        // The same type keeps the inner source; the other type replaces it.
+        facade.setTcpType(MkTcpSource::Client);
+        QVERIFY(facade.init());
+        QCOMPARE(facade.innerSource(), client);
+        QTRY_COMPARE(peer.openConnections(), 1);
+
+        facade.setUrl(QUrl(QStringLiteral("tcp://127.0.0.1:0")));
+        facade.setTcpType(MkTcpSource::Server);
+        QVERIFY(facade.init());
+        QVERIFY(dynamic_cast<MkTcpServerSource *>(facade.innerSource()));
+        QCOMPARE(facade.getType(), QStringLiteral("TcpServer"));
+        QVERIFY(facade.isOpen());
+        QTRY_COMPARE(peer.openConnections(), 0); // the old client closed
+    }
+
+    void facadeRecordsLoadBackAttached()
+    {
+        Peer peer;
+        MkTcpSource client;
+        client.setUrl(peer.url());
+        client.setHomologNo(2);
+        QVERIFY(client.init());
+        const QByteArray clientRecord = saved(client);
+        QCOMPARE(clientRecord.left(4).toHex(), QByteArray("00000000"));
+        QCOMPARE(clientRecord.mid(4), saved(*client.innerSource()));
+        client.close();
+
+        std::unique_ptr<MkTcpSource> loaded(MkTcpSource::forStoredType(QStringLiteral("TcpClient")));
+        QDataStream in(clientRecord);
+        in.setVersion(QDataStream::Qt_5_9);
+        QVERIFY(loaded->load(in));
+        QVERIFY(loaded->isOpen());
+        QTRY_COMPARE(peer.connections.size(), 2);
+        QCOMPARE(loaded->getHomologNo(), 2);
+        QCOMPARE(loaded->getUrl(), peer.url());
+        MkNetWorkSource *inner = loaded->innerSource();
+        QVERIFY(loaded->init()); // what was loaded stays
+        QCOMPARE(loaded->innerSource(), inner);
+
+        MkTcpSource server;
+        server.setUrl(QUrl(QStringLiteral("tcp://127.0.0.1:0")));
+        server.setTcpType(MkTcpSource::Server);
+        QVERIFY(server.init());
+        server.close();
+        std::unique_ptr<MkTcpSource> listener(MkTcpSource::forStoredType(QStringLiteral("TcpServer")));
+        QDataStream serverIn(saved(server));
+        serverIn.setVersion(QDataStream::Qt_5_9);
+        QVERIFY(listener->load(serverIn));
+        QVERIFY(listener->isOpen()); // a stored listener listens again
+        QCOMPARE(listener->getTcpType(), MkTcpSource::Server);
+    }
+
+    void damagedFacadeRecordsAttachNothing_data()
+    {
+        QTest::addColumn<QString>("storedType");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unknown TCP type") << "Tcp" << QByteArray::fromHex("00000002");
+        QTest::newRow("cut inner record") << "TcpServer" << QByteArray::fromHex("00000001" "ffffffff00");
+        QTest::newRow("no TCP type") << "TcpClient" << QByteArray::fromHex("0000");
+    }
+
+    void damagedFacadeRecordsAttachNothing()
+    {
+        QFETCH(QString, storedType);
+        QFETCH(QByteArray, bytes);
+        std::unique_ptr<MkTcpSource> facade(MkTcpSource::forStoredType(storedType));
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_5_9);
+        QVERIFY(!facade->load(in));
+        QVERIFY(in.status() != QDataStream::Ok);
+        QVERIFY(!facade->innerSource());
+    }
+
+    void bareSourcesInAVariableTextAreStoredAsTheFacade()
+    {
+        MkVariantText text;
+        text.addSource(new MkTcpServerSource(0));
+        text.addSource(new MkTcpSource);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_5_9);
+            out << text;
+        }
+        MkVariantText loaded;
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_5_9);
+        QVERIFY(loaded.load(in));
+        auto *server = dynamic_cast<MkTcpSource *>(loaded.getSource(0));
+        QVERIFY(server);
+        QCOMPARE(server->getType(), QStringLiteral("TcpServer"));
+        QVERIFY(server->isOpen());
+        auto *bare = dynamic_cast<MkTcpSource *>(loaded.getSource(1));
+        QVERIFY(bare);
+        QCOMPARE(bare->getType(), QStringLiteral("Tcp"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MkTcpSources)
+#include "tst_MkTcpSources.moc"

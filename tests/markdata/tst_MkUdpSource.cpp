@@ -1,0 +1,175 @@
+#include "MkUdpSource.h"
+
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <memory>
+
+// The datagram source on loopback, fed by two sending hosts.
+namespace {
+const QByteArray STX("\x02");
+const QByteArray ETX("\x03");
+
+// A sending host on its own loopback port; keeps the replies it gets.
+struct Sender
+{
+    QUdpSocket socket;
+    QByteArrayList replies;
+
+    Sender()
+    {
+        socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        QObject::connect(&socket, &QUdpSocket::readyRead, [this] {
+            while (socket.hasPendingDatagrams())
+                replies.append(socket.receiveDatagram().data());
+        });
+    }
+    void send(const QByteArray &bytes, quint16 port)
+    {
+        socket.writeDatagram(bytes, QHostAddress::LocalHost, port);
+    }
+    QUrl url() const
+    {
+        QUrl url;
+        url.setHost(QStringLiteral("127.0.0.1"));
+        url.setPort(socket.localPort());
+        return url;
+    }
+};
+
+// A free loopback port for the source to bind.
+QUrl freeUrl()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(probe.localPort()));
+}
+} // namespace
+
+class tst_MkUdpSource : public QObject
+{
+    Q_OBJECT
+
+private:
+    quint16 port(const MkUdpSource &source) const { return quint16(source.getUrl().port()); }
+
+private slots:
+    void bindsOnlyThroughInitUdp()
+    {
+        MkUdpSource source;
+        QCOMPARE(source.getUrl(), QUrl(QStringLiteral("tcp://127.0.0.1:8080")));
+        const QUrl url = freeUrl();
+        source.setUrl(url);
+        QVERIFY(!source.init()); // the base form: binds nothing
+        QVERIFY(!source.isOpen());
+        QVERIFY(source.initUdp());
+        QVERIFY(source.isOpen());
+        QCOMPARE(source.getRule(), url.toString());
+
+        // A new URL keeps the old binding until initUdp.
+        QUdpSocket other;
+        const auto exclusive = QAbstractSocket::DontShareAddress;
+        QVERIFY(!other.bind(QHostAddress::LocalHost, quint16(url.port()), exclusive));
+        source.setUrl(freeUrl());
+        QVERIFY(source.isOpen());
+        QVERIFY(!other.bind(QHostAddress::LocalHost, quint16(url.port()), exclusive));
+        QVERIFY(source.initUdp());
+        // The old address is free at once.
+        QVERIFY(other.bind(QHostAddress::LocalHost, quint16(url.port()), exclusive));
+        QCOMPARE(source.getUsedUrls().size(), 2);
+    }
+
+    void oneDatagramWithTwoFramesGetsTwoReplies()
+    {
+        MkUdpSource source(freeUrl());
+        QVERIFY(source.initUdp());
+        Sender sender;
+        sender.send(STX + "A" + ETX + STX + "B" + ETX, port(source));
+        QTRY_COMPARE(source.getDataNum(), 2);
+        QTRY_COMPARE(sender.replies, QByteArrayList({"ok", "ok"}));
+        QCOMPARE(source.getLastSender(), sender.url());
+    }
+
+    void theUnfinishedFrameIsTheSourcesNotASenders()
+    {
+        MkUdpSource source(freeUrl());
+        QVERIFY(source.initUdp());
+        Sender first;
+        Sender second;
+        first.send(STX + "AB", port(source));
+        QTRY_COMPARE(source.getLastSender(), first.url());
+        second.send("C" + ETX, port(source));
+        QTRY_COMPARE(source.getDataNum(), 1);
+        QCOMPARE(source.update(), QStringLiteral("ABC"));
+        QTRY_COMPARE(second.replies, QByteArrayList({"ok"}));
+    }
+
+    void theLateReplyGoesToTheLastSender()
+    {
+        MkUdpSource source(freeUrl());
+        QVERIFY(source.initUdp());
+        source.setCacheNum(1);
+        Sender first;
+        Sender second;
+        first.send(STX + "1" + ETX, port(source));
+        QTRY_COMPARE(first.replies.size(), 1);
+        first.send(STX + "2" + ETX, port(source));
+        QTRY_COMPARE(source.getDataNum(), 2);
+        second.send(STX + "3" + ETX, port(source));
+        QTRY_COMPARE(source.getDataNum(), 3);
+
+        // An empty datagram changes no sender; a blank one does, with no frame.
+        first.send(QByteArray(), port(source));
+        QTest::qWait(100);
+        QCOMPARE(source.getLastSender(), second.url());
+        first.send("   ", port(source));
+        QTRY_COMPARE(source.getLastSender(), first.url());
+        second.send(STX + "4" + ETX, port(source));
+        QTRY_COMPARE(source.getDataNum(), 4);
+
+        QCOMPARE(source.update(), QStringLiteral("1"));
+        QTRY_COMPARE(second.replies, QByteArrayList({"ok"}));
+        QTest::qWait(100);
+        QCOMPARE(first.replies, QByteArrayList({"ok"}));
+    }
+
+    void gbkFromTheDeviceReadsAsChinese()
+    {
+        MkUdpSource source(freeUrl());
+        QVERIFY(source.initUdp());
+        source.setReplyCmd(QString::fromUtf8("好"));
+        Sender sender;
+        // "中文" as GBK, whatever the locale of the machine is.
+        sender.send(STX + QByteArray::fromHex("d6d0cec4") + ETX, port(source));
+        QTRY_COMPARE(source.getDataNum(), 1);
+        QCOMPARE(source.update(), QString::fromUtf8("中文"));
+        QTRY_COMPARE(sender.replies, QByteArrayList({QByteArray::fromHex("bac3")}));
+    }
+
+    void copiesShareTheSocket()
+    {
+        MkUdpSource source(freeUrl());
+        QVERIFY(source.initUdp());
+        source.setHomologNo(2);
+        std::unique_ptr<MkAbstractDataSource> copy(source.clone());
+        Sender sender;
+        sender.send(STX + "x.y" + ETX, port(source));
+        QTRY_COMPARE(copy->getNext(), QStringLiteral("y"));
+        QCOMPARE(source.getNext(), QStringLiteral("y"));
+        QTRY_COMPARE(sender.replies.size(), 1);
+    }
+
+    void addressInUseFails()
+    {
+        QUdpSocket taken;
+        QVERIFY(taken.bind(QHostAddress(QHostAddress::LocalHost), 0, QAbstractSocket::DontShareAddress));
+        MkUdpSource source(QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(taken.localPort())));
+        QVERIFY(!source.initUdp());
+        QVERIFY(!source.getErrorString().isEmpty());
+        QVERIFY(!source.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MkUdpSource)
+#include "tst_MkUdpSource.moc"
