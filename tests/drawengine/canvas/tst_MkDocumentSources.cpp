@@ -1,0 +1,275 @@
+#include "MkDateSource.h"
+#include "MkExcelSource.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
+#include "MkInputSource.h"
+#include "MkLineSource.h"
+#include "MkProgramFolder.h"
+#include "MkSerialNumberSource.h"
+#include "MkSerialPortSource.h"
+#include "MkShapeManager.h"
+#include "MkShiftsSource.h"
+#include "MkStringSource.h"
+#include "MkTcpClientSource.h"
+#include "MkTcpServerSource.h"
+#include "MkTcpSource.h"
+#include "MkTestItemFactories.h"
+#include "MkTimeSource.h"
+#include "MkTxtSource.h"
+#include "MkUdpSource.h"
+#include "MkVariantText.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+// A document whose text item draws on every kind of source, saved and loaded
+// through the shape manager with its devices on this machine: a
+// pseudo-terminal, loopback peers and files in a temporary folder.
+namespace {
+const QByteArray STX("\x02");
+const QByteArray ETX("\x03");
+
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+QByteArray saveDocument(MkShapeManager &manager)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    manager.save(out);
+    return bytes;
+}
+
+bool loadDocument(MkShapeManager &manager, const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    return manager.load(in);
+}
+
+MkGraphicsTextItem *textItemOf(MkShapeManager &manager)
+{
+    const QList<QGraphicsItem *> items = manager.scene()->items();
+    for (QGraphicsItem *item : items) {
+        if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
+            return text;
+    }
+    return nullptr;
+}
+
+QUrl freeUdpUrl()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(probe.localPort()));
+}
+} // namespace
+
+class tst_MkDocumentSources : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    int master = -1;
+    int slave = -1;
+    QString terminal;
+    QTcpServer peer;
+    QList<QPointer<QTcpSocket>> peerConnections;
+    QUrl udpUrl;
+
+    void buildDocument(MkShapeManager &manager)
+    {
+        auto *item = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+        QVERIFY(item);
+        item->setEnableVariantText(true);
+        MkVariantText *text = item->getVariantText();
+
+        auto *fixed = new MkStringSource;
+        fixed->setText(QStringLiteral("Lot "));
+        text->addSource(fixed);
+        auto *serial = new MkSerialNumberSource;
+        serial->setBegin(7);
+        text->addSource(serial);
+        text->addSource(new MkLineSource);
+        auto *input = new MkInputSource;
+        input->setTip(QStringLiteral("Operator"));
+        text->addSource(input);
+        text->addSource(new MkDateSource);
+        text->addSource(new MkTimeSource);
+        text->addSource(new MkShiftsSource);
+        auto *sheet = new MkExcelSource(QString(), QIODevice::ReadOnly);
+        QVERIFY(sheet->setFileName(folder.filePath(QStringLiteral("sources.xlsx"))));
+        sheet->setSheetName(QStringLiteral("Lots"));
+        text->addSource(sheet);
+        auto *lines = new MkTxtSource(QString(), QIODevice::ReadOnly);
+        QVERIFY(lines->setFileName(folder.filePath(QStringLiteral("lines.txt"))));
+        text->addSource(lines);
+
+        MkSerialPortSource::Settings settings;
+        settings.portName = terminal;
+        settings.baudRate = 9600;
+        auto *port = new MkSerialPortSource(settings);
+        port->setSeparate(QStringLiteral(","));
+        QVERIFY(port->initSerialPort());
+        text->addSource(port);
+
+        auto *client = new MkTcpSource;
+        client->setUrl(QUrl(QStringLiteral("tcp://127.0.0.1:%1").arg(peer.serverPort())));
+        client->setReplyCmd(QStringLiteral("ack"));
+        QVERIFY(client->init());
+        text->addSource(client);
+
+        auto *listener = new MkTcpServerSource(0); // a bare one: stored as the facade
+        listener->setCacheNum(3);
+        QVERIFY(listener->init());
+        text->addSource(listener);
+
+        auto *datagrams = new MkUdpSource(udpUrl);
+        datagrams->setHomologNo(2);
+        QVERIFY(datagrams->initUdp());
+        text->addSource(datagrams);
+
+        text->addSource(new MkTcpSource); // never initialised: "Tcp"
+        text->updateSrcList();
+        item->fromVariantTextSetText();
+
+        // An item after the text, so that a cut there finds the text loaded.
+        manager.addShape(ShapeType::Rect, QRectF(20, 0, 10, 10));
+        manager.getShapeLines(); // built, as after a mark: nothing left to rebuild
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        MkProgramFolder::setPath(folder.path());
+        registerEngineItemFactories();
+        MkInputSource::setPrompt([](const QString &) { return QStringLiteral("typed"); });
+
+        QVERIFY(QFile::copy(QStringLiteral(MK_SOURCE_DIR "/tests/markdata/data/sources.xlsx"),
+                            folder.filePath(QStringLiteral("sources.xlsx"))));
+        QFile lines(folder.filePath(QStringLiteral("lines.txt")));
+        QVERIFY(lines.open(QIODevice::WriteOnly));
+        lines.write("first\nsecond\n");
+        lines.close();
+
+        char name[128] = {};
+        QCOMPARE(openpty(&master, &slave, name, nullptr, nullptr), 0);
+        termios raw;
+        tcgetattr(master, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(master, TCSANOW, &raw);
+        terminal = QString::fromLocal8Bit(name);
+
+        connect(&peer, &QTcpServer::newConnection, this, [this] {
+            while (peer.hasPendingConnections()) {
+                QTcpSocket *socket = peer.nextPendingConnection();
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                peerConnections.append(socket);
+            }
+        });
+        QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+        udpUrl = freeUdpUrl();
+    }
+
+    void cleanupTestCase()
+    {
+        ::close(master);
+        ::close(slave);
+        MkProgramFolder::setPath(QString());
+    }
+
+    void everyKindLoadsBackAttachedOnce()
+    {
+        QByteArray bytes;
+        QStringList types;
+        {
+            MkShapeManager original;
+            buildDocument(original);
+            bytes = saveDocument(original);
+            MkVariantText *text = textItemOf(original)->getVariantText();
+            for (int i = 0; i < text->count(); ++i)
+                types << text->getSource(i)->getType();
+        }
+        QCOMPARE(types, QStringList({"Text", "SerialNumber", "Line", "Input", "Date", "Time", "Shifts",
+                                     "Excel", "Txt", "SerialPort", "TcpClient", "TcpServer", "Udp", "Tcp"}));
+        const int connectionsBefore = peerConnections.size();
+
+        MkShapeManager manager;
+        QVERIFY(loadDocument(manager, bytes));
+        QCOMPARE(saveDocument(manager), bytes);
+        QTest::qWait(100);
+        QCOMPARE(peerConnections.size(), connectionsBefore + 1); // the check opened nothing
+
+        MkVariantText *text = textItemOf(manager)->getVariantText();
+        QCOMPARE(text->count(), types.size());
+        QStringList loadedTypes;
+        for (int i = 0; i < text->count(); ++i)
+            loadedTypes << text->getSource(i)->getType();
+        QCOMPARE(loadedTypes, types);
+        QVERIFY(dynamic_cast<MkTcpSource *>(text->getSource(10)));
+        auto *listener = dynamic_cast<MkTcpSource *>(text->getSource(11));
+        QVERIFY(listener && listener->isOpen());
+        QCOMPARE(listener->getCacheNum(), 3);
+        QVERIFY(text->getSource(9)->getRule() == terminal);
+        QCOMPARE(static_cast<MkSerialPortSource *>(text->getSource(9))->getSettings().baudRate, 9600);
+        QCOMPARE(static_cast<MkIOSource *>(text->getSource(9))->getSeparate(), QStringLiteral(","));
+        QCOMPARE(static_cast<MkIOSource *>(text->getSource(12))->getHomologNo(), 2);
+
+        // Marking takes the devices' queued values and the files' next ones.
+        QTRY_VERIFY(!peerConnections.isEmpty() && peerConnections.last());
+        peerConnections.last()->write(STX + "net" + ETX + "\n");
+        QCOMPARE(int(::write(master, "\x02port,x\x03\n", 9)), 9);
+        QUdpSocket sender;
+        sender.writeDatagram(STX + "x.udp" + ETX, QHostAddress::LocalHost, quint16(udpUrl.port()));
+        QTcpSocket host;
+        host.connectToHost(QHostAddress::LocalHost,
+                           quint16(static_cast<MkTcpServerSource *>(listener->innerSource())->listeningPort()));
+        QVERIFY(host.waitForConnected(3000));
+        host.write(STX + "listen" + ETX + "\n");
+        for (int i : {9, 10, 11, 12})
+            QTRY_COMPARE(static_cast<MkIOSource *>(text->getSource(i))->getDataNum(), 1);
+
+        text->update();
+        const QString marked = text->getText();
+        for (const char *part : {"Lot 7\ntyped", "Lotfirstportnetlistenudp"})
+            QVERIFY2(marked.contains(part), qPrintable(marked));
+    }
+
+    void cutDocumentsAreRefusedAndLeaveNothingOpen()
+    {
+        QByteArray bytes;
+        {
+            MkShapeManager original;
+            buildDocument(original);
+            bytes = saveDocument(original);
+        }
+        MkShapeManager manager;
+        QVERIFY(loadDocument(manager, bytes));
+        manager.clear();
+        QTRY_COMPARE(peerConnections.size() - peerConnections.count(nullptr), 0);
+        const int baseline = openDescriptors();
+
+        for (int size = 0; size < bytes.size(); ++size) {
+            QVERIFY2(!loadDocument(manager, bytes.left(size)), qPrintable(QString::number(size)));
+            QCOMPARE(manager.getShapeList().size(), 0);
+            QTRY_COMPARE(openDescriptors(), baseline);
+        }
+    }
+};
+
+QTEST_MAIN(tst_MkDocumentSources)
+#include "tst_MkDocumentSources.moc"
