@@ -216,10 +216,8 @@ bool MkTcpClientSource::connectToServer()
         timer.start(connectTimeoutMs);
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (isOpen()) {
-        QObject::disconnect(m_socket, nullptr, &wait, nullptr);
+    if (isOpen())
         return true;
-    }
     m_errorString = QStringLiteral("connect fail");
     return false;
 }

@@ -1,6 +1,7 @@
 #ifndef MKSLDFUZZSETUP_H
 #define MKSLDFUZZSETUP_H
 
+#include "MkRecordsOnlyScope.h"
 #include "MkShapeMetaTypes.h"
 #include "MkTestItemFactories.h"
 
@@ -8,7 +9,9 @@
 #include <QNetworkProxy>
 
 // A headless application with the engine's factories registered, as the
-// program's start-up leaves it.
+// program's start-up leaves it. Sources read their records only for the
+// whole run: a fuzzed document must not open the machine's terminals, ports
+// or files.
 inline QApplication *mkSldFuzzApplication()
 {
     static int argc = 1;
@@ -20,6 +23,7 @@ inline QApplication *mkSldFuzzApplication()
     auto *app = new QApplication(argc, argv);
     // Sources that reach devices must never leave this machine while fuzzing.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), 9));
+    static MkRecordsOnlyScope recordsOnly;
     MkShapeMetaTypes::registerTypes();
     registerEngineItemFactories();
     return app;

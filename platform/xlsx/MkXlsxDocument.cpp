@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
 
@@ -22,8 +23,8 @@ struct Relationship
 };
 
 // Reads one part whole, refusing one that unpacks beyond the limit or fails
-// its checksum.
-bool readPart(QuaZip &zip, const QString &path, QByteArray &bytes, QString &error)
+// its checksum. budget is what the whole workbook may still unpack.
+bool readPart(QuaZip &zip, const QString &path, QByteArray &bytes, qint64 &budget, QString &error)
 {
     if (!zip.setCurrentFile(path)) {
         error = QStringLiteral("part %1 missing").arg(path);
@@ -49,7 +50,7 @@ bool readPart(QuaZip &zip, const QString &path, QByteArray &bytes, QString &erro
         }
         if (n == 0)
             break;
-        if (bytes.size() + n > MkXlsxDocument::maxPartBytes) {
+        if (bytes.size() + n > MkXlsxDocument::maxPartBytes || bytes.size() + n > budget) {
             error = QStringLiteral("part %1 too large").arg(path);
             return false;
         }
@@ -60,6 +61,7 @@ bool readPart(QuaZip &zip, const QString &path, QByteArray &bytes, QString &erro
         error = QStringLiteral("part %1 damaged").arg(path);
         return false;
     }
+    budget -= bytes.size();
     return true;
 }
 
@@ -315,9 +317,10 @@ bool MkXlsxDocument::load(QIODevice *device)
     }
 
     QByteArray bytes;
+    qint64 budget = maxWorkbookBytes;
     QHash<QString, Relationship> relationships;
     const QString rootRels = QStringLiteral("_rels/.rels");
-    if (!readPart(zip, rootRels, bytes, m_error) || !readRelationships(bytes, rootRels, relationships, m_error))
+    if (!readPart(zip, rootRels, bytes, budget, m_error) || !readRelationships(bytes, rootRels, relationships, m_error))
         return false;
     QString workbookPart;
     for (const Relationship &relationship : qAsConst(relationships)) {
@@ -330,11 +333,11 @@ bool MkXlsxDocument::load(QIODevice *device)
     }
 
     QList<SheetEntry> entries;
-    if (!readPart(zip, workbookPart, bytes, m_error) || !readWorkbook(bytes, workbookPart, entries, m_error))
+    if (!readPart(zip, workbookPart, bytes, budget, m_error) || !readWorkbook(bytes, workbookPart, entries, m_error))
         return false;
     relationships.clear();
     const QString workbookRels = relsOf(workbookPart);
-    if (!readPart(zip, workbookRels, bytes, m_error)
+    if (!readPart(zip, workbookRels, bytes, budget, m_error)
         || !readRelationships(bytes, workbookRels, relationships, m_error))
         return false;
 
@@ -344,10 +347,11 @@ bool MkXlsxDocument::load(QIODevice *device)
         if (!relationship.type.endsWith(QLatin1String("/sharedStrings")))
             continue;
         const QString part = resolve(folder, relationship.target);
-        if (!readPart(zip, part, bytes, m_error) || !readSharedStrings(bytes, part, shared, m_error))
+        if (!readPart(zip, part, bytes, budget, m_error) || !readSharedStrings(bytes, part, shared, m_error))
             return false;
     }
 
+    QSet<QString> sheetParts;
     for (const SheetEntry &entry : qAsConst(entries)) {
         const auto relationship = relationships.constFind(entry.relationId);
         if (relationship == relationships.constEnd()) {
@@ -358,8 +362,13 @@ bool MkXlsxDocument::load(QIODevice *device)
         if (!relationship->type.endsWith(QLatin1String("/worksheet")))
             continue;
         const QString part = resolve(folder, relationship->target);
+        if (sheetParts.contains(part)) {
+            m_error = QStringLiteral("part %1 named by two sheets").arg(part);
+            return false;
+        }
+        sheetParts.insert(part);
         MkXlsxWorksheet sheet(entry.name);
-        if (!readPart(zip, part, bytes, m_error) || !readSheet(bytes, part, shared, sheet, m_error))
+        if (!readPart(zip, part, bytes, budget, m_error) || !readSheet(bytes, part, shared, sheet, m_error))
             return false;
         m_sheets.append(sheet);
     }

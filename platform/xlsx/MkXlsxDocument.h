@@ -10,13 +10,15 @@ class QIODevice;
 
 // A workbook (.xlsx) read whole from an open device: its sheets in workbook
 // order with their cell values. Nothing in the file is trusted: a damaged
-// zip, a missing part, malformed XML, a shared string index out of range or a
-// part larger than maxPartBytes unpacked leaves the document unloaded, with a
-// warning.
+// zip, a missing part, malformed XML, a shared string index out of range, a
+// part larger than maxPartBytes unpacked, parts adding up to more than
+// maxWorkbookBytes, or two sheets naming one part leave the document
+// unloaded, with a warning.
 class MkXlsxDocument
 {
 public:
     static constexpr qint64 maxPartBytes = 64 * 1024 * 1024;
+    static constexpr qint64 maxWorkbookBytes = 4 * maxPartBytes;
 
     // Reads the workbook from device, which must be open and stay so only
     // during the call.

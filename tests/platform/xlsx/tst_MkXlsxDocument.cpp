@@ -133,6 +133,14 @@ private slots:
         Parts huge = good;
         huge[kSheetB] = QByteArray(int(MkXlsxDocument::maxPartBytes) + 1, ' ');
         QTest::newRow("part larger than the limit") << packageOf(huge);
+        Parts repeated = good;
+        QByteArray sheets;
+        for (int i = 0; i < 5; ++i)
+            sheets += QStringLiteral("<sheet name=\"S%1\" sheetId=\"%1\" r:id=\"rId2\"/>").arg(i).toUtf8();
+        QString workbook = QString::fromUtf8(repeated["xl/workbook.xml"]);
+        workbook.replace(QRegularExpression("<sheets>.*</sheets>"), "<sheets>" + QString::fromUtf8(sheets) + "</sheets>");
+        repeated["xl/workbook.xml"] = workbook.toUtf8();
+        QTest::newRow("one part named by many sheets") << packageOf(repeated);
     }
 
     void damagedWorkbooksAreNotOpened()
