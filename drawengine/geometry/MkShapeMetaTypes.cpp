@@ -19,4 +19,22 @@ void MkShapeMetaTypes::registerTypes()
     qRegisterMetaTypeStreamOperators<MkFontParam>("MkFontParam");
     qRegisterMetaTypeStreamOperators<MkShxFontParam>("MkShxFontParam");
     qRegisterMetaTypeStreamOperators<MkRoundingParam>("MkRoundingParam");
+    registerComparators();
+}
+
+namespace {
+template <typename T> void registerEquality()
+{
+    if (!QMetaType::hasRegisteredComparators<T>())
+        QMetaType::registerEqualsComparator<T>();
+}
+}
+
+void MkShapeMetaTypes::registerComparators()
+{
+    registerEquality<FontType>();
+    registerEquality<MkFillParam>();
+    registerEquality<MkFontParam>();
+    registerEquality<MkShxFontParam>();
+    registerEquality<MkRoundingParam>();
 }

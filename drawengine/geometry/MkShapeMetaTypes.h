@@ -10,6 +10,9 @@ class MKDRAWENGINELIB_EXPORT MkShapeMetaTypes
 {
 public:
     static void registerTypes();
+    // Lets QVariant compare the records by their own equality (it compares
+    // unknown types byte by byte otherwise). Safe to call again.
+    static void registerComparators();
 
 private:
     MkShapeMetaTypes() = delete;

@@ -1,5 +1,6 @@
 #include "QtVariantPropertyManager.h"
 
+#include "QtProperty.h"
 #include "QtVariantProperty.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ QIcon checkBoxIcon(bool checked)
 QtVariantPropertyManager::QtVariantPropertyManager(QObject *parent)
     : QObject(parent)
 {
+    qRegisterMetaType<QtProperty *>();
 }
 
 QtVariantPropertyManager::~QtVariantPropertyManager()

@@ -30,6 +30,21 @@
 <context>
     <name>QObject</name>
     <message>
+        <location filename="../../drawengine/canvas/MkFillParamPropertySetHelper.cpp" line="+16"/>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ULine</source>
+        <translation>折线</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
         <location filename="../../drawengine/canvas/undocommand/MkItemPosCommand.cpp" line="+13"/>
         <source>Pos %1 %2</source>
         <translation type="unfinished"></translation>

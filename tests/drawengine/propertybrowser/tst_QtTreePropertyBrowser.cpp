@@ -220,6 +220,10 @@ private slots:
         QCOMPARE(view->styleSheet(), QStringLiteral("QtPropertyEditorView::item{height:75px;}"));
         QCOMPARE(view->verticalScrollBar()->minimumWidth(), 200);
         QCOMPARE(view->verticalScrollBar()->maximumWidth(), 200);
+        for (int i = 0; i < 10; ++i)
+            browser.addProperty(manager.addProperty(QMetaType::Int, QString::number(i)));
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+        QCOMPARE(view->verticalScrollBar()->width(), 200);
 
         // Qt's own hint is 75 high by the style sheet; the delegate adds 3 x 20.
         const QModelIndex index = view->model()->index(0, 0);

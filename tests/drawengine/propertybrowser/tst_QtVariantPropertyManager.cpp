@@ -53,11 +53,6 @@ class tst_QtVariantPropertyManager : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<QtProperty *>();
-    }
-
     void enumAndGroupAreRegisteredUserTypes()
     {
         const int enumType = QtVariantPropertyManager::enumTypeId();
