@@ -109,13 +109,11 @@ void MkItemPropertyList::setObject(QObject *newObject)
     if (!disableFunctions.contains(newObject))
         addDisableFunction(newObject, &MkItemPropertyList::fontTypeDisableFunction);
     setEnabled(true);
-    showing = true;
+    objectShown = true;
 
-    const QSet<QtProperty *> rowsBefore = variantManager->properties();
     const QMetaObject *meta = newObject->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i)
         insertProperty(meta->property(i));
-    objectRows = variantManager->properties() - rowsBefore;
 
     // A row made with the value it had anyway reported no change: run the
     // function for every row once, so that the font rows match the font type.
@@ -155,6 +153,7 @@ void MkItemPropertyList::insertProperty(const QMetaProperty &property)
     if (name == QLatin1String("objectName"))
         return;
 
+    const QSet<QtProperty *> rowsBefore = variantManager->properties();
     const int userType = property.userType();
     MkAbstractPropertySetHelper *helper = nullptr;
     QtVariantProperty *row = nullptr;
@@ -180,6 +179,7 @@ void MkItemPropertyList::insertProperty(const QMetaProperty &property)
         row->setUserType(userType);
         helper->addProperty(object, property, row);
     }
+    objectRows += variantManager->properties() - rowsBefore;
 }
 
 void MkItemPropertyList::addPropertySetHelper(int type, MkAbstractPropertySetHelper *helper)
@@ -332,13 +332,13 @@ void MkItemPropertyList::clearRows()
     const QSet<QtProperty *> rows = objectRows & variantManager->properties();
     objectRows.clear();
     qDeleteAll(rows);
-    showing = false;
+    objectShown = false;
 }
 
 void MkItemPropertyList::forgetObject(QObject *gone)
 {
     disableFunctions.remove(gone);
-    if (showing && !object) {
+    if (objectShown && !object) {
         clearRows();
         setEnabled(false);
     }

@@ -105,7 +105,7 @@ private:
     QTimer *refreshTimer;
     // Rows made for the shown object, deleted when another is shown.
     QSet<QtProperty *> objectRows;
-    bool showing = false;
+    bool objectShown = false;
     // Set while the panel itself puts values into the rows: those changes
     // write nothing to the object.
     bool showingValues = false;
