@@ -2,12 +2,12 @@
 #include "Mk2DCodeParamPropertySetHelper.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkItemPropertyList.h"
+#include "MkScreenshot.h"
 #include "MkShapeMetaTypes.h"
 #include "PropertyBrowserRows.h"
 #include "QtVariantPropertyManager.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QTranslator>
 #include <QUndoStack>
 #include <QtTest>
@@ -15,13 +15,6 @@
 using namespace PropertyBrowserRows;
 
 namespace {
-bool saveScreenshot(QWidget *widget, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    widget->ensurePolished();
-    return QDir().mkpath(folder) && widget->grab().save(folder + '/' + name + QStringLiteral(".png"), "PNG");
-}
-
 // An object that only holds a 2D-code record.
 class CodeHolder : public QObject
 {
@@ -280,7 +273,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         browser->setExpanded(row(browser, "pos"), false);
         browser->setExpanded(row(browser, "fillParam"), false);
-        QVERIFY(saveScreenshot(&panel, QStringLiteral("property-panel-2dcode")));
+        QVERIFY(MkScreenshot::save(&panel, QStringLiteral("property-panel-2dcode")));
     }
 };
 

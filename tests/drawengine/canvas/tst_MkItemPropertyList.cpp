@@ -4,6 +4,7 @@
 #include "MkGraphicsLineItem.h"
 #include "MkGraphicsTextItem.h"
 #include "MkItemPropertyList.h"
+#include "MkScreenshot.h"
 #include "MkProgramFolder.h"
 #include "MkShapeMetaTypes.h"
 #include "MkShxFontManager.h"
@@ -25,13 +26,6 @@
 using namespace PropertyBrowserRows;
 
 namespace {
-bool saveScreenshot(QWidget *widget, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    widget->ensurePolished();
-    return QDir().mkpath(folder) && widget->grab().save(folder + '/' + name + QStringLiteral(".png"), "PNG");
-}
-
 // The panel with a text item on an undo stack, as a host sets it up.
 struct Panel
 {
@@ -382,7 +376,7 @@ private slots:
         p.panel.setObject(&item);
         p.panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
-        QVERIFY(saveScreenshot(&p.panel, QStringLiteral("property-panel-text-en")));
+        QVERIFY(MkScreenshot::save(&p.panel, QStringLiteral("property-panel-text-en")));
 
         QTranslator chinese;
         QVERIFY(chinese.load(QStringLiteral(":/Translation/MkDrawEngineLib_zh.qm")));
@@ -397,7 +391,11 @@ private slots:
         QCOMPARE(view->topLevelItem(0)->text(0), QString::fromUtf8("位置"));
         QCOMPARE(view->topLevelItem(0)->toolTip(0), QStringLiteral("pos"));
         QCOMPARE(p.value("fillParam", "fillType")->valueText(), QString::fromUtf8("无"));
-        QVERIFY(saveScreenshot(&p.panel, QStringLiteral("property-panel-text-zh")));
+
+        // A panel made under the translation reads in Chinese throughout.
+        Panel chinesePanel;
+        chinesePanel.panel.setObject(&item);
+        QVERIFY(MkScreenshot::save(&chinesePanel.panel, QStringLiteral("property-panel-text-zh")));
         QCoreApplication::removeTranslator(&chinese);
     }
 };
