@@ -11,5 +11,6 @@ MkAbstractPropertySetHelper::MkAbstractPropertySetHelper(QtVariantPropertyManage
 }
 
 MkAbstractPropertySetHelper::MkAbstractPropertySetHelper(const MkAbstractPropertySetHelper &other) = default;
-MkAbstractPropertySetHelper &MkAbstractPropertySetHelper::operator=(const MkAbstractPropertySetHelper &other) = default;
+MkAbstractPropertySetHelper &
+MkAbstractPropertySetHelper::operator=(const MkAbstractPropertySetHelper &other) = default;
 MkAbstractPropertySetHelper::~MkAbstractPropertySetHelper() = default;

@@ -32,11 +32,14 @@ MkFillParamPropertySetHelper::MkFillParamPropertySetHelper(QtVariantPropertyMana
 {
 }
 
-MkFillParamPropertySetHelper::MkFillParamPropertySetHelper(const MkFillParamPropertySetHelper &other) = default;
-MkFillParamPropertySetHelper &MkFillParamPropertySetHelper::operator=(const MkFillParamPropertySetHelper &other) = default;
+MkFillParamPropertySetHelper::MkFillParamPropertySetHelper(
+        const MkFillParamPropertySetHelper &other) = default;
+MkFillParamPropertySetHelper &
+MkFillParamPropertySetHelper::operator=(const MkFillParamPropertySetHelper &other) = default;
 MkFillParamPropertySetHelper::~MkFillParamPropertySetHelper() = default;
 
-void MkFillParamPropertySetHelper::addProperty(const QObject *object, const QMetaProperty &property, QtVariantProperty *parent)
+void MkFillParamPropertySetHelper::addProperty(const QObject *object, const QMetaProperty &property,
+                                               QtVariantProperty *parent)
 {
     const MkFillParam record = property.read(object).value<MkFillParam>();
     QtVariantProperty *spacing = rows().add(manager, parent, record).value(1);
@@ -48,7 +51,7 @@ void MkFillParamPropertySetHelper::addProperty(const QObject *object, const QMet
 }
 
 QVariant MkFillParamPropertySetHelper::valueChanged(const QObject *object, const QMetaProperty &property,
-                          const QString &name, const QVariant &value)
+                                                    const QString &name, const QVariant &value)
 {
     return rows().edited(object->property(property.name()).value<MkFillParam>(), name, value);
 }

@@ -35,16 +35,18 @@ MkFontPropertySetHelper::MkFontPropertySetHelper(QtVariantPropertyManager *manag
 }
 
 MkFontPropertySetHelper::MkFontPropertySetHelper(const MkFontPropertySetHelper &other) = default;
-MkFontPropertySetHelper &MkFontPropertySetHelper::operator=(const MkFontPropertySetHelper &other) = default;
+MkFontPropertySetHelper &
+MkFontPropertySetHelper::operator=(const MkFontPropertySetHelper &other) = default;
 MkFontPropertySetHelper::~MkFontPropertySetHelper() = default;
 
-void MkFontPropertySetHelper::addProperty(const QObject *object, const QMetaProperty &property, QtVariantProperty *parent)
+void MkFontPropertySetHelper::addProperty(const QObject *object, const QMetaProperty &property,
+                                          QtVariantProperty *parent)
 {
     rows().add(manager, parent, property.read(object).value<MkFontParam>());
 }
 
 QVariant MkFontPropertySetHelper::valueChanged(const QObject *object, const QMetaProperty &property,
-                          const QString &name, const QVariant &value)
+                                               const QString &name, const QVariant &value)
 {
     return rows().edited(object->property(property.name()).value<MkFontParam>(), name, value);
 }

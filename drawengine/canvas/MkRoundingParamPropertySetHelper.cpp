@@ -33,17 +33,20 @@ MkRoundingParamPropertySetHelper::MkRoundingParamPropertySetHelper(QtVariantProp
 {
 }
 
-MkRoundingParamPropertySetHelper::MkRoundingParamPropertySetHelper(const MkRoundingParamPropertySetHelper &other) = default;
-MkRoundingParamPropertySetHelper &MkRoundingParamPropertySetHelper::operator=(const MkRoundingParamPropertySetHelper &other) = default;
+MkRoundingParamPropertySetHelper::MkRoundingParamPropertySetHelper(
+        const MkRoundingParamPropertySetHelper &other) = default;
+MkRoundingParamPropertySetHelper &
+MkRoundingParamPropertySetHelper::operator=(const MkRoundingParamPropertySetHelper &other) = default;
 MkRoundingParamPropertySetHelper::~MkRoundingParamPropertySetHelper() = default;
 
-void MkRoundingParamPropertySetHelper::addProperty(const QObject *object, const QMetaProperty &property, QtVariantProperty *parent)
+void MkRoundingParamPropertySetHelper::addProperty(const QObject *object, const QMetaProperty &property,
+                                                   QtVariantProperty *parent)
 {
     rows().add(manager, parent, property.read(object).value<MkRoundingParam>());
 }
 
 QVariant MkRoundingParamPropertySetHelper::valueChanged(const QObject *object, const QMetaProperty &property,
-                          const QString &name, const QVariant &value)
+                                                        const QString &name, const QVariant &value)
 {
     return rows().edited(object->property(property.name()).value<MkRoundingParam>(), name, value);
 }

@@ -75,16 +75,18 @@ MkShxFontPropertySetHelper::MkShxFontPropertySetHelper(QtVariantPropertyManager 
 }
 
 MkShxFontPropertySetHelper::MkShxFontPropertySetHelper(const MkShxFontPropertySetHelper &other) = default;
-MkShxFontPropertySetHelper &MkShxFontPropertySetHelper::operator=(const MkShxFontPropertySetHelper &other) = default;
+MkShxFontPropertySetHelper &
+MkShxFontPropertySetHelper::operator=(const MkShxFontPropertySetHelper &other) = default;
 MkShxFontPropertySetHelper::~MkShxFontPropertySetHelper() = default;
 
-void MkShxFontPropertySetHelper::addProperty(const QObject *object, const QMetaProperty &property, QtVariantProperty *parent)
+void MkShxFontPropertySetHelper::addProperty(const QObject *object, const QMetaProperty &property,
+                                             QtVariantProperty *parent)
 {
     rows().add(manager, parent, property.read(object).value<MkShxFontParam>());
 }
 
 QVariant MkShxFontPropertySetHelper::valueChanged(const QObject *object, const QMetaProperty &property,
-                          const QString &name, const QVariant &value)
+                                                  const QString &name, const QVariant &value)
 {
     return rows().edited(object->property(property.name()).value<MkShxFontParam>(), name, value);
 }
