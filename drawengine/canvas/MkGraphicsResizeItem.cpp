@@ -1,15 +1,22 @@
 #include "MkGraphicsResizeItem.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkCoord.h"
+#include "MkGraphicsResizeHandle.h"
 #include "MkLogging.h"
 #include "MkShapeBase.h"
+#include "MkShapeRecordCheck.h"
+#include "MkShapeText.h"
 #include "undocommand/MkItemPosCommand.h"
 #include "undocommand/MkItemTransformCommand.h"
 
 #include <QCursor>
+#include <QDataStream>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QUndoStack>
+#include <QVector>
 
 MK_LOGGING_CATEGORY(MkGraphicsResizeItem)
 
@@ -18,6 +25,35 @@ bool fuzzyEqual(double a, double b)
 {
     return qAbs(a - b) * 1000000000000. <= qMin(qAbs(a), qAbs(b));
 }
+
+// Why a document holding the shape could not be opened again, as the
+// loader judges it; null when it could.
+const char *reopenRefusal(MkShapeBase &shape)
+{
+    if (dynamic_cast<MkShapeText *>(&shape)) {
+        QByteArray record;
+        {
+            QDataStream out(&record, QIODevice::WriteOnly);
+            shape.save(out);
+        }
+        QDataStream in(record);
+        return MkShapeRecordCheck::checkTextRecord(in);
+    }
+    if (const char *why = MkShapeRecordCheck::checkShape(shape))
+        return why;
+    if (dynamic_cast<MkTextShapeBase *>(&shape))
+        return nullptr;
+    return MkShapeRecordCheck::checkHatchWork(shape);
+}
+
+struct ItemResize
+{
+    MkAbstractGraphicsItem *item;
+    QPointF oldPos;
+    QPointF newPos;
+    QTransform oldTransform;
+    QTransform newTransform;
+};
 }
 
 MkGraphicsResizeItem::MkGraphicsResizeItem(const QRectF &rect, QGraphicsItem *parent)
@@ -25,9 +61,15 @@ MkGraphicsResizeItem::MkGraphicsResizeItem(const QRectF &rect, QGraphicsItem *pa
 {
     setFlags(ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
+    for (int index = 0; index < 8; ++index)
+        handles.append(new MkGraphicsResizeHandle(index, this));
 }
 
-MkGraphicsResizeItem::~MkGraphicsResizeItem() = default;
+MkGraphicsResizeItem::~MkGraphicsResizeItem()
+{
+    qDeleteAll(handles);
+    handles.clear();
+}
 
 void MkGraphicsResizeItem::setUndoStack(QUndoStack *stack)
 {
@@ -50,6 +92,8 @@ void MkGraphicsResizeItem::setRect(const QRectF &r)
         rect.setHeight(0.0001);
     qCDebug(lcMk) << "2normalized::::" << rect;
     QGraphicsRectItem::setRect(rect);
+    for (MkGraphicsResizeHandle *handle : qAsConst(handles))
+        handle->updatePos();
     emit sigSizeChanged();
 }
 
@@ -76,6 +120,37 @@ void MkGraphicsResizeItem::setPos(const QPointF &p)
     }
     endMacro();
     enableResizeFromChild = true;
+}
+
+void MkGraphicsResizeItem::setRotation(double angle)
+{
+    rotationAngle = angle;
+    // Taken once: every item's new transform refits the frame on the way.
+    const QPointF centre = pos() + rect().center();
+    const double k = MkCoord::getInstance()->pix2mm(1);
+    const QList<QGraphicsItem *> items = selectedItems;
+    for (QGraphicsItem *item : items) {
+        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (!graphicsItem)
+            continue;
+        const QPointF pivot = item->mapFromScene(centre) * k;
+        QTransform turn;
+        turn.translate(pivot.x(), pivot.y());
+        turn.rotate(angle);
+        turn.translate(-pivot.x(), -pivot.y());
+        graphicsItem->setTransformParam(graphicsItem->getTransformParam() * turn);
+    }
+    resizeFromChild();
+    emit sigRotationChanged();
+}
+
+double MkGraphicsResizeItem::rotation() const
+{
+    if (selectedItems.size() > 1)
+        return rotationAngle;
+    if (selectedItems.size() == 1)
+        return selectedItems.first()->rotation();
+    return 0.0;
 }
 
 const QList<QGraphicsItem *> &MkGraphicsResizeItem::selectItem() const
@@ -159,22 +234,54 @@ void MkGraphicsResizeItem::updateChildSize()
                 sx = sy = qMin(sx, sy);
         }
     }
+    if (!qIsFinite(sx) || !qIsFinite(sy) || sx <= 0 || sy <= 0) {
+        qCWarning(lcMk) << "resize by" << sx << sy << "refused";
+        enableResizeFromChild = true;
+        resizeFromChild();
+        return;
+    }
+
+    // Scale first, record after: a size that the document could not be
+    // opened with again is undone and leaves nothing on the stack.
+    const QPointF origin = pos();  // an item's scale may refit the frame
     const QPointF start = data(StartOffsetKey).toPointF();
-    beginMacro(QStringLiteral("item resize"));
+    QVector<ItemResize> changes;
+    const char *refusal = nullptr;
     const QList<QGraphicsItem *> items = selectedItems;
     for (QGraphicsItem *item : items) {
         auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
         if (!graphicsItem || !graphicsItem->getShapeBase())
             continue;
         const QPointF off = item->data(StartOffsetKey).toPointF();
-        const QPointF target = pos() + QPointF(off.x() * sx, off.y() * sy);
-        const QPointF oldPos = start + off;
-        beginMacro(QStringLiteral("item resize %1").arg(graphicsItem->getShapeBase()->getId()));
-        if (oldPos != target)
-            push(new MkItemPosCommand(graphicsItem, oldPos, target));
-        const QTransform kept = graphicsItem->getTransformParam();
+        ItemResize change{graphicsItem, start + off, origin + QPointF(off.x() * sx, off.y() * sy),
+                          graphicsItem->getTransformParam(), QTransform()};
+        if (change.oldPos != change.newPos)
+            graphicsItem->setPos(change.newPos);
         graphicsItem->scale(sx, sy);
-        push(new MkItemTransformCommand(graphicsItem, kept, graphicsItem->getTransformParam()));
+        change.newTransform = graphicsItem->getTransformParam();
+        changes.append(change);
+        refusal = reopenRefusal(*graphicsItem->getShapeBase());
+        if (refusal)
+            break;
+    }
+    if (refusal) {
+        qCWarning(lcMk) << "resize by" << sx << sy << "undone:" << refusal;
+        for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
+            it->item->setTransformParam(it->oldTransform);
+            if (it->oldPos != it->newPos)
+                it->item->setPos(it->oldPos);
+        }
+        enableResizeFromChild = true;
+        resizeFromChild();
+        return;
+    }
+
+    beginMacro(QStringLiteral("item resize"));
+    for (const ItemResize &change : qAsConst(changes)) {
+        beginMacro(QStringLiteral("item resize %1").arg(change.item->getShapeBase()->getId()));
+        if (change.oldPos != change.newPos)
+            push(new MkItemPosCommand(change.item, change.oldPos, change.newPos));
+        push(new MkItemTransformCommand(change.item, change.oldTransform, change.newTransform));
         endMacro();
     }
     endMacro();
@@ -196,6 +303,77 @@ bool MkGraphicsResizeItem::isEnableResizeFromChild() const
 void MkGraphicsResizeItem::setEnableResizeFromChild(bool enable)
 {
     enableResizeFromChild = enable;
+}
+
+void MkGraphicsResizeItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        enableResizeFromChild = false;
+        for (QGraphicsItem *item : qAsConst(selectedItems))
+            item->setData(ItemOffsetKey, item->pos() - pos());
+        setData(OldRectKey, QRectF());
+        setData(StartOffsetKey, pos());
+        dragging = true;
+    }
+    QGraphicsRectItem::mousePressEvent(event);
+}
+
+void MkGraphicsResizeItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    const QPointF before = pos();
+    QGraphicsRectItem::mouseMoveEvent(event);
+    if (!dragging)
+        return;
+    if (pos() != before)
+        emit sigPosChanged();
+    for (MkGraphicsResizeHandle *handle : qAsConst(handles))
+        handle->updatePos();
+    for (QGraphicsItem *item : qAsConst(selectedItems))
+        item->setPos(pos() + item->data(ItemOffsetKey).toPointF());
+}
+
+void MkGraphicsResizeItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsRectItem::mouseReleaseEvent(event);
+    finishDrag();
+}
+
+bool MkGraphicsResizeItem::sceneEvent(QEvent *event)
+{
+    if (event->type() == QEvent::UngrabMouse && dragging) {
+        // The grab went without a release: end the gesture as a release would.
+        QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+        release.setButton(Qt::LeftButton);
+        release.setButtons(Qt::NoButton);
+        QGraphicsRectItem::mouseReleaseEvent(&release);
+        finishDrag();
+    }
+    return QGraphicsRectItem::sceneEvent(event);
+}
+
+void MkGraphicsResizeItem::finishDrag()
+{
+    if (!dragging)
+        return;
+    dragging = false;
+    item2Scene();
+    const QPointF start = data(StartOffsetKey).toPointF();
+    if (start != pos()) {
+        beginMacro(QStringLiteral("release item setPos"));
+        const QList<QGraphicsItem *> items = selectedItems;
+        for (QGraphicsItem *item : items) {
+            auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+            if (!graphicsItem)
+                continue;
+            const QPointF old = start + item->data(ItemOffsetKey).toPointF();
+            if (item->pos() != old)
+                push(new MkItemPosCommand(graphicsItem, old, item->pos()));
+        }
+        endMacro();
+    }
+    enableResizeFromChild = true;
+    // Items held back by the scene's edge may no longer fill the frame.
+    resizeFromChild();
 }
 
 void MkGraphicsResizeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -8,12 +8,14 @@
 #include <QObject>
 #include <QPointer>
 
+class MkGraphicsResizeHandle;
 class QUndoCommand;
 class QUndoStack;
 
 // The selection frame: surrounds the selected items (which stay top-level
-// scene items) and moves and resizes them as a group, recording each change
-// on the document's undo stack.
+// scene items) and moves, resizes and rotates them as a group. Dragging the
+// frame or one of its eight handles records the change on the document's
+// undo stack; rotating by program does not.
 class MKDRAWENGINELIB_EXPORT MkGraphicsResizeItem : public QObject, public QGraphicsRectItem
 {
     Q_OBJECT
@@ -45,6 +47,12 @@ public:
     void setRect(double x, double y, double w, double h);
     // Moves the frame and the selection to pos, with undo.
     void setPos(const QPointF &pos);
+    // Turns the selection by angle degrees about the frame's centre,
+    // without undo: the caller records it.
+    void setRotation(double angle);
+    // The last angle given for a selection of several items, the item's own
+    // rotation for a single one, 0 for none.
+    double rotation() const;
 
     const QList<QGraphicsItem *> &selectItem() const;
     void setSelectItem(const QList<QGraphicsItem *> &items);
@@ -73,17 +81,25 @@ signals:
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    bool sceneEvent(QEvent *event) override;
 
 private:
+    // Records the moves of a drag and lets the frame follow its items again.
+    void finishDrag();
     void drawResizePoint(QPainter *painter);
     void push(QUndoCommand *command);
     void beginMacro(const QString &text);
     void endMacro();
 
     QPointer<QUndoStack> undoStack;
+    QList<MkGraphicsResizeHandle *> handles;
     QList<QGraphicsItem *> selectedItems;
     bool enableResizeFromChild = true;
     double rotationAngle = 0.0;
+    bool dragging = false;
 };
 
 #endif // MKGRAPHICSRESIZEITEM_H

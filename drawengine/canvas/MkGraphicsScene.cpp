@@ -3,8 +3,35 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkShapeBase.h"
+#include "undocommand/MkItemPosCommand.h"
 
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
 #include <QUndoStack>
+
+namespace {
+// Where an item of bounds r (item coordinates) at pos goes when aligned
+// within the frame at fp with rectangle fr: edges meet edges, centres meet
+// centres.
+QPointF alignedPos(Qt::Alignment alignment, const QPointF &pos, const QRectF &r,
+                   const QPointF &fp, const QRectF &fr)
+{
+    QPointF p = pos;
+    if (alignment & Qt::AlignLeft)
+        p.setX(fp.x() - r.left());
+    else if (alignment & Qt::AlignRight)
+        p.setX(fp.x() + fr.width() - r.right());
+    else if (alignment & Qt::AlignHCenter)
+        p.setX(fp.x() + fr.center().x() - r.center().x());
+    if (alignment & Qt::AlignTop)
+        p.setY(fp.y() - r.top());
+    else if (alignment & Qt::AlignBottom)
+        p.setY(fp.y() + fr.height() - r.bottom());
+    else if (alignment & Qt::AlignVCenter)
+        p.setY(fp.y() + fr.center().y() - r.center().y());
+    return p;
+}
+}
 
 MkGraphicsScene::MkGraphicsScene(QObject *parent)
     : QGraphicsScene(parent)
@@ -55,6 +82,100 @@ MkAbstractGraphicsItem *MkGraphicsScene::getItemById(int id) const
             return graphicsItem;
     }
     return nullptr;
+}
+
+void MkGraphicsScene::setMirror(int orientation)
+{
+    if (orientation != 1 && orientation != 2)
+        return;
+    // Taken once: every item's scale refits the frame on the way.
+    const QPointF fp = frame->pos();
+    const QRectF fr = frame->rect();
+    const QList<QGraphicsItem *> items = frame->selectItem();
+    for (QGraphicsItem *item : items) {
+        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (!graphicsItem)
+            continue;
+        const QPointF off = item->pos() - fp;
+        if (orientation == 1) {
+            graphicsItem->scale(-1, 1);
+            item->setPos(fp.x() + fr.width() - off.x(), fp.y() + off.y());
+        } else {
+            graphicsItem->scale(1, -1);
+            item->setPos(fp.x() + off.x(), fp.y() + fr.height() - off.y());
+        }
+    }
+}
+
+void MkGraphicsScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    // Items get no context menus of their own.
+    const Qt::Alignment alignment = displayMenu(event->screenPos());
+    const QList<QGraphicsItem *> items = frame->selectItem();
+    if (items.size() < 2 || !alignment)
+        return;
+    const QPointF fp = frame->pos();
+    const QRectF fr = frame->rect();
+    if (undoStack)
+        undoStack->beginMacro(QStringLiteral("item setPos"));
+    for (QGraphicsItem *item : items) {
+        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (!graphicsItem)
+            continue;
+        const QPointF target = alignedPos(alignment, item->pos(), item->boundingRect(), fp, fr);
+        auto *command = new MkItemPosCommand(graphicsItem, item->pos(), target);
+        if (undoStack) {
+            undoStack->push(command);
+        } else {
+            command->redo();
+            delete command;
+        }
+    }
+    if (undoStack)
+        undoStack->endMacro();
+}
+
+Qt::Alignment MkGraphicsScene::displayMenu(const QPoint &screenPos)
+{
+    QMenu menu;
+    const struct {
+        const char *text;
+        Qt::Alignment alignment;
+    } entries[] = {
+        {QT_TR_NOOP("Left"), Qt::AlignLeft},
+        {QT_TR_NOOP("Right"), Qt::AlignRight},
+        {QT_TR_NOOP("Horizontally Center"), Qt::AlignHCenter},
+        {QT_TR_NOOP("Top"), Qt::AlignTop},
+        {QT_TR_NOOP("Bottom"), Qt::AlignBottom},
+        {QT_TR_NOOP("Vertically Center"), Qt::AlignVCenter},
+        {QT_TR_NOOP("Center"), Qt::AlignCenter},
+    };
+    // Below two items every entry is shown disabled. The entries rather
+    // than the menu: a disabled menu takes no key or click, so it could not
+    // be closed.
+    const bool enabled = frame->selectItem().size() >= 2;
+    for (const auto &entry : entries) {
+        QAction *action = menu.addAction(tr(entry.text));
+        action->setData(int(entry.alignment));
+        action->setEnabled(enabled);
+    }
+    const QAction *chosen = menu.exec(screenPos);
+    return chosen ? Qt::Alignment(chosen->data().toInt()) : Qt::Alignment();
+}
+
+void MkGraphicsScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsScene::mousePressEvent(event);
+}
+
+void MkGraphicsScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsScene::mouseMoveEvent(event);
+}
+
+void MkGraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsScene::mouseReleaseEvent(event);
 }
 
 void MkGraphicsScene::slotSelectionChanged()

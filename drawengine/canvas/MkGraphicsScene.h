@@ -12,6 +12,7 @@ class QUndoStack;
 
 // The scene of one document: a fixed rectangle around the origin, the
 // document's items and one selection frame that follows the selection.
+// A right click offers to align the selected items within the frame.
 class MKDRAWENGINELIB_EXPORT MkGraphicsScene : public QGraphicsScene
 {
     Q_OBJECT
@@ -28,11 +29,23 @@ public:
     QRectF getSelectionItemRect() const;
     // The topmost item whose shape has this id, else null.
     MkAbstractGraphicsItem *getItemById(int id) const;
+    // Mirrors the selection inside the frame: 1 horizontally, 2 vertically,
+    // anything else not at all. No undo: mirroring again restores it.
+    void setMirror(int orientation);
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private slots:
     void slotSelectionChanged();
 
 private:
+    // The alignment chosen in the menu, none when it closed without one.
+    Qt::Alignment displayMenu(const QPoint &screenPos);
+
     QPointer<QUndoStack> undoStack;
     MkGraphicsResizeItem *frame = nullptr;
 };

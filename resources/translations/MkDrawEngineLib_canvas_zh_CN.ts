@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkGraphicsDocument</name>
+    <message>
+        <location filename="../../drawengine/canvas/MkGraphicsDocument.ui" line="+6"/>
+        <source>MkGraphicsDocument</source>
+        <translation>图形文档</translation>
+    </message>
+</context>
+<context>
+    <name>MkGraphicsScene</name>
+    <message>
+        <location filename="../../drawengine/canvas/MkGraphicsScene.cpp" line="+145"/>
+        <source>Left</source>
+        <translation>左对齐</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right</source>
+        <translation>右对齐</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Horizontally Center</source>
+        <translation>水平居中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Top</source>
+        <translation>顶端对齐</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bottom</source>
+        <translation>底端对齐</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Vertically Center</source>
+        <translation>垂直居中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Center</source>
+        <translation>居中</translation>
+    </message>
+</context>
+<context>
     <name>MkGraphicsTextItem</name>
     <message>
         <location filename="../../drawengine/canvas/MkGraphicsTextItem.cpp" line="+44"/>

@@ -1,7 +1,9 @@
+#include "MkFillParam.h"
 #include "MkGraphicsEllipseItem.h"
 #include "MkGraphicsRectItem.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
 #include "MkShapeBase.h"
 
 #include <QSignalSpy>
@@ -33,6 +35,71 @@ QRectF sceneBounds(QGraphicsItem *item)
 {
     return item->mapRectToScene(item->boundingRect());
 }
+
+bool near(double a, double b)
+{
+    return qAbs(a - b) < 1e-6;
+}
+
+bool near(const QRectF &a, const QRectF &b)
+{
+    return near(a.left(), b.left()) && near(a.top(), b.top()) && near(a.right(), b.right())
+           && near(a.bottom(), b.bottom());
+}
+
+bool near(const QTransform &a, const QTransform &b)
+{
+    return near(a.m11(), b.m11()) && near(a.m12(), b.m12()) && near(a.m21(), b.m21())
+           && near(a.m22(), b.m22()) && near(a.dx(), b.dx()) && near(a.dy(), b.dy());
+}
+
+// The document items of the scene: a rectangle, a text and a turned
+// rectangle, none of them at the origin.
+struct Mixed
+{
+    Mixed()
+    {
+        scene.setUndoStack(&stack);
+        auto *text = new MkGraphicsTextItem();
+        text->setFixedText(QStringLiteral("Z540 Ag"));
+        items = {new MkGraphicsRectItem(), text, new MkGraphicsRectItem()};
+        items[2]->setTransformParam(QTransform().rotate(30));
+        const QPointF places[] = {{-100, -50}, {20, 30}, {-40, 60}};
+        for (int i = 0; i < 3; ++i) {
+            items[i]->getShapeBase()->setId(i + 1);
+            scene.addItem(items[i]);
+            items[i]->setPos(places[i]);
+        }
+    }
+    void select(const QList<int> &which)
+    {
+        scene.clearSelection();
+        for (int i : which)
+            items[i]->setSelected(true);
+    }
+    QRectF frameRect() const
+    {
+        const MkGraphicsResizeItem *frame = scene.getGraphicsResizeItem();
+        return frame->rect().translated(frame->pos());
+    }
+
+    QUndoStack stack;
+    MkGraphicsScene scene;
+    QList<MkAbstractGraphicsItem *> items;
+};
+
+QRectF mirrored(const QRectF &r, const QRectF &frame, int orientation)
+{
+    if (orientation == 1)
+        return QRectF(QPointF(frame.left() + frame.right() - r.right(), r.top()), r.size());
+    return QRectF(QPointF(r.left(), frame.top() + frame.bottom() - r.bottom()), r.size());
+}
+
+// r turned by a quarter (clockwise on screen) about c.
+QRectF quarterTurned(const QRectF &r, const QPointF &c)
+{
+    return QTransform().translate(c.x(), c.y()).rotate(90).translate(-c.x(), -c.y()).mapRect(r);
+}
 }
 
 class tst_MkGraphicsScene : public QObject
@@ -52,6 +119,13 @@ private slots:
     void updateChildSizeKeepsTheAspectWhenLocked();
     void updateChildSizeWithoutOldRectChangesNothing();
     void deletingASelectedItemIsSafe();
+    void mirroringFlipsTheSelectionInsideTheFrame_data();
+    void mirroringFlipsTheSelectionInsideTheFrame();
+    void rotationTurnsTheSelectionAboutTheFrameCentre_data();
+    void rotationTurnsTheSelectionAboutTheFrameCentre();
+    void rotationReportsTheLastAngleOfASelection();
+    void aResizeThatCouldNotBeOpenedAgainIsUndone_data();
+    void aResizeThatCouldNotBeOpenedAgainIsUndone();
 };
 
 void tst_MkGraphicsScene::newSceneHoldsAHiddenFrame()
@@ -60,7 +134,9 @@ void tst_MkGraphicsScene::newSceneHoldsAHiddenFrame()
     QCOMPARE(scene.sceneRect(), QRectF(-32768, -32768, 65536, 65536));
     MkGraphicsResizeItem *frame = scene.getGraphicsResizeItem();
     QVERIFY(frame);
-    QCOMPARE(scene.items(), QList<QGraphicsItem *>{frame});
+    QCOMPARE(scene.items().size(), 9);  // the frame and its eight handles
+    for (QGraphicsItem *item : scene.items())
+        QVERIFY(item == frame || item->parentItem() == frame);
     QVERIFY(!frame->isVisible());
     QCOMPARE(frame->rect(), QRectF(0, 0, 150, 150));
     QVERIFY(!(frame->flags() & QGraphicsItem::ItemIsSelectable));
@@ -248,6 +324,168 @@ void tst_MkGraphicsScene::deletingASelectedItemIsSafe()
     QCOMPARE(frame->selectItem(), QList<QGraphicsItem *>{f.a});
     f.scene.clearSelection();
     QVERIFY(!frame->isVisible());
+}
+
+void tst_MkGraphicsScene::mirroringFlipsTheSelectionInsideTheFrame_data()
+{
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("rectangle, horizontally") << QList<int>{0} << 1;
+    QTest::newRow("text, vertically") << QList<int>{1} << 2;
+    QTest::newRow("turned rectangle, horizontally") << QList<int>{2} << 1;
+    QTest::newRow("all three, horizontally") << QList<int>{0, 1, 2} << 1;
+    QTest::newRow("all three, vertically") << QList<int>{0, 1, 2} << 2;
+}
+
+void tst_MkGraphicsScene::mirroringFlipsTheSelectionInsideTheFrame()
+{
+    QFETCH(QList<int>, selection);
+    QFETCH(int, orientation);
+    Mixed m;
+    m.select(selection);
+    const QRectF frame = m.frameRect();
+    QList<QRectF> before;
+    QList<QPointF> positions;
+    QList<QTransform> transforms;
+    for (MkAbstractGraphicsItem *item : qAsConst(m.items)) {
+        before << sceneBounds(item);
+        positions << item->pos();
+        transforms << item->getTransformParam();
+    }
+
+    m.scene.setMirror(orientation);
+    for (int i = 0; i < 3; ++i) {
+        const QRectF expected = selection.contains(i) ? mirrored(before[i], frame, orientation) : before[i];
+        QVERIFY2(near(sceneBounds(m.items[i]), expected), qPrintable(QString::number(i)));
+    }
+    QVERIFY(near(m.frameRect(), frame));
+    QCOMPARE(m.stack.count(), 0);
+
+    // The program undoes a mirror by mirroring again.
+    m.scene.setMirror(orientation);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(near(m.items[i]->getTransformParam(), transforms[i]));
+        QVERIFY(near(m.items[i]->pos().x(), positions[i].x()) && near(m.items[i]->pos().y(), positions[i].y()));
+    }
+
+    m.scene.setMirror(0);
+    m.scene.setMirror(3);
+    QVERIFY(near(m.items[selection.first()]->getTransformParam(), transforms[selection.first()]));
+}
+
+void tst_MkGraphicsScene::rotationTurnsTheSelectionAboutTheFrameCentre_data()
+{
+    QTest::addColumn<QList<int>>("selection");
+    QTest::newRow("rectangle") << QList<int>{0};
+    QTest::newRow("text") << QList<int>{1};
+    QTest::newRow("turned rectangle") << QList<int>{2};
+    QTest::newRow("all three") << QList<int>{0, 1, 2};
+}
+
+void tst_MkGraphicsScene::rotationTurnsTheSelectionAboutTheFrameCentre()
+{
+    QFETCH(QList<int>, selection);
+    Mixed m;
+    m.select(selection);
+    MkGraphicsResizeItem *frame = m.scene.getGraphicsResizeItem();
+    const QRectF frameBefore = m.frameRect();
+    const QPointF centre = frameBefore.center();
+    QList<QRectF> before;
+    QList<QTransform> transforms;
+    for (MkAbstractGraphicsItem *item : qAsConst(m.items)) {
+        before << sceneBounds(item);
+        transforms << item->getTransformParam();
+    }
+    QSignalSpy turned(frame, &MkGraphicsResizeItem::sigRotationChanged);
+
+    frame->setRotation(90);
+    for (int i = 0; i < 3; ++i) {
+        const QRectF expected = selection.contains(i) ? quarterTurned(before[i], centre) : before[i];
+        QVERIFY2(near(sceneBounds(m.items[i]), expected), qPrintable(QString::number(i)));
+    }
+    QVERIFY(near(m.frameRect(), quarterTurned(frameBefore, centre)));
+    QCOMPARE(turned.count(), 1);
+    QCOMPARE(m.stack.count(), 0);
+
+    frame->setRotation(-90);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(near(m.items[i]->getTransformParam(), transforms[i]));
+        QVERIFY(near(sceneBounds(m.items[i]), before[i]));
+    }
+}
+
+void tst_MkGraphicsScene::rotationReportsTheLastAngleOfASelection()
+{
+    Mixed m;
+    MkGraphicsResizeItem *frame = m.scene.getGraphicsResizeItem();
+    QCOMPARE(frame->rotation(), 0.0);
+    m.select({0, 1});
+    frame->setRotation(30);
+    QCOMPARE(frame->rotation(), 30.0);
+    m.select({0, 2});
+    QCOMPARE(frame->rotation(), 0.0);
+    m.select({2});
+    frame->setRotation(45);
+    QCOMPARE(frame->rotation(), 0.0);  // the item's own turn, not its shape's
+}
+
+void tst_MkGraphicsScene::aResizeThatCouldNotBeOpenedAgainIsUndone_data()
+{
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<double>("oldWidth");  // 0: the frame's width
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("hatchSpacing");
+    QTest::newRow("factor not finite") << QList<int>{0, 1} << 1e-320 << 1.0 << 0.0;
+    QTest::newRow("larger than any field") << QList<int>{0, 2} << 0.0 << 50000.0 << 0.0;
+    QTest::newRow("text larger than any field") << QList<int>{1} << 0.0 << 100000.0 << 0.0;
+    QTest::newRow("hatch too fine for the new size") << QList<int>{0, 1} << 0.0 << 1000.0 << 0.01;
+}
+
+void tst_MkGraphicsScene::aResizeThatCouldNotBeOpenedAgainIsUndone()
+{
+    QFETCH(QList<int>, selection);
+    QFETCH(double, oldWidth);
+    QFETCH(double, factor);
+    QFETCH(double, hatchSpacing);
+    Mixed m;
+    if (hatchSpacing > 0) {
+        MkFillParam fill = m.items[0]->getFillParam();
+        fill.fillType = static_cast<int>(FillType::Line);
+        fill.spac = hatchSpacing;
+        m.items[0]->setFillParam(fill);
+    }
+    m.select(selection);
+    MkGraphicsResizeItem *frame = m.scene.getGraphicsResizeItem();
+    const QRectF before = m.frameRect();
+    QList<QPointF> positions;
+    QList<QTransform> transforms;
+    for (MkAbstractGraphicsItem *item : qAsConst(m.items)) {
+        positions << item->pos();
+        transforms << item->getTransformParam();
+    }
+
+    QRectF old = frame->rect();
+    if (oldWidth > 0)
+        old.setWidth(oldWidth);
+    frame->setData(MkGraphicsResizeItem::OldRectKey, old);
+    frame->beforeAdjust();
+    frame->setRect(0, 0, frame->rect().width() * factor, frame->rect().height());
+    frame->updateChildSize();
+
+    QCOMPARE(m.stack.count(), 0);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(m.items[i]->getTransformParam(), transforms[i]);
+        QCOMPARE(m.items[i]->pos(), positions[i]);
+    }
+    QCOMPARE(m.frameRect(), before);
+    QVERIFY(frame->isEnableResizeFromChild());
+
+    // A sound resize of the same selection still works.
+    frame->setData(MkGraphicsResizeItem::OldRectKey, frame->rect());
+    frame->beforeAdjust();
+    frame->setRect(0, 0, frame->rect().width() * 2, frame->rect().height());
+    frame->updateChildSize();
+    QCOMPARE(m.stack.count(), 1);
 }
 
 QTEST_MAIN(tst_MkGraphicsScene)

@@ -8,6 +8,7 @@
 #include "MkStringSource.h"
 #include "MkVariantText.h"
 #include "MkVecGraphItemFactory.h"
+#include "MkGraphicsResizeItem.h"
 #include "MkGraphicsScene.h"
 #include "MkPointSort.h"
 #include "MkShapeBase.h"
@@ -559,8 +560,14 @@ void tst_MkShapeManager::clearEmptiesDocumentAndCounter()
     QCOMPARE(documentItemCount(manager), 0);
     QCOMPARE(manager.itemModel()->rowCount(), 0);
     QCOMPARE(manager.getIdCounter(), 0);
-    // The selection frame stays in the scene, hidden.
-    QCOMPARE(manager.scene()->items().size(), 1);
+    // The selection frame stays in the scene, hidden, with its handles.
+    const QList<QGraphicsItem *> left = manager.scene()->items();
+    QCOMPARE(left.size(), 9);
+    QGraphicsItem *frame = manager.scene()->getGraphicsResizeItem();
+    for (QGraphicsItem *item : left) {
+        QVERIFY(item == frame || item->parentItem() == frame);
+        QVERIFY(!item->isVisible());
+    }
     QCOMPARE(saveDocument(manager).toHex(), QByteArray("00000000000000000000000000000000"));
 }
 

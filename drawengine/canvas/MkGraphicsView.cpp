@@ -1,0 +1,137 @@
+#include "MkGraphicsView.h"
+
+#include "MkAbstractGraphicsItem.h"
+#include "MkCoord.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkLogging.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+MK_LOGGING_CATEGORY(MkGraphicsView)
+
+MkGraphicsView::MkGraphicsView(QWidget *parent)
+    : QGraphicsView(parent)
+{
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setRenderHint(QPainter::Antialiasing, false);
+    setDragMode(QGraphicsView::RubberBandDrag);
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+MkGraphicsView::~MkGraphicsView() = default;
+
+void MkGraphicsView::zoomIn()
+{
+    if (displayScale >= 20)
+        return;
+    setScale(displayScale * 1.2);
+}
+
+void MkGraphicsView::zoomOut()
+{
+    if (displayScale <= 0.09)
+        return;
+    setScale(displayScale / 1.2);
+}
+
+void MkGraphicsView::setScale(double scale)
+{
+    // A fit in a view without size must not leave the zoom stuck at 0.
+    if (!qIsFinite(scale) || scale <= 0) {
+        qCWarning(lcMk) << "display scale" << scale << "ignored";
+        return;
+    }
+    displayScale = scale;
+    setTransform(QTransform::fromScale(scale, scale));
+}
+
+void MkGraphicsView::resetSize(double scale)
+{
+    setScale(scale);
+}
+
+double MkGraphicsView::getDisplayScale() const
+{
+    return displayScale;
+}
+
+QRect MkGraphicsView::getWorkArea() const
+{
+    return workArea;
+}
+
+void MkGraphicsView::setWorkArea(const QRect &area)
+{
+    workArea = area;
+}
+
+void MkGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QList<QGraphicsItem *> hit = items(event->pos());
+    for (int i = 0; i < hit.size(); ++i) {
+        if (qgraphicsitem_cast<MkGraphicsResizeItem *>(hit.at(i))) {
+            hit.removeAt(i);
+            break;
+        }
+    }
+    if (!hit.isEmpty())
+        emit sigOnItemDouble(dynamic_cast<MkAbstractGraphicsItem *>(hit.first()));
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void MkGraphicsView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    if (event->angleDelta().y() <= 0)
+        zoomOut();
+    else
+        zoomIn();
+    event->accept();
+}
+
+void MkGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    const MkCoord *coord = MkCoord::getInstance();
+    const QRect scene = sceneRect().toRect();
+
+    // A line every 10 mm, symmetric about the origin. Lines outside the
+    // exposed rectangle are skipped: the loops stop past its far side.
+    painter->setPen(QPen(QBrush(QColor(218, 218, 218, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const double reachX = qMax(qAbs(rect.left()), qAbs(rect.right()));
+    for (int k = 0; k < scene.right(); k += 10) {
+        const double x = coord->mm2pix(k);
+        if (!(qAbs(x) <= reachX))
+            break;
+        for (double at : {x, -x}) {
+            if (at >= rect.left() && at <= rect.right())
+                painter->drawLine(QLineF(at, scene.top(), at, scene.bottom()));
+        }
+    }
+    const double reachY = qMax(qAbs(rect.top()), qAbs(rect.bottom()));
+    for (int k = 0; k < scene.bottom(); k += 10) {
+        const double y = coord->mm2pix(k);
+        if (!(qAbs(y) <= reachY))
+            break;
+        for (double at : {y, -y}) {
+            if (at >= rect.top() && at <= rect.bottom())
+                painter->drawLine(QLineF(scene.left(), at, scene.right(), at));
+        }
+    }
+
+    painter->setPen(QPen(QBrush(Qt::black), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const int originX = scene.left() + scene.width() / 2;
+    const int originY = scene.top() + scene.height() / 2;
+    painter->drawLine(QLine(originX, scene.top() + 1, originX, scene.bottom() - 1));
+    painter->drawLine(QLine(scene.left(), originY, scene.right(), originY));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(coord->getMm2pixTransform().mapRect(QRectF(workArea)));
+}

@@ -1,0 +1,48 @@
+#ifndef MKGRAPHICSVIEW_H
+#define MKGRAPHICSVIEW_H
+
+#include "MkDrawEngineLibGlobal.h"
+
+#include <QGraphicsView>
+#include <QRect>
+
+class MkAbstractGraphicsItem;
+
+// The canvas: shows a document's scene on a millimetre grid with the origin
+// cross and the work area behind the items, zooms in fixed steps (Ctrl+wheel)
+// and reports double-clicked items.
+class MKDRAWENGINELIB_EXPORT MkGraphicsView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit MkGraphicsView(QWidget *parent = nullptr);
+    ~MkGraphicsView() override;
+
+    // One step of 1.2 up to a scale of 20, down to 0.09.
+    void zoomIn();
+    void zoomOut();
+    // Any positive scale, without limits.
+    void setScale(double scale);
+    void resetSize(double scale);
+    double getDisplayScale() const;
+
+    // In millimetres; drawn at the next repaint.
+    QRect getWorkArea() const;
+    void setWorkArea(const QRect &area);
+
+signals:
+    // The item under a double click, null for a frame handle.
+    void sigOnItemDouble(MkAbstractGraphicsItem *item = nullptr);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    double displayScale = 1.0;
+    QRect workArea{-300, -300, 600, 600};
+};
+
+#endif // MKGRAPHICSVIEW_H
