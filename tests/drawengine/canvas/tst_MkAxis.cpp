@@ -1,5 +1,5 @@
 #include "CanvasFixture.h"
-#include "CanvasScreenshot.h"
+#include "MkScreenshot.h"
 #include "MkHorizontalAxis.h"
 #include "MkTestItemFactories.h"
 #include "MkVerticalAxis.h"
@@ -236,7 +236,7 @@ private slots:
         side->setAxisScale(scale);
         side->setLength(c.view()->viewport()->height());
         side->setOffset(corner.y() * scale);
-        QVERIFY(saveScreenshot(&host, QStringLiteral("canvas-rulers")));
+        QVERIFY(MkScreenshot::save(&host, QStringLiteral("canvas-rulers")));
 
         // The long tick of 0 on each ruler lines up with the view's origin.
         const QPoint origin = c.at({0, 0});

@@ -1,5 +1,5 @@
 #include "CanvasFixture.h"
-#include "CanvasScreenshot.h"
+#include "MkScreenshot.h"
 #include "MkTestItemFactories.h"
 
 #include <QMenu>
@@ -257,7 +257,7 @@ private slots:
                     shown << action->text();
             }
             if (entry == alignmentEntries.first())
-                saveScreenshot(menu, QStringLiteral("canvas-alignment-menu"));
+                QVERIFY(MkScreenshot::save(menu, QStringLiteral("canvas-alignment-menu")));
             choose(menu, entry);
         });
         QCOMPARE(shown, alignmentEntries);
@@ -320,7 +320,7 @@ private slots:
     void alignmentEntriesAreTranslated()
     {
         QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/translations/MkDrawEngineLib/MkDrawEngineLib_canvas_zh_CN.qm")));
+        QVERIFY(translator.load(QStringLiteral(":/Translation/MkDrawEngineLib_zh.qm")));
         QCoreApplication::installTranslator(&translator);
         Canvas c;
         QVERIFY(QTest::qWaitForWindowExposed(&c.document));

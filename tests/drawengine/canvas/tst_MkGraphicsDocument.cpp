@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
-#include "CanvasScreenshot.h"
+#include "MkScreenshot.h"
+#include "MkSlotNameGuard.h"
 #include "MkItemModel.h"
 #include "MkObjectTreeWidget.h"
 #include "MkTestItemFactories.h"
@@ -30,6 +31,7 @@ private slots:
 
     void formHoldsTheViewOfTheDocumentsScene()
     {
+        MkSlotNameGuard slotNames;
         MkGraphicsDocument document;
         QCOMPARE(document.objectName(), QStringLiteral("MkGraphicsDocument"));
         QCOMPARE(document.size(), QSize(544, 317));
@@ -222,7 +224,7 @@ private slots:
                              && !down.isEmpty() && qAbs(down.last() - down.first() - 20) <= 1,
                          qPrintable(QStringLiteral("%1 at zoom %2").arg(index).arg(zoom)));
             }
-            QVERIFY(saveScreenshot(&c.document, QStringLiteral("canvas-document-zoom-%1").arg(zoom)));
+            QVERIFY(MkScreenshot::save(&c.document, QStringLiteral("canvas-document-zoom-%1").arg(zoom)));
         }
     }
 };
