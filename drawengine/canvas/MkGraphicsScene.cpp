@@ -109,6 +109,10 @@ void MkGraphicsScene::setMirror(int orientation)
 
 void MkGraphicsScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
+    // The menu takes the pointer: a press that opened it on the frame would
+    // otherwise leave the frame holding the mouse after the menu closes.
+    if (QGraphicsItem *grabber = mouseGrabberItem())
+        grabber->ungrabMouse();
     // Items get no context menus of their own.
     const Qt::Alignment alignment = displayMenu(event->screenPos());
     const QList<QGraphicsItem *> items = frame->selectItem();

@@ -306,8 +306,9 @@ private slots:
         QCOMPARE(enabled, 0);
         QVERIFY(!QApplication::activePopupWidget());
 
-        // Two items, closed without a choice.
+        // Two items, right-clicked on the frame and closed without a choice.
         b->setSelected(true);
+        c.mouse.press(c.at({50, 25}), Qt::RightButton);
         withContextMenu(c, c.at({50, 25}), [](QMenu *menu) {
             QVERIFY(menu);
             QTest::keyClick(menu, Qt::Key_Escape);
@@ -315,9 +316,12 @@ private slots:
         QCOMPARE(c.stack()->count(), 0);
         QCOMPARE(a->pos(), QPointF(0, 0));
         QCOMPARE(b->pos(), QPointF(160, 80));
+        // The release went to the menu: the frame no longer holds the mouse.
+        QVERIFY(!c.document.scene()->mouseGrabberItem());
+        QVERIFY(c.frame->isEnableResizeFromChild());
     }
 
-    void alignmentEntriesAreTranslated()
+    void canvasTextsAreTranslated()
     {
         QTranslator translator;
         QVERIFY(translator.load(QStringLiteral(":/Translation/MkDrawEngineLib_zh.qm")));
