@@ -1,27 +1,16 @@
 // Writes documents like those the shape-manager tests save, as seeds for
 // fuzz_sld, into the folder given as argument.
 #include "MkAbstractGraphicsItem.h"
-#include "MkDateSource.h"
-#include "MkExcelSource.h"
 #include "MkGraphicsPolygonItem.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
-#include "MkInputSource.h"
-#include "MkLineSource.h"
 #include "MkSerialNumberSource.h"
-#include "MkSerialPortSource.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
-#include "MkShiftsSource.h"
+#include "MkSeedSources.h"
 #include "MkSldFuzzSetup.h"
 #include "MkStringSource.h"
-#include "MkTcpClientSource.h"
-#include "MkTcpServerSource.h"
-#include "MkTcpSource.h"
 #include "MkTextShapeBase.h"
-#include "MkTimeSource.h"
-#include "MkTxtSource.h"
-#include "MkUdpSource.h"
 #include "MkVariantText.h"
 #include "MkVariantTextManager.h"
 
@@ -91,47 +80,14 @@ void addVariableText(MkShapeManager &manager)
 }
 }
 
-// A text drawing on every kind of source; the device sources hold queued
-// values without a device, the file sources values read from real files.
+// A text drawing on every kind of source.
 void addEverySource(MkShapeManager &manager, const QDir &files)
 {
     auto *text = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
     if (!text)
         return;
     text->setEnableVariantText(true);
-    MkVariantText *variable = text->getVariantText();
-    auto *lot = new MkStringSource();
-    lot->setText(QStringLiteral("Lot"));
-    variable->addSource(lot);
-    variable->addSource(new MkSerialNumberSource());
-    variable->addSource(new MkLineSource());
-    variable->addSource(new MkInputSource());
-    variable->addSource(new MkDateSource());
-    variable->addSource(new MkTimeSource());
-    variable->addSource(new MkShiftsSource());
-
-    QFile lines(files.filePath(QStringLiteral("lines.txt")));
-    if (lines.open(QIODevice::WriteOnly))
-        lines.write("one\ntwo\nthree\n");
-    lines.close();
-    auto *txt = new MkTxtSource(files.filePath(QStringLiteral("lines.txt")), QIODevice::ReadOnly);
-    txt->setBufNum(2);
-    variable->addSource(txt);
-    variable->addSource(new MkExcelSource(QStringLiteral(MK_SOURCE_DIR "/tests/markdata/data/sources.xlsx"),
-                                          QIODevice::ReadOnly));
-
-    MkSerialPortSource::Settings settings;
-    settings.portName = QStringLiteral("ttyS0");
-    QList<MkIOSource *> devices{new MkSerialPortSource(settings),
-                                new MkTcpClientSource(QUrl(QStringLiteral("tcp://127.0.0.1:9"))),
-                                new MkTcpServerSource(9), new MkUdpSource(QUrl(QStringLiteral("udp://127.0.0.1:9")))};
-    for (MkIOSource *device : devices) {
-        device->setSeparate(QStringLiteral(","));
-        device->insertData({QStringLiteral("queued"), QStringLiteral("second")});
-        variable->addSource(device);
-    }
-    variable->addSource(new MkTcpSource());
-    variable->updateSrcList();
+    addEverySourceKind(*text->getVariantText(), files);
 }
 
 int main(int argc, char **argv)
