@@ -5,7 +5,8 @@
 
 // Account names become settings groups and part of a file name in the
 // program folder, so they may not carry path separators, "..", or control
-// characters.
+// characters, nor be one of the accounts file's own groups ("AccountGroup",
+// "Login", in any case).
 class MkAccountName
 {
 public:

@@ -67,11 +67,14 @@ int MkSettingsManager::galvoAxisFlags()
 
 QString MkSettingsManager::settingsFilePath()
 {
-    QString user = MkAccountsFile::currentLogin();
-    if (user.isEmpty())
-        user = QStringLiteral("user-0");
-    const QString path = MkProgramFolder::filePath(user + QStringLiteral("_Setting"));
-    if (!MkAccountName::isValid(user) || !MkProgramFolder::contains(path)) {
+    const QString user = MkAccountsFile::currentLogin();
+    return settingsFilePath(user.isEmpty() ? QStringLiteral("user-0") : user);
+}
+
+QString MkSettingsManager::settingsFilePath(const QString &account)
+{
+    const QString path = MkProgramFolder::filePath(account + QStringLiteral("_Setting"));
+    if (!MkAccountName::isValid(account) || !MkProgramFolder::contains(path)) {
         qCWarning(lcMk) << "refusing a settings file outside the program folder";
         return QString();
     }

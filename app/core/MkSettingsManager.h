@@ -61,6 +61,9 @@ public:
     // The settings file of the current login ("user-0" when there is none);
     // empty when the name would lead outside the program folder.
     static QString settingsFilePath();
+    // The settings file of a named account; empty for a name that is not a
+    // valid account name or would lead outside the program folder.
+    static QString settingsFilePath(const QString &account);
 
     virtual bool read(QDataStream &stream);
     virtual void write(QDataStream &stream);

@@ -196,6 +196,27 @@ private slots:
         QVERIFY(log.count(QStringLiteral("Z540.LogMkSettingsManager: refusing a settings file outside the program folder")) >= 1);
     }
 
+    void aNamedAccountsFileStaysInTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("hasFile");
+        QTest::newRow("plain name") << "alice" << true;
+        QTest::newRow("Chinese name") << QString::fromUtf8("操作员") << true;
+        QTest::newRow("parent folder") << "../x" << false;
+        QTest::newRow("dots alone") << ".." << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("the accounts group") << "accountgroup" << false;
+        QTest::newRow("the login group") << "LOGIN" << false;
+    }
+
+    void aNamedAccountsFileStaysInTheProgramFolder()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, hasFile);
+        QCOMPARE(MkSettingsManager::settingsFilePath(account), hasFile ? settingsFile(account) : QString());
+    }
+
     void theLaserTypeIsAlwaysFiber()
     {
         QByteArray bytes = factoryBytes();
