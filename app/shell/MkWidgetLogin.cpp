@@ -1,6 +1,7 @@
 #include "MkWidgetLogin.h"
 #include "ui_MkWidgetLogin.h"
 
+#include "MkAccountType.h"
 #include "MkAccountsFile.h"
 #include "MkFactoryDefaults.h"
 #include "MkLogging.h"
@@ -116,21 +117,11 @@ void MkWidgetLogin::on_ConfirmBtn_clicked()
 
 void MkWidgetLogin::on_UserComBox_currentIndexChanged(const QString &account)
 {
-    static const char *const types[][2] = {
-        {"Administrator", "管理员"},
-        {"Operation-1", "操作员1"},
-        {"Operation-2", "操作员2"},
-        {"Designer", "设计员"},
-    };
     accounts->beginGroup(account);
-    const QString type = accounts->value(QStringLiteral("AccountType")).toString();
+    const int type = MkAccountType::indexOf(accounts->value(QStringLiteral("AccountType")).toString());
     accounts->endGroup();
-    for (int index = 0; index < 4; ++index) {
-        if (type == QLatin1String(types[index][0]) || type == QString::fromUtf8(types[index][1])) {
-            ui->TypeComboBox->setCurrentIndex(index);
-            return;
-        }
-    }
+    if (type >= 0)
+        ui->TypeComboBox->setCurrentIndex(type);
 }
 
 void MkWidgetLogin::changeEvent(QEvent *event)
