@@ -28,11 +28,16 @@ QSettings *MkSystemFile::open(QObject *parent)
 
 bool readSystemFile(QIODevice &device, QSettings::SettingsMap &map)
 {
-    QDataStream stream(&device);
-    stream.setVersion(QDataStream::Qt_5_9);
-    stream >> map;
-    if (!map.isEmpty())
-        return true;
+    // The stream form begins with the entry count, whose first byte is 0 for
+    // any real table. Anything else goes to the XML reader at once: read as a
+    // stream it would only make Qt warn about damaged values.
+    if (device.peek(1) == QByteArray(1, '\0')) {
+        QDataStream stream(&device);
+        stream.setVersion(QDataStream::Qt_5_9);
+        stream >> map;
+        if (!map.isEmpty())
+            return true;
+    }
 
     // Not a data stream: read the same file as XML.
     map.clear();

@@ -1,3 +1,4 @@
+#include "MkMessageLog.h"
 #include "MkProgramFolder.h"
 #include "MkSystemFile.h"
 
@@ -68,8 +69,10 @@ private slots:
     void xmlForm()
     {
         bool ok = false;
+        MkMessageLog log;
         const QSettings::SettingsMap map = readBytes(::xmlForm, &ok);
         QVERIFY(ok);
+        QCOMPARE(log.all().filter(QStringLiteral("invalid type")), QStringList());
         QCOMPARE(map.keys(), QStringList({QString(), "Mark", "New File", "Open File"}));
         QCOMPARE(map.value("New File").toMap(), grants("0", "0", "0", "1"));
         QCOMPARE(map.value("Open File").toMap(), grants("1", "1", QString(), "0"));
