@@ -1,0 +1,69 @@
+#ifndef MKMODALDRIVER_H
+#define MKMODALDRIVER_H
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+// Answers the modal windows that open while it lives, as an operator
+// would. A message box is recorded as "title: text" and answered with the
+// chosen button (or its escape button when it has no such button). Any other
+// modal dialog goes to the handler, again on every poll while it stays
+// open, so a handler can act in steps:
+//     MkModalDriver driver(QMessageBox::Yes);
+//     driver.onDialog([](QWidget *dialog) { ... });
+//     page.findChild<QPushButton *>("LensTestBtn")->click();
+//     QCOMPARE(driver.boxes(), QStringList({"Lens Correction: Correction success"}));
+class MkModalDriver : public QObject
+{
+public:
+    explicit MkModalDriver(QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : reply(answer)
+    {
+        schedule();
+    }
+
+    void setAnswer(QMessageBox::StandardButton answer) { reply = answer; }
+    void onDialog(std::function<void(QWidget *)> handler) { dialogHandler = std::move(handler); }
+    QStringList boxes() const { return seen; }
+    void clear() { seen.clear(); }
+
+private:
+    // A new single-shot timer for every poll: a nested modal loop opened by
+    // one poll's action is served by the next.
+    void schedule() { QTimer::singleShot(10, this, [this] { poll(); }); }
+
+    void poll()
+    {
+        schedule();
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (answered == box)
+                return;
+            answered = box;
+            seen.append(box->windowTitle() + QStringLiteral(": ") + box->text());
+            QAbstractButton *button = box->button(reply);
+            if (!button)
+                button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
+            if (button)
+                button->click();
+            return;
+        }
+        if (dialogHandler)
+            dialogHandler(modal);
+    }
+
+    QMessageBox::StandardButton reply;
+    std::function<void(QWidget *)> dialogHandler;
+    QStringList seen;
+    QPointer<QMessageBox> answered;
+};
+
+#endif // MKMODALDRIVER_H
