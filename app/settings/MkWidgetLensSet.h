@@ -1,0 +1,84 @@
+#ifndef MKWIDGETLENSSET_H
+#define MKWIDGETLENSSET_H
+
+#include "MkGalvoParam.h"
+#include "MkGalvoParamRange.h"
+#include "MkLensParam.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class MkParamRangeManager;
+class MkSettingsManager;
+class QLineEdit;
+struct MkMarkGraph;
+
+namespace Ui {
+class MkWidgetLensSet;
+}
+
+// The "Lens" page: the galvo record (working scope, lens field, axis swap
+// and reverse, barrel, slant, trapezoid and ratio per axis, correction
+// switch). It also rebuilds lens.ctf from the form, marks the field-test
+// figure with the laser or shows it with the red light, switches the
+// device's point correction at once, copies .ctf files and computes an
+// axis ratio from a calibration mark.
+class MkWidgetLensSet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MkWidgetLensSet(QWidget *parent = nullptr);
+    ~MkWidgetLensSet() override;
+
+    // Writes the form into the galvo record and saves the settings when it
+    // changed; nothing before the first Load.
+    void save();
+    // Ends the red-light test when it runs.
+    void stopRedTest();
+
+signals:
+    void sigWorkSizeChange();
+    void sigFiledSizeChange();
+
+public slots:
+    void Load();
+
+private slots:
+    void on_Enable_clicked(bool checked);
+    void on_XCalculate_1Btn_clicked();
+    void on_YCalculate_1Btn_clicked();
+    void on_LensTestBtn_clicked();
+    void on_LaserTestBtn_clicked();
+    void on_ImportFileBtn_clicked();
+    void on_ExportFileBtn_clicked();
+    void on_LensWideEdit_editingFinished();
+    void on_RedTestBtn_toggled(bool checked);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void paramToUi();
+    void initValidators();
+    void setEditValidator(QLineEdit *edit, MkRange range);
+    void uiToLensParam();
+    // Builds the test figure from the form and hands it to the device, to
+    // mark once or to preview with the red light. False, with nothing
+    // changed, while the device is marking.
+    bool runTestFigure(bool redLight);
+    void calculateRatio(QLineEdit *edit, const QString &title, const MkRange &range);
+    void copyLensFile(const QString &buttonText, int mode);
+
+    Ui::MkWidgetLensSet *ui;
+    MkSettingsManager *settingsManager;
+    MkParamRangeManager *rangeManager;
+    MkGalvoParam galvoParam;
+    MkGalvoParamRange galvoRange;
+    MkLensParam lensParam;
+    // The test figure last handed to the device, kept until the next one.
+    std::unique_ptr<MkMarkGraph> testGraph;
+};
+
+#endif // MKWIDGETLENSSET_H

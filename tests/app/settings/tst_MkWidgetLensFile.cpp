@@ -1,0 +1,189 @@
+#include "MkModalDriver.h"
+#include "MkProgramFolder.h"
+#include "MkScreenshot.h"
+#include "MkSlotNameGuard.h"
+#include "MkWidgetLensFile.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The lens-file dialog copying .ctf files between the program folder and a
+// folder under the home folder, both real folders.
+class tst_MkWidgetLensFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir root;
+    QString program;
+    QString home;
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QListView *view(MkWidgetLensFile &dialog, const char *name)
+    {
+        return dialog.findChild<QListView *>(QLatin1String(name));
+    }
+
+    static QFileSystemModel *model(QListView *view) { return qobject_cast<QFileSystemModel *>(view->model()); }
+
+    // The names a list shows under its root, once the folder is loaded.
+    static QStringList shown(QListView *view)
+    {
+        QFileSystemModel *files = model(view);
+        const QModelIndex root = view->rootIndex();
+        QStringList names;
+        for (int row = 0; row < files->rowCount(root); ++row)
+            names.append(files->fileName(files->index(row, 0, root)));
+        names.sort();
+        return names;
+    }
+
+    static bool waitForRows(QListView *view, int rows)
+    {
+        return QTest::qWaitFor([view, rows] { return model(view)->rowCount(view->rootIndex()) == rows; }, 5000);
+    }
+
+    static bool waitForLoaded(QListView *view)
+    {
+        return QTest::qWaitFor([view] { return model(view)->rowCount(view->rootIndex()) > 0; }, 5000);
+    }
+
+    static void select(QListView *view, const QString &path)
+    {
+        view->selectionModel()->select(model(view)->index(path), QItemSelectionModel::ClearAndSelect);
+    }
+
+    // Presses the copy button and returns the message it shows.
+    static QStringList copy(MkWidgetLensFile &dialog)
+    {
+        MkModalDriver driver;
+        dialog.findChild<QPushButton *>(QStringLiteral("BtnName"))->click();
+        return driver.boxes();
+    }
+
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        program = root.filePath(QStringLiteral("bin"));
+        home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(program));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/usb")));
+        // A folder named like a table: no copy can replace it.
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/stuck/lens.ctf")));
+        MkProgramFolder::setPath(program);
+        qputenv("HOME", home.toLocal8Bit());
+        writeFile(program + QStringLiteral("/lens.ctf"), QByteArray(MkLensFileSize, '\x11'));
+        writeFile(program + QStringLiteral("/Range.xml"), "<xml/>");
+        writeFile(home + QStringLiteral("/usb/site.ctf"), "site table");
+        writeFile(home + QStringLiteral("/notes.txt"), "not a table");
+    }
+
+    void eachListOpensAtItsRootAndShowsOnlyTables()
+    {
+        MkSlotNameGuard slotNames;
+        MkWidgetLensFile dialog;
+        dialog.setCopyMode(QStringLiteral("Export"), MkWidgetLensFile::Export);
+        dialog.show();
+        QListView *computer = view(dialog, "ComputerView");
+        QListView *disk = view(dialog, "DiskDriveView");
+        QVERIFY(waitForRows(computer, 1));
+        QVERIFY(waitForRows(disk, 2));
+        QCOMPARE(shown(computer), QStringList({"lens.ctf"}));
+        QCOMPARE(shown(disk), QStringList({"stuck", "usb"}));
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("lens-file-export")));
+
+        // Into a folder and back out again.
+        const QModelIndex usb = model(disk)->index(home + QStringLiteral("/usb"));
+        emit disk->doubleClicked(usb);
+        QVERIFY(waitForRows(disk, 1));
+        QCOMPARE(shown(disk), QStringList({"site.ctf"}));
+        emit disk->doubleClicked(model(disk)->index(home + QStringLiteral("/usb/site.ctf")));
+        QCOMPARE(shown(disk), QStringList({"site.ctf"}));
+        dialog.findChild<QPushButton *>(QStringLiteral("BackBtn2"))->click();
+        QCOMPARE(shown(disk), QStringList({"stuck", "usb"}));
+    }
+
+    void exportAndImportCopyWholeFiles()
+    {
+        MkWidgetLensFile dialog;
+        dialog.setCopyMode(QStringLiteral("Export"), MkWidgetLensFile::Export);
+        dialog.show();
+        QListView *computer = view(dialog, "ComputerView");
+        QListView *disk = view(dialog, "DiskDriveView");
+        QVERIFY(waitForLoaded(computer));
+        QVERIFY(waitForLoaded(disk));
+
+        select(computer, program + QStringLiteral("/lens.ctf"));
+        select(disk, home + QStringLiteral("/usb"));
+        QCOMPARE(copy(dialog), QStringList({"Export success ! : Export success ! "}));
+        QCOMPARE(readFile(home + QStringLiteral("/usb/lens.ctf")), readFile(program + QStringLiteral("/lens.ctf")));
+
+        // The other way, replacing the program's table without a question.
+        dialog.setCopyMode(QStringLiteral("Import"), MkWidgetLensFile::Import);
+        emit disk->doubleClicked(model(disk)->index(home + QStringLiteral("/usb")));
+        QTRY_COMPARE(shown(disk), QStringList({"lens.ctf", "site.ctf"}));
+        select(disk, home + QStringLiteral("/usb/site.ctf"));
+        select(computer, program);
+        QCOMPARE(copy(dialog), QStringList({"Import success ! : Import success ! "}));
+        QCOMPARE(readFile(program + QStringLiteral("/site.ctf")), QByteArray("site table"));
+
+        // The name chosen last on the source side is kept for the next copy.
+        QVERIFY(QDir().mkpath(program + QStringLiteral("/backup")));
+        QTRY_COMPARE(shown(computer), QStringList({"backup", "lens.ctf", "site.ctf"}));
+        dialog.findChild<QPushButton *>(QStringLiteral("BackBtn2"))->click();
+        select(disk, home + QStringLiteral("/usb"));
+        select(computer, program + QStringLiteral("/backup"));
+        QCOMPARE(copy(dialog), QStringList({"Import failure !: Import failure !"}));
+        emit disk->doubleClicked(model(disk)->index(home + QStringLiteral("/usb")));
+        select(disk, home + QStringLiteral("/usb/site.ctf"));
+        QCOMPARE(copy(dialog), QStringList({"Import success ! : Import success ! "}));
+        QCOMPARE(readFile(program + QStringLiteral("/backup/site.ctf")), QByteArray("site table"));
+    }
+
+    void aCopyThatCannotReplaceTheDestinationLeavesNothingBehind()
+    {
+        const QString drive = home + QStringLiteral("/stuck");
+        MkWidgetLensFile dialog;
+        dialog.setCopyMode(QStringLiteral("Export"), MkWidgetLensFile::Export);
+        dialog.show();
+        QListView *computer = view(dialog, "ComputerView");
+        QVERIFY(waitForLoaded(computer));
+        select(computer, program + QStringLiteral("/lens.ctf"));
+        select(view(dialog, "DiskDriveView"), drive);
+        QCOMPARE(copy(dialog), QStringList({"Export failure !: Export failure !"}));
+        QCOMPARE(entries(drive), QStringList({"lens.ctf"}));
+        QVERIFY(QFileInfo(drive + QStringLiteral("/lens.ctf")).isDir());
+
+        // Nothing selected on the destination side: no copy, no message.
+        view(dialog, "DiskDriveView")->clearSelection();
+        QCOMPARE(copy(dialog), QStringList());
+    }
+
+private:
+    static constexpr int MkLensFileSize = 65 * 65 * 8;
+};
+
+QTEST_MAIN(tst_MkWidgetLensFile)
+#include "tst_MkWidgetLensFile.moc"

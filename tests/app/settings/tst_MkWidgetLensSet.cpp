@@ -1,0 +1,443 @@
+#include "MkAbstractGraphicsItem.h"
+#include "MkLensCorrection.h"
+#include "MkLensRatio.h"
+#include "MkMarkTestBench.h"
+#include "MkMessageLog.h"
+#include "MkModalDriver.h"
+#include "MkParamRangeManager.h"
+#include "MkScreenshot.h"
+#include "MkShapeManager.h"
+#include "MkSlotNameGuard.h"
+#include "MkWidgetLensFile.h"
+#include "MkWidgetLensRatioCalculate.h"
+#include "MkWidgetLensSet.h"
+#include "Shape.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+#include <QtTest>
+
+// The lens page against the fake controller: what a save stores and sends,
+// the correction file, the test figures on the wire, and the ratio.
+class tst_MkWidgetLensSet : public QObject
+{
+    Q_OBJECT
+
+private:
+    MkMarkTestBench *bench = nullptr;
+    // The document the device holds, as in the program.
+    MkShapeManager *document = nullptr;
+    MkWidgetLensSet *page = nullptr;
+
+    QLineEdit *edit(const char *name) const { return page->findChild<QLineEdit *>(QLatin1String(name)); }
+    QPushButton *button(const char *name) const { return page->findChild<QPushButton *>(QLatin1String(name)); }
+    MkGalvoParam *galvo() const { return MkSettingsManager::getInstance()->getGalvoParam(); }
+    QString settingsFile() const { return MkSettingsManager::settingsFilePath(); }
+    QString lensFile() const { return MkProgramFolder::filePath(QStringLiteral("lens.ctf")); }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The payloads of the last mark begun with work mode 1, up to its work mode 0.
+    QList<QByteArray> lastMark() const
+    {
+        const QList<QByteArray> payloads = bench->controller.payloads();
+        const QByteArray markMode = QByteArray::fromHex("8011");
+        int start = -1;
+        for (int i = 0; i < payloads.size(); ++i) {
+            if (payloads.at(i).startsWith(markMode) && payloads.at(i).mid(2, 1) == QByteArray(1, 1))
+                start = i;
+        }
+        QList<QByteArray> mark;
+        for (int i = qMax(start, 0); start >= 0 && i < payloads.size(); ++i) {
+            mark.append(payloads.at(i));
+            if (payloads.at(i).startsWith(markMode) && payloads.at(i).mid(2, 1) == QByteArray(1, 0))
+                break;
+        }
+        return mark;
+    }
+
+    bool waitForIdleMode() const
+    {
+        return QTest::qWaitFor([this] { return bench->commands().contains(QStringLiteral("11:00")); }, 5000);
+    }
+
+    // Loads the page from a store whose correction switch is off, so test
+    // figures go out uncorrected.
+    void loadPage(bool correction = false)
+    {
+        MkGalvoParam param = *galvo();
+        param.setCorrectionEnabled(correction);
+        MkSettingsManager::getInstance()->setGalvoParam(param);
+        page->Load();
+    }
+
+private slots:
+    void init()
+    {
+        bench = new MkMarkTestBench;
+        QVERIFY(bench->start());
+        MkParamRangeManager::release();
+        MkParamRangeManager::getInstance()->load();
+        MkSettingsManager::release();
+        MkSettingsManager::getInstance()->load();
+        MkMarkTestBench::setPens(2000);
+        document = new MkShapeManager;
+        bench->device->setShapeManager(document);
+        MkLensCorrection::release();
+        MkSlotNameGuard slotNames;
+        page = new MkWidgetLensSet;
+    }
+
+    void cleanup()
+    {
+        delete page;
+        page = nullptr;
+        delete bench;
+        bench = nullptr;
+        delete document;
+        document = nullptr;
+        MkLensCorrection::release();
+    }
+
+    void loadShowsTheRecordAndSwitchesTheDevice()
+    {
+        // A Range.xml whose Y trapezoid range starts at 0 and ends at 500.
+        const QString rangePath = MkProgramFolder::filePath(QStringLiteral("Range.xml"));
+        QByteArray ranges = readFile(rangePath);
+        QVERIFY(ranges.contains("<param min=\"-100\" decimal=\"3\" max=\"1000\" name=\"galvotrapeDistor1\"/>"));
+        ranges.replace("<param min=\"-100\" decimal=\"3\" max=\"1000\" name=\"galvotrapeDistor1\"/>",
+                       "<param min=\"0\" decimal=\"3\" max=\"500\" name=\"galvotrapeDistor1\"/>");
+        QFile rangeFile(rangePath);
+        QVERIFY(rangeFile.open(QIODevice::WriteOnly));
+        rangeFile.write(ranges);
+        rangeFile.close();
+        MkParamRangeManager::getInstance()->load();
+
+        MkGalvoParam param = *galvo();
+        param.setGalvoDistor0(-12.5f);
+        param.setGalvoScale1(101.02f);
+        param.setYReverse(true);
+        MkSettingsManager::getInstance()->setGalvoParam(param);
+        bench->device->lensCorrection = false;
+        page->Load();
+        QCOMPARE(edit("WorkScopeEdit")->text(), QStringLiteral("60"));
+        QCOMPARE(edit("BucketXEdit")->text(), QStringLiteral("-12.500"));
+        QCOMPARE(edit("YRatioEdit_1")->text(), QStringLiteral("101.020"));
+        QVERIFY(page->findChild<QRadioButton *>(QStringLiteral("YRadio"))->isChecked());
+        QVERIFY(bench->device->lensCorrection);
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page")));
+
+        // Distortions go down to -100 whatever the file says; the top is the file's.
+        const auto validates = [this](const char *name, QString text) {
+            int pos = 0;
+            return edit(name)->validator()->validate(text, pos);
+        };
+        QCOMPARE(validates("TrapYEdit", QStringLiteral("-100")), QValidator::Acceptable);
+        QCOMPARE(validates("TrapYEdit", QStringLiteral("-101")), QValidator::Invalid);
+        QCOMPARE(validates("TrapYEdit", QStringLiteral("600")), QValidator::Invalid);
+        QCOMPARE(validates("TrapeXEdit", QStringLiteral("600")), QValidator::Acceptable);
+        QCOMPARE(validates("XRatioEdit_1", QStringLiteral("-1")), QValidator::Invalid);
+
+        page->findChild<QCheckBox *>(QStringLiteral("Enable"))->click();
+        QVERIFY(!bench->device->lensCorrection);
+        QVERIFY(galvo()->isCorrectionEnabled());
+    }
+
+    void saveStoresWhatChanged_data()
+    {
+        QTest::addColumn<QString>("workScope");
+        QTest::addColumn<QString>("lensWide");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("workSize");
+        QTest::addColumn<int>("fieldSize");
+        const QString warning = QStringLiteral("tips: please readjust lens parameter with the work scope has changed");
+        QTest::newRow("field size only") << "60" << "80" << QStringList({"field", "saved"}) << 60 << 80;
+        QTest::newRow("work size, warned first") << "70" << "60" << QStringList({warning, "work", "saved"}) << 70 << 60;
+        QTest::newRow("nothing changed") << "60" << "60" << QStringList() << 60 << 60;
+        QTest::newRow("a fraction rounds") << "60" << "150.5" << QStringList({"field", "saved"}) << 60 << 151;
+    }
+
+    void saveStoresWhatChanged()
+    {
+        QFETCH(QString, workScope);
+        QFETCH(QString, lensWide);
+        QFETCH(QStringList, events);
+        QFETCH(int, workSize);
+        QFETCH(int, fieldSize);
+        loadPage();
+        bench->controller.clearRecords();
+        edit("WorkScopeEdit")->setText(workScope);
+        edit("LensWideEdit")->setText(lensWide);
+
+        // Boxes, signals and the written settings file, in the order they came.
+        MkModalDriver driver(QMessageBox::Yes);
+        QStringList seen;
+        int boxesSeen = 0;
+        const auto note = [&](const QString &event) {
+            seen.append(driver.boxes().mid(boxesSeen));
+            boxesSeen = driver.boxes().size();
+            if (!event.isEmpty())
+                seen.append(QFile::exists(settingsFile()) ? QStringLiteral("after the save: ") + event : event);
+        };
+        connect(page, &MkWidgetLensSet::sigWorkSizeChange, this, [&] { note(QStringLiteral("work")); });
+        connect(page, &MkWidgetLensSet::sigFiledSizeChange, this, [&] { note(QStringLiteral("field")); });
+        page->save();
+        note(QString());
+        if (QFile::exists(settingsFile()))
+            seen.append(QStringLiteral("saved"));
+        QCOMPARE(seen, events);
+        QCOMPARE(galvo()->getWorkSize(), workSize);
+        QCOMPARE(galvo()->getFieldSize(), fieldSize);
+
+        if (events.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(bench->controller.payloads().isEmpty());
+        } else {
+            // The lens parameters reach the controller with the save.
+            QTRY_VERIFY(bench->commands().contains(QStringLiteral("0a")));
+        }
+    }
+
+    void correctionWritesTheTableTheLibraryBuilds()
+    {
+        loadPage();
+        edit("BucketXEdit")->setText(QStringLiteral("12.5"));
+        edit("SlantYEdit")->setText(QStringLiteral("-3"));
+        edit("TrapeXEdit")->setText(QStringLiteral("7"));
+        edit("XRatioEdit_1")->setText(QStringLiteral("101"));
+        MkModalDriver driver(QMessageBox::Yes);
+        button("LensTestBtn")->click();
+        QCOMPARE(driver.boxes(), QStringList({"Lens Correction: Correction success"}));
+        QVERIFY(MkLensCorrection::instance()->loadLens());
+        const QByteArray written = readFile(lensFile());
+        QCOMPARE(written.size(), MkLensCorrection::FileSize);
+
+        // The same values given to the library by hand, in its own units.
+        MkLensCorrection::release();
+        MkLensParam param;
+        param.barrel[0] = 1.25f;
+        param.skew[1] = -0.3f;
+        param.trapezoid[0] = 0.7f;
+        param.scale[0] = 1.01f;
+        param.fieldRect = QRectF(-30, -30, 60, 60);
+        MkLensCorrection::instance()->setParam(param);
+        MkLensCorrection::instance()->refCorrection();
+        const QString reference = MkProgramFolder::filePath(QStringLiteral("reference.ctf"));
+        QVERIFY(MkLensCorrection::instance()->writeFile(reference));
+        QCOMPARE(written, readFile(reference));
+
+        // Answering No keeps the file and the table in memory.
+        edit("BucketXEdit")->setText(QStringLiteral("50"));
+        driver.clear();
+        driver.setAnswer(QMessageBox::No);
+        button("LensTestBtn")->click();
+        QCOMPARE(driver.boxes(), QStringList({"Correction file: File already exists whether overwrite"}));
+        QCOMPARE(readFile(lensFile()), written);
+        QCOMPARE(MkLensCorrection::instance()->Param().barrel[0], 1.25f);
+    }
+
+    void aCorrectionThatCannotBeWrittenSaysSoAndKeepsTheTable()
+    {
+        loadPage();
+        QVERIFY(QDir().mkpath(lensFile()));
+        MkModalDriver driver(QMessageBox::Yes);
+        button("LensTestBtn")->click();
+        QCOMPARE(driver.boxes(), QStringList({"Correction file: File already exists whether overwrite",
+                                              "Lens Correction: Correction failure"}));
+        QVERIFY(MkLensCorrection::instance()->loadLens());
+        QVERIFY(QFileInfo(lensFile()).isDir());
+    }
+
+    void laserTestMarksTheFigureOfTheScope()
+    {
+        loadPage();
+        edit("WorkScopeEdit")->setText(QStringLiteral("20"));
+        button("LaserTestBtn")->click();
+        QVERIFY(waitForIdleMode());
+        const QList<QByteArray> test = lastMark();
+        QVERIFY(test.size() > 4);
+        QCOMPARE(bench->commandRuns().mid(bench->commandRuns().indexOf(QStringLiteral("11:01"))),
+                 QStringList({"11:01", "03", "02", "01", "11:00"}));
+        QVERIFY(!QFile::exists(lensFile()));
+
+        // The figure of scope 20: frame at -9500 to 9500, built at 475 units per mm.
+        bench->controller.clearRecords();
+        const QRectF figure(-9500, -9500, 19000, 19000);
+        Shape shape;
+        MkMarkObject object;
+        object.penId = 1;
+        object.outline = shape.addShape(figure, 475.0);
+        object.bounds = figure;
+        MkMarkGraph graph;
+        graph.objects.append(object);
+        graph.bounds = figure;
+        bench->device->setWorkMode(MkAbstractMarkDevice::MarkMode);
+        bench->device->setMarkGraph(true, &graph);
+        bench->device->startMark();
+        QVERIFY(waitForIdleMode());
+        QCOMPARE(lastMark(), test);
+    }
+
+    void redTestPreviewsUntilSwitchedOff()
+    {
+        loadPage();
+        QPushButton *red = button("RedTestBtn");
+        red->click();
+        QVERIFY(red->isChecked());
+        QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
+        const int previewMode = bench->commands().indexOf(QStringLiteral("11:08"));
+        QVERIFY(previewMode >= 0 && previewMode < bench->commands().indexOf(QStringLiteral("03")));
+
+        page->stopRedTest();
+        QVERIFY(!red->isChecked());
+        QVERIFY(waitForIdleMode());
+        QTest::qWait(100);
+        const QStringList commands = bench->commands();
+        QVERIFY(!commands.mid(commands.indexOf(QStringLiteral("11:00"))).contains(QStringLiteral("01")));
+    }
+
+    void testsWaitForARunningMark()
+    {
+        loadPage();
+        document->addShape(ShapeType::Rect, QRectF(0, 0, 10, 10))->setPenId(1);
+        bench->controller.setAnswerMarkDone(false);
+        bench->device->triggerMark();
+        QVERIFY(!bench->device->isIdle());
+        QTRY_VERIFY(bench->commands().contains(QStringLiteral("01")));
+        const int sent = bench->controller.payloads().size();
+
+        MkMessageLog log;
+        button("LaserTestBtn")->click();
+        button("RedTestBtn")->click();
+        QVERIFY(!button("RedTestBtn")->isChecked());
+        QTest::qWait(100);
+        QCOMPARE(bench->controller.payloads().size(), sent);
+        QCOMPARE(log.count(QStringLiteral("Z540.LogMkWidgetLensSet: lens test refused: the device is marking")), 2);
+    }
+
+    void ratioFromTheCalculator_data()
+    {
+        QTest::addColumn<QString>("editName");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("sizes");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("boxes");
+        const QStringList confirm = {"Confirm"};
+        QTest::newRow("100 with 100 and 98") << "XRatioEdit_1" << "100" << QStringList({"100", "98"}) << confirm
+                                              << "102.041" << QStringList();
+        QTest::newRow("the factory 0 counts as 100") << "YRatioEdit_1" << "0.000" << QStringList({"100", "102"})
+                                                     << confirm << "98.039" << QStringList();
+        QTest::newRow("current 101 with 50 and 49.5") << "XRatioEdit_1" << "101" << QStringList({"50", "49.5"})
+                                                      << confirm << "102.020" << QStringList();
+        QTest::newRow("actual size 0") << "XRatioEdit_1" << "100" << QStringList({"50", "0"}) << confirm << "100"
+                                       << QStringList();
+        QTest::newRow("Cancel") << "XRatioEdit_1" << "100" << QStringList({"100", "98"}) << QStringList({"Cancel"})
+                                << "100" << QStringList();
+        QTest::newRow("Escape") << "XRatioEdit_1" << "100" << QStringList({"100", "98"}) << QStringList({"Escape"})
+                                << "100" << QStringList();
+        QTest::newRow("empty size, then Escape")
+            << "YRatioEdit_1" << "100" << QStringList({"100", ""}) << QStringList({"Confirm", "Escape"}) << "100"
+            << QStringList({"Ratio correction: Please enter the preset size or target size."});
+    }
+
+    void ratioFromTheCalculator()
+    {
+        QFETCH(QString, editName);
+        QFETCH(QString, current);
+        QFETCH(QStringList, sizes);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, boxes);
+        loadPage();
+        QLineEdit *ratio = edit(editName.toLatin1().constData());
+        ratio->setText(current);
+
+        MkModalDriver driver;
+        QString title;
+        int step = 0;
+        const bool screenshot = QByteArray(QTest::currentDataTag()) == "100 with 100 and 98";
+        bool saved = false;
+        driver.onDialog([&](QWidget *dialog) {
+            auto *calculator = qobject_cast<MkWidgetLensRatioCalculate *>(dialog);
+            if (!calculator || step >= steps.size())
+                return;
+            if (step == 0) {
+                title = calculator->findChild<QLabel *>(QStringLiteral("TitleLab"))->text();
+                calculator->findChild<QLineEdit *>(QStringLiteral("PresetSizeEdit"))->setText(sizes.at(0));
+                calculator->findChild<QLineEdit *>(QStringLiteral("ActualSizeEdit"))->setText(sizes.at(1));
+                if (screenshot)
+                    saved = MkScreenshot::save(calculator, QStringLiteral("lens-ratio-calculator"));
+            }
+            const QString action = steps.at(step++);
+            if (action == QLatin1String("Escape"))
+                QTest::keyClick(calculator, Qt::Key_Escape);
+            else
+                calculator->findChild<QPushButton *>(action == QLatin1String("Cancel") ? QStringLiteral("CalcelBtn")
+                                                                                       : QStringLiteral("ConfirmBtn"))
+                    ->click();
+        });
+        button(editName.startsWith(QLatin1Char('X')) ? "XCalculate_1Btn" : "YCalculate_1Btn")->click();
+        QCOMPARE(title, editName.startsWith(QLatin1Char('X')) ? QStringLiteral("X Ratio Calculate")
+                                                              : QStringLiteral("Y Ratio Calculate"));
+        QCOMPARE(ratio->text(), shown == QLatin1String("100") ? current : shown);
+        QCOMPARE(driver.boxes(), boxes);
+        QCOMPARE(step, steps.size());
+        QCOMPARE(saved, screenshot);
+    }
+
+    void theRatioRule_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<double>("measured");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<double>("result");
+        QTest::newRow("rounded half up") << "100" << 100.0 / 98.0 << 3 << true << 102.041;
+        QTest::newRow("empty counts as 100") << "" << 1.02 << 3 << true << 102.0;
+        QTest::newRow("negative counts as 100") << "-5" << 0.5 << 3 << true << 50.0;
+        QTest::newRow("no decimals") << "99.6" << 1.0 << 0 << true << 100.0;
+        QTest::newRow("the calculator's unusable ratio") << "100" << MkWidgetLensRatioCalculate::Unusable << 3
+                                                         << false << 0.0;
+        QTest::newRow("a negative size") << "100" << -2.0 << 3 << false << 0.0;
+    }
+
+    void theRatioRule()
+    {
+        QFETCH(QString, current);
+        QFETCH(double, measured);
+        QFETCH(int, decimals);
+        QFETCH(bool, usable);
+        QFETCH(double, result);
+        double value = 0;
+        QCOMPARE(MkLensRatio::adjusted(current, measured, decimals, value), usable);
+        QCOMPARE(value, result);
+    }
+
+    void importAndExportOpenTheLensFileDialog()
+    {
+        loadPage();
+        MkModalDriver driver;
+        QStringList modes;
+        driver.onDialog([&modes](QWidget *dialog) {
+            if (!qobject_cast<MkWidgetLensFile *>(dialog))
+                return;
+            modes.append(dialog->findChild<QPushButton *>(QStringLiteral("BtnName"))->text());
+            dialog->findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+        });
+        button("ImportFileBtn")->click();
+        button("ExportFileBtn")->click();
+        QCOMPARE(modes, QStringList({"Import", "Export"}));
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetLensSet)
+#include "tst_MkWidgetLensSet.moc"
