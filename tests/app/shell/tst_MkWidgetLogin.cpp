@@ -3,6 +3,7 @@
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetLogin.h"
+#include "MkWidgetPermissionSet.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -174,6 +175,25 @@ private slots:
         QCOMPARE(combo(dialog, "TypeComboBox")->currentIndex(), 0);
         combo(dialog, "UserComBox")->setCurrentText(QStringLiteral("b"));
         QCOMPARE(combo(dialog, "TypeComboBox")->currentIndex(), entry);
+    }
+
+    void anAccountAddedOnTheUsersPageLogsIn()
+    {
+        addAccount(QStringLiteral("boss"), QStringLiteral("b0ss"), QStringLiteral("Administrator"));
+        QSettings(accountsPath(), QSettings::IniFormat).setValue(QStringLiteral("Login/CurrentLogin"), "boss");
+        {
+            MkWidgetPermissionSet page;
+            page.findChild<QComboBox *>(QStringLiteral("PermissionCom"))->setCurrentIndex(2);
+            page.findChild<QLineEdit *>(QStringLiteral("UserEdit"))->setText(QString::fromUtf8("张工"));
+            page.findChild<QLineEdit *>(QStringLiteral("PassWordEdit"))->setText(QString::fromUtf8("口令9"));
+            page.findChild<QPushButton *>(QStringLiteral("AddUserBtn"))->click();
+        }
+        MkWidgetLogin dialog;
+        combo(dialog, "UserComBox")->setCurrentText(QString::fromUtf8("张工"));
+        QCOMPARE(combo(dialog, "TypeComboBox")->currentIndex(), 2);
+        QVERIFY(!dialog.login(QString::fromUtf8("张工"), QStringLiteral("b0ss")));
+        QVERIFY(dialog.login(QString::fromUtf8("张工"), QString::fromUtf8("口令9")));
+        QCOMPARE(MkWidgetLogin::currentLogin(), QString::fromUtf8("张工"));
     }
 
     void currentLoginWithoutALoginGroup()

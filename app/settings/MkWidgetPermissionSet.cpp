@@ -1,0 +1,465 @@
+#include "MkWidgetPermissionSet.h"
+#include "ui_MkWidgetPermissionSet.h"
+
+#include "MkAccountName.h"
+#include "MkAccountType.h"
+#include "MkAccountsFile.h"
+#include "MkLogging.h"
+#include "MkPasswordDigest.h"
+#include "MkPermissionTable.h"
+#include "MkSettingsManager.h"
+#include "MkSystemFile.h"
+
+#include <QFile>
+#include <QListView>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QXmlStreamWriter>
+
+MK_LOGGING_CATEGORY(MkWidgetPermissionSet)
+
+namespace {
+const QString accountGroup = QStringLiteral("AccountGroup");
+const QString accountNameKey = QStringLiteral("AccountName");
+const QString passwordKey = QStringLiteral("Passwd");
+const QString accountTypeKey = QStringLiteral("AccountType");
+
+// A function item keeps its id here, whatever language it shows.
+constexpr int IdRole = Qt::UserRole + 1;
+
+// Opens a group of the accounts file and closes it again on every path.
+class GroupScope
+{
+public:
+    GroupScope(QSettings &settings, const QString &group)
+        : settings(settings)
+    {
+        settings.beginGroup(group);
+    }
+    ~GroupScope() { settings.endGroup(); }
+
+    GroupScope(const GroupScope &) = delete;
+    GroupScope &operator=(const GroupScope &) = delete;
+
+private:
+    QSettings &settings;
+};
+
+void inform(const QString &title, const QString &text)
+{
+    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
+}
+} // namespace
+
+MkWidgetPermissionSet::MkWidgetPermissionSet(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::MkWidgetPermissionSet)
+    , permissionModel(nullptr)
+    , systemSettings(nullptr)
+    , accountSettings(nullptr)
+{
+    ui->setupUi(this);
+    ui->PermissionCom->setView(new QListView(ui->PermissionCom));
+    permissionModel = new QStandardItemModel(ui->Permission);
+    buildPermissionTree();
+    openSettingsFiles();
+
+    ui->UserWidget->setSortingEnabled(false);
+    {
+        GroupScope group(*accountSettings, accountGroup);
+        ui->UserWidget->addItems(accountSettings->childKeys());
+    }
+    ui->Manager->setCurrentRow(0);
+    showTypePermissions();
+}
+
+MkWidgetPermissionSet::~MkWidgetPermissionSet()
+{
+    delete ui;
+    delete systemSettings;
+    delete accountSettings;
+}
+
+bool MkWidgetPermissionSet::writeDefaultPermissionDocument()
+{
+    QSaveFile file(MkSystemFile::path());
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcMk) << "cannot write" << file.fileName() << file.errorString();
+        return false;
+    }
+    QXmlStreamWriter xml(&file);
+    xml.setCodec("UTF-8");
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeComment(QStringLiteral("Permission configure"));
+    xml.writeStartElement(QStringLiteral("System"));
+    xml.writeStartElement(QStringLiteral("Permission"));
+    const QStringList groups = MkPermissionTable::groupNames();
+    const QVector<QStringList> ids = MkPermissionTable::functionIds();
+    const QString administrator = MkAccountType::column(MkAccountType::Administrator);
+    for (int group = 0; group < groups.size(); ++group) {
+        xml.writeComment(MkPermissionTable::displayName(groups.at(group)));
+        for (const QString &id : ids.at(group)) {
+            xml.writeEmptyElement(QStringLiteral("string"));
+            xml.writeAttribute(QStringLiteral("id"), id);
+            for (int type = 0; type < MkAccountType::Count; ++type) {
+                const QString column = MkAccountType::column(type);
+                xml.writeAttribute(column, column == administrator ? QStringLiteral("1") : QStringLiteral("0"));
+            }
+        }
+    }
+    xml.writeEndElement();
+    xml.writeComment(QStringLiteral("Account List"));
+    xml.writeEmptyElement(QStringLiteral("Account"));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    if (xml.hasError() || !file.commit()) {
+        qCWarning(lcMk) << "cannot write" << file.fileName() << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void MkWidgetPermissionSet::buildPermissionTree()
+{
+    const QStringList groups = MkPermissionTable::groupNames();
+    const QVector<QStringList> ids = MkPermissionTable::functionIds();
+    for (int group = 0; group < groups.size(); ++group) {
+        auto *groupItem = new QStandardItem(MkPermissionTable::displayName(groups.at(group)));
+        groupItem->setEditable(false);
+        for (const QString &id : ids.at(group)) {
+            auto *functionItem = new QStandardItem(MkPermissionTable::displayName(id));
+            functionItem->setEditable(false);
+            functionItem->setData(id, IdRole);
+            groupItem->appendRow(functionItem);
+        }
+        permissionModel->appendRow(groupItem);
+    }
+    ui->Permission->setModel(permissionModel);
+}
+
+void MkWidgetPermissionSet::openSettingsFiles()
+{
+    accountSettings = new QSettings(MkAccountsFile::filePath(), QSettings::IniFormat);
+    if (!QFile::exists(MkSystemFile::path()))
+        writeDefaultPermissionDocument();
+    systemSettings = MkSystemFile::open();
+}
+
+void MkWidgetPermissionSet::setEnabledLook(QStandardItem *item, bool enabled)
+{
+    item->setIcon(QIcon(enabled ? QStringLiteral(":/MkPermission/image/checkbox.png")
+                                : QStringLiteral(":/MkPermission/image/uncheckbox.png")));
+    // The checkable flag marks the disabled look; the view draws no check box
+    // of its own because the check state is removed.
+    item->setCheckable(!enabled);
+    item->setData(QVariant(), Qt::CheckStateRole);
+}
+
+void MkWidgetPermissionSet::showTypePermissions()
+{
+    const QString column = MkAccountType::column(ui->Manager->currentRow());
+    if (column.isEmpty())
+        return;
+    for (int group = 0; group < permissionModel->rowCount(); ++group) {
+        const QStandardItem *groupItem = permissionModel->item(group);
+        for (int row = 0; row < groupItem->rowCount(); ++row) {
+            QStandardItem *item = groupItem->child(row);
+            const QVariantMap entry = systemSettings->value(item->data(IdRole).toString()).toMap();
+            // A function without an entry or a column is not enabled.
+            setEnabledLook(item, entry.value(column).toString() == QLatin1String("1"));
+        }
+    }
+}
+
+void MkWidgetPermissionSet::togglePermission(const QModelIndex &index)
+{
+    QStandardItem *item = permissionModel->itemFromIndex(index);
+    if (!item)
+        return;
+    if (!item->parent()) {
+        ui->Permission->setExpanded(index, !ui->Permission->isExpanded(index));
+        return;
+    }
+    if (!actingAdministrator(tr("Permission Setting")))
+        return;
+    if (!ui->Manager->currentItem())
+        ui->Manager->setCurrentRow(0);
+
+    const QString chosen = MkAccountType::column(ui->Manager->currentRow());
+    const QString id = item->data(IdRole).toString();
+    const QVariantMap old = systemSettings->value(id).toMap();
+    const bool enable = item->isCheckable();
+    QVariantMap entry;
+    for (int type = 0; type < MkAccountType::Count; ++type) {
+        const QString column = MkAccountType::column(type);
+        entry.insert(column, column == chosen ? QVariant(enable ? QStringLiteral("1") : QStringLiteral("0"))
+                                              : old.value(column));
+    }
+    systemSettings->setValue(id, entry);
+    systemSettings->sync();
+    if (systemSettings->status() != QSettings::NoError)
+        qCWarning(lcMk) << "cannot write" << systemSettings->fileName();
+    setEnabledLook(item, enable);
+}
+
+void MkWidgetPermissionSet::retranslateTree()
+{
+    const QStringList groups = MkPermissionTable::groupNames();
+    const QVector<QStringList> ids = MkPermissionTable::functionIds();
+    for (int group = 0; group < permissionModel->rowCount() && group < groups.size(); ++group) {
+        QStandardItem *groupItem = permissionModel->item(group);
+        groupItem->setText(MkPermissionTable::displayName(groups.at(group)));
+        for (int row = 0; row < groupItem->rowCount(); ++row) {
+            QStandardItem *item = groupItem->child(row);
+            item->setText(MkPermissionTable::displayName(item->data(IdRole).toString()));
+        }
+    }
+}
+
+bool MkWidgetPermissionSet::actingAdministrator(const QString &title) const
+{
+    if (MkAccountsFile::isAdministrator(MkAccountsFile::currentLogin()))
+        return true;
+    inform(title, tr("Only a logged-in administrator may change accounts, account types and permissions."));
+    return false;
+}
+
+bool MkWidgetPermissionSet::isListed(const QString &name) const
+{
+    GroupScope group(*accountSettings, accountGroup);
+    return accountSettings->childKeys().contains(name);
+}
+
+QString MkWidgetPermissionSet::storedType(const QString &name) const
+{
+    if (!MkAccountName::isValid(name))
+        return QString();
+    GroupScope group(*accountSettings, name);
+    return accountSettings->value(accountTypeKey).toString();
+}
+
+bool MkWidgetPermissionSet::isLastAdministrator(const QString &name) const
+{
+    if (!MkAccountType::isAdministrator(storedType(name)))
+        return false;
+    QStringList names;
+    {
+        GroupScope group(*accountSettings, accountGroup);
+        names = accountSettings->childKeys();
+    }
+    for (const QString &other : qAsConst(names)) {
+        if (other != name && MkAccountType::isAdministrator(storedType(other)))
+            return false;
+    }
+    return true;
+}
+
+void MkWidgetPermissionSet::showStoredType()
+{
+    const QListWidgetItem *item = ui->UserWidget->currentItem();
+    const int type = item ? MkAccountType::indexOf(storedType(item->text())) : -1;
+    if (type < 0)
+        return;
+    const QSignalBlocker blocker(ui->PermissionCom);
+    ui->PermissionCom->setCurrentIndex(type);
+}
+
+void MkWidgetPermissionSet::syncAccounts()
+{
+    accountSettings->sync();
+    if (accountSettings->status() != QSettings::NoError)
+        qCWarning(lcMk) << "cannot write" << accountSettings->fileName();
+}
+
+void MkWidgetPermissionSet::on_User(const QString &name)
+{
+    ui->UserEdit->setText(name);
+    // Showing an account's type is no choice of type: nothing is written.
+    showStoredType();
+}
+
+void MkWidgetPermissionSet::on_PermissionManager(const QString &)
+{
+    showTypePermissions();
+}
+
+void MkWidgetPermissionSet::on_Property(const QModelIndex &index)
+{
+    togglePermission(index);
+}
+
+void MkWidgetPermissionSet::on_PermissionCom(const QString &text)
+{
+    const QListWidgetItem *item = ui->UserWidget->currentItem();
+    const int type = MkAccountType::indexOf(text);
+    if (!item || item->text().isEmpty() || type < 0)
+        return;
+    const QString name = item->text();
+    if (MkAccountType::indexOf(storedType(name)) == type)
+        return;
+
+    const QString title = tr("Permission");
+    if (!actingAdministrator(title)) {
+        showStoredType();
+        return;
+    }
+    if (type != MkAccountType::Administrator && isLastAdministrator(name)) {
+        inform(title, tr("The last administrator cannot be removed or given another type."));
+        showStoredType();
+        return;
+    }
+    {
+        GroupScope group(*accountSettings, name);
+        accountSettings->setValue(accountTypeKey, MkAccountType::english(type));
+    }
+    syncAccounts();
+}
+
+void MkWidgetPermissionSet::on_AddUser()
+{
+    const QString title = tr("Add User");
+    if (!actingAdministrator(title))
+        return;
+    const QString name = ui->UserEdit->text();
+    const QString password = ui->PassWordEdit->text();
+    if (name.isEmpty() || password.isEmpty()) {
+        inform(title, tr("Please enter username or password"));
+        return;
+    }
+    if (!MkAccountName::isValid(name)) {
+        inform(title, tr("This user name is not allowed: it may not contain \"/\", \"\\\" or \"..\", "
+                         "nor be \"AccountGroup\" or \"Login\"."));
+        return;
+    }
+    if (isListed(name)) {
+        inform(title, tr("The current user already exists"));
+        return;
+    }
+
+    {
+        GroupScope group(*accountSettings, accountGroup);
+        accountSettings->setValue(name, name);
+    }
+    {
+        GroupScope group(*accountSettings, name);
+        accountSettings->setValue(accountNameKey, name);
+        accountSettings->setValue(passwordKey, MkPasswordDigest::digest(password));
+        accountSettings->setValue(accountTypeKey, ui->PermissionCom->currentText());
+    }
+    syncAccounts();
+    ui->UserWidget->addItem(name);
+    ui->PassWordEdit->clear();
+}
+
+void MkWidgetPermissionSet::on_RemoveUser()
+{
+    QListWidgetItem *item = ui->UserWidget->currentItem();
+    if (!item)
+        return;
+    const QString title = tr("Remove User");
+    if (!actingAdministrator(title))
+        return;
+    const QString name = item->text();
+    if (name == MkAccountsFile::currentLogin()) {
+        inform(title, tr("The logged-in account cannot be removed."));
+        return;
+    }
+    if (isLastAdministrator(name)) {
+        inform(title, tr("The last administrator cannot be removed or given another type."));
+        return;
+    }
+
+    delete ui->UserWidget->takeItem(ui->UserWidget->row(item));
+    {
+        GroupScope group(*accountSettings, accountGroup);
+        accountSettings->remove(name);
+    }
+    // A name that is no valid account name owns no group and no file: its
+    // group would lie elsewhere in the file, its file elsewhere on disk.
+    if (MkAccountName::isValid(name)) {
+        bool hadKeys = false;
+        {
+            GroupScope group(*accountSettings, name);
+            hadKeys = !accountSettings->childKeys().isEmpty();
+            accountSettings->remove(QString());
+        }
+        const QString settingsFile = MkSettingsManager::settingsFilePath(name);
+        if (hadKeys && !settingsFile.isEmpty() && QFile::exists(settingsFile) && !QFile::remove(settingsFile))
+            qCWarning(lcMk) << "cannot remove" << settingsFile;
+    }
+    syncAccounts();
+}
+
+void MkWidgetPermissionSet::on_Confirm()
+{
+    const QString name = ui->UserEdit->text();
+    const QString typeText = ui->PermissionCom->currentText();
+    if (name.isEmpty()) {
+        inform(tr("PassWord Modify"), tr("Select modify user"));
+        return;
+    }
+    if (!isListed(name)) {
+        inform(tr("PassWord Modify"), tr("The user does not exist please reenter"));
+        return;
+    }
+    const bool typeChanges = MkAccountType::indexOf(typeText) != MkAccountType::indexOf(storedType(name));
+    if (typeChanges) {
+        if (!actingAdministrator(tr("PassWord Modify")))
+            return;
+        if (!MkAccountType::isAdministrator(typeText) && isLastAdministrator(name)) {
+            inform(tr("PassWord Modify"), tr("The last administrator cannot be removed or given another type."));
+            return;
+        }
+    }
+
+    QByteArray stored;
+    {
+        GroupScope group(*accountSettings, name);
+        stored = accountSettings->value(passwordKey).toByteArray();
+    }
+    const QString oldPassword = ui->PassWordEdit->text();
+    if (oldPassword.isEmpty() || !MkPasswordDigest::matches(stored, oldPassword)) {
+        inform(tr("Password Modify"), tr("Please re-enter the old password"));
+        return;
+    }
+    const QString newPassword = ui->NewPassWdEdit->text();
+    if (newPassword.isEmpty() || newPassword != ui->ConfirmEdit->text()) {
+        inform(tr("Password Modify"), tr("The password is not consistent, please re-enter"));
+        return;
+    }
+
+    {
+        GroupScope group(*accountSettings, name);
+        accountSettings->setValue(passwordKey, MkPasswordDigest::digest(newPassword));
+        if (typeChanges || MkAccountsFile::isAdministrator(MkAccountsFile::currentLogin()))
+            accountSettings->setValue(accountTypeKey, typeText);
+    }
+    syncAccounts();
+    inform(tr("Modify Password"), tr("Modify success"));
+}
+
+void MkWidgetPermissionSet::on_Cancel()
+{
+    ui->PassWordEdit->clear();
+    ui->NewPassWdEdit->clear();
+    ui->ConfirmEdit->clear();
+}
+
+void MkWidgetPermissionSet::changeEvent(QEvent *event)
+{
+    if (event->type() != QEvent::LanguageChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    // Refilling the type box is no choice of type: nothing is written.
+    const int type = ui->PermissionCom->currentIndex();
+    {
+        const QSignalBlocker blocker(ui->PermissionCom);
+        ui->retranslateUi(this);
+        ui->PermissionCom->setCurrentIndex(type);
+    }
+    retranslateTree();
+}

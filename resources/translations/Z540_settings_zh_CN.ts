@@ -1,0 +1,572 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>MkWidgetLensFile</name>
+    <message>
+        <source>MkWidgetLensFile</source>
+        <translation>振镜校正文件</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>本机</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Disk drive</source>
+        <translation>磁盘</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source> success ! </source>
+        <translation> 成功！</translation>
+    </message>
+    <message>
+        <source> failure !</source>
+        <translation> 失败！</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetLensRatioCalculate</name>
+    <message>
+        <source>MkWidgetLensRatioCalculate</source>
+        <translation>比例计算</translation>
+    </message>
+    <message>
+        <source>Preset size(mm)</source>
+        <translation>预设尺寸(mm)</translation>
+    </message>
+    <message>
+        <source>Actual size(mm)</source>
+        <translation>实际尺寸(mm)</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Ratio correction</source>
+        <translation>比例校正</translation>
+    </message>
+    <message>
+        <source>Please enter the preset size or target size.</source>
+        <translation>请输入预设尺寸或实际尺寸。</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetLensSet</name>
+    <message>
+        <source>MkWidgetLensSet</source>
+        <translation>振镜设置</translation>
+    </message>
+    <message>
+        <source>Lens Setting</source>
+        <translation>振镜设置</translation>
+    </message>
+    <message>
+        <source>Working Scope(mm)</source>
+        <translation>工作范围(mm)</translation>
+    </message>
+    <message>
+        <source>Lens Wide(mm)</source>
+        <translation>场镜范围(mm)</translation>
+    </message>
+    <message>
+        <source>XY Swap</source>
+        <translation>XY互换</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X反向</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y反向</translation>
+    </message>
+    <message>
+        <source>Lens Correction</source>
+        <translation>振镜校正</translation>
+    </message>
+    <message>
+        <source>X Axis</source>
+        <translation>X轴</translation>
+    </message>
+    <message>
+        <source>Y Axis</source>
+        <translation>Y轴</translation>
+    </message>
+    <message>
+        <source>Bucket</source>
+        <translation>桶形</translation>
+    </message>
+    <message>
+        <source>Slant</source>
+        <translation>倾斜</translation>
+    </message>
+    <message>
+        <source>Trapezoid</source>
+        <translation>梯形</translation>
+    </message>
+    <message>
+        <source>Ratio(%）</source>
+        <translation>比例(%）</translation>
+    </message>
+    <message>
+        <source>X Calculate</source>
+        <translation>X计算</translation>
+    </message>
+    <message>
+        <source>Y Calculate</source>
+        <translation>Y计算</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>校正</translation>
+    </message>
+    <message>
+        <source>Red Test</source>
+        <translation>红光测试</translation>
+    </message>
+    <message>
+        <source>Laser Test</source>
+        <translation>激光测试</translation>
+    </message>
+    <message>
+        <source>Import File</source>
+        <translation>导入文件</translation>
+    </message>
+    <message>
+        <source>Export File</source>
+        <translation>导出文件</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>please readjust lens parameter with the work scope has changed</source>
+        <translation>工作范围已改变，请重新调整振镜参数</translation>
+    </message>
+    <message>
+        <source>Correction file</source>
+        <translation>校正文件</translation>
+    </message>
+    <message>
+        <source>File already exists whether overwrite</source>
+        <translation>文件已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Correction success</source>
+        <translation>校正成功</translation>
+    </message>
+    <message>
+        <source>Correction failure</source>
+        <translation>校正失败</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetPermissionSet</name>
+    <message>
+        <source>MkWidgetPermissionSet</source>
+        <translation>用户与权限</translation>
+    </message>
+    <message>
+        <source>User List</source>
+        <translation>用户列表</translation>
+    </message>
+    <message>
+        <source>Permission Manager</source>
+        <translation>权限管理</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>Operation-1</source>
+        <translation>操作员1</translation>
+    </message>
+    <message>
+        <source>Operation-2</source>
+        <translation>操作员2</translation>
+    </message>
+    <message>
+        <source>Designer</source>
+        <translation>设计员</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>Permission</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>Confirm PassWord</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>PassWord</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>AddUser</source>
+        <translation>添加用户</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>RemoveUser</source>
+        <translation>删除用户</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Permission Setting</source>
+        <translation>权限设置</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>New File</source>
+        <translation>新文件</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>As Save File</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>File Manager</source>
+        <translation>文件管理</translation>
+    </message>
+    <message>
+        <source>Edit Shape</source>
+        <translation>图元编辑</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>QR Code</source>
+        <translation>二维码</translation>
+    </message>
+    <message>
+        <source>Bar Code</source>
+        <translation>条形码</translation>
+    </message>
+    <message>
+        <source>Geometric</source>
+        <translation>几何图元</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Matrix</source>
+        <translation>矩阵</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>镜像</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Transform</source>
+        <translation>变形</translation>
+    </message>
+    <message>
+        <source>Shape Property</source>
+        <translation>图元属性</translation>
+    </message>
+    <message>
+        <source>Pens</source>
+        <translation>笔号</translation>
+    </message>
+    <message>
+        <source>Fixed Mode</source>
+        <translation>固定模式</translation>
+    </message>
+    <message>
+        <source>Smooth Factor</source>
+        <translation>平滑系数</translation>
+    </message>
+    <message>
+        <source>Rounding</source>
+        <translation>圆弧化</translation>
+    </message>
+    <message>
+        <source>Mark Parame</source>
+        <translation>标刻参数</translation>
+    </message>
+    <message>
+        <source>Mark Speed</source>
+        <translation>标刻速度</translation>
+    </message>
+    <message>
+        <source>Mark Power</source>
+        <translation>标刻功率</translation>
+    </message>
+    <message>
+        <source>Mark Frequency</source>
+        <translation>标刻频率</translation>
+    </message>
+    <message>
+        <source>Pulse Width</source>
+        <translation>脉冲宽度</translation>
+    </message>
+    <message>
+        <source>Assembly Line</source>
+        <translation>流水线参数</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Trigger Delay</source>
+        <translation>触发延时</translation>
+    </message>
+    <message>
+        <source>Trigger Space</source>
+        <translation>触发间距</translation>
+    </message>
+    <message>
+        <source>Start Position</source>
+        <translation>起始位置</translation>
+    </message>
+    <message>
+        <source>Encode Parame</source>
+        <translation>编码器参数</translation>
+    </message>
+    <message>
+        <source>Advanced Parame</source>
+        <translation>高级标刻参数</translation>
+    </message>
+    <message>
+        <source>Mark Point Time</source>
+        <translation>打点时间</translation>
+    </message>
+    <message>
+        <source>Open Light Delay</source>
+        <translation>开光延时</translation>
+    </message>
+    <message>
+        <source>Close Light Delay</source>
+        <translation>关光延时</translation>
+    </message>
+    <message>
+        <source>Effective Delay</source>
+        <translation>有效延时</translation>
+    </message>
+    <message>
+        <source>First Skip Delay</source>
+        <translation>首段跳转延时</translation>
+    </message>
+    <message>
+        <source>Skip Delay</source>
+        <translation>跳转延时</translation>
+    </message>
+    <message>
+        <source>Turning Delay</source>
+        <translation>拐角延时</translation>
+    </message>
+    <message>
+        <source>Auto Turning Delay</source>
+        <translation>拐角延时自适应</translation>
+    </message>
+    <message>
+        <source>Default Pen Parame</source>
+        <translation>默认笔参数</translation>
+    </message>
+    <message>
+        <source>Other Mark Mode</source>
+        <translation>其他标刻模式</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>触发模式</translation>
+    </message>
+    <message>
+        <source>Assermbly Line</source>
+        <translation>流水线</translation>
+    </message>
+    <message>
+        <source>Laser</source>
+        <translation>激光</translation>
+    </message>
+    <message>
+        <source>Lens</source>
+        <translation>振镜</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>IO</translation>
+    </message>
+    <message>
+        <source>Marker</source>
+        <translation>标刻</translation>
+    </message>
+    <message>
+        <source>Continue Mark</source>
+        <translation>持续标刻</translation>
+    </message>
+    <message>
+        <source>Static Mark</source>
+        <translation>静态标刻</translation>
+    </message>
+    <message>
+        <source>Fly Mark</source>
+        <translation>飞行打标</translation>
+    </message>
+    <message>
+        <source>Program Trigger</source>
+        <translation>软件触发</translation>
+    </message>
+    <message>
+        <source>Mark Count</source>
+        <translation>标刻个数</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Online Edit</source>
+        <translation>在线编辑</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>打标</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Only a logged-in administrator may change accounts, account types and permissions.</source>
+        <translation>只有已登录的管理员才能修改账户、账户类型和权限。</translation>
+    </message>
+    <message>
+        <source>The last administrator cannot be removed or given another type.</source>
+        <translation>不能删除最后一个管理员，也不能更改其类型。</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>添加用户</translation>
+    </message>
+    <message>
+        <source>Please enter username or password</source>
+        <translation>请输入用户名或密码</translation>
+    </message>
+    <message>
+        <source>This user name is not allowed: it may not contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;, nor be &quot;AccountGroup&quot; or &quot;Login&quot;.</source>
+        <translation>此用户名不可用：不能包含“/”、“\”或“..”，也不能是“AccountGroup”或“Login”。</translation>
+    </message>
+    <message>
+        <source>The current user already exists</source>
+        <translation>该用户已存在</translation>
+    </message>
+    <message>
+        <source>Remove User</source>
+        <translation>删除用户</translation>
+    </message>
+    <message>
+        <source>The logged-in account cannot be removed.</source>
+        <translation>不能删除当前登录的账户。</translation>
+    </message>
+    <message>
+        <source>PassWord Modify</source>
+        <translation>密码修改</translation>
+    </message>
+    <message>
+        <source>Select modify user</source>
+        <translation>请选择要修改的用户</translation>
+    </message>
+    <message>
+        <source>The user does not exist please reenter</source>
+        <translation>该用户不存在，请重新输入</translation>
+    </message>
+    <message>
+        <source>Password Modify</source>
+        <translation>密码修改</translation>
+    </message>
+    <message>
+        <source>Please re-enter the old password</source>
+        <translation>请重新输入旧密码</translation>
+    </message>
+    <message>
+        <source>The password is not consistent, please re-enter</source>
+        <translation>两次输入的密码不一致，请重新输入</translation>
+    </message>
+    <message>
+        <source>Modify Password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>Modify success</source>
+        <translation>修改成功</translation>
+    </message>
+</context>
+</TS>
