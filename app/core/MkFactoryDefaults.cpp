@@ -24,3 +24,21 @@ QString MkFactoryDefaults::firstAccountPassword()
 {
     return value(QStringLiteral("Login/FirstRunPassword"), QStringLiteral("731864"));
 }
+
+quint16 MkFactoryDefaults::logSocketPort()
+{
+    const quint16 factory = 1234;
+    bool ok = false;
+    const uint port = value(QStringLiteral("Log/WebSocketPort"), QString::number(factory)).toUInt(&ok);
+    return ok && port <= 65535 ? static_cast<quint16>(port) : factory;
+}
+
+QString MkFactoryDefaults::networkInterfacesFile()
+{
+    return value(QStringLiteral("Network/InterfacesFile"), QStringLiteral("/etc/network/interfaces"));
+}
+
+QString MkFactoryDefaults::networkRestartProgram()
+{
+    return value(QStringLiteral("Network/RestartProgram"), QStringLiteral("/etc/init.d/networking"));
+}

@@ -13,6 +13,13 @@ public:
     static QString firstAccountType();
     static QString firstAccountPassword();
 
+    // Port of the log WebSocket ("Log/WebSocketPort", 1234; 0 takes any free port).
+    static quint16 logSocketPort();
+    // The wired network's configuration file and the program that restarts
+    // the network ("Network/InterfacesFile", "Network/RestartProgram").
+    static QString networkInterfacesFile();
+    static QString networkRestartProgram();
+
 private:
     MkFactoryDefaults() = delete;
     static QString value(const QString &key, const QString &factory);

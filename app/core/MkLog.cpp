@@ -1,0 +1,31 @@
+#include "MkLog.h"
+
+const char *MkLog::levelName(int type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return "Debug";
+    case QtInfoMsg:
+        return "Info";
+    case QtWarningMsg:
+        return "Warning";
+    case QtCriticalMsg:
+        return "Critical";
+    case QtFatalMsg:
+        return "Fatal";
+    }
+    return "Unknown";
+}
+
+QByteArray MkLog::format(const Msg &msg) const
+{
+    QByteArray line = levelName(msg.type);
+    line += ": ";
+    line += msg.msg.toUtf8();
+    if (msg.type == QtFatalMsg) {
+        line += " (" + msg.file + ':' + QByteArray::number(static_cast<uint>(msg.line)) + ", " + msg.function
+                + ')';
+    }
+    line += "\r\n";
+    return line;
+}

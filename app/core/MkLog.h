@@ -1,0 +1,31 @@
+#ifndef MKLOG_H
+#define MKLOG_H
+
+#include "Msg.h"
+
+#include <QByteArray>
+
+// A log sink: something the log manager hands every record to, in its own
+// thread. A sink that lives in another thread declares myMessageOutput as a
+// Qt signal and takes the record in its own slot.
+class MkLog
+{
+public:
+    MkLog() = default;
+    virtual ~MkLog() = default;
+
+    virtual void myMessageOutput(Msg msg) = 0;
+
+    // The record as one line of UTF-8 text: "Warning: text\r\n"; a fatal
+    // record adds where it came from: "Fatal: text (file:line, function)\r\n".
+    virtual QByteArray format(const Msg &msg) const;
+
+    // "Debug", "Info", "Warning", "Critical" or "Fatal".
+    static const char *levelName(int type);
+
+private:
+    MkLog(const MkLog &) = delete;
+    MkLog &operator=(const MkLog &) = delete;
+};
+
+#endif // MKLOG_H

@@ -1,0 +1,152 @@
+#include "MkClock.h"
+#include "MkFileLog.h"
+#include "MkProgramFolder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString stamp = QStringLiteral("yyyy_MM_dd hh_mm_ss");
+
+QDateTime at(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+Msg info(const QString &text)
+{
+    return Msg(QtInfoMsg, QMessageLogContext(), text);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A file in the log folder with the given modification time.
+void plant(const QString &name, const QDateTime &modified)
+{
+    QFile file(MkFileLog::folder() + QLatin1Char('/') + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old\r\n");
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+} // namespace
+
+// The log file sink in a temporary program folder, with the clock fixed.
+class tst_MkFileLog : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+    QStringList logFiles() const { return QDir(MkFileLog::folder()).entryList(QDir::Files, QDir::Name); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(folder.isValid());
+        MkProgramFolder::setPath(folder.path());
+        QDir(MkFileLog::folder()).removeRecursively();
+        QFile::remove(MkFileLog::folder());
+    }
+
+    void cleanupTestCase() { MkClock::setNow(QDateTime()); }
+
+    void theFirstRecordNamesTheFile()
+    {
+        MkClock::setNow(at(QStringLiteral("2024-03-03T14:00:00")));
+        MkFileLog sink;
+        QVERIFY(!QDir(MkFileLog::folder()).exists());
+
+        MkClock::setNow(at(QStringLiteral("2024-03-03T14:05:09")));
+        sink.myMessageOutput(info(QString::fromUtf8("打标完成")));
+        sink.myMessageOutput(Msg(QtWarningMsg, QMessageLogContext(), QStringLiteral("second line")));
+        QCOMPARE(logFiles(), QStringList(QStringLiteral("2024_03_03 14_05_09.log")));
+        // Written through at once: nothing waits in a buffer.
+        QCOMPARE(contentOf(MkFileLog::folder() + QStringLiteral("/2024_03_03 14_05_09.log")),
+                 QByteArray("Info: \xe6\x89\x93\xe6\xa0\x87\xe5\xae\x8c\xe6\x88\x90\r\nWarning: second line\r\n"));
+    }
+
+    void aNewFileEveryTwoHours_data()
+    {
+        QTest::addColumn<int>("later");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("7199 s") << 7199 << QStringList(QStringLiteral("2024_03_03 08_00_00.log"));
+        QTest::newRow("7200 s") << 7200
+                                << QStringList({QStringLiteral("2024_03_03 08_00_00.log"),
+                                                QStringLiteral("2024_03_03 10_00_00.log")});
+    }
+    void aNewFileEveryTwoHours()
+    {
+        QFETCH(int, later);
+        QFETCH(QStringList, files);
+        const QDateTime start = at(QStringLiteral("2024-03-03T08:00:00"));
+        MkClock::setNow(start);
+        MkFileLog sink;
+        sink.write("first\r\n");
+        MkClock::setNow(start.addSecs(later));
+        sink.write("later\r\n");
+        QCOMPARE(logFiles(), files);
+        QVERIFY(contentOf(MkFileLog::folder() + QLatin1Char('/') + files.last()).endsWith("later\r\n"));
+    }
+
+    void aSecondFileInTheSameSecondContinuesTheFirst()
+    {
+        MkClock::setNow(at(QStringLiteral("2024-03-03T08:00:00")));
+        {
+            MkFileLog firstRun;
+            firstRun.write("first run\r\n");
+        }
+        MkFileLog secondRun;
+        secondRun.write("second run\r\n");
+        QCOMPARE(contentOf(MkFileLog::fileName(MkClock::now())), QByteArray("first run\r\nsecond run\r\n"));
+    }
+
+    void aNewFileDeletesLogsOlderThanYesterday()
+    {
+        // Two midnights back is too old even when less than a day has passed.
+        const QDateTime now = at(QStringLiteral("2024-03-03T00:00:30"));
+        MkClock::setNow(now);
+        QVERIFY(QDir().mkpath(MkFileLog::folder()));
+        plant(QStringLiteral("notes.txt"), now.addDays(-30));
+        plant(QStringLiteral("Z540.dmp"), now.addDays(-20));
+        plant(QStringLiteral("2024_03_01 23_59_59.log"), at(QStringLiteral("2024-03-02T01:00:00")));
+        plant(QStringLiteral("2024_03_02 00_00_00.log"), at(QStringLiteral("2024-03-02T02:00:00")));
+
+        MkFileLog sink;
+        sink.write("Info: new\r\n");
+        QCOMPARE(logFiles(), QStringList({QStringLiteral("2024_03_02 00_00_00.log"),
+                                          QStringLiteral("2024_03_03 00_00_30.log"), QStringLiteral("Z540.dmp"),
+                                          QStringLiteral("notes.txt")}));
+        const QString removed = QDir(MkFileLog::folder()).absoluteFilePath(QStringLiteral("2024_03_01 23_59_59.log"));
+        QCOMPARE(contentOf(MkFileLog::fileName(now)), "remove log:" + removed.toUtf8() + "\r\nInfo: new\r\n");
+    }
+
+    void anUnwritableFolderDropsLinesUntilItCanWrite()
+    {
+        MkClock::setNow(at(QStringLiteral("2024-03-03T08:00:00")));
+        // A plain file where the folder should be: no folder can be made.
+        QFile blocker(MkFileLog::folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        MkFileLog sink;
+        sink.write("lost\r\n");
+        sink.write("lost too\r\n");
+        QVERIFY(QFileInfo(MkFileLog::folder()).isFile());
+
+        QVERIFY(blocker.remove());
+        MkClock::setNow(at(QStringLiteral("2024-03-03T08:00:05")));
+        sink.write("kept\r\n");
+        QCOMPARE(logFiles(), QStringList(QStringLiteral("2024_03_03 08_00_00.log")));
+        QCOMPARE(contentOf(MkFileLog::fileName(at(QStringLiteral("2024-03-03T08:00:00")))), QByteArray("kept\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MkFileLog)
+#include "tst_MkFileLog.moc"

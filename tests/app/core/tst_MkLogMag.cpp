@@ -1,0 +1,341 @@
+#include "MkLog.h"
+#include "MkLogMag.h"
+#include "MkMessageHandler.h"
+#include "MkProgramFolder.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QProcess>
+#include <QSemaphore>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcTest, "Z540.LogTest")
+
+Msg record(int type, const QString &text, const char *category = "Z540.LogTest", const char *file = nullptr,
+           int line = 0, const char *function = nullptr)
+{
+    const QMessageLogContext context(file, line, function, category);
+    return Msg(QtMsgType(type), context, text);
+}
+
+// What a test sink received. While gated, each record waits in the sink for
+// the test to let it through, so the test can fill the manager's queue.
+class Received
+{
+public:
+    explicit Received(bool gated = false) : gated(gated) {}
+
+    QList<Msg> records()
+    {
+        QMutexLocker lock(&mutex);
+        return all;
+    }
+    QStringList texts()
+    {
+        QStringList texts;
+        for (const Msg &msg : records())
+            texts << msg.msg;
+        return texts;
+    }
+
+    const bool gated;
+    bool echo = false;
+    QSemaphore entered;
+    QSemaphore passage;
+    QMutex mutex;
+    QList<Msg> all;
+};
+
+// The manager owns its sinks and closes them when it stops; the test keeps what they received.
+class TestSink : public MkLog
+{
+public:
+    explicit TestSink(std::shared_ptr<Received> received) : received(std::move(received)) {}
+
+    void myMessageOutput(Msg msg) override
+    {
+        received->entered.release();
+        if (received->gated)
+            received->passage.acquire();
+        if (received->echo)
+            qCWarning(lcTest) << "a sink's own message";
+        QMutexLocker lock(&received->mutex);
+        received->all.append(msg);
+    }
+
+private:
+    std::shared_ptr<Received> received;
+};
+
+MkLogMag::SinkFactory sinkInto(const std::shared_ptr<Received> &received)
+{
+    return [received] { return QList<MkLog *>{new TestSink(received)}; };
+}
+
+// Catches what reaches the handler installed before messageHandler, as the command line would.
+QStringList &commandLine()
+{
+    static QStringList lines;
+    return lines;
+}
+void catchCommandLine(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    commandLine() << QString::fromLatin1(MkLog::levelName(type)) + QStringLiteral(": ") + text;
+}
+
+// With the pipeline's handler installed over catchCommandLine while it lives.
+class HandlerInstalled
+{
+public:
+    HandlerInstalled()
+    {
+        commandLine().clear();
+        testHandler = qInstallMessageHandler(catchCommandLine);
+        MkMessageHandler::install();
+    }
+    ~HandlerInstalled()
+    {
+        MkMessageHandler::restore();
+        MkMessageHandler::setDebugToCommandLine(false);
+        qInstallMessageHandler(testHandler);
+    }
+
+private:
+    QtMessageHandler testHandler;
+};
+
+// The child run of fatalRecordReachesTheFile: writes one fatal message and dies.
+int fatalChild(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    MkProgramFolder::setPath(QString::fromLocal8Bit(argv[2]));
+    MkLogMag manager;
+    MkMessageHandler::install();
+    qFatal("the last words %d", 42);
+    return 0;
+}
+} // namespace
+
+// Log records, their text line, the log manager and the message handler.
+class tst_MkLogMag : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatGivesOneUtf8Line_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withOrigin");
+        QTest::addColumn<QByteArray>("line");
+
+        QTest::newRow("debug") << int(QtDebugMsg) << "ready" << true << QByteArray("Debug: ready\r\n");
+        QTest::newRow("info") << int(QtInfoMsg) << "ready" << true << QByteArray("Info: ready\r\n");
+        QTest::newRow("warning") << int(QtWarningMsg) << "ready" << true << QByteArray("Warning: ready\r\n");
+        QTest::newRow("critical") << int(QtCriticalMsg) << "ready" << false << QByteArray("Critical: ready\r\n");
+        QTest::newRow("fatal with origin")
+            << int(QtFatalMsg) << "gone" << true << QByteArray("Fatal: gone (MkDevice.cpp:17, void MkDevice::run())\r\n");
+        QTest::newRow("fatal without origin") << int(QtFatalMsg) << "gone" << false << QByteArray("Fatal: gone (:0, )\r\n");
+        QTest::newRow("chinese") << int(QtWarningMsg) << QString::fromUtf8("打标完成")
+                                 << false << QByteArray("Warning: \xe6\x89\x93\xe6\xa0\x87\xe5\xae\x8c\xe6\x88\x90\r\n");
+    }
+    void formatGivesOneUtf8Line()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(bool, withOrigin);
+        QFETCH(QByteArray, line);
+        const Msg msg = withOrigin ? record(type, text, "Z540.LogTest", "MkDevice.cpp", 17, "void MkDevice::run()")
+                                   : record(type, text);
+        TestSink sink(std::make_shared<Received>());
+        QCOMPARE(sink.format(msg), line);
+    }
+
+    void recordsKeepTheirOwnCopyOfTheCategory()
+    {
+        auto sink = std::make_shared<Received>(true);
+        MkLogMag manager(sinkInto(sink));
+        HandlerInstalled handler;
+        {
+            QByteArray name("Z540.LogShortLived");
+            auto category = std::make_unique<QLoggingCategory>(name.constData());
+            QLoggingCategory &shortLived = *category;
+            qCWarning(shortLived) << "from a category that goes away";
+            category.reset();
+            name.fill('x');
+        }
+        sink->passage.release();
+        manager.stop();
+        QCOMPARE(sink->records().size(), 1);
+        QCOMPARE(sink->records().first().category, QByteArray("Z540.LogShortLived"));
+    }
+
+    void aFullQueueCountsTheLostRecords()
+    {
+        auto sink = std::make_shared<Received>(true);
+        MkLogMag manager(sinkInto(sink));
+        auto push = [&manager](int type, const QString &text, const char *category) {
+            Msg msg = record(type, text, category);
+            manager.push(msg);
+        };
+
+        push(QtInfoMsg, QStringLiteral("held by the sink"), "Z540.LogTest");
+        QVERIFY(sink->entered.tryAcquire(1, 5000));
+        for (int i = 0; i < 100; ++i)
+            push(QtDebugMsg, QStringLiteral("queued %1").arg(i), "Z540.LogTest");
+        push(QtCriticalMsg, QStringLiteral("refused"), "Z540.LogRefused");
+        push(QtCriticalMsg, QStringLiteral("refused again"), "Z540.LogRefused");
+
+        // The sink takes one; the next push fits, and the one after starts counting at 2 again.
+        sink->passage.release();
+        QVERIFY(sink->entered.tryAcquire(1, 5000));
+        push(QtInfoMsg, QStringLiteral("fits"), "Z540.LogTest");
+        push(QtWarningMsg, QStringLiteral("refused later"), "Z540.LogLater");
+
+        sink->passage.release(1000);
+        manager.stop();
+        const QList<Msg> got = sink->records();
+        QCOMPARE(got.size(), 102);
+        QCOMPARE(got.at(0).msg, QStringLiteral("held by the sink"));
+        for (int i = 0; i < 99; ++i)
+            QCOMPARE(got.at(1 + i).msg, QStringLiteral("queued %1").arg(i));
+        QCOMPARE(got.at(100).msg, QStringLiteral("log lost msg 3\r\n"));
+        QCOMPARE(got.at(100).type, int(QtCriticalMsg));
+        QCOMPARE(got.at(100).category, QByteArray("Z540.LogRefused"));
+        QCOMPARE(got.at(101).msg, QStringLiteral("log lost msg 2\r\n"));
+        QCOMPARE(got.at(101).type, int(QtWarningMsg));
+        QCOMPARE(got.at(101).category, QByteArray("Z540.LogLater"));
+    }
+
+    void stopDrainsTheQueueAndReturnsWhenItIsEmpty()
+    {
+        {
+            MkLogMag manager(sinkInto(std::make_shared<Received>()));
+            QElapsedTimer timer;
+            timer.start();
+            manager.stop();
+            QVERIFY(manager.isFinished());
+            QVERIFY(timer.elapsed() < 2000);
+        }
+        auto sink = std::make_shared<Received>(true);
+        MkLogMag manager(sinkInto(sink));
+        for (int i = 0; i < 30; ++i) {
+            Msg msg = record(QtInfoMsg, QString::number(i));
+            manager.push(msg);
+        }
+        sink->passage.release(1000);
+        manager.stop();
+        QCOMPARE(sink->records().size(), 30);
+        Msg late = record(QtInfoMsg, QStringLiteral("after stop"));
+        manager.push(late);
+        QCOMPARE(sink->records().size(), 30);
+    }
+
+    void recordsFromSeveralThreadsKeepTheirOrder()
+    {
+        auto sink = std::make_shared<Received>();
+        MkLogMag manager(sinkInto(sink));
+        HandlerInstalled handler;
+        QList<QThread *> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads << QThread::create([t] {
+                for (int i = 0; i < 20; ++i)
+                    qCInfo(lcTest, "thread %d record %d", t, i);
+            });
+            threads.last()->start();
+        }
+        for (QThread *thread : qAsConst(threads)) {
+            QVERIFY(thread->wait(10000));
+            delete thread;
+        }
+        manager.stop();
+
+        const QStringList texts = sink->texts();
+        QCOMPARE(texts.size(), 80);
+        for (int t = 0; t < 4; ++t) {
+            QStringList ofThread = texts.filter(QStringLiteral("thread %1 ").arg(t));
+            QStringList expected;
+            for (int i = 0; i < 20; ++i)
+                expected << QStringLiteral("thread %1 record %2").arg(t).arg(i);
+            QCOMPARE(ofThread, expected);
+        }
+    }
+
+    void theCommandLineGetsWarningsAndDebugOnlyOnRequest()
+    {
+        auto sink = std::make_shared<Received>();
+        MkLogMag manager(sinkInto(sink));
+        HandlerInstalled handler;
+        qCDebug(lcTest) << "quiet";
+        qCInfo(lcTest) << "informed";
+        qCWarning(lcTest) << "loud";
+        MkMessageHandler::setDebugToCommandLine(true);
+        qCDebug(lcTest) << "asked for";
+        QVERIFY(manager.waitForDelivery(5000));
+        QCOMPARE(commandLine(), QStringList({QStringLiteral("Warning: loud"), QStringLiteral("Debug: asked for")}));
+        QCOMPARE(sink->texts(), QStringList({QStringLiteral("quiet"), QStringLiteral("informed"),
+                                             QStringLiteral("loud"), QStringLiteral("asked for")}));
+    }
+
+    void thePipelineNeverFeedsItself()
+    {
+        auto sink = std::make_shared<Received>();
+        sink->echo = true;
+        MkLogMag manager(sinkInto(sink));
+        HandlerInstalled handler;
+        qCWarning(lcTest) << "from outside";
+        QThread *pipeline = QThread::create([] {
+            MkLogMag::markPipelineThread();
+            qCWarning(lcTest) << "from a sink thread";
+        });
+        pipeline->start();
+        QVERIFY(pipeline->wait(5000));
+        delete pipeline;
+        QVERIFY(manager.waitForDelivery(5000));
+        manager.stop();
+        QCOMPARE(sink->texts(), QStringList(QStringLiteral("from outside")));
+        QStringList echoed = commandLine();
+        echoed.sort();
+        QCOMPARE(echoed, QStringList({QStringLiteral("Warning: a sink's own message"),
+                                      QStringLiteral("Warning: from a sink thread"),
+                                      QStringLiteral("Warning: from outside")}));
+    }
+
+    void aFatalRecordReachesTheFileBeforeTheProgramEnds()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QSettings(folder.filePath(QStringLiteral("Factory.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Log/WebSocketPort"), 0);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fatal-in"), folder.path()});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        const QStringList logs = QDir(folder.filePath(QStringLiteral("log"))).entryList(QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QFile log(folder.filePath(QStringLiteral("log/") + logs.first()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY2(text.startsWith("Fatal: the last words 42 ("), text.constData());
+        QVERIFY2(text.contains("tst_MkLogMag.cpp:") && text.endsWith("fatalChild(int, char**))\r\n"), text.constData());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--fatal-in") == 0)
+        return fatalChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_MkLogMag test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_MkLogMag.moc"

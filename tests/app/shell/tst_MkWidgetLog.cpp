@@ -1,0 +1,138 @@
+#include "MkWidgetLog.h"
+
+#include <QPushButton>
+#include <QThread>
+#include <QTranslator>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+Msg record(int type, const QString &text, const char *category = "Z540.LogTest")
+{
+    return Msg(QtMsgType(type), QMessageLogContext(nullptr, 0, nullptr, category), text);
+}
+
+QStringList row(QTreeWidget *tree, int index)
+{
+    const QTreeWidgetItem *item = tree->topLevelItem(index);
+    return item ? QStringList({item->text(0), item->text(1), item->text(2)}) : QStringList();
+}
+
+// Answers for the window's own texts, as a Chinese translation would.
+class TestTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "MkWidgetLog") != 0)
+            return QString();
+        if (qstrcmp(source, "Clean") == 0)
+            return QString::fromUtf8("清除");
+        if (qstrcmp(source, "MkWidgetLog") == 0)
+            return QString::fromUtf8("日志");
+        return QString();
+    }
+};
+} // namespace
+
+// The log window: records become rows in the GUI thread.
+class tst_MkWidgetLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theForm()
+    {
+        MkWidgetLog window;
+        QCOMPARE(window.objectName(), QStringLiteral("MkWidgetLog"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("MkWidgetLog"));
+        QCOMPARE(window.size(), QSize(817, 511));
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        QVERIFY(tree);
+        QCOMPARE(tree->columnCount(), 3);
+        const QTreeWidgetItem *header = tree->headerItem();
+        QCOMPARE(QStringList({header->text(0), header->text(1), header->text(2)}),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnClean"))->text(), QStringLiteral("Clean"));
+    }
+
+    void aRecordBecomesARowOnlyWhenTheEventLoopRuns()
+    {
+        MkWidgetLog window;
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+
+        window.myMessageOutput(record(QtWarningMsg, QStringLiteral("from the GUI thread")));
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QThread *other = QThread::create([&window] {
+            window.myMessageOutput(record(QtInfoMsg, QString::fromUtf8("来自另一线程"), "Z540.LogOther"));
+        });
+        other->start();
+        QVERIFY(other->wait(5000));
+        delete other;
+        QCOMPARE(tree->topLevelItemCount(), 0);
+
+        QTRY_COMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(row(tree, 0), QStringList({QStringLiteral("Warning"), QStringLiteral("Z540.LogTest"),
+                                            QStringLiteral("from the GUI thread")}));
+        QCOMPARE(row(tree, 1), QStringList({QStringLiteral("Info"), QStringLiteral("Z540.LogOther"),
+                                            QString::fromUtf8("来自另一线程")}));
+    }
+
+    void theOldestRowGivesWayAfterAThousand()
+    {
+        MkWidgetLog window;
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        window.myMessageOutput(record(QtCriticalMsg, QStringLiteral("oldest")));
+        window.myMessageOutput(record(QtFatalMsg, QStringLiteral("second oldest")));
+        for (int i = 2; i < 1000; ++i)
+            window.myMessageOutput(record(QtDebugMsg, QString::number(i)));
+        QTRY_COMPARE(tree->topLevelItemCount(), 1000);
+        QCOMPARE(row(tree, 0).value(0), QStringLiteral("Critical"));
+
+        window.myMessageOutput(record(QtInfoMsg, QStringLiteral("newest")));
+        QTRY_COMPARE(row(tree, 999).value(2), QStringLiteral("newest"));
+        QCOMPARE(tree->topLevelItemCount(), 1000);
+        QCOMPARE(row(tree, 0), QStringList({QStringLiteral("Fatal"), QStringLiteral("Z540.LogTest"),
+                                            QStringLiteral("second oldest")}));
+    }
+
+    void cleanEmptiesAndClosingOnlyHides()
+    {
+        MkWidgetLog window;
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        window.show();
+        window.myMessageOutput(record(QtInfoMsg, QStringLiteral("kept")));
+        QTRY_COMPARE(tree->topLevelItemCount(), 1);
+
+        window.close();
+        QVERIFY(!window.isVisible());
+        window.myMessageOutput(record(QtInfoMsg, QStringLiteral("while hidden")));
+        window.show();
+        QTRY_COMPARE(tree->topLevelItemCount(), 2);
+
+        window.findChild<QPushButton *>(QStringLiteral("btnClean"))->click();
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        window.myMessageOutput(record(QtInfoMsg, QStringLiteral("first again")));
+        QTRY_COMPARE(row(tree, 0).value(2), QStringLiteral("first again"));
+    }
+
+    void theTextsFollowTheLanguage()
+    {
+        MkWidgetLog window;
+        auto *clean = window.findChild<QPushButton *>(QStringLiteral("btnClean"));
+        TestTranslator chinese;
+        QVERIFY(QCoreApplication::installTranslator(&chinese));
+        QTRY_COMPARE(clean->text(), QString::fromUtf8("清除"));
+        QCOMPARE(window.windowTitle(), QString::fromUtf8("日志"));
+        QCOMPARE(window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"))->headerItem()->text(0),
+                 QStringLiteral("1"));
+
+        QCoreApplication::removeTranslator(&chinese);
+        QTRY_COMPARE(clean->text(), QStringLiteral("Clean"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("MkWidgetLog"));
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetLog)
+#include "tst_MkWidgetLog.moc"
