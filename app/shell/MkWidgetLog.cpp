@@ -11,6 +11,9 @@ MkWidgetLog::MkWidgetLog(QWidget *parent)
 {
     Msg::registerMetaType();
     ui->setupUi(this);
+    // Wide enough for the level and a category name such as "Z540.LogMkSettingsManager".
+    ui->treeWidget->setColumnWidth(0, 90);
+    ui->treeWidget->setColumnWidth(1, 270);
     // Queued even from the GUI thread: a row is added by the event loop, never while a message is written.
     connect(this, &MkWidgetLog::myMessageOutput, this, &MkWidgetLog::slotMessageOutput, Qt::QueuedConnection);
     MkLogMag::setWindowSink(this);

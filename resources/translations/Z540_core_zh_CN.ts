@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkLinuxService</name>
+    <message>
+        <source>&quot;%1&quot; could not be started: %2</source>
+        <translation>&quot;%1&quot; 无法启动：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; did not finish within %2 seconds.</source>
+        <translation>&quot;%1&quot; 未在 %2 秒内完成。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; stopped unexpectedly.</source>
+        <translation>&quot;%1&quot; 意外终止。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; failed with exit code %2.</source>
+        <translation>&quot;%1&quot; 执行失败，退出码 %2。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; failed with exit code %2: %3</source>
+        <translation>&quot;%1&quot; 执行失败，退出码 %2：%3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date in the form MM/dd/yyyy.</source>
+        <translation>&quot;%1&quot; 不是 MM/dd/yyyy 格式的日期。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time in the form hh:mm:ss.</source>
+        <translation>&quot;%1&quot; 不是 hh:mm:ss 格式的时间。</translation>
+    </message>
+    <message>
+        <source>The list of drives could not be read.</source>
+        <translation>无法读取驱动器列表。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv4 address such as 192.168.1.10.</source>
+        <translation>&quot;%1&quot; 不是有效的 IPv4 地址（例如 192.168.1.10）。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a netmask such as 255.255.255.0.</source>
+        <translation>&quot;%1&quot; 不是有效的子网掩码（例如 255.255.255.0）。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv4 address such as 192.168.1.1.</source>
+        <translation>&quot;%1&quot; 不是有效的 IPv4 地址（例如 192.168.1.1）。</translation>
+    </message>
+    <message>
+        <source>The network template is missing.</source>
+        <translation>缺少网络配置模板。</translation>
+    </message>
+    <message>
+        <source>The network configuration file %1 does not exist.</source>
+        <translation>网络配置文件 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>The network configuration file %1 could not be written: %2</source>
+        <translation>无法写入网络配置文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to shut down the computer?</source>
+        <translation>确定要关闭计算机吗？</translation>
+    </message>
+    <message>
+        <source>shutdown</source>
+        <translation>关机</translation>
+    </message>
+    <message>
+        <source>reboot</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>MkParamRangeManager</name>
     <message>
         <source>load param range</source>

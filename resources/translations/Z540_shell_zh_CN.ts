@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkWidgetLog</name>
+    <message>
+        <source>MkWidgetLog</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetLogin</name>
     <message>
         <source>MkWdigetLogin</source>

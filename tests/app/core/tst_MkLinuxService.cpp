@@ -1,6 +1,7 @@
 #include "MkLinuxService.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
+#include "MkScreenshot.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -321,7 +322,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, choice);
         QStringList seen;
-        QTimer::singleShot(0, [&seen, button] {
+        bool shot = false;
+        QTimer::singleShot(0, [&seen, &shot, button] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
@@ -329,6 +331,7 @@ private slots:
             for (QAbstractButton *each : box->buttons())
                 seen << each->text() + QLatin1Char('/') + QString::number(box->buttonRole(each));
             seen << QString::number(box->icon()) << QString::number(bool(box->windowFlags() & Qt::FramelessWindowHint));
+            shot = MkScreenshot::save(box, QStringLiteral("shutdown-question"));
             for (QAbstractButton *each : box->buttons()) {
                 if (each->text() == button)
                     each->click();
@@ -339,6 +342,7 @@ private slots:
         QCOMPARE(seen, QStringList({QStringLiteral("Are you sure you want to shut down the computer?"),
                                     QStringLiteral("shutdown/5"), QStringLiteral("reboot/5"), QStringLiteral("cancel/6"),
                                     QString::number(QMessageBox::Warning), QStringLiteral("1")}));
+        QVERIFY(shot);
     }
 };
 

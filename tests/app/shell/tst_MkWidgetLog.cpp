@@ -1,3 +1,5 @@
+#include "MkScreenshot.h"
+#include "MkSlotNameGuard.h"
 #include "MkWidgetLog.h"
 
 #include <QPushButton>
@@ -44,6 +46,7 @@ class tst_MkWidgetLog : public QObject
 private slots:
     void theForm()
     {
+        MkSlotNameGuard slotNames;
         MkWidgetLog window;
         QCOMPARE(window.objectName(), QStringLiteral("MkWidgetLog"));
         QCOMPARE(window.windowTitle(), QStringLiteral("MkWidgetLog"));
@@ -55,6 +58,13 @@ private slots:
         QCOMPARE(QStringList({header->text(0), header->text(1), header->text(2)}),
                  QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnClean"))->text(), QStringLiteral("Clean"));
+
+        window.myMessageOutput(record(QtInfoMsg, QStringLiteral("web socket port: 1234"), "Z540.LogMkSocketLog"));
+        window.myMessageOutput(record(QtDebugMsg, QStringLiteral("MkWidgetStartup--------init Z540..."), "Z540.LogMkWidgetStartup"));
+        window.myMessageOutput(record(QtWarningMsg, QString::fromUtf8("参数超出范围，已改为最小值"), "Z540.LogMkSettingsManager"));
+        window.myMessageOutput(record(QtCriticalMsg, QStringLiteral("controller link lost"), "Z540.LogMkSession"));
+        QTRY_COMPARE(tree->topLevelItemCount(), 4);
+        QVERIFY(MkScreenshot::save(&window, QStringLiteral("log-window")));
     }
 
     void aRecordBecomesARowOnlyWhenTheEventLoopRuns()
@@ -131,6 +141,16 @@ private slots:
         QCoreApplication::removeTranslator(&chinese);
         QTRY_COMPARE(clean->text(), QStringLiteral("Clean"));
         QCOMPARE(window.windowTitle(), QStringLiteral("MkWidgetLog"));
+    }
+
+    void theProgramsChineseCoversTheLogWindowAndTheShutdownQuestion()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCOMPARE(chinese.translate("MkWidgetLog", "Clean"), QString::fromUtf8("清除"));
+        QCOMPARE(chinese.translate("MkLinuxService", "shutdown"), QString::fromUtf8("关机"));
+        QCOMPARE(chinese.translate("MkLinuxService", "reboot"), QString::fromUtf8("重启"));
+        QCOMPARE(chinese.translate("MkLinuxService", "cancel"), QString::fromUtf8("取消"));
     }
 };
 
