@@ -9,6 +9,10 @@
 
 namespace {
 constexpr int bytesPerPoint = 4;
+constexpr int defaultFaultTime = 500;
+// While reading is off, Qt takes at most this much from the socket, so that
+// the program's bytes back up in the kernel as with a stalled controller.
+constexpr qint64 stalledReadBuffer = 1;
 constexpr int maxPointsPerPacket = 255;
 constexpr int bytesPerPen = 36;
 
@@ -29,10 +33,20 @@ MkFakeController::MkFakeController(QObject *parent)
     , markDuration(-1)
     , answerMarkDone(true)
     , currentWorkMode(0)
+    , reading(true)
+    , fixedFault(NoFault)
+    , faultEvery(1)
+    , randomPercent(0)
+    , faultTime(defaultFaultTime)
+    , markFault(NoFault)
     , inMark(false)
     , objectsLeft(0)
     , pointsLeft(0)
     , markPoints(0)
+    , pointsSeen(false)
+    , begun(0)
+    , completed(0)
+    , answering(0)
 {
     clock.start();
     connect(server, &QTcpServer::newConnection, this, &MkFakeController::slotNewConnection);
@@ -62,13 +76,18 @@ void MkFakeController::close()
 void MkFakeController::dropClients()
 {
     const QList<QTcpSocket *> sockets = parsers.keys();
-    for (QTcpSocket *socket : sockets) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-    }
-    parsers.clear();
+    for (QTcpSocket *socket : sockets)
+        dropSocket(socket);
+}
+
+void MkFakeController::dropSocket(QTcpSocket *socket)
+{
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    parsers.remove(socket);
     inMark = false;
+    answering = 0;
 }
 
 int MkFakeController::clientCount() const
@@ -121,6 +140,63 @@ int MkFakeController::workMode() const
     return currentWorkMode;
 }
 
+void MkFakeController::setFault(Fault fault, int every)
+{
+    fixedFault = fault;
+    faultEvery = qMax(1, every);
+    randomPercent = 0;
+}
+
+void MkFakeController::setRandomFaults(int percent, quint32 seed)
+{
+    fixedFault = NoFault;
+    randomPercent = qBound(0, percent, 100);
+    random.seed(seed);
+}
+
+void MkFakeController::setFaultTime(int milliseconds)
+{
+    faultTime = qMax(0, milliseconds);
+}
+
+void MkFakeController::setReading(bool on)
+{
+    if (reading == on)
+        return;
+    reading = on;
+    const QList<QTcpSocket *> sockets = parsers.keys();
+    for (QTcpSocket *socket : sockets) {
+        socket->setReadBufferSize(on ? 0 : stalledReadBuffer);
+        if (on) {
+            QPointer<QTcpSocket> target(socket);
+            QTimer::singleShot(0, this, [this, target]() {
+                if (target && parsers.contains(target))
+                    readSocket(target);
+            });
+        }
+    }
+}
+
+bool MkFakeController::isReading() const
+{
+    return reading;
+}
+
+int MkFakeController::marksBegun() const
+{
+    return begun;
+}
+
+int MkFakeController::completedMarks() const
+{
+    return completed;
+}
+
+qint64 MkFakeController::elapsedUs() const
+{
+    return clock.nsecsElapsed() / 1000;
+}
+
 void MkFakeController::sendRaw(const QByteArray &bytes)
 {
     for (auto it = parsers.cbegin(); it != parsers.cend(); ++it) {
@@ -146,6 +222,43 @@ QByteArray MkFakeController::markDoneReply(quint32 milliseconds)
     reply.append(char(sum));
     reply.append(QByteArray::fromHex("5503"));
     return reply;
+}
+
+QByteArray MkFakeController::strayBytes()
+{
+    return QByteArray::fromHex("FF005503AA");
+}
+
+namespace {
+const struct {
+    MkFakeController::Fault fault;
+    const char *name;
+} faultNames[] = {
+    {MkFakeController::DropMidMark, "drop"},
+    {MkFakeController::StallMidMark, "stall"},
+    {MkFakeController::StrayBytes, "stray"},
+    {MkFakeController::DamagedReply, "damaged"},
+    {MkFakeController::LateReply, "late"},
+    {MkFakeController::NoReply, "never"},
+};
+}
+
+QString MkFakeController::faultName(Fault fault)
+{
+    for (const auto &entry : faultNames) {
+        if (entry.fault == fault)
+            return QString::fromLatin1(entry.name);
+    }
+    return QStringLiteral("none");
+}
+
+MkFakeController::Fault MkFakeController::faultFromName(const QString &name)
+{
+    for (const auto &entry : faultNames) {
+        if (name == QLatin1String(entry.name))
+            return entry.fault;
+    }
+    return NoFault;
 }
 
 QString MkFakeController::describe(const QByteArray &payload)
@@ -215,6 +328,10 @@ QString MkFakeController::checkPayload(const QByteArray &payload)
 void MkFakeController::slotNewConnection()
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
+        // One program at a time: what the old connection did not deliver is gone.
+        dropClients();
+        if (!reading)
+            socket->setReadBufferSize(stalledReadBuffer);
         parsers.insert(socket, MkFakeFrameParser());
         connect(socket, &QTcpSocket::readyRead, this, &MkFakeController::slotReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &MkFakeController::slotDisconnected);
@@ -225,17 +342,26 @@ void MkFakeController::slotNewConnection()
 void MkFakeController::slotReadyRead()
 {
     auto *socket = qobject_cast<QTcpSocket *>(sender());
-    if (!socket || !parsers.contains(socket))
+    if (socket && reading)
+        readSocket(socket);
+}
+
+void MkFakeController::readSocket(QTcpSocket *socket)
+{
+    if (!parsers.contains(socket))
         return;
-    MkFakeFrameParser &parser = parsers[socket];
     const QByteArray bytes = socket->readAll();
     rawBytes.append(bytes);
-    const QList<MkFakeFrame> frames = parser.feed(bytes);
-    const QStringList rejected = parser.takeErrors();
+    const QList<MkFakeFrame> frames = parsers[socket].feed(bytes);
+    const QStringList rejected = parsers[socket].takeErrors();
     for (const QString &reason : rejected)
         addError(reason);
-    for (const MkFakeFrame &frame : frames)
+    for (const MkFakeFrame &frame : frames) {
+        // A fault may stop reading or drop the connection in the middle.
+        if (!parsers.contains(socket))
+            return;
         takePayload(socket, frame);
+    }
 }
 
 void MkFakeController::slotDisconnected()
@@ -246,6 +372,7 @@ void MkFakeController::slotDisconnected()
     parsers.remove(socket);
     socket->deleteLater();
     inMark = false;
+    answering = 0;
     emit clientDisconnected();
 }
 
@@ -273,14 +400,17 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
     switch (quint8(frame.payload.at(1))) {
     case 0x11:
         currentWorkMode = quint8(data.at(0));
+        if (currentWorkMode == 0) {
+            // Idle: the mark being received or marked ends here, unanswered.
+            inMark = false;
+            answering = 0;
+        }
         break;
     case 0x03:
         if (inMark)
             addError(QStringLiteral("object count inside a mark"));
-        inMark = true;
+        beginMark();
         objectsLeft = readU16(data, 0);
-        pointsLeft = 0;
-        markPoints = 0;
         if (objectsLeft == 0)
             finishMark(socket);
         break;
@@ -302,6 +432,12 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
         }
         pointsLeft -= points;
         markPoints += points;
+        if (!pointsSeen) {
+            pointsSeen = true;
+            firstPointsOfMark(socket);
+            if (!parsers.contains(socket))
+                break;
+        }
         if (pointsLeft == 0 && objectsLeft == 0)
             finishMark(socket);
         break;
@@ -311,20 +447,63 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
     }
 }
 
+void MkFakeController::beginMark()
+{
+    inMark = true;
+    pointsLeft = 0;
+    markPoints = 0;
+    pointsSeen = false;
+    ++begun;
+    markFault = NoFault;
+    if (fixedFault != NoFault && begun % faultEvery == 0)
+        markFault = fixedFault;
+    else if (randomPercent > 0 && int(random.bounded(100)) < randomPercent)
+        markFault = Fault(DropMidMark + int(random.bounded(NoReply - DropMidMark + 1)));
+    if (markFault != NoFault)
+        emit faultInjected(markFault, begun);
+}
+
+void MkFakeController::firstPointsOfMark(QTcpSocket *socket)
+{
+    if (markFault == DropMidMark) {
+        dropSocket(socket);
+        emit clientDisconnected();
+    } else if (markFault == StallMidMark) {
+        setReading(false);
+        QTimer::singleShot(faultTime, this, [this]() { setReading(true); });
+    }
+}
+
 void MkFakeController::finishMark(QTcpSocket *socket)
 {
     inMark = false;
-    if (!answerMarkDone)
+    if (!answerMarkDone || markFault == NoReply)
         return;
     const quint32 duration = markDuration >= 0
             ? quint32(markDuration)
             : quint32(qMax<quint64>(1, (markPoints * 10 + 999) / 1000));
+    const int delay = int(duration) + (markFault == LateReply ? faultTime : 0);
+    const int mark = begun;
+    answering = mark;
+    const Fault fault = markFault;
     QPointer<QTcpSocket> target(socket);
-    QTimer::singleShot(int(duration), this, [this, target, duration]() {
-        if (!target || !parsers.contains(target))
-            return;
-        target->write(markDoneReply(duration));
-        target->flush();
-        emit markDoneSent(duration);
+    QTimer::singleShot(delay, this, [this, target, mark, duration, fault]() {
+        if (target && parsers.contains(target) && answering == mark)
+            answer(target, duration, fault);
     });
+}
+
+void MkFakeController::answer(QTcpSocket *socket, quint32 duration, Fault fault)
+{
+    answering = 0;
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (fault == StrayBytes)
+        socket->write(strayBytes());
+    else if (fault == DamagedReply)
+        socket->write(markDoneReply(duration).left(7));
+    socket->write(markDoneReply(duration));
+    socket->flush();
+    ++completed;
+    emit markDoneSent(duration);
 }

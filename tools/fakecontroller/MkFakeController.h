@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QStringList>
 
 class QTcpServer;
@@ -17,12 +18,36 @@ class QTcpSocket;
 // the program's frames, keeps every payload in arrival order, follows the
 // marks (0x03 object count, then per object 0x02 and its 0x01 point
 // packets) and answers each finished mark with the mark-done reply and its
-// duration, after that duration has passed.
+// duration, after that duration has passed. Work mode 0 ends the mark being
+// received or marked without a reply. It serves one program: a new
+// connection replaces the old one, whose unread bytes are discarded.
+//
+// It can misbehave on purpose (setFault, setRandomFaults): drop the
+// connection in the middle of a mark, stop reading for a while with the
+// connection open, send stray bytes or a damaged reply before the good one,
+// answer late or never.
 class MkFakeController : public QObject
 {
     Q_OBJECT
 
 public:
+    enum Fault {
+        NoFault,
+        // Drops the connection after the mark's first point packet.
+        DropMidMark,
+        // Stops reading after the mark's first point packet, for the fault time.
+        StallMidMark,
+        // A few bytes that start no reply come before the mark-done.
+        StrayBytes,
+        // A mark-done cut short comes before the good one.
+        DamagedReply,
+        // The mark-done comes the fault time late.
+        LateReply,
+        // The mark-done never comes.
+        NoReply
+    };
+    Q_ENUM(Fault)
+
     struct Record
     {
         quint16 sequence = 0;
@@ -57,11 +82,35 @@ public:
     // The work mode last received (command 0x11).
     int workMode() const;
 
+    // Every every-th mark (1: each) gets the fault; NoFault ends faults.
+    void setFault(Fault fault, int every = 1);
+    // Each mark gets one of the faults, drawn at random, with the given
+    // chance in percent; the seed makes a run repeatable.
+    void setRandomFaults(int percent, quint32 seed);
+    // How long a stall lasts and how late a late reply comes (ms, default 500).
+    void setFaultTime(int milliseconds);
+    // Stops or resumes reading every connection; connections stay open.
+    void setReading(bool on);
+    bool isReading() const;
+
+    // Marks begun (0x03 received) and marks answered with mark done on a
+    // connection still open.
+    int marksBegun() const;
+    int completedMarks() const;
+    // Microseconds on the clock of the records' arrival times.
+    qint64 elapsedUs() const;
+
     // Writes raw bytes to every connection (replies, malformed ones too).
     void sendRaw(const QByteArray &bytes);
 
     // The mark-done reply: 02 AA 05 00, 02 and the duration (u32), checksum, 55 03.
     static QByteArray markDoneReply(quint32 milliseconds);
+    // Bytes that start no reply, as a noisy line would add them.
+    static QByteArray strayBytes();
+    static QString faultName(Fault fault);
+    // The fault of a name ("drop", "stall", "stray", "damaged", "late",
+    // "never"); NoFault for any other.
+    static Fault faultFromName(const QString &name);
     // A short description of a payload for people reading the log.
     static QString describe(const QByteArray &payload);
     // Why a payload is malformed (wrong prefix or data length), empty when it is not.
@@ -73,6 +122,7 @@ signals:
     void markDoneSent(quint32 milliseconds);
     void clientConnected();
     void clientDisconnected();
+    void faultInjected(MkFakeController::Fault fault, int mark);
 
 private slots:
     void slotNewConnection();
@@ -81,8 +131,13 @@ private slots:
 
 private:
     void addError(const QString &reason);
+    void readSocket(QTcpSocket *socket);
+    void dropSocket(QTcpSocket *socket);
     void takePayload(QTcpSocket *socket, const MkFakeFrame &frame);
+    void beginMark();
+    void firstPointsOfMark(QTcpSocket *socket);
     void finishMark(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, quint32 duration, Fault fault);
 
     QTcpServer *server;
     QHash<QTcpSocket *, MkFakeFrameParser> parsers;
@@ -93,12 +148,25 @@ private:
     int markDuration;
     bool answerMarkDone;
     int currentWorkMode;
+    bool reading;
+
+    Fault fixedFault;
+    int faultEvery;
+    int randomPercent;
+    QRandomGenerator random;
+    int faultTime;
+    Fault markFault;
 
     // The mark being received.
     bool inMark;
     int objectsLeft;
     quint32 pointsLeft;
     quint64 markPoints;
+    bool pointsSeen;
+    int begun;
+    int completed;
+    // The mark whose reply is awaited; work mode 0 clears it.
+    int answering;
 };
 
 #endif // MKFAKECONTROLLER_H
