@@ -79,7 +79,7 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
 
     for (int run = 0; ok && run < runs; ++run) {
         auto *device = new MkDeviceZ540Mark;
-        if (!waitFor([device]() { return device->link()->isConnected(); }, 5000)) {
+        if (!waitFor([device]() { return device->isLinkUp(); }, 5000)) {
             *error = QStringLiteral("the link did not connect");
             delete device;
             ok = false;

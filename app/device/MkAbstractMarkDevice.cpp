@@ -12,33 +12,16 @@
 #include "MkShapeManager.h"
 #include "MkTextShapeBase.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <QMutexLocker>
 #include <QTimer>
 
-#include <cmath>
-#include <limits>
 
 MK_LOGGING_CATEGORY_NAMED("Z540.MkAbstractMarkDevice")
 
 namespace {
-
-// Step coordinates are held well inside 32 bits so that line lengths and
-// error terms cannot overflow, whatever a damaged document holds.
-constexpr double StepCoordinateLimit = 1 << 30;
-
-int toStep(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(qBound(-StepCoordinateLimit, std::trunc(value), StepCoordinateLimit));
-}
-
-quint64 rasterSize(int x0, int y0, int x1, int y1)
-{
-    const qint64 dx = qAbs(qint64(x1) - x0);
-    const qint64 dy = qAbs(qint64(y1) - y0);
-    return quint64(qMax(dx, dy)) + 1;
-}
 
 const MkPenParam *findPen(int pen)
 {
@@ -48,6 +31,23 @@ const MkPenParam *findPen(int pen)
 }
 
 } // namespace
+
+// One job's paths, built in a worker thread from a snapshot of what they
+// need; the GUI thread reads the result once the worker has finished.
+struct MkAbstractMarkDevice::BuildTask
+{
+    std::atomic<bool> cancel{false};
+    MkPathBuilder builder;
+    // A private copy of the lens table: the shared one is not thread-safe.
+    std::unique_ptr<MkLensCorrection> lens;
+    MkMarkGraph graph;
+    MkMarkGraph image;
+    bool hasGraph = false;
+    bool hasImage = false;
+    MkPathRecordList list;
+    quint64 points = 0;
+    MkPathBuilder::Outcome outcome = MkPathBuilder::Cancelled;
+};
 
 MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     : QThread(parent)
@@ -71,14 +71,20 @@ MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     , autoTrigger(false)
     , triggerDelay(0)
     , triggerDelayOn(false)
-    , shortenFillLines(true)
+    , triggerDelayTimer(new QTimer(this))
+    , buildThread(nullptr)
+    , failure(NoFailure)
 {
     qRegisterMetaType<MkMarkState>("MkMarkState");
+    qRegisterMetaType<MkAbstractMarkDevice::MarkFailure>("MkAbstractMarkDevice::MarkFailure");
+    triggerDelayTimer->setSingleShot(true);
+    connect(triggerDelayTimer, &QTimer::timeout, this, &MkAbstractMarkDevice::slotTriggerDelay);
     connect(this, &MkAbstractMarkDevice::sigMarkState, this, &MkAbstractMarkDevice::slotMarkState);
 }
 
 MkAbstractMarkDevice::~MkAbstractMarkDevice()
 {
+    cancelBuild(true);
     delete repeatTimer;
 }
 
@@ -96,14 +102,16 @@ void MkAbstractMarkDevice::startMark()
     stopFlag = false;
 
     if (markGraphOn && markGraph) {
-        buildGraph(markGraph);
-        emit sigMarkState(MarkReady);
         markGraphOn = false;
+        launchBuild(markGraph, nullptr);
         return;
     }
 
     MkMarkGraph graph;
     if (manager) {
+        // Each device takes the scale it needs: another one may have marked
+        // the same document since.
+        manager->setScale(markScale(), markScale());
         graph = manager->getSelectedShapeList().isEmpty() ? manager->getShapeLines()
                                                            : manager->getSelectedShapeLines();
         if (mode == PreviewMode && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1) {
@@ -122,30 +130,197 @@ void MkAbstractMarkDevice::startMark()
     // An image item's points are marked with the rest of the document.
     const bool withPixmap = pixmapGraphOn && mode == MarkMode;
     if (withPixmap) {
-        buildGraphs(manager ? &graph : nullptr, &pixmapGraph);
+        launchBuild(manager ? &graph : nullptr, &pixmapGraph);
         pixmapGraphOn = false;
         pixmapGraph = MkMarkGraph();
-    } else if (manager) {
-        buildGraphs(&graph, nullptr);
+    } else {
+        launchBuild(manager ? &graph : nullptr, nullptr);
     }
+}
+
+void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image)
+{
+    cancelBuild(false);
+    auto task = std::make_shared<BuildTask>();
+    task->hasGraph = graph != nullptr;
+    task->hasImage = image != nullptr;
+    if (graph)
+        task->graph = *graph;
+    if (image)
+        task->image = *image;
+    task->builder = makeBuilder({graph, image});
+    if (lensCorrection) {
+        task->lens.reset(new MkLensCorrection(*readyLens()));
+        task->builder.setLens(task->lens.get());
+    }
+    task->builder.setCancelFlag(&task->cancel);
+
+    // The worker touches the task only, so a cancelled one may run out on its own.
+    QThread *thread = QThread::create([task]() {
+        task->outcome = task->builder.build(task->hasGraph ? &task->graph : nullptr,
+                                            task->hasImage ? &task->image : nullptr, PointCap,
+                                            task->list, &task->points);
+    });
+    thread->setObjectName(QStringLiteral("MkPathBuilder"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, task]() {
+        if (buildTask != task)
+            return;
+        buildTask.reset();
+        buildThread = nullptr;
+        finishBuild(*task);
+    });
+    buildTask = task;
+    buildThread = thread;
+    thread->start();
+}
+
+void MkAbstractMarkDevice::finishBuild(BuildTask &task)
+{
+    if (task.outcome == MkPathBuilder::Cancelled)
+        return;
+    if (task.outcome == MkPathBuilder::TooLarge) {
+        const QString detail = tr("%1 points, at most %2").arg(task.points).arg(PointCap);
+        qCWarning(lcMk) << "job refused:" << task.points << "points, more than" << PointCap;
+        failMark(TooLarge, detail);
+        return;
+    }
+    buildingList = task.list;
+    builtPoints = task.points;
+    emit sigMarkState(GraphBuilt);
     emit sigMarkState(MarkReady);
+}
+
+void MkAbstractMarkDevice::cancelBuild(bool wait)
+{
+    if (!buildTask)
+        return;
+    buildTask->cancel = true;
+    buildTask.reset();
+    // The builder looks at the flag between segments.
+    if (wait && buildThread)
+        buildThread->wait();
+    buildThread = nullptr;
+}
+
+MkPathBuilder MkAbstractMarkDevice::makeBuilder(const QList<const MkMarkGraph *> &graphs) const
+{
+    MkPathBuilder builder;
+    builder.setPreview(mode == PreviewMode);
+    builder.setMissingPen({float(MkCoord::getInstance()->speed2ratio(MinSpeed)), 0});
+    for (const MkMarkGraph *graph : graphs) {
+        if (!graph)
+            continue;
+        for (const MkMarkObject &object : graph->objects) {
+            // A pen missing from the map marks with no corner dwell at the
+            // lowest speed; the live pen map is left as it is.
+            const MkPenParam *pen = findPen(object.penId);
+            builder.setPen(object.penId, {penSpeedRatio(object.penId), pen ? pen->getCornerDelay() : 0});
+        }
+    }
+    return builder;
+}
+
+bool MkAbstractMarkDevice::isBuilding() const
+{
+    return buildTask != nullptr;
 }
 
 void MkAbstractMarkDevice::stopMark()
 {
     stopFlag = true;
+    if (!isBusy())
+        return;
+    const bool real = !idle || triggerDelayTimer->isActive();
+    abortMark();
+    if (real)
+        reportFailure(Stopped);
+}
+
+void MkAbstractMarkDevice::abortMark()
+{
+    cancelBuild(false);
+    triggerDelayTimer->stop();
+    preview = false;
+    idle = true;
+    pendingRequest = PendingNone;
+    MkAbstractMarkDevice::setWorkMode(IdleMode);
+}
+
+void MkAbstractMarkDevice::failMark(MarkFailure reason, const QString &detail)
+{
+    abortMark();
+    reportFailure(reason, detail);
+}
+
+void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const QString &detail)
+{
+    failure = reason;
+    failureMessage = detail.isEmpty() ? failureText(reason) : failureText(reason) + QStringLiteral(": ") + detail;
+    qCWarning(lcMk) << "mark failed:" << failureMessage;
+    emit sigMarkFailed(reason, failureMessage);
+}
+
+void MkAbstractMarkDevice::clearFailure()
+{
+    failure = NoFailure;
+    failureMessage.clear();
+}
+
+MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::lastFailure() const
+{
+    return failure;
+}
+
+QString MkAbstractMarkDevice::lastFailureText() const
+{
+    return failureMessage;
+}
+
+QString MkAbstractMarkDevice::failureText(MarkFailure reason)
+{
+    switch (reason) {
+    case NoFailure:
+        break;
+    case LinkDown:
+        return tr("Not marked: the controller is not connected");
+    case Busy:
+        return tr("Not marked: a mark is still in progress");
+    case TooLarge:
+        return tr("Not marked: the job has too many points");
+    case EmptyJob:
+        return tr("Not marked: the job has nothing to mark");
+    case LinkLost:
+        return tr("Mark failed: the connection to the controller was lost");
+    case NoReply:
+        return tr("Mark failed: the controller did not report the mark done");
+    case Stopped:
+        return tr("Mark stopped");
+    }
+    return QString();
+}
+
+QString MkAbstractMarkDevice::lensFileProblem() const
+{
+    return lensProblem;
 }
 
 void MkAbstractMarkDevice::setPreview(bool on)
 {
-    preview = on;
-    if (on) {
-        setWorkMode(PreviewMode);
-        startMark();
-    } else {
-        setWorkMode(IdleMode);
-        stopMark();
+    if (!on) {
+        preview = false;
+        // A real mark made during the preview runs on; the preview does not resume.
+        if (idle)
+            abortMark();
+        return;
     }
+    if (!isLinkUp()) {
+        reportFailure(LinkDown);
+        return;
+    }
+    preview = true;
+    MkAbstractMarkDevice::setWorkMode(PreviewMode);
+    startMark();
 }
 
 bool MkAbstractMarkDevice::isPreview() const
@@ -180,85 +355,20 @@ quint16 MkAbstractMarkDevice::focusValue() const
 
 int MkAbstractMarkDevice::buildPath(const MkMarkObject &object)
 {
-    MkPathRecord record;
-    record.pen = object.penId;
-
-    // A pen missing from the map marks with no corner dwell at the lowest
-    // speed; the live pen map is left as it is.
-    const MkPenParam *pen = findPen(object.penId);
-    const int cornerDelay = pen ? pen->getCornerDelay() : 0;
-    const double step = penSpeedRatio(object.penId);
-    MkLensCorrection *lens = lensCorrection ? readyLens() : nullptr;
-
-    const bool inPreview = mode == PreviewMode;
-    QVector<MkPolyline> &outlineTarget = inPreview ? record.previewLines : record.outlineLines;
-    quint64 count = 0;
-    bool capped = false;
-
-    auto reachedCap = [&](quint64 more) {
-        return builtPoints + count + more >= PointCap;
-    };
-
-    for (const QPolygonF &polygon : object.outline) {
-        if (polygon.size() < 2)
-            continue;
-        for (int i = 1; i < polygon.size(); ++i) {
-            const QPointF p0 = polygon.at(i - 1) / step;
-            const QPointF p1 = polygon.at(i) / step;
-            const int x0 = toStep(p0.x()), y0 = toStep(p0.y());
-            const int x1 = toStep(p1.x()), y1 = toStep(p1.y());
-            // A segment that alone would pass the cap is not rasterised.
-            if (builtPoints + count + rasterSize(x0, y0, x1, y1) > PointCap) {
-                qCDebug(lcMk) << "graph...";
-                capped = true;
-                break;
-            }
-            MkPolyline line = rasterizeLine(x0, y0, x1, y1);
-            if (i + 1 < polygon.size())
-                appendCornerDelay(cornerAngle(p0, p1, polygon.at(i + 1) / step), cornerDelay, line);
-            if (inPreview)
-                line.insert(line.size(), PreviewDwell, line.last());
-            count += quint64(line.size());
-            if (lens)
-                appendCorrectedPolyline(line, outlineTarget, step, lens);
-            else
-                outlineTarget.append(line);
-            if (reachedCap(0)) {
-                qCDebug(lcMk) << "graph...";
-                capped = true;
-                break;
-            }
-        }
-        if (capped)
-            break;
+    MkMarkGraph graph;
+    graph.objects.append(object);
+    MkPathBuilder builder = makeBuilder({&graph});
+    if (lensCorrection)
+        builder.setLens(readyLens());
+    const quint64 count = builder.countObject(object, true);
+    if (builtPoints + count > PointCap) {
+        qCWarning(lcMk) << "object of" << count << "points left out: the graph passes" << PointCap << "points";
+        MkPathRecord record;
+        record.pen = object.penId;
+        buildingList.records.append(record);
+        return 0;
     }
-
-    if (!inPreview && !capped) {
-        for (const QLineF &fill : object.fillLines) {
-            QLineF line = fill;
-            if (shortenFillLines)
-                shortenLine(line);
-            const int x0 = toStep(line.x1() / step), y0 = toStep(line.y1() / step);
-            const int x1 = toStep(line.x2() / step), y1 = toStep(line.y2() / step);
-            if (builtPoints + count + rasterSize(x0, y0, x1, y1) > PointCap) {
-                qCDebug(lcMk) << "graph...";
-                break;
-            }
-            const MkPolyline points = rasterizeLine(x0, y0, x1, y1);
-            count += quint64(points.size());
-            if (lens)
-                appendCorrectedPolyline(points, record.fillLines, step, lens);
-            else
-                record.fillLines.append(points);
-            if (reachedCap(0)) {
-                qCDebug(lcMk) << "graph...";
-                break;
-            }
-        }
-    }
-
-    buildingList.records.append(record);
-    return int(count);
+    return int(builder.buildObject(object, true, buildingList));
 }
 
 void MkAbstractMarkDevice::pushPath(const MkMarkGraph &graph)
@@ -285,13 +395,26 @@ int MkAbstractMarkDevice::workMode() const
     return mode;
 }
 
+bool MkAbstractMarkDevice::isLinkUp() const
+{
+    return true;
+}
+
+QString MkAbstractMarkDevice::linkStateText() const
+{
+    return isLinkUp() ? tr("connected") : tr("not connected");
+}
+
+float MkAbstractMarkDevice::markScale() const
+{
+    return float(MkCoord::getInstance()->screen2mark());
+}
+
 void MkAbstractMarkDevice::setShapeManager(MkShapeManager *value)
 {
     manager = value;
-    if (manager) {
-        const float factor = float(MkCoord::getInstance()->screen2mark());
-        manager->setScale(factor, factor);
-    }
+    if (manager)
+        manager->setScale(markScale(), markScale());
     const bool rightToLeft = MkSettingsManager::getInstance()->getFlyParam()->isRightToLeft();
     MkPointSort::getInstance()->setShapeMarkSort(rightToLeft ? RightToLeft : LeftToRight);
 }
@@ -353,6 +476,16 @@ bool MkAbstractMarkDevice::isIdle() const
     return idle;
 }
 
+bool MkAbstractMarkDevice::isBusy() const
+{
+    return !idle || triggerDelayTimer->isActive() || buildTask != nullptr;
+}
+
+bool MkAbstractMarkDevice::readyForMark() const
+{
+    return idle && !triggerDelayTimer->isActive() && isLinkUp();
+}
+
 int MkAbstractMarkDevice::pending() const
 {
     return pendingRequest;
@@ -362,6 +495,16 @@ void MkAbstractMarkDevice::triggerMark()
 {
     if (!manager)
         return;
+    // Refused before anything advances: a serial number is used only by a
+    // mark that was started.
+    if (!isLinkUp()) {
+        reportFailure(LinkDown);
+        return;
+    }
+    if (!idle || triggerDelayTimer->isActive()) {
+        reportFailure(Busy);
+        return;
+    }
     QVector<MkShapeBase *> shapes = manager->getSelectedShapeList();
     if (shapes.isEmpty())
         shapes = manager->getShapeList();
@@ -378,7 +521,7 @@ void MkAbstractMarkDevice::triggerMark()
         return;
     }
     if (triggerDelayOn && triggerDelay > 0) {
-        QTimer::singleShot(triggerDelay, this, &MkAbstractMarkDevice::slotTriggerDelay);
+        triggerDelayTimer->start(triggerDelay);
         return;
     }
     startRealMark();
@@ -386,13 +529,19 @@ void MkAbstractMarkDevice::triggerMark()
 
 void MkAbstractMarkDevice::slotTriggerDelay()
 {
+    if (!isLinkUp()) {
+        reportFailure(LinkDown);
+        return;
+    }
     startRealMark();
 }
 
 void MkAbstractMarkDevice::startRealMark()
 {
     idle = false;
-    setWorkMode(MarkMode);
+    // The controller hears of the mode when the job is ready to go, so that
+    // a job refused on the way sends nothing.
+    MkAbstractMarkDevice::setWorkMode(MarkMode);
     buildPixmapGraph();
     startMark();
 }
@@ -434,7 +583,8 @@ int MkAbstractMarkDevice::repeatInterval() const
 
 void MkAbstractMarkDevice::slotRepeatTick()
 {
-    if (idle)
+    // A tick while a mark runs or the link is down is skipped.
+    if (readyForMark())
         triggerMark();
     if (!repeatTimer)
         return;
@@ -478,24 +628,13 @@ float MkAbstractMarkDevice::penSpeedRatio(int pen) const
 
 void MkAbstractMarkDevice::buildGraph(MkMarkGraph *graph)
 {
-    buildGraphs(graph, nullptr);
-}
-
-void MkAbstractMarkDevice::buildGraphs(const MkMarkGraph *graph, const MkMarkGraph *image)
-{
-    builtPoints = 0;
-    buildingList.clear();
-    if (graph) {
-        for (const MkMarkObject &object : graph->objects)
-            builtPoints += quint64(buildPath(object));
-    }
-    if (image) {
-        shortenFillLines = false;
-        for (const MkMarkObject &object : image->objects)
-            builtPoints += quint64(buildPath(object));
-        shortenFillLines = true;
-    }
-    buildingList.pointCount = builtPoints;
+    MkPathBuilder builder = makeBuilder({graph});
+    if (lensCorrection)
+        builder.setLens(readyLens());
+    quint64 points = 0;
+    if (builder.build(graph, nullptr, PointCap, buildingList, &points) == MkPathBuilder::TooLarge)
+        qCWarning(lcMk) << "graph of" << points << "points not built, more than" << PointCap;
+    builtPoints = buildingList.pointCount;
     emit sigMarkState(GraphBuilt);
 }
 
@@ -541,12 +680,10 @@ void MkAbstractMarkDevice::markAgain(bool real)
     if (!manager && itemList.isEmpty())
         return;
     if (real) {
-        idle = false;
-        setWorkMode(MarkMode);
-        buildPixmapGraph();
-    } else {
-        setWorkMode(PreviewMode);
+        startRealMark();
+        return;
     }
+    MkAbstractMarkDevice::setWorkMode(PreviewMode);
     startMark();
 }
 
@@ -567,93 +704,62 @@ quint64 MkAbstractMarkDevice::pointsBuilt() const
 
 MkPolyline MkAbstractMarkDevice::rasterizeLine(int x0, int y0, int x1, int y1)
 {
-    const bool yMajor = qAbs(qint64(y1) - y0) > qAbs(qint64(x1) - x0);
-    qint64 a0 = yMajor ? y0 : x0, b0 = yMajor ? x0 : y0;
-    qint64 a1 = yMajor ? y1 : x1, b1 = yMajor ? x1 : y1;
-    const bool reversed = a0 > a1;
-    if (reversed) {
-        std::swap(a0, a1);
-        std::swap(b0, b1);
-    }
-
-    const qint64 da = a1 - a0;
-    const qint64 db = qAbs(b1 - b0);
-    const qint64 minorStep = b0 < b1 ? 1 : -1;
-    const int size = int(da + 1);
-    MkPolyline points(size);
-    qint64 e = 0;
-    qint64 b = b0;
-    for (qint64 a = a0, n = 0; a <= a1; ++a, ++n) {
-        e += 2 * db;
-        const QPoint point = yMajor ? QPoint(int(b), int(a)) : QPoint(int(a), int(b));
-        points[reversed ? int(size - 1 - n) : int(n)] = point;
-        if (e > da) {
-            b += minorStep;
-            e -= 2 * da;
-        }
-    }
-    return points;
+    return MkPathBuilder::rasterizeLine(x0, y0, x1, y1);
 }
 
 void MkAbstractMarkDevice::shortenLine(QLineF &line)
 {
-    const double length = line.length();
-    if (!(length > 0.0) || !std::isfinite(length))
-        return;
-    const QPointF unit = (line.p2() - line.p1()) / length;
-    const double inner = double(float(length - 0.5));
-    const QPointF first = line.p2() - unit * inner;
-    const QPointF second = line.p1() + unit * inner;
-    line.setPoints(first, second);
+    MkPathBuilder::shortenLine(line);
 }
 
 double MkAbstractMarkDevice::cornerAngle(const QPointF &p0, const QPointF &p1, const QPointF &p2)
 {
-    return QLineF(p0, p1).angleTo(QLineF(p2, p1));
+    return MkPathBuilder::cornerAngle(p0, p1, p2);
 }
 
 void MkAbstractMarkDevice::appendCornerDelay(double angle, int cornerDelay, MkPolyline &polyline)
 {
-    if (polyline.isEmpty())
-        return;
-    const double folded = angle > 180.0 ? 360.0 - angle : angle;
-    double factor = 0.5;
-    if (folded < 46.0)
-        factor = 4.0;
-    else if (folded < 91.0)
-        factor = 2.0;
-    else if (folded <= 135.0)
-        factor = 1.0;
-    const int dwell = int(cornerDelay * factor);
-    const int copies = dwell / 10;
-    if (copies < 1)
-        return;
-    polyline.insert(polyline.size(), copies, polyline.last());
+    MkPathBuilder::appendCornerDelay(angle, cornerDelay, polyline);
 }
 
 void MkAbstractMarkDevice::appendCorrectedPolyline(const MkPolyline &polyline, QVector<MkPolyline> &list,
                                                    double step, MkLensCorrection *lens)
 {
-    MkPolyline corrected(polyline.size());
-    for (int i = 0; i < polyline.size(); ++i) {
-        const QPointF &point = lens->linearInterpolation(QPointF(polyline.at(i)), step);
-        corrected[i] = QPoint(toStep(point.x()), toStep(point.y()));
-    }
-    list.append(corrected);
+    MkPathBuilder::appendCorrectedPolyline(polyline, list, step, lens);
 }
 
 MkLensCorrection *MkAbstractMarkDevice::readyLens()
 {
     MkLensCorrection *lens = MkLensCorrection::instance();
-    if (!lens->loadLens()) {
-        const QString path = MkProgramFolder::path() + QStringLiteral("/lens.ctf");
-        if (!lens->readFile(path)) {
-            lens->refCorrection();
-            lens->setLensLoad(true);
-            if (!lens->writeFile(path))
-                qCWarning(lcMk) << "lens table rebuilt but not written to" << path;
+    if (lens->loadLens())
+        return lens;
+    const QString path = MkProgramFolder::path() + QStringLiteral("/lens.ctf");
+    if (lens->readFile(path))
+        return lens;
+
+    const bool damaged = QFileInfo::exists(path);
+    const QString reason = lens->getErrorString();
+    lens->refCorrection();
+    lens->setLensLoad(true);
+    if (damaged) {
+        // A table that does not read is kept for whoever can mend it, never
+        // overwritten.
+        const QString kept = path + QStringLiteral(".bad");
+        QFile::remove(kept);
+        if (!QFile::rename(path, kept)) {
+            lensProblem = tr("lens.ctf cannot be read (%1) nor put aside; it is left as it is and marks "
+                             "use a table rebuilt from the lens parameters").arg(reason);
+            qCWarning(lcMk) << lensProblem;
+            emit sigLensFileDamaged(lensProblem);
+            return lens;
         }
+        lensProblem = tr("lens.ctf cannot be read (%1); it was kept as lens.ctf.bad and a table rebuilt "
+                         "from the lens parameters replaces it").arg(reason);
+        qCWarning(lcMk) << lensProblem;
+        emit sigLensFileDamaged(lensProblem);
     }
+    if (!lens->writeFile(path))
+        qCWarning(lcMk) << "lens table rebuilt but not written to" << path << lens->getErrorString();
     return lens;
 }
 
@@ -670,6 +776,7 @@ void MkAbstractMarkDevice::setPending(int value)
 void MkAbstractMarkDevice::countMark()
 {
     ++marks;
+    clearFailure();
     emit sigUpdateMarkCount(marks);
 }
 
@@ -684,7 +791,8 @@ void MkAbstractMarkDevice::slotMarkState(MkMarkState state)
         return;
     switch (state) {
     case MarkTrigger:
-        if (idle && autoTrigger)
+        // A trigger while a mark runs or the link is down is dropped.
+        if (autoTrigger && readyForMark())
             triggerMark();
         break;
     case MarkReady:

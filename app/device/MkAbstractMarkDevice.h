@@ -3,13 +3,17 @@
 
 #include "MkMarkGraph.h"
 #include "MkMarkState.h"
+#include "MkPathBuilder.h"
 #include "MkPathRecord.h"
 
 #include <QLineF>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QWaitCondition>
+
+#include <memory>
 
 class MkAbstractGraphicsItem;
 class MkLensCorrection;
@@ -19,7 +23,16 @@ class QTimer;
 // Base of the marking devices: the mark-state machine, path generation,
 // repeat and triggered marking. It lives in the GUI thread; its own thread is
 // never started, so sigMarkState reaches slotMarkState as a direct call. The
-// device that talks to the controller derives from it.
+// paths of a mark are built in a worker thread of their own, after which
+// GraphBuilt and MarkReady are reported. The device that talks to the
+// controller derives from it.
+//
+// What the pages hold on to:
+// - isLinkUp() and sigLinkStateChanged: whether marks can reach the controller;
+// - sigMarkFailed and lastFailure(): a mark that was refused or did not end
+//   with the controller's mark done, and why (MarkFailure);
+// - sigMarkState, sigUpdateMarkCount (marks done), sigMarkDurationTime;
+// - sigLensFileDamaged: lens.ctf could not be read and was put aside.
 class MkAbstractMarkDevice : public QThread
 {
     Q_OBJECT
@@ -38,13 +51,32 @@ public:
         PendingTrigger = 1,
         PendingPreview = 8
     };
+    // Why a mark was refused or ended without the controller's mark done.
+    enum MarkFailure {
+        NoFailure = 0,
+        // Refused: the controller is not connected.
+        LinkDown,
+        // Refused: a mark is still in progress.
+        Busy,
+        // Refused before anything was sent: more points than PointCap.
+        TooLarge,
+        // Nothing to mark: the job yields no points.
+        EmptyJob,
+        // The connection to the controller was lost during the mark.
+        LinkLost,
+        // The controller did not report the mark done in time.
+        NoReply,
+        // Stopped by the operator, or the program closed.
+        Stopped
+    };
+    Q_ENUM(MarkFailure)
 
-    // Points per graph at most; generation stops there.
+    // Points per job at most; a larger job is refused.
     static constexpr quint64 PointCap = 50000000;
     // No path runs slower than this (mm/s).
     static constexpr double MinSpeed = 200.0;
     // Copies of a segment's last point that end every preview segment.
-    static constexpr int PreviewDwell = 100;
+    static constexpr int PreviewDwell = MkPathBuilder::PreviewDwell;
     // Shortest interval of the repeat timer, and what a mark's duration gets
     // on top when the timer is stretched to it (ms).
     static constexpr int MinRepeatInterval = 300;
@@ -55,8 +87,12 @@ public:
 
     virtual bool initDevice();
     virtual void uninitDevice();
-    // Builds the paths of the next mark and reports GraphBuilt, then MarkReady.
+    // Builds the paths of the next mark in a worker thread; GraphBuilt and
+    // MarkReady follow when they are built.
     virtual void startMark();
+    // Ends whatever runs at once: the build, the trigger delay, the frames not
+    // yet sent; the controller is put back into work mode 0. A real mark so
+    // ended is reported as Stopped.
     virtual void stopMark();
     // Switches the red-light preview on (work mode 8, outline paths sent
     // again after each pass) or off (work mode 0).
@@ -69,13 +105,29 @@ public:
     virtual void setFocusValue(quint16 value);
     virtual quint16 focusValue() const;
     // Appends the path record of one mark object to the building list and
-    // returns its number of points.
+    // returns its number of points (in the calling thread).
     virtual int buildPath(const MkMarkObject &object);
     virtual void pushPath(const MkMarkGraph &graph);
     // Sends the 16 pens and then the machine parameters; the base sends nothing.
     virtual void sendPenParams();
     virtual void setWorkMode(int mode);
     virtual int workMode() const;
+
+    // Whether marks can reach the controller; a device without a controller
+    // link always can.
+    virtual bool isLinkUp() const;
+    // "connected" or "not connected".
+    QString linkStateText() const;
+    // The mark-unit scale the device sets on its document at each mark.
+    virtual float markScale() const;
+
+    // The reason of the last mark refused or failed; NoFailure once a later
+    // mark is done.
+    MarkFailure lastFailure() const;
+    QString lastFailureText() const;
+    static QString failureText(MarkFailure failure);
+    // Why lens.ctf was put aside, empty while it reads.
+    QString lensFileProblem() const;
 
     // When on, every point passes through the lens correction.
     bool lensCorrection = false;
@@ -96,13 +148,19 @@ public:
     void setMarkDuration(int ms);
     int markDuration() const;
     void resetMarkCount();
+    // Real marks the controller reported done since the last reset.
     int markCount() const;
     // True while no real mark is in progress.
     bool isIdle() const;
+    // True while anything runs: a real mark, a trigger delay, a preview pass,
+    // a build.
+    virtual bool isBusy() const;
+    bool isBuilding() const;
     int pending() const;
 
     // One mark now: the text shapes advance their variable text, then the
     // mark starts, after the trigger delay or after the running preview pass.
+    // Refused (sigMarkFailed) while the link is down or a mark is in progress.
     void triggerMark();
     // Repeat marking on a timer when the fly record asks for it, else one mark.
     void startAutoMark(bool on);
@@ -113,6 +171,8 @@ public:
 
     // Mark units per step for the pen's speed (at least MinSpeed).
     float penSpeedRatio(int pen) const;
+    // Builds the graph's paths into the building list in the calling thread;
+    // a graph of more than PointCap points builds nothing.
     void buildGraph(MkMarkGraph *graph);
     // Takes the points of the first image item of the item list for the next
     // real mark; false when there is none.
@@ -125,14 +185,9 @@ public:
     const MkPathRecordList &getSendingList() const;
     quint64 pointsBuilt() const;
 
-    // Integer line from (x0, y0) to (x1, y1), one point per step of the major axis.
     static MkPolyline rasterizeLine(int x0, int y0, int x1, int y1);
-    // Moves both ends 0.5 mark units inward; a line of length 0 stays as it is.
     static void shortenLine(QLineF &line);
-    // Angle at p1 between the segment from p0 and the segment to p2, 0 to 360.
     static double cornerAngle(const QPointF &p0, const QPointF &p1, const QPointF &p2);
-    // Repeats the polyline's last point so that the galvo dwells at a corner:
-    // the sharper the corner, the longer.
     static void appendCornerDelay(double angle, int cornerDelay, MkPolyline &polyline);
     static void appendCorrectedPolyline(const MkPolyline &polyline, QVector<MkPolyline> &list,
                                         double step, MkLensCorrection *lens);
@@ -143,6 +198,12 @@ signals:
     void sigMarkDurationTime(int ms);
     void sigUpdateFinish();
     void sigUpdateMarkCount(int count);
+    // A mark was refused or ended without the controller's mark done; text
+    // is the reason for the operator.
+    void sigMarkFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
+    void sigLinkStateChanged(bool up);
+    // lens.ctf could not be read; message says where it was kept.
+    void sigLensFileDamaged(const QString &message);
 
 public slots:
     void slotUpdateNewData();
@@ -153,10 +214,19 @@ public slots:
 
 protected:
     // The lens-correction object with a table, loaded or rebuilt on first use.
-    static MkLensCorrection *readyLens();
+    MkLensCorrection *readyLens();
     void setIdle(bool idle);
     void setPending(int value);
     void countMark();
+    // Ends what runs without a report: build, trigger delay, preview; back to
+    // ready in work mode 0.
+    virtual void abortMark();
+    // abortMark, then the report.
+    void failMark(MarkFailure failure, const QString &detail = QString());
+    void reportFailure(MarkFailure failure, const QString &detail = QString());
+    void clearFailure();
+    // Ready for a mark from the repeat timer or a trigger.
+    bool readyForMark() const;
 
     MkPathRecordList sendingList;
     MkPathRecordList buildingList;
@@ -165,8 +235,14 @@ private slots:
     void slotRepeatTick();
 
 private:
+    struct BuildTask;
+
     void startRealMark();
-    void buildGraphs(const MkMarkGraph *graph, const MkMarkGraph *image);
+    void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);
+    void finishBuild(BuildTask &task);
+    // Ends the build in progress; with wait, once its thread has stopped.
+    void cancelBuild(bool wait);
+    MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
     void restartRepeatTimer();
 
     bool idle;
@@ -194,8 +270,14 @@ private:
     bool autoTrigger;
     int triggerDelay;
     bool triggerDelayOn;
-    // Fill lines of the object being built are shortened (not for image points).
-    bool shortenFillLines;
+    QTimer *triggerDelayTimer;
+    std::shared_ptr<BuildTask> buildTask;
+    QPointer<QThread> buildThread;
+    MarkFailure failure;
+    QString failureMessage;
+    QString lensProblem;
 };
+
+Q_DECLARE_METATYPE(MkAbstractMarkDevice::MarkFailure)
 
 #endif // MKABSTRACTMARKDEVICE_H

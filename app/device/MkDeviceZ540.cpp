@@ -3,33 +3,73 @@
 #include "MkLinkState.h"
 #include "MkLogging.h"
 
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 MK_LOGGING_CATEGORY(MkDeviceZ540)
 
 namespace {
 // Refused frames warned about one by one before they are only counted.
 constexpr int refusalsWarnedSingly = 10;
+// Frames written back to back (no pause configured) before other events of
+// the link thread get their turn.
+constexpr int framesPerBurst = 64;
+// What the link still writes when it is destroyed (ms).
+constexpr int finishBound = 300;
+
+bool acceptablePayload(const QByteArray &payload)
+{
+    if (payload.isEmpty())
+        return false;
+    if (payload.size() > MkDeviceZ540::MaxPayloadSize) {
+        qCWarning(lcMk) << "payload of" << payload.size() << "bytes is too long for one frame, refused";
+        return false;
+    }
+    return true;
 }
+} // namespace
 
 MkDeviceZ540::MkDeviceZ540(QObject *parent)
     : MkDataPresentation(parent)
     , workerThread(new QThread)
+    , pumpScheduled(false)
+    , drainMs(DefaultDrainTimeout)
+    , pauseTimer(new QTimer(this))
+    , drainTimer(new QTimer(this))
+    , waitingForDrain(false)
+    , burst(0)
     , refusedFrames(0)
 {
+    pauseTimer->setSingleShot(true);
+    pauseTimer->setTimerType(Qt::PreciseTimer);
+    connect(pauseTimer, &QTimer::timeout, this, &MkDeviceZ540::pump);
+    drainTimer->setSingleShot(true);
+    connect(drainTimer, &QTimer::timeout, this, &MkDeviceZ540::slotDrainTimeout);
+
     workerThread->setObjectName(QStringLiteral("MkDeviceZ540"));
     moveToThread(workerThread);
     setTransportMode(TcpClient);
-    connect(workerThread, &QThread::started, this, &MkSession::initSocket);
+    connect(workerThread, &QThread::started, this, [this]() {
+        initSocket();
+        if (socket())
+            connect(socket(), &QTcpSocket::bytesWritten, this, &MkDeviceZ540::slotBytesWritten);
+    });
     connect(workerThread, &QThread::finished, this, &MkSession::unInitSocket);
     connect(this, &MkSession::sigLinkStateChanged, this, &MkDeviceZ540::slotLinkStateChanged,
             Qt::DirectConnection);
     workerThread->start(QThread::InheritPriority);
-    connect(this, &MkDeviceZ540::writeDatagram, this, &MkDeviceZ540::slotWriteDatagram);
+    // Payloads join the queue in the sender's thread, in the order emitted.
+    connect(this, &MkDeviceZ540::writeDatagram, this, &MkDeviceZ540::queuePayload,
+            Qt::DirectConnection);
 }
 
 MkDeviceZ540::~MkDeviceZ540()
 {
+    if (workerThread->isRunning() && QThread::currentThread() != workerThread)
+        QMetaObject::invokeMethod(this, [this]() { finishWriting(); }, Qt::BlockingQueuedConnection);
     workerThread->quit();
     workerThread->wait();
     delete workerThread;
@@ -56,22 +96,125 @@ QByteArray MkDeviceZ540::buildFrame(const QByteArray &payload, quint16 sequence)
     return frame;
 }
 
+int MkDeviceZ540::queuedFrames() const
+{
+    QMutexLocker locker(&queueMutex);
+    return queue.size();
+}
+
+int MkDeviceZ540::dropQueued()
+{
+    QMutexLocker locker(&queueMutex);
+    const int dropped = queue.size();
+    queue.clear();
+    return dropped;
+}
+
+void MkDeviceZ540::resetLink()
+{
+    const int dropped = dropQueued();
+    if (dropped > 0)
+        qCInfo(lcMk) << dropped << "queued frames dropped with the connection";
+    QMetaObject::invokeMethod(this, &MkSession::resetConnection, Qt::QueuedConnection);
+}
+
+int MkDeviceZ540::drainTimeout() const
+{
+    return drainMs.load();
+}
+
+void MkDeviceZ540::setDrainTimeout(int ms)
+{
+    drainMs.store(qMax(1, ms));
+}
+
+void MkDeviceZ540::queuePayload(const QByteArray &payload)
+{
+    if (!acceptablePayload(payload))
+        return;
+    // A payload made while the link is down, or for a connection that has
+    // gone since, never reaches a later connection.
+    const quint32 connection = connectionNumber();
+    QueuedFrame frame{payload, isConnected() ? connection : 0};
+    {
+        QMutexLocker locker(&queueMutex);
+        if (queue.size() >= MaxQueuedFrames) {
+            qCWarning(lcMk) << "link queue full," << queue.size() << "frames waiting - command"
+                            << payload.left(2).toHex(' ') << "refused";
+            return;
+        }
+        queue.enqueue(frame);
+    }
+    schedulePump();
+}
+
+void MkDeviceZ540::schedulePump()
+{
+    if (!pumpScheduled.exchange(true))
+        QMetaObject::invokeMethod(this, &MkDeviceZ540::pump, Qt::QueuedConnection);
+}
+
+void MkDeviceZ540::pump()
+{
+    pumpScheduled = false;
+    while (!pauseTimer->isActive() && !waitingForDrain) {
+        if (isConnected() && socket() && socket()->bytesToWrite() > MaxSocketBacklog) {
+            // Written on when the socket drains (slotBytesWritten).
+            waitingForDrain = true;
+            return;
+        }
+        QueuedFrame frame;
+        int left = 0;
+        {
+            QMutexLocker locker(&queueMutex);
+            if (queue.isEmpty())
+                return;
+            frame = queue.dequeue();
+            left = queue.size();
+        }
+        if (left == SendWindow / 2 || left == 0)
+            emit sigQueueHasRoom();
+        if (!isConnected() || frame.connection != connectionNumber()) {
+            refuseFrame(frame.payload);
+            continue;
+        }
+        slotWriteDatagram(frame.payload);
+        const int pause = framePause();
+        if (pause > 0) {
+            pauseTimer->start(pause);
+            return;
+        }
+        if (++burst >= framesPerBurst) {
+            burst = 0;
+            schedulePump();
+            return;
+        }
+    }
+}
+
 void MkDeviceZ540::slotWriteDatagram(QByteArray buf)
 {
-    if (buf.isEmpty())
+    if (!acceptablePayload(buf))
         return;
-    if (buf.size() > MaxPayloadSize) {
-        qCWarning(lcMk) << "payload of" << buf.size() << "bytes is too long for one frame, refused";
-        return;
-    }
     if (!isConnected()) {
         refuseFrame(buf);
         return;
     }
-
     const int written = writeData(buildFrame(buf, MkLinkState::takeSequence()));
-    pauseAfterFrame();
     MkLinkState::traceFrame(written);
+    if (socket() && socket()->bytesToWrite() > 0 && !drainTimer->isActive())
+        drainTimer->start(drainTimeout());
+}
+
+int MkDeviceZ540::framePause()
+{
+    int pause = MkLinkState::cachedPause();
+    if (pause == 0) {
+        // Not read yet, or configured as 0: the file is read again each frame.
+        pause = readPackSleep();
+        MkLinkState::setCachedPause(pause);
+    }
+    return qMax(0, pause);
 }
 
 void MkDeviceZ540::refuseFrame(const QByteArray &payload)
@@ -87,25 +230,75 @@ void MkDeviceZ540::refuseFrame(const QByteArray &payload)
 
 void MkDeviceZ540::slotLinkStateChanged(bool connected)
 {
-    if (connected && refusedFrames > 0) {
-        qCWarning(lcMk) << refusedFrames << "frames were refused while not connected";
-        refusedFrames = 0;
+    if (connected) {
+        if (refusedFrames > 0) {
+            qCWarning(lcMk) << refusedFrames << "frames were refused while not connected";
+            refusedFrames = 0;
+        }
+        return;
     }
+    // What waited for the lost connection is refused with it.
+    drainTimer->stop();
+    waitingForDrain = false;
+    schedulePump();
+}
+
+void MkDeviceZ540::slotBytesWritten()
+{
+    const qint64 backlog = socket() ? socket()->bytesToWrite() : 0;
+    if (backlog == 0)
+        drainTimer->stop();
+    else
+        drainTimer->start(drainTimeout());
+    if (waitingForDrain && backlog <= MaxSocketBacklog / 2) {
+        waitingForDrain = false;
+        pump();
+    }
+}
+
+void MkDeviceZ540::slotDrainTimeout()
+{
+    const qint64 backlog = socket() ? socket()->bytesToWrite() : 0;
+    if (backlog == 0)
+        return;
+    qCWarning(lcMk) << "the controller stopped reading:" << backlog << "bytes not taken within"
+                    << drainTimeout() << "ms, link counted as lost";
+    const int dropped = dropQueued();
+    if (dropped > 0)
+        qCInfo(lcMk) << dropped << "queued frames dropped with the connection";
+    waitingForDrain = false;
+    resetConnection();
+}
+
+void MkDeviceZ540::finishWriting()
+{
+    pauseTimer->stop();
+    QElapsedTimer clock;
+    clock.start();
+    forever {
+        QByteArray payload;
+        {
+            QMutexLocker locker(&queueMutex);
+            if (queue.isEmpty())
+                break;
+            const QueuedFrame frame = queue.dequeue();
+            if (frame.connection != connectionNumber())
+                continue;
+            payload = frame.payload;
+        }
+        if (clock.elapsed() > finishBound || !isConnected())
+            break;
+        slotWriteDatagram(payload);
+    }
+    const int left = dropQueued();
+    if (left > 0)
+        qCWarning(lcMk) << left << "queued frames not written, the link is closing";
+    if (socket() && socket()->bytesToWrite() > 0)
+        socket()->waitForBytesWritten(int(qMax<qint64>(1, finishBound - clock.elapsed())));
+    drainTimer->stop();
 }
 
 void MkDeviceZ540::receiveData(const QByteArray &chunk)
 {
     emit readyData(chunk);
-}
-
-void MkDeviceZ540::pauseAfterFrame()
-{
-    int pause = MkLinkState::cachedPause();
-    if (pause == 0) {
-        // Not read yet, or configured as 0: the file is read again each frame.
-        pause = readPackSleep();
-        MkLinkState::setCachedPause(pause);
-    }
-    if (pause > 0)
-        QThread::msleep(ulong(pause));
 }

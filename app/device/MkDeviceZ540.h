@@ -3,12 +3,22 @@
 
 #include "MkDataPresentation.h"
 
+#include <QMutex>
+#include <QQueue>
+
+#include <atomic>
+
 class QThread;
+class QTimer;
 
 // The controller link of the Z540 mark device. It runs in a worker thread of
-// its own: payloads emitted with writeDatagram are framed and written there,
-// each frame followed by the configured pause; every reply of the controller
-// comes back through readyData.
+// its own: payloads emitted with writeDatagram join a bounded queue and are
+// framed and written there, each frame followed by the configured pause;
+// every reply of the controller comes back through readyData.
+//
+// Frames are written only while the socket drains: when the controller stops
+// reading, writing waits, and when nothing drains for the drain timeout the
+// connection counts as lost, is reset and connects again.
 class MkDeviceZ540 : public MkDataPresentation
 {
     Q_OBJECT
@@ -17,34 +27,79 @@ public:
     // The largest payload a frame can carry (its 16-bit length also counts
     // the 2 bytes of the sequence number).
     static constexpr int MaxPayloadSize = 0xFFFF - 2;
+    // Frames a sender keeps queued at most; sigQueueHasRoom asks for more
+    // when half of them are written.
+    static constexpr int SendWindow = 256;
+    // Frames the queue holds at most; a payload beyond is refused.
+    static constexpr int MaxQueuedFrames = 4 * SendWindow;
+    // Bytes the socket may hold unsent before writing waits for it to drain.
+    static constexpr qint64 MaxSocketBacklog = 256 * 1024;
+    // How long unsent bytes may sit without any draining (ms).
+    static constexpr int DefaultDrainTimeout = 5000;
 
     // The link moves itself into its worker thread; a link with a parent
     // cannot move, so the device passes none.
     explicit MkDeviceZ540(QObject *parent = nullptr);
+    // Writes what is still queued (within a short bound) and ends the thread.
     ~MkDeviceZ540() override;
 
     // 02 AA, length, sequence, payload, checksum, 55 03 (little-endian).
     static QByteArray buildFrame(const QByteArray &payload, quint16 sequence);
+
+    // Frames waiting to be written (any thread).
+    int queuedFrames() const;
+    // Forgets every frame not written yet and returns how many (any thread).
+    int dropQueued();
+    // Drops the queue and the connection (any thread); the link connects again.
+    void resetLink();
+
+    int drainTimeout() const;
+    void setDrainTimeout(int ms);
 
 signals:
     // A payload to be framed and sent to the controller.
     void writeDatagram(QByteArray buf);
     // One reply of the controller (its body and checksum byte).
     void readyData(QByteArray buf);
+    // The queue has room for half a send window again, or is empty.
+    void sigQueueHasRoom();
 
 public slots:
+    // Frames and writes one payload now (link thread).
     void slotWriteDatagram(QByteArray buf);
 
 protected:
     void receiveData(const QByteArray &chunk) override;
 
 private:
-    static void pauseAfterFrame();
+    struct QueuedFrame
+    {
+        QByteArray payload;
+        // The connection the payload was meant for; 0 while there was none.
+        quint32 connection;
+    };
+
+    void queuePayload(const QByteArray &payload);
+    void schedulePump();
+    void pump();
+    int framePause();
     void refuseFrame(const QByteArray &payload);
     void slotLinkStateChanged(bool connected);
+    void slotBytesWritten();
+    void slotDrainTimeout();
+    void finishWriting();
 
     QThread *workerThread;
-    // Frames refused since the link went down (worker thread only).
+    mutable QMutex queueMutex;
+    QQueue<QueuedFrame> queue;
+    std::atomic<bool> pumpScheduled;
+    std::atomic<int> drainMs;
+    // Link thread only.
+    QTimer *pauseTimer;
+    QTimer *drainTimer;
+    bool waitingForDrain;
+    int burst;
+    // Frames refused since the link went down.
     int refusedFrames;
 };
 

@@ -5,12 +5,12 @@
 #include "MkRecvCmdManager.h"
 #include "MkSendAssemblyLineParam.h"
 #include "MkSendIoParam.h"
+#include "MkSendJob.h"
 #include "MkSendLaserParam.h"
 #include "MkSendLensParam.h"
 #include "MkSendObjectNumber.h"
 #include "MkSendObjectPointNumber.h"
 #include "MkSendPenParam.h"
-#include "MkSendPenPointPack.h"
 #include "MkSendWorkMode.h"
 #include "MkSettingsManager.h"
 
@@ -33,17 +33,29 @@ MkDeviceZ540Mark::MkDeviceZ540Mark(QObject *parent)
     , replyTimer(new QTimer(this))
     , replyMargin(DefaultReplyMargin)
     , framePause(qMax(0, MkSession::readPackSleep()))
-    , framesSent(0)
+    , jobFrames(0)
+    , jobPoints(0)
+    , linkUp(false)
+    , sentMode(-1)
 {
     replyTimer->setSingleShot(true);
     connect(replyTimer, &QTimer::timeout, this, &MkDeviceZ540Mark::slotReplyTimeout);
     connect(controller, &MkDeviceZ540::readyData, this, &MkDeviceZ540Mark::slotRecvData);
     connect(controller, &MkSession::sigLinkStateChanged, this, &MkDeviceZ540Mark::slotLinkStateChanged);
+    connect(controller, &MkDeviceZ540::sigQueueHasRoom, this, &MkDeviceZ540Mark::feedLink);
 }
 
 MkDeviceZ540Mark::~MkDeviceZ540Mark()
 {
+    if (isBusy())
+        abortMark();
     delete controller;
+}
+
+void MkDeviceZ540Mark::uninitDevice()
+{
+    stopAutoMark();
+    stopMark();
 }
 
 void MkDeviceZ540Mark::setFocus(bool on)
@@ -64,6 +76,16 @@ void MkDeviceZ540Mark::setWorkMode(int mode)
     sendWorkMode(quint8(mode));
 }
 
+bool MkDeviceZ540Mark::isLinkUp() const
+{
+    return linkUp;
+}
+
+bool MkDeviceZ540Mark::isBusy() const
+{
+    return MkAbstractMarkDevice::isBusy() || job || replyTimer->isActive();
+}
+
 void MkDeviceZ540Mark::sendObjectNumber(quint16 count)
 {
     send(MkSendObjectNumber(count).getPackage());
@@ -76,6 +98,7 @@ void MkDeviceZ540Mark::sendObjectPointNumber(quint32 points, quint16 pen)
 
 void MkDeviceZ540Mark::sendWorkMode(quint8 mode)
 {
+    sentMode = mode;
     send(MkSendWorkMode(mode, focusValue()).getPackage());
 }
 
@@ -116,8 +139,8 @@ MkDeviceZ540 *MkDeviceZ540Mark::link() const
 
 int MkDeviceZ540Mark::replyTimeout() const
 {
-    const double marking = double(sendingList.pointCount) * MillisecondsPerPoint;
-    const double sending = double(framesSent) * (framePause + 1);
+    const double marking = double(jobPoints) * MillisecondsPerPoint;
+    const double sending = double(jobFrames) * (framePause + 1);
     const double total = 2.0 * marking + sending + replyMargin;
     return int(qMin(total, double(std::numeric_limits<int>::max())));
 }
@@ -135,71 +158,62 @@ void MkDeviceZ540Mark::slotRecvData(QByteArray buf)
 void MkDeviceZ540Mark::slotSendGraph()
 {
     qCDebug(lcMk) << "slotSendGraph.....";
-    const bool inPreview = isPreview();
-    MkSendPenPointPack pack;
-    for (const MkPathRecord &record : qAsConst(sendingList.records)) {
-        pack.setStepFactor(penSpeedRatio(record.pen));
-        const quint64 count = record.pointCount(inPreview);
-        sendObjectPointNumber(quint32(qMin<quint64>(count, std::numeric_limits<quint32>::max())),
-                              quint16(record.pen));
-
-        auto sendLines = [&](const QVector<MkPolyline> &lines) {
-            for (const MkPolyline &line : lines) {
-                pack.setPoints(line);
-                while (!pack.isEmpty()) {
-                    const QByteArray packet = pack.getPackage();
-                    if (packet.isEmpty())
-                        break;
-                    send(packet);
-                }
-            }
-        };
-        if (inPreview) {
-            sendLines(record.previewLines);
-        } else {
-            sendLines(record.outlineLines);
-            sendLines(record.fillLines);
-        }
-    }
+    job.reset(new MkSendJob(sendingList, isPreview(), [this](int pen) { return penSpeedRatio(pen); }));
+    jobFrames = job->frameCount();
+    jobPoints = job->pointCount();
+    replyTimer->start(replyTimeout());
+    feedLink();
 }
 
-void MkDeviceZ540Mark::sendGraph()
+void MkDeviceZ540Mark::feedLink()
 {
-    const int records = sendingList.records.size();
-    if (records > std::numeric_limits<quint16>::max())
-        qCWarning(lcMk) << records << "objects in one mark, more than the controller counts";
-    framesSent = 0;
-    sendObjectNumber(quint16(qMin(records, int(std::numeric_limits<quint16>::max()))));
-    slotSendGraph();
-    replyTimer->start(replyTimeout());
+    while (job && controller->queuedFrames() < MkDeviceZ540::SendWindow) {
+        const QByteArray payload = job->next();
+        if (payload.isEmpty()) {
+            job.reset();
+            flushDeferred();
+            return;
+        }
+        emit controller->writeDatagram(payload);
+    }
 }
 
 void MkDeviceZ540Mark::stateReadyMark()
 {
     sendingList = buildingList;
-    const bool sent = pointsBuilt() != 0;
-    if (sent) {
-        sendGraph();
-        if (!isPreview())
-            emit sigMarkState(Marking);
+    if (pointsBuilt() == 0) {
+        // Nothing goes to the controller, so no mark-done will come.
+        if (workMode() == MarkMode)
+            failMark(EmptyJob);
+        return;
     }
-    if (workMode() == MarkMode) {
-        if (sent) {
-            countMark();
-        } else {
-            // Nothing goes to the controller, so no mark-done will come.
-            qCWarning(lcMk) << "the job yields no points, nothing marked";
-            endMark(false);
-        }
+    if (!linkUp) {
+        failMark(LinkLost);
+        return;
     }
+    if (sentMode != workMode())
+        sendWorkMode(quint8(workMode()));
+    slotSendGraph();
+    if (!isPreview())
+        emit sigMarkState(Marking);
 }
 
 void MkDeviceZ540Mark::stateMarkDone()
 {
+    if (!replyTimer->isActive()) {
+        qCWarning(lcMk) << "mark-done reply while no mark waits for one, ignored";
+        return;
+    }
     replyTimer->stop();
+    if (job) {
+        qCWarning(lcMk) << "mark done before the whole job was sent; the rest is dropped";
+        job.reset();
+        controller->dropQueued();
+        flushDeferred();
+    }
     if (isPreview() && pending() == PendingNone && pointsBuilt() != 0) {
         // The preview repeats while it stays on.
-        sendGraph();
+        slotSendGraph();
         return;
     }
     endMark(true);
@@ -207,8 +221,11 @@ void MkDeviceZ540Mark::stateMarkDone()
 
 void MkDeviceZ540Mark::endMark(bool beep)
 {
+    const bool real = workMode() == MarkMode;
     setWorkMode(IdleMode);
     setIdle(true);
+    if (real)
+        countMark();
     if (pending() == PendingTrigger) {
         // A trigger arrived during the preview: mark it now, then resume the
         // preview when that mark is done.
@@ -233,23 +250,66 @@ void MkDeviceZ540Mark::endMark(bool beep)
     }
 }
 
+void MkDeviceZ540Mark::abortMark()
+{
+    replyTimer->stop();
+    job.reset();
+    const int dropped = controller->dropQueued();
+    if (dropped > 0)
+        qCInfo(lcMk) << dropped << "frames of the mark not sent";
+    const bool controllerWorking = sentMode == MarkMode || sentMode == PreviewMode;
+    MkAbstractMarkDevice::abortMark();
+    if (linkUp && controllerWorking)
+        sendWorkMode(IdleMode);
+    flushDeferred();
+}
+
 void MkDeviceZ540Mark::slotReplyTimeout()
 {
-    qCWarning(lcMk) << "no mark-done reply within" << replyTimeout() << "ms, mark ended";
-    emit sigMarkState(MarkDone);
+    qCWarning(lcMk) << "no mark-done reply within" << replyTimeout() << "ms";
+    // Frames of this mark may still be on their way: a new connection makes
+    // sure none of them is marked later.
+    setLinkUp(false);
+    controller->resetLink();
+    failMark(NoReply);
 }
 
 void MkDeviceZ540Mark::slotLinkStateChanged(bool connected)
 {
-    if (connected || !replyTimer->isActive())
+    if (connected) {
+        sentMode = -1;
+        // The controller may just have been switched on: it hears the pens
+        // and parameters before any mark.
+        sendPenParams();
+        setLinkUp(true);
         return;
-    replyTimer->stop();
-    qCWarning(lcMk) << "controller link lost during a mark, mark ended";
-    emit sigMarkState(MarkDone);
+    }
+    setLinkUp(false);
+    if (isBusy())
+        failMark(LinkLost);
+}
+
+void MkDeviceZ540Mark::setLinkUp(bool up)
+{
+    if (linkUp == up)
+        return;
+    linkUp = up;
+    emit sigLinkStateChanged(up);
 }
 
 void MkDeviceZ540Mark::send(const QByteArray &payload)
 {
-    ++framesSent;
+    if (job) {
+        deferred.append(payload);
+        return;
+    }
     emit controller->writeDatagram(payload);
+}
+
+void MkDeviceZ540Mark::flushDeferred()
+{
+    const QList<QByteArray> waiting = deferred;
+    deferred.clear();
+    for (const QByteArray &payload : waiting)
+        emit controller->writeDatagram(payload);
 }

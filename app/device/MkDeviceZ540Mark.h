@@ -3,14 +3,26 @@
 
 #include "MkAbstractMarkDevice.h"
 
+#include <QList>
+
+#include <memory>
+
 class MkDeviceZ540;
+class MkSendJob;
 class QTimer;
 
 // The mark device of the Z540 controller: sends the paths and parameters as
 // commands through its controller link and follows the controller's
-// mark-done replies. A mark whose reply does not come within a bound derived
-// from the job, or whose link drops, is ended with a warning so that the
-// device comes back to idle.
+// mark-done replies.
+//
+// A mark is sent as its link has room for it, so that Stop, a failure or
+// closing the program drops what is not written yet. A mark ends done only
+// with the controller's mark done; one cut off by the loss of the link, or
+// whose reply does not come within a bound derived from the job, ends as
+// failed (sigMarkFailed), is not counted and gets no beep. After a missing
+// reply the connection is reset, so that nothing of that mark reaches the
+// controller later. On every connect the pens and machine parameters are
+// sent before anything else.
 class MkDeviceZ540Mark : public MkAbstractMarkDevice
 {
     Q_OBJECT
@@ -20,11 +32,16 @@ public:
     static constexpr int DefaultReplyMargin = 5000;
 
     explicit MkDeviceZ540Mark(QObject *parent = nullptr);
+    // Ends a running mark as Stop does; the link then writes work mode 0
+    // and closes within a short bound.
     ~MkDeviceZ540Mark() override;
 
+    void uninitDevice() override;
     void setFocus(bool on) override;
     void sendPenParams() override;
     void setWorkMode(int mode) override;
+    bool isLinkUp() const override;
+    bool isBusy() const override;
 
     void sendObjectNumber(quint16 count);
     void sendObjectPointNumber(quint32 points, quint16 pen);
@@ -44,24 +61,39 @@ public:
 
 public slots:
     void slotRecvData(QByteArray buf);
+    // Sends the sending list: object count, then each record and its points.
     void slotSendGraph();
     void stateMarkDone() override;
     void stateReadyMark() override;
 
+protected:
+    void abortMark() override;
+
 private slots:
     void slotReplyTimeout();
     void slotLinkStateChanged(bool connected);
+    // Hands the link as much of the job as its send window takes.
+    void feedLink();
 
 private:
     void send(const QByteArray &payload);
-    void sendGraph();
     void endMark(bool beep);
+    void setLinkUp(bool up);
+    void flushDeferred();
 
     MkDeviceZ540 *controller;
     QTimer *replyTimer;
     int replyMargin;
     int framePause;
-    int framesSent;
+    std::unique_ptr<MkSendJob> job;
+    int jobFrames;
+    quint64 jobPoints;
+    // Commands made while a job is handed over wait for its end, so that a
+    // mark reaches the controller in one piece.
+    QList<QByteArray> deferred;
+    bool linkUp;
+    // The work mode last sent; -1 when the controller's is not known.
+    int sentMode;
 };
 
 #endif // MKDEVICEZ540MARKDEVICE_H

@@ -14,6 +14,12 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 MK_LOGGING_CATEGORY(MkSession)
 
 namespace {
@@ -29,8 +35,10 @@ MkSession::MkSession(QObject *parent)
     , transportMode(NoTransport)
     , port(0)
     , reconnectTimer(nullptr)
+    , reconnectMs(ReconnectInterval)
     , udpBindPort(UdpLocalPort)
     , connected(false)
+    , connections(0)
     , closing(false)
     , lastLoggedError(-1)
 {
@@ -78,6 +86,11 @@ bool MkSession::isConnected() const
     return connected.load();
 }
 
+quint32 MkSession::connectionNumber() const
+{
+    return connections.load();
+}
+
 QString MkSession::getLinkStateText() const
 {
     return isConnected() ? tr("connected") : tr("not connected");
@@ -110,20 +123,72 @@ int MkSession::readPackSleep()
     return settings.value(QStringLiteral("opt/packSleep")).toInt();
 }
 
-QList<QByteArray> MkSession::cutReplies(QByteArray &buffer)
+namespace {
+
+const uchar ReplyHeader[2] = {0x02, 0xAA};
+const uchar ReplyTrailer[2] = {0x55, 0x03};
+// Header, length, checksum and trailer around a reply's body.
+constexpr int ReplyFraming = 7;
+
+enum ReplyCheck { NoReply, PartialReply, WholeReply };
+
+// What the bytes at data[0..size) hold: the start of a reply still arriving,
+// a whole reply (length in *length), or no reply at all.
+ReplyCheck checkReply(const uchar *data, int size, int *length)
+{
+    if (data[0] != ReplyHeader[0])
+        return NoReply;
+    if (size < 2)
+        return PartialReply;
+    if (data[1] != ReplyHeader[1])
+        return NoReply;
+    if (size < 4)
+        return PartialReply;
+    *length = data[2] | (data[3] << 8);
+    if (*length < 1 || *length > MkSession::MaxReplyLength)
+        return NoReply;
+    const int total = *length + ReplyFraming;
+    if (size < total)
+        return PartialReply;
+    if (data[total - 2] != ReplyTrailer[0] || data[total - 1] != ReplyTrailer[1])
+        return NoReply;
+    return WholeReply;
+}
+
+} // namespace
+
+QList<QByteArray> MkSession::cutReplies(QByteArray &buffer, int *skipped)
 {
     QList<QByteArray> replies;
-    while (buffer.size() >= 4) {
-        const int length = quint8(buffer.at(2)) | (quint8(buffer.at(3)) << 8);
-        const int total = 4 + length + 3;
-        if (buffer.size() < total)
-            break;
-        if (length == 0)
-            qCWarning(lcMk) << "reply without body dropped";
-        else
-            replies.append(buffer.mid(4, length + 1));
-        buffer.remove(0, total);
+    const uchar *data = reinterpret_cast<const uchar *>(buffer.constData());
+    const int size = buffer.size();
+    int pos = 0;
+    int stray = 0;
+    while (pos < size) {
+        int length = 0;
+        const ReplyCheck check = checkReply(data + pos, size - pos, &length);
+        if (check == WholeReply) {
+            replies.append(buffer.mid(pos + 4, length + 1));
+            pos += length + ReplyFraming;
+            continue;
+        }
+        if (check == PartialReply) {
+            // A genuine reply arrives whole within moments; a complete one
+            // behind this start shows that the start was noise.
+            bool completeLater = false;
+            for (int later = pos + 1; later < size && !completeLater; ++later) {
+                int laterLength = 0;
+                completeLater = checkReply(data + later, size - later, &laterLength) == WholeReply;
+            }
+            if (!completeLater)
+                break;
+        }
+        ++pos;
+        ++stray;
     }
+    buffer.remove(0, pos);
+    if (skipped)
+        *skipped = stray;
     return replies;
 }
 
@@ -176,7 +241,6 @@ void MkSession::initSocket()
 
         reconnectTimer = new QTimer(this);
         reconnectTimer->setSingleShot(true);
-        reconnectTimer->setInterval(ReconnectInterval);
         connect(reconnectTimer, &QTimer::timeout, this, &MkSession::connectToController);
 
         connectToController();
@@ -211,6 +275,39 @@ void MkSession::unInitSocket()
     receiveBuffer.clear();
 }
 
+int MkSession::reconnectInterval() const
+{
+    return reconnectMs.load();
+}
+
+void MkSession::setReconnectInterval(int ms)
+{
+    reconnectMs.store(qMax(0, ms));
+}
+
+QTcpSocket *MkSession::socket() const
+{
+    return tcpSocket;
+}
+
+void MkSession::resetConnection()
+{
+    if (!tcpSocket || tcpSocket->state() == QAbstractSocket::UnconnectedState)
+        return;
+    qCWarning(lcMk) << "controller connection reset";
+    // A zero linger makes the close a reset: the kernel drops what it still
+    // holds for the controller instead of delivering it later.
+    const qintptr descriptor = tcpSocket->socketDescriptor();
+    if (descriptor != -1) {
+        struct linger reset;
+        reset.l_onoff = 1;
+        reset.l_linger = 0;
+        ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&reset),
+                     sizeof reset);
+    }
+    tcpSocket->abort();
+}
+
 void MkSession::readPendingDatagrams()
 {
     while (udpSocket && udpSocket->hasPendingDatagrams()) {
@@ -225,7 +322,10 @@ void MkSession::readTcp()
     if (!tcpSocket)
         return;
     receiveBuffer.append(tcpSocket->readAll());
-    const QList<QByteArray> replies = cutReplies(receiveBuffer);
+    int skipped = 0;
+    const QList<QByteArray> replies = cutReplies(receiveBuffer, &skipped);
+    if (skipped > 0)
+        qCWarning(lcMk) << skipped << "bytes from the controller that start no reply were skipped";
     for (const QByteArray &reply : replies)
         receiveData(reply);
 }
@@ -240,7 +340,7 @@ void MkSession::slotTcpStateChanged(QAbstractSocket::SocketState state)
         receiveBuffer.clear();
         setConnected(false);
         if (!closing && reconnectTimer)
-            reconnectTimer->start();
+            reconnectTimer->start(reconnectInterval());
     }
 }
 
@@ -264,8 +364,10 @@ void MkSession::setConnected(bool on)
 {
     if (connected.exchange(on) == on)
         return;
-    if (on)
+    if (on) {
+        ++connections;
         lastLoggedError = -1;
+    }
     qCInfo(lcMk) << "tcp state:" << MkClock::now().toString(Qt::ISODateWithMs)
                  << (on ? "connected" : "not connected");
     emit sigLinkStateChanged(on);

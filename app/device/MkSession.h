@@ -30,6 +30,9 @@ public:
 
     // Pause between two connection attempts while the controller is away.
     static constexpr int ReconnectInterval = 2000;
+    // The longest reply body taken as genuine; a longer length field marks
+    // bytes that cannot start a reply.
+    static constexpr int MaxReplyLength = 255;
     // Local port of the UDP transport.
     static constexpr quint16 UdpLocalPort = 12345;
 
@@ -43,6 +46,9 @@ public:
 
     // True while the TCP connection to the controller stands (any thread).
     bool isConnected() const;
+    // Counts the connections made so far; it moves before sigLinkStateChanged
+    // reports a new one (any thread).
+    quint32 connectionNumber() const;
     // "connected" or "not connected", for the pages to show.
     QString getLinkStateText() const;
 
@@ -53,11 +59,14 @@ public:
     // The "packSleep" pause of ipConfig.ini in milliseconds (0 when missing).
     static int readPackSleep();
 
-    // Cuts every complete reply out of the front of buffer: 2 header bytes,
-    // a 16-bit little-endian length L, L body bytes, the checksum byte and 2
-    // trailer bytes. Each reply yields its body and checksum byte (L + 1
-    // bytes). An incomplete reply stays in the buffer for the next read.
-    static QList<QByteArray> cutReplies(QByteArray &buffer);
+    // Cuts every complete reply out of buffer: 02 AA, a 16-bit little-endian
+    // length L (1 to MaxReplyLength), L body bytes, the checksum byte and
+    // 55 03. Each reply yields its body and checksum byte (L + 1 bytes).
+    // Bytes that cannot start such a reply are skipped, so a stray or damaged
+    // byte costs at most the reply it hit. An incomplete reply stays in the
+    // buffer for the next read, unless a complete one follows it there.
+    // skipped, when given, receives the number of bytes skipped.
+    static QList<QByteArray> cutReplies(QByteArray &buffer, int *skipped = nullptr);
 
     // Writes one frame; returns the bytes written, 0 when nothing was sent.
     virtual int writeData(const QByteArray &bytes);
@@ -67,6 +76,10 @@ public:
     void setUdpBindPort(quint16 port);
     quint16 getUdpLocalPort() const;
 
+    // Pause between connection attempts (ms); any thread.
+    int reconnectInterval() const;
+    void setReconnectInterval(int ms);
+
 signals:
     // The TCP connection to the controller came up (true) or went down (false).
     void sigLinkStateChanged(bool connected);
@@ -75,10 +88,15 @@ public slots:
     void initSocket();
     void unInitSocket();
     void readPendingDatagrams();
+    // Drops the TCP connection at once, discarding what it has not sent
+    // yet, and connects again after the reconnect interval.
+    void resetConnection();
 
 protected:
     // One reply cut out of the received stream.
     virtual void receiveData(const QByteArray &chunk) = 0;
+    // The TCP socket, null outside the TCP transport (link thread only).
+    QTcpSocket *socket() const;
 
 private slots:
     void readTcp();
@@ -97,8 +115,10 @@ private:
     int port;
 
     QTimer *reconnectTimer;
+    std::atomic<int> reconnectMs;
     quint16 udpBindPort;
     std::atomic<bool> connected;
+    std::atomic<quint32> connections;
     bool closing;
     int lastLoggedError;
 };

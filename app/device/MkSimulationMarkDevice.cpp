@@ -14,11 +14,13 @@ MkSimulationMarkDevice::~MkSimulationMarkDevice() = default;
 
 void MkSimulationMarkDevice::startMark()
 {
-    // Paths in scene pixels rather than mark units.
-    if (shapeManager())
-        shapeManager()->setScale(1.0f, 1.0f);
     qCDebug(lcMk) << "simulation: building paths";
     MkAbstractMarkDevice::startMark();
+}
+
+float MkSimulationMarkDevice::markScale() const
+{
+    return 1.0f;
 }
 
 void MkSimulationMarkDevice::slotMarkState(MkMarkState state)

@@ -13,8 +13,10 @@ public:
     explicit MkSimulationMarkDevice(QObject *parent = nullptr);
     ~MkSimulationMarkDevice() override;
 
-    // Sets the document's mark-unit scale to 1, then builds the paths.
+    // Builds the paths (in a worker thread), at mark-unit scale 1.
     void startMark() override;
+    // Paths in scene pixels rather than mark units.
+    float markScale() const override;
 
 public slots:
     void slotMarkState(MkMarkState state) override;

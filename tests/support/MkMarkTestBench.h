@@ -42,24 +42,36 @@ public:
     }
 
     // Starts the controller and the device; false when either did not come up.
+    // The records of the controller start empty once the device is connected.
     bool start(int packSleep = 1)
     {
         if (!folder.isValid() || !controller.listen())
             return false;
         MkProgramFolder::setPath(folder.path());
-        QFile config(folder.filePath(QStringLiteral("ipConfig.ini")));
-        if (!config.open(QIODevice::WriteOnly))
+        if (!writeConfig(packSleep))
             return false;
-        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=%2")
-                         .arg(controller.port()).arg(packSleep).toLatin1());
-        config.close();
 
         MkMarkDeviceMap::getInstance();
         device = static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540"));
         if (!device)
             return false;
-        return QTest::qWaitFor([this]() { return controller.clientCount() == 1 && device->link()->isConnected(); },
-                               5000);
+        // The device sends the pens and machine parameters on connecting;
+        // the tests look at what comes after.
+        if (!QTest::qWaitFor([this]() { return device->isLinkUp() && controller.payloads().size() >= 5; }, 10000))
+            return false;
+        controller.clearRecords();
+        return true;
+    }
+
+    // ipConfig.ini for the fake controller with that pause after each frame.
+    bool writeConfig(int packSleep)
+    {
+        QFile config(folder.filePath(QStringLiteral("ipConfig.ini")));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=%2")
+                         .arg(controller.port()).arg(packSleep).toLatin1());
+        return true;
     }
 
     void stop()

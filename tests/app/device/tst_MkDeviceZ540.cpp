@@ -34,6 +34,7 @@ private slots:
     void malformedRepliesAreNotReadPastTheData();
     void lostControllerIsFoundAgain();
     void framesAreRefusedWhileNotConnected();
+    void queueIsBoundedAndCanBeDropped();
 
 private:
     void writeConfig(quint16 port, int packSleep);
@@ -350,6 +351,27 @@ void tst_MkDeviceZ540::framesAreRefusedWhileNotConnected()
     QCOMPARE(controller->records().first().payload, QByteArray::fromHex("801100"));
     QCOMPARE(controller->records().first().sequence, quint16(0));
     QCOMPARE(linkStates, QList<bool>{true});
+}
+
+void tst_MkDeviceZ540::queueIsBoundedAndCanBeDropped()
+{
+    writeConfig(controller->port(), 60);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+
+    // Frames leave one per pause; beyond its bound the queue refuses more.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("link queue full"));
+    for (int i = 0; i <= MkDeviceZ540::MaxQueuedFrames + 1; ++i)
+        send(QByteArray::fromHex("801101"));
+    QVERIFY(link->queuedFrames() <= MkDeviceZ540::MaxQueuedFrames);
+
+    // Dropped frames are never written.
+    QTRY_VERIFY(controller->records().size() >= 1);
+    const int dropped = link->dropQueued();
+    QVERIFY(dropped >= MkDeviceZ540::MaxQueuedFrames - 10);
+    QCOMPARE(link->queuedFrames(), 0);
+    QTest::qWait(300);
+    QVERIFY(controller->records().size() <= 3);
 }
 
 QTEST_GUILESS_MAIN(tst_MkDeviceZ540)

@@ -169,11 +169,32 @@ void tst_MkSession::repliesAreCutFromTheStream_data()
             << QList<QByteArray>{done.left(11)} << QList<QByteArray>{} << 11;
     QTest::newRow("one and a half replies")
             << QList<QByteArray>{done + done.left(5)} << QList<QByteArray>{doneChunk} << 5;
-    QTest::newRow("length far past the data waits")
-            << QList<QByteArray>{QByteArray::fromHex("02AAFFFF0102")} << QList<QByteArray>{} << 6;
-    QTest::newRow("empty body is dropped")
+    QTest::newRow("empty body is skipped")
             << QList<QByteArray>{QByteArray::fromHex("02AA0000" "00" "5503") + done}
             << QList<QByteArray>{doneChunk} << 0;
+
+    // Bytes that cannot start a reply are skipped, so one stray byte costs at
+    // most the reply it hit.
+    QByteArray hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += done;
+    QList<QByteArray> hundredChunks;
+    for (int i = 0; i < 100; ++i)
+        hundredChunks.append(doneChunk);
+    QTest::newRow("one stray byte, then a hundred replies")
+            << QList<QByteArray>{QByteArray(1, char(0xFF)), hundred} << hundredChunks << 0;
+    QTest::newRow("stray byte inside a reply costs that reply")
+            << QList<QByteArray>{done.left(6) + char(0x00) + done.mid(6) + done}
+            << QList<QByteArray>{doneChunk} << 0;
+    QTest::newRow("damaged trailer")
+            << QList<QByteArray>{done.left(10) + QByteArray::fromHex("5504") + done}
+            << QList<QByteArray>{doneChunk} << 0;
+    QTest::newRow("implausible length")
+            << QList<QByteArray>{QByteArray::fromHex("02AAFFFF0102") + done} << QList<QByteArray>{doneChunk} << 0;
+    QTest::newRow("unfinished start before a whole reply is noise")
+            << QList<QByteArray>{QByteArray::fromHex("02AA4000"), done} << QList<QByteArray>{doneChunk} << 0;
+    QTest::newRow("a lone header byte waits")
+            << QList<QByteArray>{done + QByteArray(1, char(0x02))} << QList<QByteArray>{doneChunk} << 1;
 }
 
 void tst_MkSession::repliesAreCutFromTheStream()

@@ -29,8 +29,8 @@ private slots:
     void triggerDuringPreviewMarksThenResumes();
     void repeatMarkingTicksAndStretches();
     void jobWithoutPointsIsNotCounted();
-    void missingReplyEndsTheMark();
-    void droppedLinkEndsTheMark();
+    void missingReplyFailsTheMark();
+    void droppedLinkFailsTheMark();
 
 private:
     MkAbstractGraphicsItem *addRect(const QRectF &rect, bool border = true);
@@ -93,14 +93,17 @@ void tst_MkMarkDevice::singleMark()
     device->triggerMark();
     QVERIFY(!device->isIdle());
     QCOMPARE(device->workMode(), int(MkAbstractMarkDevice::MarkMode));
-    // States are handled inside their emission: MarkReady sends the job and
-    // reports Marking before later listeners hear of MarkReady itself.
-    QCOMPARE(states(), (QList<MkMarkState>{GraphBuilt, Marking, MarkReady}));
-    QCOMPARE(counts.count(), 1);
-    QCOMPARE(counts.at(0).at(0).toInt(), 1);
+    // The paths are built in a worker thread; the states follow. They are
+    // handled inside their emission: MarkReady sends the job and reports
+    // Marking before later listeners hear of MarkReady itself.
+    QTRY_COMPARE(states(), (QList<MkMarkState>{GraphBuilt, Marking, MarkReady}));
     QCOMPARE(finished.count(), 1);
+    // A mark counts when the controller reports it done.
+    QCOMPARE(counts.count(), 0);
 
     QTRY_COMPARE(durations.count(), 1);
+    QCOMPARE(counts.count(), 1);
+    QCOMPARE(counts.at(0).at(0).toInt(), 1);
     QCOMPARE(durations.at(0).at(0).toInt(), 42);
     QTRY_VERIFY(device->isIdle());
     QCOMPARE(states().last(), MarkDone);
@@ -144,12 +147,18 @@ void tst_MkMarkDevice::triggerWhileMarkingIsDropped()
     MkDeviceZ540Mark *device = bench->device;
     device->setAutoTrigger(true);
     bench->controller.setMarkDuration(200);
+    QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
     emit device->sigMarkState(MarkTrigger);
     QVERIFY(!device->isIdle());
     emit device->sigMarkState(MarkTrigger);
     emit device->sigMarkState(MarkTrigger);
-    QCOMPARE(device->markCount(), 1);
+    QVERIFY(failures.isEmpty());
+    // A page's own trigger is refused while the mark runs.
+    device->triggerMark();
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::Busy);
     QTRY_VERIFY(device->isIdle());
+    QCOMPARE(device->markCount(), 1);
     QCOMPARE(bench->commands().count(QStringLiteral("03")), 1);
 }
 
@@ -185,7 +194,7 @@ void tst_MkMarkDevice::previewRepeatsUntilSwitchedOff()
     device->setPreview(true);
     QVERIFY(device->isPreview());
     QVERIFY(device->isIdle());
-    QCOMPARE(states(), (QList<MkMarkState>{GraphBuilt, MarkReady}));
+    QTRY_COMPARE(states(), (QList<MkMarkState>{GraphBuilt, MarkReady}));
     // Each mark-done sends the same outline again.
     QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 3);
     device->setPreview(false);
@@ -212,7 +221,7 @@ void tst_MkMarkDevice::previewOfRedTypeOneIsTheBoundingRectangle()
 
     bench->device->setPreview(true);
     const MkPathRecordList &list = bench->device->getSendingList();
-    QCOMPARE(list.records.size(), 1);
+    QTRY_COMPARE(list.records.size(), 1);
     QCOMPARE(list.records.at(0).pen, 1);
     QCOMPARE(list.records.at(0).previewLines.size(), 4);
     bench->device->setPreview(false);
@@ -232,8 +241,8 @@ void tst_MkMarkDevice::triggerDuringPreviewMarksThenResumes()
     QVERIFY(device->isIdle());
 
     // The pass ends, the real mark runs, then the preview comes back.
+    QTRY_COMPARE(device->pending(), int(MkAbstractMarkDevice::PendingPreview));
     QTRY_VERIFY(device->markCount() == 1);
-    QCOMPARE(device->pending(), int(MkAbstractMarkDevice::PendingPreview));
     QTRY_COMPARE(device->workMode(), int(MkAbstractMarkDevice::PreviewMode));
     QCOMPARE(device->pending(), int(MkAbstractMarkDevice::PendingNone));
     QTRY_COMPARE(bench->commands().count(QStringLiteral("11:08")), 2);
@@ -286,46 +295,61 @@ void tst_MkMarkDevice::jobWithoutPointsIsNotCounted()
     MkDeviceZ540Mark *device = bench->device;
     device->setShapeManager(manager);
     QSignalSpy counts(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
+    QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
 
-    QTest::ignoreMessage(QtWarningMsg, "the job yields no points, nothing marked");
     device->triggerMark();
-    QVERIFY(device->isIdle());
+    QTRY_VERIFY(device->isIdle());
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::EmptyJob);
     QCOMPARE(device->markCount(), 0);
     QCOMPARE(counts.count(), 0);
-    QTRY_COMPARE(bench->commands(), (QStringList{"11:01", "11:00"}));
+    // Nothing went to the controller, not even the work mode.
+    QTest::qWait(100);
+    QVERIFY(bench->commands().isEmpty());
 }
 
-void tst_MkMarkDevice::missingReplyEndsTheMark()
+void tst_MkMarkDevice::missingReplyFailsTheMark()
 {
     MkDeviceZ540Mark *device = bench->device;
+    device->link()->setReconnectInterval(100);
     bench->controller.setAnswerMarkDone(false);
     device->setReplyMargin(300);
+    QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
+    QSignalSpy counts(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no mark-done reply within \\d+ ms, mark ended"));
     device->triggerMark();
     QVERIFY(!device->isIdle());
-    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), 3000);
-    QCOMPARE(states().last(), MarkDone);
-    QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), 5000);
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::NoReply);
+    QVERIFY(!device->lastFailureText().isEmpty());
+    QVERIFY(!states().contains(MarkDone));
+    QCOMPARE(counts.count(), 0);
+    QCOMPARE(device->markCount(), 0);
 
-    // The next trigger marks again.
+    // The connection is made anew, and the next trigger marks again.
+    QTRY_VERIFY_WITH_TIMEOUT(device->isLinkUp(), 5000);
     bench->controller.setAnswerMarkDone(true);
     device->triggerMark();
-    QTRY_COMPARE(device->markCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(device->markCount(), 1, 5000);
+    QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::NoFailure);
 }
 
-void tst_MkMarkDevice::droppedLinkEndsTheMark()
+void tst_MkMarkDevice::droppedLinkFailsTheMark()
 {
     MkDeviceZ540Mark *device = bench->device;
     bench->controller.setAnswerMarkDone(false);
+    QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
     device->triggerMark();
     QVERIFY(!device->isIdle());
     QTRY_VERIFY(bench->commands().contains(QStringLiteral("01")));
 
-    QTest::ignoreMessage(QtWarningMsg, "controller link lost during a mark, mark ended");
     bench->controller.dropClients();
     QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), 3000);
-    QCOMPARE(states().last(), MarkDone);
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::LinkLost);
+    QVERIFY(!states().contains(MarkDone));
+    QCOMPARE(device->markCount(), 0);
 }
 
 QTEST_MAIN(tst_MkMarkDevice)

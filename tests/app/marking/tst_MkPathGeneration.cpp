@@ -38,7 +38,8 @@ private slots:
     void fillLinesAreShortened();
     void previewBuildsOutlineSegmentsWithDwell();
     void lensCorrectionLoadsOrRebuildsTable();
-    void segmentBeyondPointCapIsNotRasterised();
+    void damagedLensFileIsKeptAside();
+    void graphPastThePointCapBuildsNothing();
     void imagePointsAreMarkedWithTheDocument();
 
 private:
@@ -309,20 +310,47 @@ void tst_MkPathGeneration::lensCorrectionLoadsOrRebuildsTable()
              qPrintable(QStringLiteral("%1, %2").arg(corrected.x()).arg(corrected.y())));
 }
 
-void tst_MkPathGeneration::segmentBeyondPointCapIsNotRasterised()
+void tst_MkPathGeneration::damagedLensFileIsKeptAside()
+{
+    // A table cut short, as a failed copy leaves it.
+    const QString ctf = folder.filePath(QStringLiteral("lens.ctf"));
+    const QByteArray damaged(MkLensCorrection::FileSize / 2, char(0x11));
+    QFile file(ctf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    MkAbstractMarkDevice device;
+    device.lensCorrection = true;
+    QSignalSpy reports(&device, &MkAbstractMarkDevice::sigLensFileDamaged);
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {poly({{0, 0}, {10, 0}})}));
+    device.buildGraph(&graph);
+
+    // Never overwritten: kept as lens.ctf.bad, a rebuilt table takes its place.
+    QFile kept(ctf + QStringLiteral(".bad"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    QCOMPARE(QFileInfo(ctf).size(), qint64(MkLensCorrection::FileSize));
+    QCOMPARE(reports.count(), 1);
+    QVERIFY(reports.at(0).at(0).toString().contains(QStringLiteral("lens.ctf.bad")));
+    QCOMPARE(device.lensFileProblem(), reports.at(0).at(0).toString());
+    QVERIFY(MkLensCorrection::instance()->loadLens());
+}
+
+void tst_MkPathGeneration::graphPastThePointCapBuildsNothing()
 {
     MkAbstractMarkDevice device;
     MkMarkGraph graph;
     graph.objects.append(object(1, {poly({{0, 0}, {10, 0}}), poly({{-1e12, 0}, {1e12, 0}})},
                                 {QLineF(0, 0, 3e9, 0)}));
     graph.objects.append(object(1, {poly({{0, 0}, {10, 0}})}));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("graph of \\d+ points not built"));
     device.buildGraph(&graph);
 
-    // The huge segment would pass the cap alone: generation stops before it.
-    QCOMPARE(device.getBuildingList().records.size(), 2);
-    QCOMPARE(device.getBuildingList().records.at(0).outlineLines.size(), 1);
-    QVERIFY(device.getBuildingList().records.at(0).fillLines.isEmpty());
-    QCOMPARE(device.pointsBuilt(), quint64(11 + 11));
+    // Counted before anything is built: no record, no memory spent.
+    QVERIFY(device.getBuildingList().records.isEmpty());
+    QCOMPARE(device.pointsBuilt(), quint64(0));
 }
 
 void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
@@ -347,7 +375,7 @@ void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
     // The rectangle's outline, the image item's own (empty) record, and one
     // single-point polyline per image dot.
     const MkPathRecordList &list = device.getBuildingList();
-    QCOMPARE(list.records.size(), 3);
+    QTRY_COMPARE(list.records.size(), 3);
     int outlines = 0;
     for (const MkPathRecord &record : list.records)
         outlines += record.outlineLines.size();
@@ -363,7 +391,7 @@ void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
 
     // The preview shows the document's outlines only.
     device.setPreview(true);
-    QCOMPARE(device.getBuildingList().records.size(), 2);
+    QTRY_COMPARE(device.getBuildingList().records.size(), 2);
 }
 
 QTEST_MAIN(tst_MkPathGeneration)

@@ -1,0 +1,269 @@
+#include "MkPathBuilder.h"
+
+#include "MkLensCorrection.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+// Step coordinates are held well inside 32 bits so that line lengths and
+// error terms cannot overflow, whatever a damaged document holds.
+constexpr double StepCoordinateLimit = 1 << 30;
+}
+
+void MkPathBuilder::setPreview(bool on)
+{
+    preview = on;
+}
+
+bool MkPathBuilder::isPreview() const
+{
+    return preview;
+}
+
+void MkPathBuilder::setPen(int number, const Pen &values)
+{
+    pens.insert(number, values);
+}
+
+void MkPathBuilder::setMissingPen(const Pen &values)
+{
+    missingPen = values;
+}
+
+MkPathBuilder::Pen MkPathBuilder::pen(int number) const
+{
+    return pens.value(number, missingPen);
+}
+
+void MkPathBuilder::setLens(MkLensCorrection *table)
+{
+    lens = table;
+}
+
+void MkPathBuilder::setCancelFlag(const std::atomic<bool> *flag)
+{
+    cancelFlag = flag;
+}
+
+bool MkPathBuilder::cancelled() const
+{
+    return cancelFlag && cancelFlag->load(std::memory_order_relaxed);
+}
+
+template<typename Visit>
+bool MkPathBuilder::forEachSegment(const MkMarkObject &object, double step, Visit visit)
+{
+    for (const QPolygonF &polygon : object.outline) {
+        for (int i = 1; i < polygon.size(); ++i) {
+            const QPointF p0 = polygon.at(i - 1) / step;
+            const QPointF p1 = polygon.at(i) / step;
+            const QPointF next = i + 1 < polygon.size() ? polygon.at(i + 1) / step : QPointF();
+            if (!visit(p0, p1, i + 1 < polygon.size() ? &next : nullptr))
+                return false;
+        }
+    }
+    return true;
+}
+
+quint64 MkPathBuilder::countObject(const MkMarkObject &object, bool shortenFill) const
+{
+    const Pen values = pen(object.penId);
+    const double step = values.step;
+    quint64 count = 0;
+    forEachSegment(object, step, [&](const QPointF &p0, const QPointF &p1, const QPointF *next) {
+        count += rasterSize(toStep(p0.x()), toStep(p0.y()), toStep(p1.x()), toStep(p1.y()));
+        if (next)
+            count += quint64(cornerCopies(cornerAngle(p0, p1, *next), values.cornerDelay));
+        if (preview)
+            count += PreviewDwell;
+        return true;
+    });
+    if (preview)
+        return count;
+    for (const QLineF &fill : object.fillLines) {
+        QLineF line = fill;
+        if (shortenFill)
+            shortenLine(line);
+        count += rasterSize(toStep(line.x1() / step), toStep(line.y1() / step), toStep(line.x2() / step),
+                            toStep(line.y2() / step));
+    }
+    return count;
+}
+
+quint64 MkPathBuilder::buildObject(const MkMarkObject &object, bool shortenFill, MkPathRecordList &list) const
+{
+    MkPathRecord record;
+    record.pen = object.penId;
+    const Pen values = pen(object.penId);
+    const double step = values.step;
+    QVector<MkPolyline> &outlineTarget = preview ? record.previewLines : record.outlineLines;
+    quint64 count = 0;
+
+    auto append = [&](const MkPolyline &line, QVector<MkPolyline> &target) {
+        count += quint64(line.size());
+        if (lens)
+            appendCorrectedPolyline(line, target, step, lens);
+        else
+            target.append(line);
+    };
+
+    const bool whole = forEachSegment(object, step, [&](const QPointF &p0, const QPointF &p1, const QPointF *next) {
+        if (cancelled())
+            return false;
+        MkPolyline line = rasterizeLine(toStep(p0.x()), toStep(p0.y()), toStep(p1.x()), toStep(p1.y()));
+        if (next)
+            appendCornerDelay(cornerAngle(p0, p1, *next), values.cornerDelay, line);
+        if (preview)
+            line.insert(line.size(), PreviewDwell, line.last());
+        append(line, outlineTarget);
+        return true;
+    });
+
+    if (whole && !preview) {
+        for (const QLineF &fill : object.fillLines) {
+            if (cancelled())
+                break;
+            QLineF line = fill;
+            if (shortenFill)
+                shortenLine(line);
+            append(rasterizeLine(toStep(line.x1() / step), toStep(line.y1() / step), toStep(line.x2() / step),
+                                 toStep(line.y2() / step)),
+                   record.fillLines);
+        }
+    }
+
+    list.records.append(record);
+    list.pointCount += count;
+    return count;
+}
+
+MkPathBuilder::Outcome MkPathBuilder::build(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
+                                            MkPathRecordList &list, quint64 *points) const
+{
+    list.clear();
+    // Counted first, so that a job past the cap costs no memory.
+    quint64 total = 0;
+    for (const MkMarkGraph *part : {graph, image}) {
+        if (!part)
+            continue;
+        for (const MkMarkObject &object : part->objects) {
+            if (cancelled())
+                return Cancelled;
+            total += countObject(object, part != image);
+        }
+    }
+    if (points)
+        *points = total;
+    if (total > cap)
+        return TooLarge;
+
+    for (const MkMarkGraph *part : {graph, image}) {
+        if (!part)
+            continue;
+        for (const MkMarkObject &object : part->objects) {
+            buildObject(object, part != image, list);
+            if (cancelled()) {
+                list.clear();
+                return Cancelled;
+            }
+        }
+    }
+    return Built;
+}
+
+int MkPathBuilder::toStep(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(qBound(-StepCoordinateLimit, std::trunc(value), StepCoordinateLimit));
+}
+
+quint64 MkPathBuilder::rasterSize(int x0, int y0, int x1, int y1)
+{
+    const qint64 dx = qAbs(qint64(x1) - x0);
+    const qint64 dy = qAbs(qint64(y1) - y0);
+    return quint64(qMax(dx, dy)) + 1;
+}
+
+MkPolyline MkPathBuilder::rasterizeLine(int x0, int y0, int x1, int y1)
+{
+    const bool yMajor = qAbs(qint64(y1) - y0) > qAbs(qint64(x1) - x0);
+    qint64 a0 = yMajor ? y0 : x0, b0 = yMajor ? x0 : y0;
+    qint64 a1 = yMajor ? y1 : x1, b1 = yMajor ? x1 : y1;
+    const bool reversed = a0 > a1;
+    if (reversed) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+
+    const qint64 da = a1 - a0;
+    const qint64 db = qAbs(b1 - b0);
+    const qint64 minorStep = b0 < b1 ? 1 : -1;
+    const int size = int(da + 1);
+    MkPolyline points(size);
+    qint64 e = 0;
+    qint64 b = b0;
+    for (qint64 a = a0, n = 0; a <= a1; ++a, ++n) {
+        e += 2 * db;
+        const QPoint point = yMajor ? QPoint(int(b), int(a)) : QPoint(int(a), int(b));
+        points[reversed ? int(size - 1 - n) : int(n)] = point;
+        if (e > da) {
+            b += minorStep;
+            e -= 2 * da;
+        }
+    }
+    return points;
+}
+
+void MkPathBuilder::shortenLine(QLineF &line)
+{
+    const double length = line.length();
+    if (!(length > 0.0) || !std::isfinite(length))
+        return;
+    const QPointF unit = (line.p2() - line.p1()) / length;
+    const double inner = double(float(length - 0.5));
+    const QPointF first = line.p2() - unit * inner;
+    const QPointF second = line.p1() + unit * inner;
+    line.setPoints(first, second);
+}
+
+double MkPathBuilder::cornerAngle(const QPointF &p0, const QPointF &p1, const QPointF &p2)
+{
+    return QLineF(p0, p1).angleTo(QLineF(p2, p1));
+}
+
+int MkPathBuilder::cornerCopies(double angle, int cornerDelay)
+{
+    const double folded = angle > 180.0 ? 360.0 - angle : angle;
+    double factor = 0.5;
+    if (folded < 46.0)
+        factor = 4.0;
+    else if (folded < 91.0)
+        factor = 2.0;
+    else if (folded <= 135.0)
+        factor = 1.0;
+    const double dwell = std::trunc(cornerDelay * factor);
+    if (dwell < 10.0)
+        return 0;
+    return int(qMin(std::trunc(dwell / 10.0), double(std::numeric_limits<int>::max())));
+}
+
+void MkPathBuilder::appendCornerDelay(double angle, int cornerDelay, MkPolyline &polyline)
+{
+    const int copies = cornerCopies(angle, cornerDelay);
+    if (polyline.isEmpty() || copies < 1)
+        return;
+    polyline.insert(polyline.size(), copies, polyline.last());
+}
+
+void MkPathBuilder::appendCorrectedPolyline(const MkPolyline &polyline, QVector<MkPolyline> &list, double step,
+                                            MkLensCorrection *lens)
+{
+    MkPolyline corrected(polyline.size());
+    for (int i = 0; i < polyline.size(); ++i) {
+        const QPointF &point = lens->linearInterpolation(QPointF(polyline.at(i)), step);
+        corrected[i] = QPoint(toStep(point.x()), toStep(point.y()));
+    }
+    list.append(corrected);
+}

@@ -1,0 +1,90 @@
+#ifndef MKPATHBUILDER_H
+#define MKPATHBUILDER_H
+
+#include "MkMarkGraph.h"
+#include "MkPathRecord.h"
+
+#include <QHash>
+#include <QLineF>
+
+#include <atomic>
+
+class MkLensCorrection;
+
+// Turns mark objects (mark units) into point paths: lines rasterised one
+// pen step apart, fill lines shortened, corners and preview segments ending
+// in dwell points, every point through the lens correction when it is on.
+// It works from what it is given (each pen's step and corner delay, the
+// preview switch, a lens table of its own) and touches no shared state, so a
+// job's paths can be built off the GUI thread.
+class MkPathBuilder
+{
+public:
+    struct Pen
+    {
+        float step = 1.0f;
+        int cornerDelay = 0;
+    };
+    enum Outcome {
+        Built,
+        // More points than the cap: nothing was built.
+        TooLarge,
+        Cancelled
+    };
+
+    // Copies of a segment's last point that end every preview segment.
+    static constexpr int PreviewDwell = 100;
+
+    void setPreview(bool on);
+    bool isPreview() const;
+    void setPen(int pen, const Pen &values);
+    // What pens not set get.
+    void setMissingPen(const Pen &values);
+    Pen pen(int pen) const;
+    // The table that corrects every point (not owned); null: no correction.
+    void setLens(MkLensCorrection *lens);
+    // Checked while building; once set, the build ends as Cancelled.
+    void setCancelFlag(const std::atomic<bool> *flag);
+
+    // The points an object yields, counted without building them.
+    quint64 countObject(const MkMarkObject &object, bool shortenFill) const;
+    // Appends the path record of an object to the list; returns its points.
+    quint64 buildObject(const MkMarkObject &object, bool shortenFill, MkPathRecordList &list) const;
+    // The whole job, the graph's objects and then those of the image graph
+    // (whose fill lines are points and stay whole). A job of more than cap
+    // points is refused before anything is built; *points receives its size.
+    Outcome build(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
+                  MkPathRecordList &list, quint64 *points) const;
+
+    // Integer line from (x0, y0) to (x1, y1), one point per step of the major axis.
+    static MkPolyline rasterizeLine(int x0, int y0, int x1, int y1);
+    // Points rasterizeLine gives for these ends.
+    static quint64 rasterSize(int x0, int y0, int x1, int y1);
+    // Moves both ends 0.5 mark units inward; a line of length 0 stays as it is.
+    static void shortenLine(QLineF &line);
+    // Angle at p1 between the segment from p0 and the segment to p2, 0 to 360.
+    static double cornerAngle(const QPointF &p0, const QPointF &p1, const QPointF &p2);
+    // Copies of a corner point that make the galvo dwell there: the sharper
+    // the corner, the more.
+    static int cornerCopies(double angle, int cornerDelay);
+    static void appendCornerDelay(double angle, int cornerDelay, MkPolyline &polyline);
+    static void appendCorrectedPolyline(const MkPolyline &polyline, QVector<MkPolyline> &list,
+                                        double step, MkLensCorrection *lens);
+    // A coordinate in step units, truncated and held well inside 32 bits.
+    static int toStep(double value);
+
+private:
+    bool cancelled() const;
+    // Visits each outline segment as (p0, p1, ends in step units, next point
+    // or null); returns false when the visitor stops.
+    template<typename Visit>
+    static bool forEachSegment(const MkMarkObject &object, double step, Visit visit);
+
+    bool preview = false;
+    QHash<int, Pen> pens;
+    Pen missingPen;
+    MkLensCorrection *lens = nullptr;
+    const std::atomic<bool> *cancelFlag = nullptr;
+};
+
+#endif // MKPATHBUILDER_H

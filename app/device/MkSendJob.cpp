@@ -1,0 +1,94 @@
+#include "MkSendJob.h"
+
+#include "MkLogging.h"
+#include "MkSendObjectNumber.h"
+#include "MkSendObjectPointNumber.h"
+
+#include <limits>
+
+MK_LOGGING_CATEGORY(MkSendJob)
+
+MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std::function<float(int)> &stepOf)
+    : list(records)
+    , preview(inPreview)
+    , countSent(false)
+    , recordIndex(0)
+    , headerSent(false)
+    , lineIndex(0)
+    , frames(1)
+    , points(0)
+{
+    if (list.records.size() > std::numeric_limits<quint16>::max())
+        qCWarning(lcMk) << list.records.size() << "objects in one mark, more than the controller counts";
+    steps.reserve(list.records.size());
+    for (const MkPathRecord &record : qAsConst(list.records)) {
+        steps.append(stepOf(record.pen));
+        ++frames;
+        for (int i = 0; i < lineCount(record); ++i) {
+            const int size = line(record, i).size();
+            frames += (size + MkSendPenPointPack::MaxPointsPerPacket - 1) / MkSendPenPointPack::MaxPointsPerPacket;
+        }
+        points += record.pointCount(preview);
+    }
+}
+
+QByteArray MkSendJob::next()
+{
+    if (!countSent) {
+        countSent = true;
+        const int records = list.records.size();
+        return MkSendObjectNumber(quint16(qMin(records, int(std::numeric_limits<quint16>::max())))).getPackage();
+    }
+    while (recordIndex < list.records.size()) {
+        const MkPathRecord &record = list.records.at(recordIndex);
+        if (!headerSent) {
+            headerSent = true;
+            lineIndex = 0;
+            pack.setStepFactor(steps.at(recordIndex));
+            const quint64 count = record.pointCount(preview);
+            return MkSendObjectPointNumber(quint32(qMin<quint64>(count, std::numeric_limits<quint32>::max())),
+                                           quint16(record.pen))
+                    .getPackage();
+        }
+        if (!pack.isEmpty()) {
+            const QByteArray packet = pack.getPackage();
+            if (!packet.isEmpty())
+                return packet;
+        }
+        if (lineIndex < lineCount(record)) {
+            pack.setPoints(line(record, lineIndex++));
+            continue;
+        }
+        ++recordIndex;
+        headerSent = false;
+    }
+    return QByteArray();
+}
+
+bool MkSendJob::atEnd() const
+{
+    return countSent && recordIndex >= list.records.size();
+}
+
+int MkSendJob::frameCount() const
+{
+    return frames;
+}
+
+quint64 MkSendJob::pointCount() const
+{
+    return points;
+}
+
+int MkSendJob::lineCount(const MkPathRecord &record) const
+{
+    return preview ? record.previewLines.size() : record.outlineLines.size() + record.fillLines.size();
+}
+
+const MkPolyline &MkSendJob::line(const MkPathRecord &record, int index) const
+{
+    if (preview)
+        return record.previewLines.at(index);
+    return index < record.outlineLines.size() ? record.outlineLines.at(index)
+                                              : record.fillLines.at(index - record.outlineLines.size());
+}

@@ -1,0 +1,377 @@
+#include "MkMarkTestBench.h"
+
+#include "MkAbstractGraphicsItem.h"
+#include "MkDeviceZ540.h"
+#include "MkGraphicsTextItem.h"
+#include "MkSerialNumberSource.h"
+#include "MkShapeManager.h"
+#include "MkSimulationMarkDevice.h"
+#include "MkStringSource.h"
+#include "MkTextItemFactory.h"
+#include "MkVariantText.h"
+#include "MkVariantTextManager.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+// The Z540 device with its beep counted.
+class MkBeepCountingDevice : public MkDeviceZ540Mark
+{
+public:
+    void beginDoneAction() override { ++beeps; }
+    int beeps = 0;
+};
+
+typedef MkAbstractMarkDevice::MarkFailure Failure;
+
+} // namespace
+
+// Marking against a controller that misbehaves: the link goes down, replies
+// get lost or damaged, the controller stops reading; and the operator's Stop,
+// closing the program, and jobs too large to mark. A mark ends done only with
+// the controller's mark done; anything else ends it as failed, reported with
+// its reason, not counted, without the beep, and leaves nothing of it to reach
+// the controller later.
+class tst_MkMarkFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void simulationLeavesTheMarkScaleAlone();
+    void linkDownRefusesMarksAndRepeatWaits();
+    void failedMarkIsNotCounted_data();
+    void failedMarkIsNotCounted();
+    void strayBytesCostNoMark_data();
+    void strayBytesCostNoMark();
+    void parametersGoFirstOnEveryConnect();
+    void stalledControllerIsDroppedAndItsJobForgotten();
+    void jobPastTheCapIsRefusedBeforeAnythingIsSent();
+    void stopEndsTheJobAtOnce();
+    void closingDuringAMarkEndsWithinASecond();
+
+private:
+    MkBeepCountingDevice *device() const;
+    // Marks once and waits for the end, done or failed.
+    void markAndWait();
+    // A one-shot job of one straight line of that many points (at 200 mm/s).
+    void setLineJob(int points);
+    QList<Failure> failures() const;
+    QStringList markedTexts;
+
+    MkMarkTestBench *bench = nullptr;
+    MkShapeManager *document = nullptr;
+    MkGraphicsTextItem *text = nullptr;
+    MkSerialNumberSource *serial = nullptr;
+    QSignalSpy *failureSpy = nullptr;
+    MkMarkGraph lineJob;
+};
+
+MkBeepCountingDevice *tst_MkMarkFaults::device() const
+{
+    return static_cast<MkBeepCountingDevice *>(bench->device);
+}
+
+QList<Failure> tst_MkMarkFaults::failures() const
+{
+    QList<Failure> list;
+    for (const QList<QVariant> &arguments : *failureSpy)
+        list.append(arguments.at(0).value<Failure>());
+    return list;
+}
+
+void tst_MkMarkFaults::init()
+{
+    MkGraphicsItemFactory::regist("Text", MkTextItemFactory::getInstance());
+    MkMarkDeviceMap::registerCreator("device_z540", []() { return new MkBeepCountingDevice; });
+    MkMarkTestBench::setPens(2000);
+    MkSettingsManager::getInstance()->setFlyParam(MkFlyParam());
+    MkLaserParam laser;
+    laser.setBeepEnabled(true);
+    laser.setBeepTime(10);
+    MkSettingsManager::getInstance()->setLaserParam(laser);
+    MkLinkState::setCachedPause(0);
+
+    bench = new MkMarkTestBench;
+    QVERIFY(bench->start());
+    device()->link()->setReconnectInterval(100);
+
+    // "SN" and a serial number from 1, beside a rectangle.
+    document = new MkShapeManager;
+    text = static_cast<MkGraphicsTextItem *>(document->addShape(ShapeType::Text, QRectF(0, 0, 20, 5)));
+    QVERIFY(text);
+    text->setPenId(1);
+    text->setEnableVariantText(true);
+    auto *prefix = new MkStringSource;
+    prefix->setText(QStringLiteral("SN"));
+    text->getVariantText()->addSource(prefix);
+    serial = new MkSerialNumberSource;
+    serial->setBegin(1);
+    serial->setEnd(999);
+    text->getVariantText()->addSource(serial);
+    text->fromVariantTextSetText();
+    document->addShape(ShapeType::Rect, QRectF(30, 0, 10, 10))->setPenId(2);
+    device()->setShapeManager(document);
+
+    markedTexts.clear();
+    connect(device(), &MkAbstractMarkDevice::sigUpdateMarkCount, this,
+            [this]() { markedTexts.append(text->getVariantText()->getText()); });
+    failureSpy = new QSignalSpy(device(), &MkAbstractMarkDevice::sigMarkFailed);
+}
+
+void tst_MkMarkFaults::cleanup()
+{
+    delete failureSpy;
+    failureSpy = nullptr;
+    delete bench;
+    bench = nullptr;
+    delete document;
+    document = nullptr;
+    MkVariantTextManager::getInstance()->deleteAll();
+    MkMarkDeviceMap::registerCreator("device_z540", []() { return new MkDeviceZ540Mark; });
+}
+
+void tst_MkMarkFaults::markAndWait()
+{
+    const int ends = device()->markCount() + failureSpy->count();
+    device()->triggerMark();
+    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() + failureSpy->count() > ends && !device()->isBusy(), 15000);
+}
+
+void tst_MkMarkFaults::setLineJob(int points)
+{
+    MkMarkTestBench::setPens(200);
+    MkMarkObject line;
+    line.penId = 1;
+    line.outline.append(QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(points - 1, 0)}));
+    line.bounds = line.outline.first().boundingRect();
+    lineJob = MkMarkGraph();
+    lineJob.objects.append(line);
+    lineJob.bounds = line.bounds;
+    device()->setMarkGraph(true, &lineJob);
+}
+
+void tst_MkMarkFaults::simulationLeavesTheMarkScaleAlone()
+{
+    // The rectangle's paths, pen 2.
+    auto rectangle = [this]() {
+        for (const MkPathRecord &record : device()->getSendingList().records) {
+            if (record.pen == 2)
+                return record.outlineLines;
+        }
+        return QVector<MkPolyline>();
+    };
+    markAndWait();
+    const QVector<MkPolyline> before = rectangle();
+    QCOMPARE(before.size(), 4);
+
+    // The simulation builds the same document in scene pixels ...
+    MkSimulationMarkDevice simulation;
+    QSignalSpy ready(&simulation, &MkAbstractMarkDevice::sigMarkState);
+    simulation.setShapeManager(document);
+    simulation.startMark();
+    QTRY_VERIFY(ready.count() >= 2);
+
+    // ... and the next real mark still comes out in mark units.
+    markAndWait();
+    QCOMPARE(device()->markCount(), 2);
+    QCOMPARE(rectangle(), before);
+    simulation.stopThread();
+}
+
+void tst_MkMarkFaults::linkDownRefusesMarksAndRepeatWaits()
+{
+    const quint16 port = bench->controller.port();
+    bench->controller.close();
+    QTRY_VERIFY(!device()->isLinkUp());
+    QCOMPARE(device()->linkStateText(), QStringLiteral("not connected"));
+
+    // A mark asked for now is refused: nothing advances, nothing counts.
+    const quint64 serialBefore = serial->getCurrent();
+    device()->triggerMark();
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::LinkDown});
+    QVERIFY(device()->isIdle());
+    QCOMPARE(serial->getCurrent(), serialBefore);
+
+    // Repeat marking skips its ticks while the link is down ...
+    MkFlyParam fly;
+    fly.setRecycleMark(true);
+    fly.setRecycleTime(300);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+    device()->startAutoMark(true);
+    QTest::qWait(1000);
+    QCOMPARE(device()->markCount(), 0);
+    QCOMPARE(serial->getCurrent(), serialBefore);
+    QCOMPARE(failureSpy->count(), 1);
+
+    // ... and goes on when it returns.
+    QSignalSpy linkStates(device(), &MkAbstractMarkDevice::sigLinkStateChanged);
+    QVERIFY(bench->controller.listen(port));
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QCOMPARE(linkStates.count(), 1);
+    QCOMPARE(linkStates.at(0).at(0).toBool(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() >= 2, 5000);
+    device()->stopAutoMark();
+    QTRY_VERIFY(!device()->isBusy());
+    QCOMPARE(markedTexts.mid(0, 2), (QStringList{"SN1", "SN2"}));
+}
+
+void tst_MkMarkFaults::failedMarkIsNotCounted_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("link dropped mid-mark") << int(MkFakeController::DropMidMark) << int(MkAbstractMarkDevice::LinkLost);
+    QTest::newRow("no mark-done") << int(MkFakeController::NoReply) << int(MkAbstractMarkDevice::NoReply);
+}
+
+void tst_MkMarkFaults::failedMarkIsNotCounted()
+{
+    QFETCH(int, fault);
+    QFETCH(int, failure);
+    device()->setReplyMargin(500);
+    // The second mark fails, the others are done.
+    bench->controller.setFault(MkFakeController::Fault(fault), 2);
+    QSignalSpy states(device(), &MkAbstractMarkDevice::sigMarkState);
+
+    markAndWait();
+    QCOMPARE(device()->beeps, 1);
+    markAndWait();
+    QCOMPARE(failures(), QList<Failure>{Failure(failure)});
+    QCOMPARE(device()->lastFailure(), Failure(failure));
+    QCOMPARE(device()->markCount(), 1);
+    QCOMPARE(device()->beeps, 1);
+    int done = 0;
+    for (const QList<QVariant> &arguments : qAsConst(states))
+        done += arguments.at(0).value<MkMarkState>() == MarkDone;
+    QCOMPARE(done, 1);
+
+    // The link comes back and the next mark takes the next serial number:
+    // the failed mark's number stays used.
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    markAndWait();
+    QCOMPARE(device()->markCount(), 2);
+    QCOMPARE(device()->beeps, 2);
+    QCOMPARE(markedTexts, (QStringList{"SN1", "SN3"}));
+    QCOMPARE(bench->controller.completedMarks(), 2);
+}
+
+void tst_MkMarkFaults::strayBytesCostNoMark_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("stray bytes") << int(MkFakeController::StrayBytes);
+    QTest::newRow("damaged reply") << int(MkFakeController::DamagedReply);
+}
+
+void tst_MkMarkFaults::strayBytesCostNoMark()
+{
+    QFETCH(int, fault);
+    // Each mark-done has stray bytes or a damaged reply before it.
+    bench->controller.setFault(MkFakeController::Fault(fault));
+    for (int i = 0; i < 5; ++i)
+        markAndWait();
+    QCOMPARE(device()->markCount(), 5);
+    QVERIFY(failures().isEmpty());
+}
+
+void tst_MkMarkFaults::parametersGoFirstOnEveryConnect()
+{
+    const QStringList parameters{"09", "04", "06", "07", "0a"};
+    bench->controller.dropClients();
+    QTRY_VERIFY(!device()->isLinkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    // A mark asked for as soon as the link is back follows the parameters.
+    markAndWait();
+    QCOMPARE(device()->markCount(), 1);
+    QCOMPARE(bench->commandRuns().mid(0, 7), (parameters + QStringList{"11:01", "03"}));
+}
+
+void tst_MkMarkFaults::stalledControllerIsDroppedAndItsJobForgotten()
+{
+    device()->link()->setDrainTimeout(300);
+    device()->setReplyMargin(20000);
+    bench->controller.setReading(false);
+    // No pause after frames, so that the sockets fill quickly.
+    bench->writeConfig(0);
+    MkLinkState::setCachedPause(0);
+
+    // A job far larger than what the sockets hold: writing waits, nothing
+    // drains, and the link counts as lost.
+    setLineJob(10000000);
+    device()->triggerMark();
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), 30000);
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::LinkLost});
+    QCOMPARE(device()->markCount(), 0);
+
+    // The controller recovers: what it had not read of the failed job is
+    // gone with the old connection, so it marks only what comes next.
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    bench->controller.setReading(true);
+    MkMarkTestBench::setPens(2000);
+    markAndWait();
+    QCOMPARE(device()->markCount(), 1);
+    QTest::qWait(300);
+    QCOMPARE(bench->controller.marksBegun(), 1);
+    QCOMPARE(bench->controller.completedMarks(), 1);
+}
+
+void tst_MkMarkFaults::jobPastTheCapIsRefusedBeforeAnythingIsSent()
+{
+    setLineJob(int(MkAbstractMarkDevice::PointCap) + 1);
+    device()->triggerMark();
+    // The paths are counted and built off the GUI thread.
+    QVERIFY(device()->isBuilding());
+    QTRY_VERIFY(!device()->isBusy());
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::TooLarge});
+    QVERIFY(device()->lastFailureText().contains(QString::number(MkAbstractMarkDevice::PointCap + 1)));
+    QVERIFY(device()->getSendingList().records.isEmpty());
+    QTest::qWait(200);
+    QVERIFY(bench->controller.payloads().isEmpty());
+}
+
+void tst_MkMarkFaults::stopEndsTheJobAtOnce()
+{
+    setLineJob(300000);
+    device()->triggerMark();
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    device()->stopMark();
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(device()->isIdle());
+    QVERIFY(!device()->isBusy());
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::Stopped});
+    QCOMPARE(device()->markCount(), 0);
+
+    // Work mode 0 follows what was already written, and nothing after it.
+    QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+    QTest::qWait(300);
+    QCOMPARE(bench->commands().last(), QStringLiteral("11:00"));
+    QVERIFY(bench->commands().count(QStringLiteral("01")) < 300000 / 255);
+    QVERIFY(bench->controller.errors().isEmpty());
+}
+
+void tst_MkMarkFaults::closingDuringAMarkEndsWithinASecond()
+{
+    setLineJob(300000);
+    device()->triggerMark();
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    removeMarkDevice("device_z540");
+    bench->device = nullptr;
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+    QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+    QTest::qWait(300);
+    QCOMPARE(bench->commands().last(), QStringLiteral("11:00"));
+    QVERIFY(bench->commands().count(QStringLiteral("01")) < 300000 / 255);
+}
+
+QTEST_MAIN(tst_MkMarkFaults)
+#include "tst_MkMarkFaults.moc"
