@@ -51,32 +51,67 @@ MkParamRangeManager::MkParamRangeManager()
 
 MkParamRangeManager::~MkParamRangeManager() = default;
 
-void MkParamRangeManager::load()
+MkParamRangeManager::LoadStatus MkParamRangeManager::load()
 {
     MkStartupProgress::report(tr("load param range"));
 
     const QString path = MkProgramFolder::filePath(QStringLiteral("Range.xml"));
-    QFile file(path);
-    if (!QFile::exists(path) && !writeFactoryRangeFile(path)) {
-        // The folder is not writable: use the factory ranges as they are.
-        file.setFileName(QString::fromLatin1(factoryRangeFile));
+    const QString factory = QString::fromLatin1(factoryRangeFile);
+    QString error;
+    if (!QFile::exists(path)) {
+        // A folder that cannot take the copy leaves the factory ranges as they are.
+        const bool written = writeFactoryRangeFile(path);
+        status = readFile(written ? path : factory, &error) == FileRead ? FactoryCreated : LoadFailed;
+    } else {
+        switch (readFile(path, &error)) {
+        case FileRead:
+            status = Loaded;
+            break;
+        case FileCannotOpen:
+            qCWarning(lcMk) << "cannot open" << path << error;
+            status = LoadFailed;
+            break;
+        case FileDamaged: {
+            // Ranges from a damaged file would clamp good values: none of them is used.
+            const QString kept = path + QStringLiteral(".bad");
+            QFile::remove(kept);
+            const bool keptAside = QFile::rename(path, kept);
+            if (keptAside)
+                writeFactoryRangeFile(path);
+            qCWarning(lcMk).noquote() << QStringLiteral("Range.xml is damaged (%1): %2, the factory ranges apply")
+                                                 .arg(error, keptAside ? QStringLiteral("kept as Range.xml.bad")
+                                                                       : QStringLiteral("it could not be put aside"));
+            status = readFile(factory, &error) == FileRead ? FactoryDamaged : LoadFailed;
+            break;
+        }
+        }
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qCWarning(lcMk) << "cannot open" << file.fileName() << file.errorString();
-        return;
-    }
-    document.clear();
-    readXml(&file, document);
-    file.close();
+    if (status == LoadFailed)
+        return status;
 
     initFlyRange();
     initGalvoRange();
     initRedRange();
     initLaserRange();
     initPenRange();
+    return status;
 }
 
-void MkParamRangeManager::readXml(QIODevice *device, QVariantMap &document)
+MkParamRangeManager::FileOutcome MkParamRangeManager::readFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = file.errorString();
+        return FileCannotOpen;
+    }
+    QVariantMap parsed;
+    if (!readXml(&file, parsed, error))
+        return FileDamaged;
+    document = parsed;
+    return FileRead;
+}
+
+bool MkParamRangeManager::readXml(QIODevice *device, QVariantMap &document, QString *error)
 {
     QXmlStreamReader reader(device);
     while (!reader.atEnd()) {
@@ -101,7 +136,15 @@ void MkParamRangeManager::readXml(QIODevice *device, QVariantMap &document)
                         .arg(reader.lineNumber())
                         .arg(reader.columnNumber())
                         .arg(reader.characterOffset());
+        if (error) {
+            *error = QStringLiteral("%1 at line %2, column %3")
+                         .arg(reader.errorString())
+                         .arg(reader.lineNumber())
+                         .arg(reader.columnNumber());
+        }
+        return false;
     }
+    return true;
 }
 
 void MkParamRangeManager::readProperties(QXmlStreamReader &reader, QVariantMap &document)

@@ -15,14 +15,30 @@ class QIODevice;
 class QXmlStreamReader;
 
 // Parameter limits read once from Range.xml in the program folder; the file
-// is created from the built-in factory copy when it is missing.
+// is created from the built-in factory copy when it is missing. A Range.xml
+// that does not parse whole is not used at all: it is kept as
+// "Range.xml.bad", the factory copy takes its place and its ranges apply.
 class MkParamRangeManager : public QObject, public MkSingletonTemplate<MkParamRangeManager>
 {
     Q_OBJECT
     friend class MkSingletonTemplate<MkParamRangeManager>;
 
 public:
-    void load();
+    // What load found.
+    enum LoadStatus {
+        // Range.xml was read.
+        Loaded,
+        // Range.xml was missing; the factory copy was written and read.
+        FactoryCreated,
+        // Range.xml was damaged: kept as Range.xml.bad, factory ranges in use.
+        FactoryDamaged,
+        // No ranges could be read; the sets keep the values they had.
+        LoadFailed
+    };
+    Q_ENUM(LoadStatus)
+
+    LoadStatus load();
+    LoadStatus loadStatus() const { return status; }
 
     MkFlyParamRange getFlyRange() const { return flyRange; }
     MkGalvoParamRange getGalvoRange() const { return galvoRange; }
@@ -33,7 +49,10 @@ public:
     // The range of a parameter of the group being filled; unset outside a fill.
     MkRange getRange(const QString &name) const;
 
-    void readXml(QIODevice *device, QVariantMap &document);
+    // Parses Range.xml into document; false when the file does not parse
+    // whole (what was read before the error stays in document, error says
+    // where it failed).
+    bool readXml(QIODevice *device, QVariantMap &document, QString *error = nullptr);
     void readProperties(QXmlStreamReader &reader, QVariantMap &document);
 
 private:
@@ -46,6 +65,9 @@ private:
     void initLaserRange();
     void initPenRange();
     bool beginGroup(const QString &name);
+    enum FileOutcome { FileRead, FileCannotOpen, FileDamaged };
+    // Reads a Range.xml into the document; only a file that parses whole is taken.
+    FileOutcome readFile(const QString &path, QString *error);
 
     MkFlyParamRange flyRange;
     MkGalvoParamRange galvoRange;
@@ -54,6 +76,7 @@ private:
     MkPenParamRange penRange;
     QVariantMap document;
     QString currentGroup;
+    LoadStatus status = LoadFailed;
 };
 
 #endif // MKPARAMRANGEMANAGER_H

@@ -128,31 +128,34 @@ void MkSettingsManager::takeRecords(const MkSettingsManager &other)
     system = other.system;
 }
 
-void MkSettingsManager::load()
+MkSettingsManager::LoadStatus MkSettingsManager::load()
 {
     const QString path = settingsFilePath();
     MkSettingsManager loaded;
-    bool haveRecords = false;
+    LoadStatus outcome = Loaded;
 
     if (!path.isEmpty() && QFile::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcMk) << "cannot open" << path << file.errorString();
-            return;
+            return loadStatus = LoadFailed;
         }
-        haveRecords = loaded.readFrom(file);
+        const bool whole = loaded.readFrom(file);
         file.close();
-        if (!haveRecords) {
+        if (!whole) {
             qCWarning(lcMk) << "settings file damaged, using the factory settings:" << path;
             moveAside(path);
+            outcome = FactoryDamaged;
         }
+    } else {
+        outcome = FactoryNoFile;
     }
 
-    if (!haveRecords) {
+    if (outcome != Loaded) {
         QFile factory(QString::fromLatin1(factorySettings));
         if (!factory.open(QIODevice::ReadOnly)) {
             qCWarning(lcMk) << "factory settings missing from the resources";
-            return;
+            return loadStatus = LoadFailed;
         }
         if (!loaded.readFrom(factory))
             qCWarning(lcMk) << "factory settings damaged";
@@ -164,24 +167,28 @@ void MkSettingsManager::load()
     checkLaserParam(laser);
     checkRedParam(red);
     checkPenParams(pens);
+    return loadStatus = outcome;
 }
 
-void MkSettingsManager::save()
+MkSettingsManager::SaveStatus MkSettingsManager::save()
 {
     if (!beforeSave() || !beforeSave()())
-        return;
+        return saveStatus = NoDevice;
 
     const QString path = settingsFilePath();
     if (path.isEmpty())
-        return;
+        return saveStatus = SaveFailed;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcMk) << "cannot write" << path << file.errorString();
-        return;
+        return saveStatus = SaveFailed;
     }
     QDataStream stream(&file);
     stream.setVersion(QDataStream::Qt_5_9);
     write(stream);
-    if (stream.status() != QDataStream::Ok || !file.commit())
+    if (stream.status() != QDataStream::Ok || !file.commit()) {
         qCWarning(lcMk) << "cannot write" << path << file.errorString();
+        return saveStatus = SaveFailed;
+    }
+    return saveStatus = Saved;
 }

@@ -19,13 +19,36 @@ class QIODevice;
 
 // The live machine parameters: the 16 pens and one record of each kind. They
 // are loaded from and saved to the current user's settings file in the
-// program folder; saving first sends them to the controller.
+// program folder; saving first sends them to the controller. load and save
+// say what happened, for the settings pages to tell the user.
 class MkSettingsManager : public QObject, public MkSingletonTemplate<MkSettingsManager>
 {
     Q_OBJECT
     friend class MkSingletonTemplate<MkSettingsManager>;
 
 public:
+    enum LoadStatus {
+        // The user's settings file was read.
+        Loaded,
+        // The user has no settings file yet: the factory settings apply.
+        FactoryNoFile,
+        // The user's file was damaged: it is kept as "<user>_Setting.bad"
+        // and the factory settings apply.
+        FactoryDamaged,
+        // Nothing could be read; the records are as they were.
+        LoadFailed
+    };
+    Q_ENUM(LoadStatus)
+    enum SaveStatus {
+        Saved,
+        // No controller device to send the parameters to: nothing was sent
+        // or written; the change is in memory only.
+        NoDevice,
+        // The parameters went to the controller but the file could not be written.
+        SaveFailed
+    };
+    Q_ENUM(SaveStatus)
+
     MkPenMap *getPens() { return &pens; }
     MkFlyParam *getFlyParam() { return &fly; }
     MkGalvoParam *getGalvoParam() { return &galvo; }
@@ -46,11 +69,13 @@ public:
     static int galvoAxisFlags();
 
     // The current user's settings file, or the factory settings when the user
-    // has none; then every record is checked against its ranges.
-    void load();
+    // has none or it is damaged; then every record is checked against its ranges.
+    LoadStatus load();
     // Runs the before-save hook, then writes the user's file; without a hook,
     // or when the hook declines, nothing is written.
-    void save();
+    SaveStatus save();
+    LoadStatus lastLoadStatus() const { return loadStatus; }
+    SaveStatus lastSaveStatus() const { return saveStatus; }
 
     // Called first by save: sends the parameters to the controller and tells
     // whether the controller's device is there. The device registry installs
@@ -84,6 +109,8 @@ private:
     MkRedParam red;
     MkScreenParam screen;
     MkSystemParam system;
+    LoadStatus loadStatus = LoadFailed;
+    SaveStatus saveStatus = NoDevice;
 };
 
 #endif // MKSETTINGSMANAGER_H

@@ -1,6 +1,7 @@
 #include "MkMessageLog.h"
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
+#include "MkSettingsManager.h"
 #include "MkStartupProgress.h"
 
 #include <QFile>
@@ -48,6 +49,7 @@ private slots:
     void missingFileIsWrittenFromTheFactoryCopy()
     {
         MkParamRangeManager *manager = freshManager();
+        QCOMPARE(manager->loadStatus(), MkParamRangeManager::FactoryCreated);
 
         const QString path = MkProgramFolder::filePath(QStringLiteral("Range.xml"));
         QVERIFY(QFile::exists(path));
@@ -152,16 +154,63 @@ private slots:
         QCOMPARE(pen.getRunSpeed().getMax(), 0.0f);
     }
 
-    void malformedXmlKeepsWhatWasReadBeforeTheError()
+    void damagedFileGivesWayToTheFactoryRanges_data()
     {
-        writeRangeFile("<range><properties name=\"galvo\">"
-                       "<param name=\"workSize\" min=\"1\" max=\"2\" decimal=\"0\"/>"
-                       "<param name=\"filedSize\" min=\"3\" max=\"4\" decimal=\"0\"/>"
-                       "<param name=\"galvoScale0\" min=\"5\" max=\"6\"<broken");
-        const MkGalvoParamRange galvo = freshManager()->getGalvoRange();
-        compareRange(galvo.getWorkSize(), 1, 2, 0);
-        compareRange(galvo.getFieldSize(), 3, 4, 0);
-        compareRange(galvo.getGalvoScale0(), 0, 0, 0);
+        QTest::addColumn<QByteArray>("damaged");
+        QFile factory(QStringLiteral(":/Resources/Range.xml"));
+        QVERIFY(factory.open(QIODevice::ReadOnly));
+        const QByteArray bytes = factory.readAll();
+        QTest::newRow("cut short") << bytes.left(bytes.size() * 4 / 5);
+        QTest::newRow("broken by hand")
+                << QByteArray("<range><properties name=\"pen\">"
+                              "<param name=\"LaserPower\" min=\"1\" max=\"2\" decimal=\"0\"/>"
+                              "<param name=\"RunSpeed\" min=\"5\" max=\"6\"<broken");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    // A Range.xml that does not parse whole would turn good values into range
+    // minimums at the next settings load; it is not used at all.
+    void damagedFileGivesWayToTheFactoryRanges()
+    {
+        QFETCH(QByteArray, damaged);
+        // A user's pen 1 at power 80 and 3000 mm/s.
+        MkSettingsManager::setBeforeSave([] { return true; });
+        freshManager();
+        MkSettingsManager *store = MkSettingsManager::getInstance();
+        store->load();
+        store->getPens()->at(1).setLaserPower(80);
+        store->getPens()->at(1).setRunSpeed(3000);
+        QCOMPARE(store->save(), MkSettingsManager::Saved);
+        MkSettingsManager::release();
+
+        writeRangeFile(damaged);
+        MkMessageLog log;
+        MkParamRangeManager *manager = freshManager();
+        QCOMPARE(manager->loadStatus(), MkParamRangeManager::FactoryDamaged);
+        compareRange(manager->getPenRange().getLaserPower(), 1, 100, 0);
+        compareRange(manager->getPenRange().getRunSpeed(), 200, 5000, 0);
+        int warnings = 0;
+        for (const QString &line : log.all())
+            warnings += line.contains(QStringLiteral("Range.xml is damaged"));
+        QCOMPARE(warnings, 1);
+
+        // Kept for whoever can mend it; the factory copy takes its place.
+        QFile kept(MkProgramFolder::filePath(QStringLiteral("Range.xml.bad")));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QFile written(MkProgramFolder::filePath(QStringLiteral("Range.xml")));
+        QFile factory(QStringLiteral(":/Resources/Range.xml"));
+        QVERIFY(written.open(QIODevice::ReadOnly) && factory.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), factory.readAll());
+
+        // The user's values come through untouched.
+        store = MkSettingsManager::getInstance();
+        store->load();
+        QCOMPARE(store->getPens()->at(1).getLaserPower(), 80);
+        QCOMPARE(store->getPens()->at(1).getRunSpeed(), 3000);
+        MkSettingsManager::setBeforeSave(nullptr);
+        MkSettingsManager::release();
+        QFile::remove(MkSettingsManager::settingsFilePath());
     }
 
     void getRangeOutsideAFillIsUnset()

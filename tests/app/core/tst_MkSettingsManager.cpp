@@ -141,7 +141,8 @@ private slots:
 
     void firstLoadReadsTheFactorySettingsAndWritesNothing()
     {
-        store()->load();
+        QCOMPARE(store()->load(), MkSettingsManager::FactoryNoFile);
+        QCOMPARE(store()->lastLoadStatus(), MkSettingsManager::FactoryNoFile);
         QCOMPARE(store()->getPens()->size(), size_t(16));
         QCOMPARE(store()->getPens()->at(1).getLaserPower(), 50);
         QCOMPARE(store()->getPens()->at(16).getLaserPower(), 1);
@@ -154,9 +155,10 @@ private slots:
     void saveWithoutTheDeviceWritesNothing()
     {
         store()->load();
-        store()->save();
+        QCOMPARE(store()->save(), MkSettingsManager::NoDevice);
         MkSettingsManager::setBeforeSave([] { return false; });
-        store()->save();
+        QCOMPARE(store()->save(), MkSettingsManager::NoDevice);
+        QCOMPARE(store()->lastSaveStatus(), MkSettingsManager::NoDevice);
         QVERIFY(!QFile::exists(settingsFile()));
     }
 
@@ -164,9 +166,10 @@ private slots:
     {
         plugDevice();
         store()->load();
-        store()->save();
+        QCOMPARE(store()->save(), MkSettingsManager::Saved);
         QCOMPARE(sends, 1);
         QCOMPARE(readFile(settingsFile()), factoryBytes());
+        QCOMPARE(store()->load(), MkSettingsManager::Loaded);
     }
 
     void theCurrentLoginNamesTheFile()
@@ -274,12 +277,26 @@ private slots:
         writeFile(settingsFile(), bytes);
 
         MkMessageLog log;
-        store()->load();
+        QCOMPARE(store()->load(), MkSettingsManager::FactoryDamaged);
         QCOMPARE(store()->getGalvoParam()->getWorkSize(), 60);
         QCOMPARE(store()->getPens()->at(1).getLaserPower(), 50);
         QVERIFY(!QFile::exists(settingsFile()));
         QCOMPARE(readFile(settingsFile() + QStringLiteral(".bad")), bytes);
         QCOMPARE(log.count(QStringLiteral("Z540.LogMkSettingsManager: settings file damaged, using the factory settings: \"%1\"").arg(settingsFile())), 1);
+    }
+
+    void fileThatCannotBeOpenedIsReported()
+    {
+        plugDevice();
+        store()->load();
+        store()->getGalvoParam()->setWorkSize(99);
+        // A folder where the file should be: it can be neither read nor replaced.
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("user-0_Setting")));
+        QCOMPARE(store()->load(), MkSettingsManager::LoadFailed);
+        QCOMPARE(store()->getGalvoParam()->getWorkSize(), 99);
+        QCOMPARE(store()->save(), MkSettingsManager::SaveFailed);
+        QCOMPARE(sends, 1);
+        QVERIFY(QDir(folder).rmdir(QStringLiteral("user-0_Setting")));
     }
 
     void galvoAxisFlags()
