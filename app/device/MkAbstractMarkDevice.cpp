@@ -400,11 +400,6 @@ bool MkAbstractMarkDevice::isLinkUp() const
     return true;
 }
 
-QString MkAbstractMarkDevice::linkStateText() const
-{
-    return isLinkUp() ? tr("connected") : tr("not connected");
-}
-
 float MkAbstractMarkDevice::markScale() const
 {
     return float(MkCoord::getInstance()->screen2mark());

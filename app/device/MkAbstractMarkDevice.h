@@ -116,8 +116,6 @@ public:
     // Whether marks can reach the controller; a device without a controller
     // link always can.
     virtual bool isLinkUp() const;
-    // "connected" or "not connected".
-    QString linkStateText() const;
     // The mark-unit scale the device sets on its document at each mark.
     virtual float markScale() const;
 

@@ -188,7 +188,6 @@ void tst_MkMarkFaults::linkDownRefusesMarksAndRepeatWaits()
     const quint16 port = bench->controller.port();
     bench->controller.close();
     QTRY_VERIFY(!device()->isLinkUp());
-    QCOMPARE(device()->linkStateText(), QStringLiteral("not connected"));
 
     // A mark asked for now is refused: nothing advances, nothing counts.
     const quint64 serialBefore = serial->getCurrent();
