@@ -43,6 +43,11 @@ MkDeviceZ540Mark::MkDeviceZ540Mark(QObject *parent)
     connect(controller, &MkDeviceZ540::readyData, this, &MkDeviceZ540Mark::slotRecvData);
     connect(controller, &MkSession::sigLinkStateChanged, this, &MkDeviceZ540Mark::slotLinkStateChanged);
     connect(controller, &MkDeviceZ540::sigQueueHasRoom, this, &MkDeviceZ540Mark::feedLink);
+    // The link may have connected before the connections above were made.
+    QMetaObject::invokeMethod(this, [this]() {
+        if (controller->isConnected())
+            slotLinkStateChanged(true);
+    }, Qt::QueuedConnection);
 }
 
 MkDeviceZ540Mark::~MkDeviceZ540Mark()
@@ -277,6 +282,8 @@ void MkDeviceZ540Mark::slotReplyTimeout()
 void MkDeviceZ540Mark::slotLinkStateChanged(bool connected)
 {
     if (connected) {
+        if (linkUp)
+            return;
         sentMode = -1;
         // The controller may just have been switched on: it hears the pens
         // and parameters before any mark.
