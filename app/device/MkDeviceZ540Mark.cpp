@@ -193,7 +193,9 @@ void MkDeviceZ540Mark::stateReadyMark()
         return;
     }
     if (!linkUp) {
-        failMark(LinkLost);
+        // Started while the controller was away (a link lost during the
+        // build has already ended the mark).
+        failMark(LinkDown);
         return;
     }
     if (sentMode != workMode())
