@@ -1,18 +1,28 @@
 # Shared build helpers of the project.
 
-# mk_add_translations(<target> <qm-name> <ts-prefix> [FOLDERS <dirs...>])
+# mk_add_translations(<target> <qm-name> <ts-prefix> [FOLDERS <dirs...>]
+#                     [DIRECTORY <dir>] [EXCLUDE <dirs...>])
 # Compiles the Chinese .ts files of a library into one <qm-name>.qm carried
 # by <target> as ":/Translation/<qm-name>.qm", the path the main window
 # installs it from. The .ts files live in resources/translations, one per
 # code folder: <ts-prefix>_<folder>_zh_CN.ts for each of FOLDERS, or
-# <ts-prefix>_zh_CN.ts for the whole library folder without FOLDERS. The
-# `lupdate` target (not part of the default build) refreshes each .ts file
-# from its folder's code, creating it when missing.
+# <ts-prefix>_zh_CN.ts for the whole of DIRECTORY (default: the library
+# folder). Code under an EXCLUDE folder has a .ts file of its own and is left
+# out of these. The `lupdate` target (not part of the default build)
+# refreshes each .ts file from its folder's code, creating it when missing.
 function(mk_add_translations target qm_name ts_prefix)
-  cmake_parse_arguments(T "" "" "FOLDERS" ${ARGN})
+  cmake_parse_arguments(T "" "DIRECTORY" "FOLDERS;EXCLUDE" ${ARGN})
   set(ts_dir ${CMAKE_SOURCE_DIR}/resources/translations)
+  set(excluded)
+  foreach(dir ${T_EXCLUDE})
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(APPEND excluded ${dir})
+  endforeach()
   set(pairs)
-  if(T_FOLDERS)
+  if(T_DIRECTORY)
+    get_filename_component(dir ${T_DIRECTORY} ABSOLUTE)
+    list(APPEND pairs "${dir}|${ts_dir}/${ts_prefix}_zh_CN.ts")
+  elseif(T_FOLDERS)
     foreach(folder ${T_FOLDERS})
       get_filename_component(folder ${folder} ABSOLUTE)
       get_filename_component(name ${folder} NAME)
@@ -34,13 +44,22 @@ function(mk_add_translations target qm_name ts_prefix)
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 folder)
     list(GET pair 1 ts)
-    list(APPEND update_commands COMMAND Qt5::lupdate -silent -locations relative ${folder} -ts ${ts})
+    set(inputs ${folder})
+    foreach(dir ${excluded})
+      string(FIND "${dir}/" "${folder}/" at)
+      if(at EQUAL 0)
+        file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui)
+        list(FILTER inputs EXCLUDE REGEX "^${dir}/")
+        break()
+      endif()
+    endforeach()
+    list(APPEND update_commands COMMAND Qt5::lupdate -silent -locations relative ${inputs} -ts ${ts})
     if(EXISTS ${ts})
       list(APPEND ts_files ${ts})
     endif()
   endforeach()
-  add_custom_target(lupdate_${target} ${update_commands} VERBATIM)
-  add_dependencies(lupdate lupdate_${target})
+  add_custom_target(lupdate_${qm_name} ${update_commands} VERBATIM)
+  add_dependencies(lupdate lupdate_${qm_name})
   # A .ts file added later joins at the next build.
   file(GLOB ts_seen CONFIGURE_DEPENDS ${ts_dir}/${ts_prefix}_*.ts)
   if(NOT ts_files)

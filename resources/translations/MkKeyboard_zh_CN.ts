@@ -1,0 +1,27 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>MkKeyboard</name>
+    <message>
+        <location filename="../../app/shell/keyboard/MkKeyboard.ui" line="+7"/>
+        <source>MkKeyboard</source>
+        <translation>键盘</translation>
+    </message>
+    <message>
+        <location line="+154"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Back</source>
+        <translation>退格</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+</TS>

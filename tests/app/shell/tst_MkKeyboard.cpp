@@ -1,0 +1,117 @@
+#include "MkKeyboard.h"
+#include "MkScreenshot.h"
+#include "MkSlotNameGuard.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+// The numeric keypad, pressed key by key.
+class tst_MkKeyboard : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void press(MkKeyboard &keyboard, const QString &key)
+    {
+        QPushButton *button = keyboard.findChild<QPushButton *>(key);
+        QVERIFY2(button, qPrintable(key));
+        button->click();
+    }
+
+private slots:
+    void keysMakeTheText_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("emitted");
+        QTest::addColumn<bool>("open");
+
+        QTest::newRow("1.5 and OK") << QStringList{"Number1", "Charat1", "Number5", "OK"} << "1.5"
+                                    << QStringList{"1.5"} << false;
+        QTest::newRow("Back on an empty display") << QStringList{"Back", "Number7"} << "7" << QStringList() << true;
+        QTest::newRow("Back takes the last key") << QStringList{"Number9", "Number8", "Back"} << "9" << QStringList()
+                                                 << true;
+        QTest::newRow("Clear then OK emits nothing typed")
+            << QStringList{"Number3", "Clear", "OK"} << "" << QStringList{""} << false;
+        QTest::newRow("points are not checked") << QStringList{"Charat1", "Number2", "Charat1", "Charat1"} << ".2.."
+                                                << QStringList() << true;
+        QTest::newRow("every digit") << QStringList{"Number0", "Number1", "Number2", "Number3", "Number4",
+                                                    "Number5", "Number6", "Number7", "Number8", "Number9"}
+                                     << "0123456789" << QStringList() << true;
+    }
+
+    void keysMakeTheText()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, emitted);
+        QFETCH(bool, open);
+
+        MkSlotNameGuard slotNames;
+        MkKeyboard keyboard;
+        keyboard.show();
+        QStringList texts;
+        connect(&keyboard, &MkKeyboard::InputText, [&texts](const QString &text) { texts << text; });
+        for (const QString &key : keys)
+            press(keyboard, key);
+        QCOMPARE(keyboard.text(), shown);
+        QCOMPARE(keyboard.findChild<QLabel *>(QStringLiteral("InputText"))->text(), shown);
+        QCOMPARE(texts, emitted);
+        QCOMPARE(keyboard.isVisible(), open);
+    }
+
+    void digitKeysCarryTheirDigitAsId()
+    {
+        MkKeyboard keyboard;
+        auto *group = keyboard.findChild<QButtonGroup *>(QStringLiteral("buttonGroup"));
+        QVERIFY(group);
+        QCOMPARE(group->buttons().size(), 10);
+        for (int digit = 0; digit <= 9; ++digit) {
+            QAbstractButton *key = group->button(digit);
+            QVERIFY(key);
+            QCOMPARE(key->objectName(), QStringLiteral("Number%1").arg(digit));
+            QCOMPARE(key->text(), QString::number(digit));
+        }
+    }
+
+    void hideKeyKeepsTheText()
+    {
+        MkKeyboard keyboard;
+        keyboard.show();
+        QSignalSpy input(&keyboard, &MkKeyboard::InputText);
+        press(keyboard, QStringLiteral("Number4"));
+        press(keyboard, QStringLiteral("Number2"));
+        QVERIFY(MkScreenshot::save(&keyboard, QStringLiteral("keyboard")));
+        press(keyboard, QStringLiteral("Charat2"));
+        QVERIFY(!keyboard.isVisible());
+        QCOMPARE(input.count(), 0);
+        keyboard.show();
+        QCOMPARE(keyboard.text(), QStringLiteral("42"));
+    }
+
+    void chineseKeepsWhatWasTyped()
+    {
+        MkKeyboard keyboard;
+        press(keyboard, QStringLiteral("Number1"));
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/mkkeyboard_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QString ok = keyboard.findChild<QPushButton *>(QStringLiteral("OK"))->text();
+        const QString clear = keyboard.findChild<QPushButton *>(QStringLiteral("Clear"))->text();
+        QVERIFY(MkScreenshot::save(&keyboard, QStringLiteral("keyboard-chinese")));
+        QCoreApplication::removeTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(ok, QString::fromUtf8("确定"));
+        QCOMPARE(clear, QString::fromUtf8("清除"));
+        QCOMPARE(keyboard.text(), QStringLiteral("1"));
+        QCOMPARE(keyboard.findChild<QPushButton *>(QStringLiteral("OK"))->text(), QStringLiteral("OK"));
+    }
+};
+
+QTEST_MAIN(tst_MkKeyboard)
+#include "tst_MkKeyboard.moc"
