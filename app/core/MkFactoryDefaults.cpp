@@ -42,3 +42,18 @@ QString MkFactoryDefaults::networkRestartProgram()
 {
     return value(QStringLiteral("Network/RestartProgram"), QStringLiteral("/etc/init.d/networking"));
 }
+
+QString MkFactoryDefaults::systemPartition()
+{
+    return value(QStringLiteral("FileManager/SystemPartition"), QStringLiteral("/media/mmcblk3p1"));
+}
+
+QString MkFactoryDefaults::systemPartitionCode()
+{
+    return value(QStringLiteral("FileManager/SystemPartitionCode"), QStringLiteral("wexa"));
+}
+
+QString MkFactoryDefaults::fontFolder()
+{
+    return value(QStringLiteral("FileManager/FontFolder"), QStringLiteral("/usr/lib/fonts/"));
+}

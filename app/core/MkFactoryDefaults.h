@@ -20,6 +20,12 @@ public:
     static QString networkInterfacesFile();
     static QString networkRestartProgram();
 
+    // The panel's system partition, which the file manager opens only after
+    // its access code; and the folder fonts are imported into.
+    static QString systemPartition();
+    static QString systemPartitionCode();
+    static QString fontFolder();
+
 private:
     MkFactoryDefaults() = delete;
     static QString value(const QString &key, const QString &factory);

@@ -2,12 +2,191 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkWidgetFileManager</name>
+    <message>
+        <location filename="../../app/shell/MkWidgetFileManager.ui" line="+6"/>
+        <source>MkWidgetFileManager</source>
+        <translation>文件管理器</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source> Title</source>
+        <translation> 标题</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>New Name:</source>
+        <translation>新名称：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+99"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="-73"/>
+        <source>Drives:</source>
+        <translation>驱动器：</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File:</source>
+        <translation>文件：</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Create Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+446"/>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+64"/>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-16"/>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Up Level</source>
+        <translation>上一级</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-461"/>
+        <location line="+6"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+455"/>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Current File:</source>
+        <translation>当前文件：</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>File Name:</source>
+        <translation>文件名：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Position:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Go To</source>
+        <translation>转到</translation>
+    </message>
+    <message>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-462"/>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+1"/>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>As Save File</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File Manager</source>
+        <translation>文件管理</translation>
+    </message>
+    <message>
+        <location line="+137"/>
+        <source>import font</source>
+        <translation>导入字体</translation>
+    </message>
+    <message>
+        <location line="+102"/>
+        <source>please enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>A name may not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &quot;/&quot;, &quot;\&quot; or control characters.</source>
+        <translation>名称不能为空，不能是“.”或“..”，也不能包含“/”、“\”或控制字符。</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>NewFolder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Delete File</source>
+        <translation>删除文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Are you sure you want to delete this file completely?</source>
+        <translation>确定要彻底删除此文件吗？</translation>
+    </message>
+    <message>
+        <location line="+89"/>
+        <source>%1 file(s) or folder(s) could not be pasted; their sources are kept.</source>
+        <translation>有 %1 个文件或文件夹未能粘贴，其源文件均已保留。</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetLog</name>
     <message>
+        <location filename="../../app/shell/MkWidgetLog.ui" line="+6"/>
         <source>MkWidgetLog</source>
         <translation>日志</translation>
     </message>
     <message>
+        <location line="+16"/>
         <source>Clean</source>
         <translation>清除</translation>
     </message>
@@ -15,54 +194,67 @@
 <context>
     <name>MkWidgetLogin</name>
     <message>
+        <location filename="../../app/shell/MkWidgetLogin.ui" line="+6"/>
         <source>MkWdigetLogin</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+17"/>
         <source>Users login</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+15"/>
         <source>User Name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+14"/>
         <source>Type</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>Administrator</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Operator-1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Operator-2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Designer</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>PassWord</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+16"/>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>Confirm</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+115"/>
         <source>User Login</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+0"/>
         <source>Password Error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -70,6 +262,7 @@
 <context>
     <name>MkWidgetStartup</name>
     <message>
+        <location filename="../../app/shell/MkWidgetStartup.ui" line="+26"/>
         <source>MkWidgetStartup</source>
         <translation type="unfinished"></translation>
     </message>

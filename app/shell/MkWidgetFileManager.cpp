@@ -1,0 +1,520 @@
+#include "MkWidgetFileManager.h"
+#include "ui_MkWidgetFileManager.h"
+
+#include "MkFactoryDefaults.h"
+#include "MkFileCopyEngine.h"
+#include "MkLogging.h"
+#include "MkProgramFolder.h"
+
+#include <QCloseEvent>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+MK_LOGGING_CATEGORY(MkWidgetFileManager)
+
+namespace {
+const QStringList markFilters{QStringLiteral("*.sld")};
+
+struct ModeTexts
+{
+    int mode;
+    const char *title;
+    const char *action;
+};
+
+const ModeTexts modeTexts[] = {
+    {MkWidgetFileManager::OpenMode, QT_TRANSLATE_NOOP("MkWidgetFileManager", "Open File"),
+     QT_TRANSLATE_NOOP("MkWidgetFileManager", "Open")},
+    {MkWidgetFileManager::SaveMode, QT_TRANSLATE_NOOP("MkWidgetFileManager", "Save File"),
+     QT_TRANSLATE_NOOP("MkWidgetFileManager", "Save File")},
+    {MkWidgetFileManager::SaveAsMode, QT_TRANSLATE_NOOP("MkWidgetFileManager", "As Save File"),
+     QT_TRANSLATE_NOOP("MkWidgetFileManager", "As Save File")},
+    {MkWidgetFileManager::ManagerMode, QT_TRANSLATE_NOOP("MkWidgetFileManager", "File Manager"),
+     QT_TRANSLATE_NOOP("MkWidgetFileManager", "Open")},
+};
+
+bool isInside(const QString &path, const QString &folder)
+{
+    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+}
+} // namespace
+
+MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::MkWidgetFileManager)
+    , model(new QFileSystemModel(this))
+    , engine(new MkFileCopyEngine(this))
+{
+    ui->setupUi(this);
+    ui->stackedTop->hide();
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Return in a field clicks its own button only.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+    if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->size() == QSize(800, 480))
+        applyPanelStyles();
+
+    const QString markFolder = MkProgramFolder::filePath(QStringLiteral("markfile"));
+    if (!QDir().mkpath(markFolder))
+        qCWarning(lcMk) << "cannot make" << markFolder;
+    model->setRootPath(markFolder);
+    selection = new QItemSelectionModel(model, this);
+    connect(selection, &QItemSelectionModel::selectionChanged, this, &MkWidgetFileManager::slot_fileSelectChanged);
+    ui->filesList->setModel(model);
+    ui->filesList->setSelectionModel(selection);
+    ui->filesList->setRootIndex(model->index(markFolder));
+    ui->editPosition->setText(shownFolder());
+    for (const QFileInfo &drive : QDir::drives())
+        ui->driveList->addItem(drive.absoluteFilePath());
+
+    connect(ui->driveList, &QListWidget::itemClicked, this, &MkWidgetFileManager::driveClicked);
+    connect(ui->filesList, &QListView::doubleClicked, this, &MkWidgetFileManager::fileDoubleClicked);
+    connect(ui->filesList, &QListView::clicked, this, &MkWidgetFileManager::fileClicked);
+    connect(engine, &MkFileCopyEngine::progressChanged, ui->progressBar, &QProgressBar::setValue);
+    connect(engine, &MkFileCopyEngine::currentFileChanged, ui->currentFileLabel, &QLabel::setText);
+}
+
+MkWidgetFileManager::~MkWidgetFileManager()
+{
+    delete ui;
+}
+
+QString MkWidgetFileManager::getOpenFileName(const QStringList &nameFilters, QWidget *parent)
+{
+    return execFileDialog(OpenMode, nameFilters, parent);
+}
+
+QString MkWidgetFileManager::getOpenMarkFileName(QWidget *parent)
+{
+    return execFileDialog(OpenMode, markFilters, parent);
+}
+
+QString MkWidgetFileManager::getSaveFileName(QWidget *parent)
+{
+    return execFileDialog(SaveMode, markFilters, parent);
+}
+
+QString MkWidgetFileManager::getSaveAsFileName(QWidget *parent)
+{
+    return execFileDialog(SaveAsMode, markFilters, parent);
+}
+
+QString MkWidgetFileManager::getFileManagerFileName(QWidget *parent)
+{
+    return execFileDialog(ManagerMode, markFilters, parent);
+}
+
+void MkWidgetFileManager::getImportFontFileName(QWidget *parent)
+{
+    QPointer<MkWidgetFileManager> dialog = new MkWidgetFileManager;
+    dialog->setFontMode();
+    dialog->resize(800, 480);
+    dialog->move(0, 0);
+    if (parent)
+        dialog->setParent(parent, dialog->windowFlags());
+    dialog->setNameFilters({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.shx")});
+    dialog->exec();
+    delete dialog;
+}
+
+QString MkWidgetFileManager::execFileDialog(int mode, const QStringList &nameFilters, QWidget *parent)
+{
+    QPointer<MkWidgetFileManager> dialog = new MkWidgetFileManager;
+    dialog->resize(800, 480);
+    dialog->move(0, 0);
+    // Given a parent, it stays a window of its own.
+    if (parent)
+        dialog->setParent(parent, dialog->windowFlags());
+    dialog->setNameFilters(nameFilters);
+    dialog->setMode(mode);
+    dialog->setWindowState(dialog->windowState() | Qt::WindowFullScreen);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    QString path;
+    if (dialog && accepted)
+        path = dialog->selectedPath();
+    delete dialog;
+    return path;
+}
+
+void MkWidgetFileManager::setMode(int mode)
+{
+    operationValue = mode;
+    for (const ModeTexts &texts : modeTexts) {
+        if (texts.mode != mode)
+            continue;
+        titleText = texts.title;
+        actionText = texts.action;
+        retranslate();
+        ui->editFileName->setFocus();
+    }
+}
+
+int MkWidgetFileManager::operation() const
+{
+    return operationValue;
+}
+
+void MkWidgetFileManager::setNameFilters(const QStringList &filters)
+{
+    model->setNameFilterDisables(false);
+    model->setNameFilters(filters);
+}
+
+void MkWidgetFileManager::setFontMode()
+{
+    fontMode = true;
+    ui->btnCreateFolder->hide();
+    ui->btnRename->hide();
+    ui->btnCancelOperate->hide();
+    titleText = QT_TR_NOOP("import font");
+    retranslate();
+}
+
+QString MkWidgetFileManager::shownFolder() const
+{
+    return model->filePath(ui->filesList->rootIndex());
+}
+
+QString MkWidgetFileManager::selectedPath() const
+{
+    return selected;
+}
+
+QString MkWidgetFileManager::uniqueName(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (!QFileInfo::exists(dir.filePath(name)) && !QFileInfo(dir.filePath(name)).isSymLink())
+        return name;
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = name + QString::number(n);
+        if (!QFileInfo::exists(dir.filePath(candidate)) && !QFileInfo(dir.filePath(candidate)).isSymLink())
+            return candidate;
+    }
+}
+
+bool MkWidgetFileManager::isValidName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+int MkWidgetFileManager::pasteItems(const QString &destinationFolder, const QString &sourceFolder,
+                                    const QStringList &names, int operation)
+{
+    return engine->pasteItems(destinationFolder, sourceFolder, names, operation);
+}
+
+void MkWidgetFileManager::done(int result)
+{
+    if (pasting) {
+        pendingResult = result;
+        return;
+    }
+    QDialog::done(result);
+}
+
+void MkWidgetFileManager::closeEvent(QCloseEvent *event)
+{
+    if (pasting) {
+        pendingResult = Rejected;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void MkWidgetFileManager::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslate();
+    }
+    QDialog::changeEvent(event);
+}
+
+void MkWidgetFileManager::retranslate()
+{
+    if (titleText)
+        ui->labelTitle->setText(tr(titleText));
+    if (actionText)
+        ui->btnOperate->setText(tr(actionText));
+    if (pasting && pasteText)
+        ui->fileOperateTitle->setText(tr(pasteText));
+}
+
+void MkWidgetFileManager::applyPanelStyles()
+{
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setStyleSheet(QStringLiteral(
+            "min-height:30px;max-height:30px;border-radius: 3px;border: 1px solid #2269F7;font-size:11pt"));
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setStyleSheet(QStringLiteral("min-height:30px;max-height:30px"));
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setStyleSheet(QStringLiteral("min-height:30px;max-height:30px;border: 1px solid #2269F7"));
+}
+
+bool MkWidgetFileManager::mayEnter(const QString &path)
+{
+    if (partitionOpened)
+        return true;
+    const QString partition = QDir::cleanPath(MkFactoryDefaults::systemPartition());
+    const QString canonicalPartition = QFileInfo(partition).canonicalFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!isInside(QDir::cleanPath(path), partition) && !(!canonical.isEmpty() && isInside(canonical, canonicalPartition)))
+        return true;
+    bool confirmed = false;
+    const QString code = QInputDialog::getText(nullptr, tr("please enter password"), tr("password:"),
+                                               QLineEdit::Password, QString(), &confirmed);
+    if (!confirmed || code != MkFactoryDefaults::systemPartitionCode())
+        return false;
+    partitionOpened = true;
+    return true;
+}
+
+bool MkWidgetFileManager::showFolder(const QString &path, bool updatePosition)
+{
+    if (!QFileInfo(path).isDir() || !mayEnter(path))
+        return false;
+    const QModelIndex index = model->index(QDir::cleanPath(path));
+    if (!index.isValid())
+        return false;
+    if (model->canFetchMore(index))
+        model->fetchMore(index);
+    selection->clear();
+    ui->filesList->setRootIndex(index);
+    if (updatePosition)
+        ui->editPosition->setText(model->filePath(index));
+    return true;
+}
+
+QString MkWidgetFileManager::absolutePath(const QString &typed) const
+{
+    return QDir::cleanPath(QDir(shownFolder()).absoluteFilePath(typed));
+}
+
+void MkWidgetFileManager::setPanelsEnabled(bool enabled)
+{
+    ui->fileDisplayWidget->setEnabled(enabled);
+    ui->rightBtnWidget->setEnabled(enabled);
+}
+
+void MkWidgetFileManager::refuseName(const QString &title)
+{
+    QMessageBox box(QMessageBox::Warning, title,
+                    tr("A name may not be empty, \".\" or \"..\", nor hold \"/\", \"\\\" or control characters."),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void MkWidgetFileManager::driveClicked(QListWidgetItem *item)
+{
+    QString path = item->text();
+    if (path == QLatin1String("/"))
+        path = fontMode ? MkFactoryDefaults::fontFolder() : MkProgramFolder::path();
+    showFolder(path);
+}
+
+void MkWidgetFileManager::fileClicked(const QModelIndex &index)
+{
+    if (operationValue == OpenMode || operationValue == ManagerMode)
+        ui->editFileName->setText(model->filePath(index));
+}
+
+void MkWidgetFileManager::fileDoubleClicked(const QModelIndex &index)
+{
+    if (model->isDir(index)) {
+        showFolder(model->filePath(index));
+        return;
+    }
+    selected = model->filePath(index);
+    accept();
+}
+
+void MkWidgetFileManager::slot_fileSelectChanged(const QItemSelection &selectedItems, const QItemSelection &)
+{
+    const QModelIndexList indexes = selectedItems.indexes();
+    if (indexes.isEmpty())
+        return;
+    const QModelIndex index = indexes.first();
+    if (model->isDir(index)) {
+        ui->editFileName->clear();
+        return;
+    }
+    ui->editFileName->setText(model->fileName(index));
+    selected = model->filePath(index);
+}
+
+void MkWidgetFileManager::on_btnOperate_clicked()
+{
+    const QString typed = ui->editFileName->text();
+    const bool opening = operationValue == OpenMode || operationValue == ManagerMode;
+    const bool saving = operationValue == SaveMode || operationValue == SaveAsMode;
+    if (typed.isEmpty()) {
+        if (saving)
+            refuseName(ui->labelTitle->text());
+        return;
+    }
+    if (opening) {
+        const QString path = absolutePath(typed);
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            showFolder(path);
+            return;
+        }
+        if (info.isFile()) {
+            if (!mayEnter(path))
+                return;
+            selected = path;
+            accept();
+            return;
+        }
+    } else if (!isValidName(typed)) {
+        refuseName(ui->labelTitle->text());
+        return;
+    }
+    QString path = shownFolder() + QLatin1Char('/') + typed;
+    while (path.contains(QLatin1String("//")))
+        path.replace(QLatin1String("//"), QLatin1String("/"));
+    selected = path;
+    accept();
+}
+
+void MkWidgetFileManager::on_btnUpLevel_clicked()
+{
+    QDir folder(shownFolder());
+    folder.cdUp();
+    qCDebug(lcMk) << "up to" << folder.absolutePath();
+    showFolder(folder.absolutePath());
+}
+
+void MkWidgetFileManager::on_btnGoTo_clicked()
+{
+    const QString path = absolutePath(ui->editPosition->text());
+    if (QFileInfo(path).isDir())
+        showFolder(path, false);
+}
+
+void MkWidgetFileManager::on_btnCreateFolder_clicked()
+{
+    const QString folder = shownFolder();
+    const QModelIndex made = model->mkdir(ui->filesList->rootIndex(), uniqueName(folder, tr("NewFolder")));
+    if (made.isValid())
+        ui->filesList->setCurrentIndex(made);
+}
+
+void MkWidgetFileManager::on_btnDelete1_clicked()
+{
+    const QModelIndex current = ui->filesList->currentIndex();
+    if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
+        return;
+    QMessageBox box(QMessageBox::Warning, tr("Delete File"),
+                    tr("Are you sure you want to delete this file completely?"),
+                    QMessageBox::Yes | QMessageBox::Cancel);
+    if (box.exec() == QMessageBox::Cancel)
+        return;
+    if (!model->remove(current))
+        qCWarning(lcMk) << "cannot delete" << model->filePath(current);
+}
+
+void MkWidgetFileManager::on_btnRename_clicked()
+{
+    const QModelIndex current = ui->filesList->currentIndex();
+    if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
+        return;
+    setPanelsEnabled(false);
+    ui->editRename->setText(model->fileName(current));
+    ui->stackedTop->setCurrentIndex(0);
+    ui->stackedTop->show();
+    ui->editRename->setFocus();
+}
+
+void MkWidgetFileManager::on_btnRenameConfirm_clicked()
+{
+    const QString name = ui->editRename->text();
+    if (!isValidName(name)) {
+        refuseName(tr("Rename"));
+        ui->editRename->setFocus();
+        return;
+    }
+    setPanelsEnabled(true);
+    ui->stackedTop->hide();
+    const QModelIndex current = ui->filesList->currentIndex();
+    const QString oldName = model->fileName(current);
+    if (!current.isValid() || name == oldName)
+        return;
+    QDir folder(shownFolder());
+    if (!folder.rename(oldName, uniqueName(folder.path(), name)))
+        qCWarning(lcMk) << "cannot rename" << oldName;
+}
+
+void MkWidgetFileManager::on_btnRenameCancel_clicked()
+{
+    setPanelsEnabled(true);
+    ui->stackedTop->hide();
+}
+
+void MkWidgetFileManager::recordSource(int pendingOperation)
+{
+    const QModelIndex current = ui->filesList->currentIndex();
+    if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
+        return;
+    sourceName = model->fileName(current);
+    sourceFolder = shownFolder();
+    operationValue = pendingOperation;
+    ui->btnPaste->setEnabled(true);
+}
+
+void MkWidgetFileManager::on_btnCopy1_clicked()
+{
+    recordSource(CopyPending);
+}
+
+void MkWidgetFileManager::on_btnCut_clicked()
+{
+    recordSource(CutPending);
+}
+
+void MkWidgetFileManager::on_btnPaste_clicked()
+{
+    if (pasting || (operationValue != CopyPending && operationValue != CutPending))
+        return;
+    pasting = true;
+    setPanelsEnabled(false);
+    pasteText = operationValue == CutPending ? QT_TR_NOOP("Cut") : QT_TR_NOOP("Copy");
+    ui->fileOperateTitle->setText(tr(pasteText));
+    ui->currentFileLabel->clear();
+    ui->progressBar->setValue(0);
+    ui->stackedBottom->setCurrentIndex(0);
+
+    const int failed = pasteItems(shownFolder(), sourceFolder, {sourceName}, operationValue);
+
+    operationValue = NoOperation;
+    sourceName.clear();
+    sourceFolder.clear();
+    ui->btnPaste->setEnabled(false);
+    setPanelsEnabled(true);
+    pasting = false;
+    QTimer::singleShot(1000, this, [this] { ui->stackedBottom->setCurrentIndex(1); });
+    if (failed > 0) {
+        QMessageBox box(QMessageBox::Warning, tr("Paste"),
+                        tr("%1 file(s) or folder(s) could not be pasted; their sources are kept.").arg(failed),
+                        QMessageBox::Ok);
+        box.exec();
+    }
+    if (pendingResult >= 0) {
+        const int result = pendingResult;
+        pendingResult = -1;
+        QDialog::done(result);
+    }
+}

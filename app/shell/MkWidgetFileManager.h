@@ -1,0 +1,131 @@
+#ifndef MKWIDGETFILEMANAGER_H
+#define MKWIDGETFILEMANAGER_H
+
+#include <QDialog>
+#include <QStringList>
+
+class MkFileCopyEngine;
+class QFileSystemModel;
+class QItemSelection;
+class QItemSelectionModel;
+class QListWidgetItem;
+
+namespace Ui {
+class MkWidgetFileManager;
+}
+
+// The program's own file dialog for the touch panel: drives on the left, one
+// folder on the right, and the operations create folder, rename, copy, cut,
+// paste, delete, up one level and go to a typed path. The static functions
+// run it modally in one of its modes and return the chosen path. It starts in
+// the folder "markfile" of the program folder; the drive "/" stands for the
+// program folder (the font folder when importing fonts). The system
+// partition opens only after its access code, asked once per run.
+class MkWidgetFileManager : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // One field holds the mode and a pending copy or cut: after "Copy" or
+    // "Cut" the dialog is no longer an open or manager dialog.
+    enum Operation {
+        CopyPending = 0,
+        CutPending = 1,
+        OpenMode = 2,
+        SaveMode = 3,
+        SaveAsMode = 4,
+        ManagerMode = 5,
+        NoOperation = 6
+    };
+
+    explicit MkWidgetFileManager(QWidget *parent = nullptr);
+    ~MkWidgetFileManager() override;
+
+    static QString getOpenFileName(const QStringList &nameFilters, QWidget *parent = nullptr);
+    static QString getOpenMarkFileName(QWidget *parent = nullptr);
+    static QString getSaveFileName(QWidget *parent = nullptr);
+    static QString getSaveAsFileName(QWidget *parent = nullptr);
+    static QString getFileManagerFileName(QWidget *parent = nullptr);
+    // Fonts are imported by copying them and pasting them into the font folder.
+    static void getImportFontFileName(QWidget *parent = nullptr);
+    // Runs a dialog of that mode full screen; the chosen path, or empty.
+    static QString execFileDialog(int mode, const QStringList &nameFilters, QWidget *parent = nullptr);
+
+    void setMode(int mode);
+    int operation() const;
+    // Entries matching none of the filters are hidden.
+    void setNameFilters(const QStringList &filters);
+    // Roots the dialog at path and adds the mounted partitions to the drives.
+    void setRootPath(const QString &path);
+
+    // The folder shown and the dialog's result.
+    QString shownFolder() const;
+    QString selectedPath() const;
+
+    // The name itself when nothing of that name is in the folder, else the
+    // name followed by the first free number from 1 ("NewFolder1", "b.sld1").
+    static QString uniqueName(const QString &folder, const QString &name);
+    // A name an operator may give a file or folder: not empty, "." or "..",
+    // and without separators or control characters.
+    static bool isValidName(const QString &name);
+
+    // Pastes the named entries of the source folder into the destination
+    // folder (operation 0 copy, 1 move) and tells how many failed.
+    int pasteItems(const QString &destinationFolder, const QString &sourceFolder, const QStringList &names,
+                   int operation);
+
+    void done(int result) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void on_btnUpLevel_clicked();
+    void on_btnCreateFolder_clicked();
+    void on_btnDelete1_clicked();
+    void on_btnRename_clicked();
+    void on_btnCopy1_clicked();
+    void on_btnCut_clicked();
+    void on_btnPaste_clicked();
+    void on_btnRenameConfirm_clicked();
+    void on_btnRenameCancel_clicked();
+    void on_btnGoTo_clicked();
+    void on_btnOperate_clicked();
+    void slot_fileSelectChanged(const QItemSelection &selected, const QItemSelection &deselected);
+
+private:
+    void retranslate();
+    void applyPanelStyles();
+    void setFontMode();
+    void driveClicked(QListWidgetItem *item);
+    void fileClicked(const QModelIndex &index);
+    void fileDoubleClicked(const QModelIndex &index);
+    void recordSource(int pendingOperation);
+    void setPanelsEnabled(bool enabled);
+    // Shows the folder when the access code allows it; false when refused.
+    bool showFolder(const QString &path, bool updatePosition = true);
+    // Asks for the access code on the way into the system partition.
+    bool mayEnter(const QString &path);
+    QString absolutePath(const QString &typed) const;
+    void refuseName(const QString &title);
+
+    Ui::MkWidgetFileManager *ui;
+    QFileSystemModel *model;
+    QItemSelectionModel *selection;
+    MkFileCopyEngine *engine;
+    int operationValue = NoOperation;
+    QString sourceFolder;
+    QString sourceName;
+    QString selected;
+    bool fontMode = false;
+    bool partitionOpened = false;
+    bool pasting = false;
+    // A close asked for during a paste, carried out when it ends.
+    int pendingResult = -1;
+    const char *titleText = nullptr;
+    const char *actionText = nullptr;
+    const char *pasteText = nullptr;
+};
+
+#endif // MKWIDGETFILEMANAGER_H

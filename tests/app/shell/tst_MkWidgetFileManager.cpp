@@ -1,0 +1,625 @@
+#include "MkProgramFolder.h"
+#include "MkScreenshot.h"
+#include "MkSlotNameGuard.h"
+#include "MkWidgetFileManager.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+// Answers the modal boxes and input dialogs that open while it lives: a box
+// is recorded as "title: text" and closed, an input dialog gets the text
+// and is confirmed or cancelled.
+class ModalAnswers : public QObject
+{
+public:
+    ModalAnswers() { poll(); }
+
+    void answerInput(const QString &text, bool confirm)
+    {
+        inputText = text;
+        inputConfirmed = confirm;
+    }
+
+    QStringList boxes;
+    QStringList inputs;
+
+private:
+    void poll()
+    {
+        QTimer::singleShot(10, this, [this] {
+            poll();
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == answered)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                answered = box;
+                boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
+                box->button(box->standardButtons() & QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::Ok)
+                    ->click();
+            } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+                answered = input;
+                inputs << input->windowTitle() + QStringLiteral(": ") + input->labelText();
+                input->setTextValue(inputText);
+                if (inputConfirmed)
+                    input->accept();
+                else
+                    input->reject();
+            }
+        });
+    }
+
+    QPointer<QWidget> answered;
+    QString inputText;
+    bool inputConfirmed = false;
+};
+
+// Turns every text of the dialog's context into "<text>".
+class BracketTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "MkWidgetFileManager") != 0)
+            return QString();
+        return QLatin1Char('<') + QString::fromUtf8(source) + QLatin1Char('>');
+    }
+    bool isEmpty() const override { return false; }
+};
+} // namespace
+
+// The file dialog on a temporary program folder whose "markfile" holds
+// a.sld, b.sld, notes.txt and the folder sub.
+class tst_MkWidgetFileManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+    QString mark(const QString &relative = QString()) const
+    {
+        return QDir::cleanPath(MkProgramFolder::filePath(QStringLiteral("markfile/") + relative));
+    }
+
+    void write(const QString &path, const QByteArray &data = "data")
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    void setFactory(const QString &key, const QString &value)
+    {
+        QSettings factory(MkProgramFolder::filePath(QStringLiteral("Factory.ini")), QSettings::IniFormat);
+        factory.setValue(key, value);
+    }
+
+    template <class T>
+    static T *child(QWidget &dialog, const char *name)
+    {
+        return dialog.findChild<T *>(QLatin1String(name));
+    }
+
+    static QListView *files(QWidget &dialog) { return child<QListView>(dialog, "filesList"); }
+
+    // The entry of that name in the folder shown, once the model has read it.
+    static QModelIndex entry(QWidget &dialog, const QString &name)
+    {
+        QListView *list = files(dialog);
+        QModelIndex found;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QModelIndex root = list->rootIndex();
+                for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                    const QModelIndex index = list->model()->index(row, 0, root);
+                    if (index.data().toString() == name)
+                        found = index;
+                }
+                return found.isValid();
+            },
+            5000);
+        return found;
+    }
+
+    static QStringList shownNames(QWidget &dialog)
+    {
+        QListView *list = files(dialog);
+        QStringList names;
+        (void)QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000);
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    }
+
+    static void clickEntry(QWidget &dialog, const QString &name, bool twice = false)
+    {
+        const QModelIndex index = entry(dialog, name);
+        QVERIFY2(index.isValid(), qPrintable(name));
+        QListView *list = files(dialog);
+        list->scrollTo(index);
+        const QPoint at = list->visualRect(index).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        if (twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    static void press(QWidget &dialog, const char *button) { child<QPushButton>(dialog, button)->click(); }
+
+    static void type(QWidget &dialog, const char *field, const QString &text)
+    {
+        QLineEdit *edit = child<QLineEdit>(dialog, field);
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // Runs act on the dialog that a static function opens.
+    static void whenOpen(std::function<void(MkWidgetFileManager &)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto *dialog = qobject_cast<MkWidgetFileManager *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTimer::singleShot(10000, dialog, &QDialog::reject);
+            act(*dialog);
+        });
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(folder.isValid());
+        QDir(folder.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(folder.path()));
+        MkProgramFolder::setPath(folder.path());
+        write(mark("a.sld"));
+        write(mark("b.sld"));
+        write(mark("notes.txt"));
+        QVERIFY(QDir().mkpath(mark("sub")));
+    }
+
+    void cleanup() { MkProgramFolder::setPath(QString()); }
+
+    void staticFunctionsRunTheirModes_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("fieldAfterClick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+
+        const QStringList marks{"a.sld", "b.sld", "sub"};
+        QTest::newRow("open with filters") << "open" << "Open File" << "Open" << QStringList{"notes.txt", "sub"}
+                                           << "notes.txt" << "markfile/notes.txt" << "" << "notes.txt";
+        QTest::newRow("open mark file") << "openMark" << "Open File" << "Open" << marks << "a.sld"
+                                        << "markfile/a.sld" << "" << "a.sld";
+        QTest::newRow("save") << "save" << "Save File" << "Save File" << marks << "a.sld" << "a.sld" << "job.sld"
+                              << "job.sld";
+        QTest::newRow("save as adds no extension") << "saveAs" << "As Save File" << "As Save File" << marks << ""
+                                                   << "" << "new" << "new";
+        QTest::newRow("file manager double click") << "manager" << "File Manager" << "Open" << marks << "@b.sld"
+                                                   << "" << "" << "b.sld";
+        QTest::newRow("save double click on a file") << "save" << "Save File" << "Save File" << marks << "@a.sld"
+                                                     << "" << "" << "a.sld";
+    }
+
+    void staticFunctionsRunTheirModes()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, title);
+        QFETCH(QString, action);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, clicked);
+        QFETCH(QString, fieldAfterClick);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+
+        MkSlotNameGuard slotNames;
+        QWidget caller;
+        whenOpen([&](MkWidgetFileManager &dialog) {
+            QVERIFY(dialog.isWindow());
+            QCOMPARE(dialog.parentWidget(), &caller);
+            QVERIFY(dialog.windowState() & Qt::WindowFullScreen);
+            QCOMPARE(child<QLabel>(dialog, "labelTitle")->text(), title);
+            QCOMPARE(child<QPushButton>(dialog, "btnOperate")->text(), action);
+            QCOMPARE(shownNames(dialog), shown);
+            QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark());
+            QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-") + function));
+            if (clicked.startsWith('@')) {
+                clickEntry(dialog, clicked.mid(1), true);
+                return;
+            }
+            if (!clicked.isEmpty()) {
+                clickEntry(dialog, clicked);
+                const QString field = child<QLineEdit>(dialog, "editFileName")->text();
+                QCOMPARE(field, fieldAfterClick.contains('/') ? MkProgramFolder::filePath(fieldAfterClick)
+                                                                : fieldAfterClick);
+            }
+            if (!typed.isEmpty())
+                child<QLineEdit>(dialog, "editFileName")->setText(typed);
+            press(dialog, "btnOperate");
+        });
+
+        QString path;
+        if (function == "open")
+            path = MkWidgetFileManager::getOpenFileName({"*.txt"}, &caller);
+        else if (function == "openMark")
+            path = MkWidgetFileManager::getOpenMarkFileName(&caller);
+        else if (function == "save")
+            path = MkWidgetFileManager::getSaveFileName(&caller);
+        else if (function == "saveAs")
+            path = MkWidgetFileManager::getSaveAsFileName(&caller);
+        else
+            path = MkWidgetFileManager::getFileManagerFileName(&caller);
+        QCOMPARE(path, mark(result));
+    }
+
+    void closingGivesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Cancel") << "btnCancelOperate";
+        QTest::newRow("Close") << "btnClose";
+        QTest::newRow("Open with nothing typed") << "btnOperate";
+    }
+
+    void closingGivesNothing()
+    {
+        QFETCH(QString, button);
+        whenOpen([button](MkWidgetFileManager &dialog) {
+            clickEntry(dialog, QStringLiteral("a.sld"));
+            child<QLineEdit>(dialog, "editFileName")->clear();
+            press(dialog, qPrintable(button));
+            if (dialog.isVisible())
+                QTimer::singleShot(50, &dialog, &QDialog::reject);
+        });
+        QCOMPARE(MkWidgetFileManager::getOpenMarkFileName(), QString());
+    }
+
+    void savingInTheRootFolderGivesOneSlash()
+    {
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::SaveMode);
+        dialog.show();
+        type(dialog, "editPosition", QStringLiteral("/"));
+        QCOMPARE(dialog.shownFolder(), QStringLiteral("/"));
+        QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), QStringLiteral("/"));
+        type(dialog, "editFileName", QStringLiteral("job.sld"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedPath(), QStringLiteral("/job.sld"));
+    }
+
+    void foldersAreEnteredAndLeft()
+    {
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::OpenMode);
+        dialog.show();
+        clickEntry(dialog, QStringLiteral("sub"), true);
+        QCOMPARE(dialog.shownFolder(), mark("sub"));
+        QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark("sub"));
+        press(dialog, "btnUpLevel");
+        QCOMPARE(dialog.shownFolder(), mark());
+        // The action button enters a folder named in the file-name field.
+        type(dialog, "editFileName", mark("sub"));
+        QCOMPARE(dialog.shownFolder(), mark("sub"));
+        QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark("sub"));
+        QVERIFY(dialog.isVisible());
+        // Go To keeps the text as typed; a path that is no folder changes nothing.
+        type(dialog, "editPosition", mark() + QStringLiteral("/"));
+        QCOMPARE(dialog.shownFolder(), mark());
+        QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark() + QStringLiteral("/"));
+        type(dialog, "editPosition", mark("a.sld"));
+        QCOMPARE(dialog.shownFolder(), mark());
+        // The drive "/" is the program folder.
+        QListWidget *drives = child<QListWidget>(dialog, "driveList");
+        QCOMPARE(drives->item(0)->text(), QStringLiteral("/"));
+        QTest::mouseClick(drives->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          drives->visualItemRect(drives->item(0)).center());
+        QCOMPARE(dialog.shownFolder(), QDir::cleanPath(folder.path()));
+    }
+
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("separator") << "../up.sld";
+        QTest::newRow("backslash") << "a\\b.sld";
+        QTest::newRow("control character") << "a\tb.sld";
+    }
+
+    void refusedNames()
+    {
+        QFETCH(QString, name);
+        const QString refusal = QStringLiteral(
+            ": A name may not be empty, \".\" or \"..\", nor hold \"/\", \"\\\" or control characters.");
+        ModalAnswers answers;
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::SaveAsMode);
+        dialog.show();
+        type(dialog, "editFileName", name);
+        QCOMPARE(answers.boxes, QStringList{QStringLiteral("As Save File") + refusal});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(dialog.isVisible());
+
+        answers.boxes.clear();
+        clickEntry(dialog, QStringLiteral("a.sld"));
+        press(dialog, "btnRename");
+        QVERIFY(child<QStackedWidget>(dialog, "stackedTop")->isVisible());
+        type(dialog, "editRename", name);
+        QCOMPARE(answers.boxes, QStringList{QStringLiteral("Rename") + refusal});
+        QVERIFY(child<QStackedWidget>(dialog, "stackedTop")->isVisible());
+        QVERIFY(!child<QWidget>(dialog, "rightBtnWidget")->isEnabled());
+        press(dialog, "btnRenameCancel");
+        QVERIFY(!child<QStackedWidget>(dialog, "stackedTop")->isVisible());
+        QVERIFY(child<QWidget>(dialog, "rightBtnWidget")->isEnabled());
+        QVERIFY(QFileInfo::exists(mark("a.sld")));
+    }
+
+    void newFoldersAndRenamesTakeFreeNames()
+    {
+        QVERIFY(QDir(mark("sub")).removeRecursively());
+        MkWidgetFileManager dialog;
+        dialog.show();
+        clickEntry(dialog, QStringLiteral("a.sld"));
+        for (int i = 0; i < 3; ++i)
+            press(dialog, "btnCreateFolder");
+        QCOMPARE(QDir(mark()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{"NewFolder", "NewFolder1", "NewFolder2"}));
+        QCOMPARE(files(dialog)->currentIndex().data().toString(), QStringLiteral("NewFolder2"));
+
+        clickEntry(dialog, QStringLiteral("a.sld"));
+        press(dialog, "btnRename");
+        QCOMPARE(child<QLineEdit>(dialog, "editRename")->text(), QStringLiteral("a.sld"));
+        child<QLineEdit>(dialog, "editRename")->setText(QStringLiteral("b.sld"));
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-rename")));
+        press(dialog, "btnRenameConfirm");
+        QVERIFY(!QFileInfo::exists(mark("a.sld")));
+        QVERIFY(QFileInfo::exists(mark("b.sld1")));
+    }
+
+    void deleteAsksFirst()
+    {
+        MkWidgetFileManager dialog;
+        dialog.show();
+        ModalAnswers answers;
+        clickEntry(dialog, QStringLiteral("sub"));
+        press(dialog, "btnDelete1");
+        QCOMPARE(answers.boxes,
+                 QStringList{"Delete File: Are you sure you want to delete this file completely?"});
+        QVERIFY(QFileInfo::exists(mark("sub")));
+    }
+
+    void copyAndPasteThroughTheProgressPage_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("sourceKept");
+        QTest::newRow("copy") << "btnCopy1" << true;
+        QTest::newRow("cut") << "btnCut" << false;
+    }
+
+    void copyAndPasteThroughTheProgressPage()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, sourceKept);
+        write(mark("a.sld"), QByteArray(1536 * 1024, 'a'));
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::OpenMode);
+        dialog.show();
+        QStackedWidget *bottom = child<QStackedWidget>(dialog, "stackedBottom");
+
+        press(dialog, qPrintable(button));
+        QVERIFY(!child<QPushButton>(dialog, "btnPaste")->isEnabled());
+        QCOMPARE(dialog.operation(), int(MkWidgetFileManager::OpenMode));
+
+        clickEntry(dialog, QStringLiteral("a.sld"));
+        press(dialog, qPrintable(button));
+        QCOMPARE(dialog.operation(), sourceKept ? 0 : 1);
+        QVERIFY(child<QPushButton>(dialog, "btnPaste")->isEnabled());
+        // No longer an open dialog: a click fills in the name only.
+        clickEntry(dialog, QStringLiteral("b.sld"));
+        QCOMPARE(child<QLineEdit>(dialog, "editFileName")->text(), QStringLiteral("b.sld"));
+
+        clickEntry(dialog, QStringLiteral("sub"), true);
+        QCOMPARE(dialog.shownFolder(), mark("sub"));
+        bool pageDuringPaste = false;
+        connect(child<QProgressBar>(dialog, "progressBar"), &QProgressBar::valueChanged, this, [&] {
+            pageDuringPaste = bottom->currentIndex() == 0 && !child<QWidget>(dialog, "rightBtnWidget")->isEnabled();
+        });
+        press(dialog, "btnPaste");
+        QVERIFY(pageDuringPaste);
+        QCOMPARE(bottom->currentIndex(), 0);
+        QCOMPARE(child<QLabel>(dialog, "currentFileLabel")->text(), mark("sub/a.sld"));
+        QCOMPARE(child<QProgressBar>(dialog, "progressBar")->value(), 100);
+        QCOMPARE(child<QLabel>(dialog, "fileOperateTitle")->text(), sourceKept ? "Copy" : "Cut");
+        QVERIFY(entry(dialog, QStringLiteral("a.sld")).isValid());
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-paste")));
+        QCOMPARE(QFileInfo(mark("sub/a.sld")).size(), qint64(1536 * 1024));
+        QCOMPARE(QFileInfo::exists(mark("a.sld")), sourceKept);
+        QCOMPARE(dialog.operation(), int(MkWidgetFileManager::NoOperation));
+        QVERIFY(!child<QPushButton>(dialog, "btnPaste")->isEnabled());
+        QVERIFY(child<QWidget>(dialog, "rightBtnWidget")->isEnabled());
+        QTest::qWait(800);
+        QCOMPARE(bottom->currentIndex(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bottom->currentIndex(), 1, 1000);
+    }
+
+    void pasteFailuresAreCountedInOneBox()
+    {
+        MkWidgetFileManager dialog;
+        dialog.show();
+        ModalAnswers answers;
+        clickEntry(dialog, QStringLiteral("sub"));
+        press(dialog, "btnCut");
+        clickEntry(dialog, QStringLiteral("sub"), true);
+        press(dialog, "btnPaste");
+        QCOMPARE(answers.boxes,
+                 QStringList{"Paste: 1 file(s) or folder(s) could not be pasted; their sources are kept."});
+        QVERIFY(QFileInfo(mark("sub")).isDir());
+        QCOMPARE(QDir(mark("sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void closeDuringAPasteWaitsForItsEnd()
+    {
+        write(mark("a.sld"), QByteArray(3 * 1024 * 1024, 'a'));
+        MkWidgetFileManager dialog;
+        dialog.show();
+        clickEntry(dialog, QStringLiteral("a.sld"));
+        press(dialog, "btnCut");
+        clickEntry(dialog, QStringLiteral("sub"), true);
+        bool openAfterClose = false;
+        connect(child<QProgressBar>(dialog, "progressBar"), &QProgressBar::valueChanged, this, [&](int value) {
+            if (value == 0 || value == 100)
+                return;
+            press(dialog, "btnClose");
+            openAfterClose = dialog.isVisible();
+        });
+        press(dialog, "btnPaste");
+        QVERIFY(openAfterClose);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(QFileInfo(mark("sub/a.sld")).size(), qint64(3 * 1024 * 1024));
+        QVERIFY(!QFileInfo::exists(mark("a.sld")));
+    }
+
+    void theSystemPartitionAsksForItsCode_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("entered");
+        QTest::newRow("Go To, right code") << "goto" << "wexa" << true << true;
+        QTest::newRow("Go To, wrong code") << "goto" << "wexb" << true << false;
+        QTest::newRow("Go To, code typed but cancelled") << "goto" << "wexa" << false << false;
+        QTest::newRow("double click on a link into it") << "link" << "wexa" << true << true;
+        QTest::newRow("file-name field, its folder") << "field" << "wexa" << true << true;
+        QTest::newRow("file-name field, a file in it") << "file" << "wexa" << true << true;
+        QTest::newRow("file-name field, a file, wrong code") << "file" << "" << true << false;
+        QTest::newRow("Up Level into it") << "up" << "wexa" << true << true;
+        QTest::newRow("Up Level, cancelled") << "up" << "wexa" << false << false;
+    }
+
+    void theSystemPartitionAsksForItsCode()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, code);
+        QFETCH(bool, confirm);
+        QFETCH(bool, entered);
+        // For Up Level the program folder itself plays the partition.
+        const QString partition = route == "up" ? QDir::cleanPath(folder.path()) : folder.filePath("media/p1");
+        write(partition + "/part.sld");
+        setFactory(QStringLiteral("FileManager/SystemPartition"), partition + "/");
+        QVERIFY(QFile::link(partition, mark("system")));
+
+        ModalAnswers answers;
+        answers.answerInput(code, confirm);
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::OpenMode);
+        dialog.show();
+        const QString start = dialog.shownFolder();
+        if (route == "goto")
+            type(dialog, "editPosition", partition);
+        else if (route == "link")
+            clickEntry(dialog, QStringLiteral("system"), true);
+        else if (route == "field")
+            type(dialog, "editFileName", partition);
+        else if (route == "file")
+            type(dialog, "editFileName", partition + "/part.sld");
+        else
+            press(dialog, "btnUpLevel");
+
+        QCOMPARE(answers.inputs, QStringList{"please enter password: password:"});
+        if (route == "file") {
+            QCOMPARE(dialog.result(), int(entered ? QDialog::Accepted : QDialog::Rejected));
+            QCOMPARE(dialog.selectedPath(), entered ? partition + "/part.sld" : QString());
+            return;
+        }
+        const QString inside = route == "link" ? mark("system") : partition;
+        QCOMPARE(dialog.shownFolder(), entered ? inside : start);
+        if (!entered)
+            return;
+        // Once per run.
+        type(dialog, "editPosition", partition);
+        QCOMPARE(dialog.shownFolder(), partition);
+        QCOMPARE(answers.inputs.size(), 1);
+    }
+
+    void fontImportCopiesIntoTheFontFolder()
+    {
+        write(mark("x.ttf"));
+        const QString fonts = QDir::cleanPath(folder.filePath("fonts"));
+        QVERIFY(QDir().mkpath(fonts));
+        setFactory(QStringLiteral("FileManager/FontFolder"), fonts + "/");
+        whenOpen([&](MkWidgetFileManager &dialog) {
+            QCOMPARE(child<QLabel>(dialog, "labelTitle")->text(), QStringLiteral("import font"));
+            QVERIFY(!(dialog.windowState() & Qt::WindowFullScreen));
+            QVERIFY(dialog.isWindow());
+            for (const char *hidden : {"btnCreateFolder", "btnRename", "btnCancelOperate"})
+                QVERIFY2(child<QPushButton>(dialog, hidden)->isHidden(), hidden);
+            QCOMPARE(shownNames(dialog), (QStringList{"sub", "x.ttf"}));
+            QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-font")));
+            clickEntry(dialog, QStringLiteral("x.ttf"));
+            press(dialog, "btnCopy1");
+            QListWidget *drives = child<QListWidget>(dialog, "driveList");
+            QTest::mouseClick(drives->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              drives->visualItemRect(drives->item(0)).center());
+            QCOMPARE(dialog.shownFolder(), fonts);
+            press(dialog, "btnPaste");
+            press(dialog, "btnClose");
+        });
+        QWidget caller;
+        MkWidgetFileManager::getImportFontFileName(&caller);
+        QVERIFY(QFileInfo::exists(fonts + "/x.ttf"));
+    }
+
+    void languageChangeKeepsTheModeTexts()
+    {
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::SaveMode);
+        BracketTranslator brackets;
+        QCoreApplication::installTranslator(&brackets);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QString title = child<QLabel>(dialog, "labelTitle")->text();
+        const QString action = child<QPushButton>(dialog, "btnOperate")->text();
+        const QString copy = child<QPushButton>(dialog, "btnCopy1")->text();
+        QCoreApplication::removeTranslator(&brackets);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(title, QStringLiteral("<Save File>"));
+        QCOMPARE(action, QStringLiteral("<Save File>"));
+        QCOMPARE(copy, QStringLiteral("<Copy>"));
+
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QString chineseTitle = child<QLabel>(dialog, "labelTitle")->text();
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-chinese")));
+        QCoreApplication::removeTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(chineseTitle, QString::fromUtf8("保存文件"));
+        QCOMPARE(child<QLabel>(dialog, "labelTitle")->text(), QStringLiteral("Save File"));
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetFileManager)
+#include "tst_MkWidgetFileManager.moc"
