@@ -84,3 +84,20 @@ png('uncheckbox.png', 20, 20, box_icon(20, False, green, grey))
 dark = (0x13, 0x51, 0x76)
 png('arrow-right.png', 16, 16, triangle(16, [(5, 3), (12, 8), (5, 13)], dark))
 png('arrow-bottom.png', 16, 16, triangle(16, [(3, 5), (13, 5), (8, 12)], dark))
+
+def keyboard_hide(px, py):
+    # a keyboard with a chevron below it, white on the keypad's dark keys
+    white = (255, 255, 255, 1)
+    x0, y0, x1, y1 = 3, 4, 29, 20
+    if x0 <= px <= x1 and y0 <= py <= y1 and not (x0 + 1.5 <= px <= x1 - 1.5 and y0 + 1.5 <= py <= y1 - 1.5):
+        return white
+    for ky in (7, 11):
+        for kx in range(6, 26, 4):
+            if kx <= px <= kx + 2.2 and ky <= py <= ky + 2.2:
+                return white
+    if 10 <= px <= 22 and 15 <= py <= 17:
+        return white
+    if min(seg_dist(px, py, 11, 23, 16, 28), seg_dist(px, py, 16, 28, 21, 23)) <= 1.1:
+        return white
+    return (0, 0, 0, 0)
+png('keyboard-hide.png', 32, 32, keyboard_hide)
