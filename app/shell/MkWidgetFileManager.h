@@ -55,8 +55,6 @@ public:
     int operation() const;
     // Entries matching none of the filters are hidden.
     void setNameFilters(const QStringList &filters);
-    // Roots the dialog at path and adds the mounted partitions to the drives.
-    void setRootPath(const QString &path);
 
     // The folder shown and the dialog's result.
     QString shownFolder() const;

@@ -1,3 +1,4 @@
+#include "MkModalDriver.h"
 #include "MkProgramFolder.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
@@ -23,53 +24,6 @@
 #include <functional>
 
 namespace {
-// Answers the modal boxes and input dialogs that open while it lives: a box
-// is recorded as "title: text" and closed, an input dialog gets the text
-// and is confirmed or cancelled.
-class ModalAnswers : public QObject
-{
-public:
-    ModalAnswers() { poll(); }
-
-    void answerInput(const QString &text, bool confirm)
-    {
-        inputText = text;
-        inputConfirmed = confirm;
-    }
-
-    QStringList boxes;
-    QStringList inputs;
-
-private:
-    void poll()
-    {
-        QTimer::singleShot(10, this, [this] {
-            poll();
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal == answered)
-                return;
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                answered = box;
-                boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
-                box->button(box->standardButtons() & QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::Ok)
-                    ->click();
-            } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
-                answered = input;
-                inputs << input->windowTitle() + QStringLiteral(": ") + input->labelText();
-                input->setTextValue(inputText);
-                if (inputConfirmed)
-                    input->accept();
-                else
-                    input->reject();
-            }
-        });
-    }
-
-    QPointer<QWidget> answered;
-    QString inputText;
-    bool inputConfirmed = false;
-};
-
 // Turns every text of the dialog's context into "<text>".
 class BracketTranslator : public QTranslator
 {
@@ -353,21 +307,21 @@ private slots:
         QFETCH(QString, name);
         const QString refusal = QStringLiteral(
             ": A name may not be empty, \".\" or \"..\", nor hold \"/\", \"\\\" or control characters.");
-        ModalAnswers answers;
+        MkModalDriver answers;
         MkWidgetFileManager dialog;
         dialog.setMode(MkWidgetFileManager::SaveAsMode);
         dialog.show();
         type(dialog, "editFileName", name);
-        QCOMPARE(answers.boxes, QStringList{QStringLiteral("As Save File") + refusal});
+        QCOMPARE(answers.boxes(), QStringList{QStringLiteral("As Save File") + refusal});
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(dialog.isVisible());
 
-        answers.boxes.clear();
+        answers.clear();
         clickEntry(dialog, QStringLiteral("a.sld"));
         press(dialog, "btnRename");
         QVERIFY(child<QStackedWidget>(dialog, "stackedTop")->isVisible());
         type(dialog, "editRename", name);
-        QCOMPARE(answers.boxes, QStringList{QStringLiteral("Rename") + refusal});
+        QCOMPARE(answers.boxes(), QStringList{QStringLiteral("Rename") + refusal});
         QVERIFY(child<QStackedWidget>(dialog, "stackedTop")->isVisible());
         QVERIFY(!child<QWidget>(dialog, "rightBtnWidget")->isEnabled());
         press(dialog, "btnRenameCancel");
@@ -402,10 +356,10 @@ private slots:
     {
         MkWidgetFileManager dialog;
         dialog.show();
-        ModalAnswers answers;
+        MkModalDriver answers(QMessageBox::Cancel);
         clickEntry(dialog, QStringLiteral("sub"));
         press(dialog, "btnDelete1");
-        QCOMPARE(answers.boxes,
+        QCOMPARE(answers.boxes(),
                  QStringList{"Delete File: Are you sure you want to delete this file completely?"});
         QVERIFY(QFileInfo::exists(mark("sub")));
     }
@@ -468,12 +422,12 @@ private slots:
     {
         MkWidgetFileManager dialog;
         dialog.show();
-        ModalAnswers answers;
+        MkModalDriver answers;
         clickEntry(dialog, QStringLiteral("sub"));
         press(dialog, "btnCut");
         clickEntry(dialog, QStringLiteral("sub"), true);
         press(dialog, "btnPaste");
-        QCOMPARE(answers.boxes,
+        QCOMPARE(answers.boxes(),
                  QStringList{"Paste: 1 file(s) or folder(s) could not be pasted; their sources are kept."});
         QVERIFY(QFileInfo(mark("sub")).isDir());
         QCOMPARE(QDir(mark("sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -531,8 +485,21 @@ private slots:
         setFactory(QStringLiteral("FileManager/SystemPartition"), partition + "/");
         QVERIFY(QFile::link(partition, mark("system")));
 
-        ModalAnswers answers;
-        answers.answerInput(code, confirm);
+        MkModalDriver answers;
+        QStringList prompts;
+        QPointer<QWidget> answered;
+        answers.onDialog([&](QWidget *modal) {
+            auto *input = qobject_cast<QInputDialog *>(modal);
+            if (!input || input == answered)
+                return;
+            answered = input;
+            prompts << input->windowTitle() + QStringLiteral(": ") + input->labelText();
+            input->setTextValue(code);
+            if (confirm)
+                input->accept();
+            else
+                input->reject();
+        });
         MkWidgetFileManager dialog;
         dialog.setMode(MkWidgetFileManager::OpenMode);
         dialog.show();
@@ -548,7 +515,7 @@ private slots:
         else
             press(dialog, "btnUpLevel");
 
-        QCOMPARE(answers.inputs, QStringList{"please enter password: password:"});
+        QCOMPARE(prompts, QStringList{"please enter password: password:"});
         if (route == "file") {
             QCOMPARE(dialog.result(), int(entered ? QDialog::Accepted : QDialog::Rejected));
             QCOMPARE(dialog.selectedPath(), entered ? partition + "/part.sld" : QString());
@@ -561,7 +528,7 @@ private slots:
         // Once per run.
         type(dialog, "editPosition", partition);
         QCOMPARE(dialog.shownFolder(), partition);
-        QCOMPARE(answers.inputs.size(), 1);
+        QCOMPARE(prompts.size(), 1);
     }
 
     void fontImportCopiesIntoTheFontFolder()
