@@ -3,6 +3,7 @@
 
 #include "MkFactoryDefaults.h"
 #include "MkFileCopyEngine.h"
+#include "MkLinuxService.h"
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
 
@@ -164,6 +165,32 @@ void MkWidgetFileManager::setNameFilters(const QStringList &filters)
 {
     model->setNameFilterDisables(false);
     model->setNameFilters(filters);
+}
+
+void MkWidgetFileManager::setRootPath(const QString &path)
+{
+    model->setRootPath(path);
+    const QModelIndex root = model->index(path);
+    selection->clear();
+    ui->filesList->setRootIndex(root);
+    ui->editPosition->setText(model->filePath(root));
+
+    MkLinuxService service;
+    QStringList mounts = service.listBlockDevices();
+    if (mounts.isEmpty())
+        return;
+    const QStringList hidden{QStringLiteral("mmcblk3p2"), QStringLiteral("/media/mmcblk3p2"),
+                             QStringLiteral("/media/mmcblk3p2/")};
+    for (int i = 0; i < mounts.size(); ++i) {
+        if (hidden.contains(mounts.at(i))) {
+            mounts.removeAt(i);
+            break;
+        }
+    }
+    mounts.prepend(path);
+    // A partition that is not mounted has no path to show.
+    mounts.removeAll(QString());
+    ui->driveList->addItems(mounts);
 }
 
 void MkWidgetFileManager::setFontMode()

@@ -55,6 +55,9 @@ public:
     int operation() const;
     // Entries matching none of the filters are hidden.
     void setNameFilters(const QStringList &filters);
+    // Roots the dialog at path and lists it, with the mounted partitions but
+    // the panel's hidden one, among the drives.
+    void setRootPath(const QString &path);
 
     // The folder shown and the dialog's result.
     QString shownFolder() const;

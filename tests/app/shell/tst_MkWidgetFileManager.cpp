@@ -1,11 +1,15 @@
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
+#include "MkRecordingCommandRunner.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetFileManager.h"
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -114,6 +118,26 @@ private:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         if (twice)
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    static void clickDrive(QWidget &dialog, const QString &text)
+    {
+        QListWidget *drives = child<QListWidget>(dialog, "driveList");
+        const QList<QListWidgetItem *> found = drives->findItems(text, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        QTest::mouseClick(drives->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          drives->visualItemRect(found.first()).center());
+    }
+
+    // What "lsblk -J" prints for one disk with these partitions' mount points
+    // (empty for one not mounted).
+    static QByteArray lsblk(const QStringList &mountPoints)
+    {
+        QJsonArray children;
+        for (const QString &mount : mountPoints)
+            children.append(QJsonObject{{"name", "sda"}, {"mountpoint", mount.isEmpty() ? QJsonValue() : mount}});
+        const QJsonObject disk{{"name", "sda"}, {"mountpoint", QJsonValue()}, {"children", children}};
+        return QJsonDocument(QJsonObject{{"blockdevices", QJsonArray{disk}}}).toJson();
     }
 
     static void press(QWidget &dialog, const char *button) { child<QPushButton>(dialog, button)->click(); }
@@ -249,6 +273,24 @@ private slots:
         QCOMPARE(MkWidgetFileManager::getOpenMarkFileName(), QString());
     }
 
+    void rootPathListsTheMountedPartitions()
+    {
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("lsblk"),
+                        MkRecordingCommandRunner::exited(0, lsblk({"/media/usb0", "", "/media/mmcblk3p2",
+                                                                   "/media/sdb1", "/media/mmcblk3p2/"})));
+        MkWidgetFileManager dialog;
+        dialog.setRootPath(mark("sub"));
+        QCOMPARE(dialog.shownFolder(), mark("sub"));
+        QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark("sub"));
+        QCOMPARE(commands.argv(), QList<QStringList>{QStringList({"lsblk", "-J"})});
+        QListWidget *drives = child<QListWidget>(dialog, "driveList");
+        QStringList shown;
+        for (int row = 0; row < drives->count(); ++row)
+            shown << drives->item(row)->text();
+        QCOMPARE(shown, (QStringList{"/", mark("sub"), "/media/usb0", "/media/sdb1", "/media/mmcblk3p2/"}));
+    }
+
     void savingInTheRootFolderGivesOneSlash()
     {
         MkWidgetFileManager dialog;
@@ -284,10 +326,8 @@ private slots:
         type(dialog, "editPosition", mark("a.sld"));
         QCOMPARE(dialog.shownFolder(), mark());
         // The drive "/" is the program folder.
-        QListWidget *drives = child<QListWidget>(dialog, "driveList");
-        QCOMPARE(drives->item(0)->text(), QStringLiteral("/"));
-        QTest::mouseClick(drives->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          drives->visualItemRect(drives->item(0)).center());
+        QCOMPARE(child<QListWidget>(dialog, "driveList")->item(0)->text(), QStringLiteral("/"));
+        clickDrive(dialog, QStringLiteral("/"));
         QCOMPARE(dialog.shownFolder(), QDir::cleanPath(folder.path()));
     }
 
@@ -462,6 +502,8 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<bool>("entered");
+        QTest::newRow("drive, right code") << "drive" << "wexa" << true << true;
+        QTest::newRow("drive, wrong code") << "drive" << "wexaa" << true << false;
         QTest::newRow("Go To, right code") << "goto" << "wexa" << true << true;
         QTest::newRow("Go To, wrong code") << "goto" << "wexb" << true << false;
         QTest::newRow("Go To, code typed but cancelled") << "goto" << "wexa" << false << false;
@@ -485,6 +527,8 @@ private slots:
         setFactory(QStringLiteral("FileManager/SystemPartition"), partition + "/");
         QVERIFY(QFile::link(partition, mark("system")));
 
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({partition})));
         MkModalDriver answers;
         QStringList prompts;
         QPointer<QWidget> answered;
@@ -503,8 +547,11 @@ private slots:
         MkWidgetFileManager dialog;
         dialog.setMode(MkWidgetFileManager::OpenMode);
         dialog.show();
+        dialog.setRootPath(mark());
         const QString start = dialog.shownFolder();
-        if (route == "goto")
+        if (route == "drive")
+            clickDrive(dialog, partition);
+        else if (route == "goto")
             type(dialog, "editPosition", partition);
         else if (route == "link")
             clickEntry(dialog, QStringLiteral("system"), true);
@@ -547,9 +594,7 @@ private slots:
             QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-font")));
             clickEntry(dialog, QStringLiteral("x.ttf"));
             press(dialog, "btnCopy1");
-            QListWidget *drives = child<QListWidget>(dialog, "driveList");
-            QTest::mouseClick(drives->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              drives->visualItemRect(drives->item(0)).center());
+            clickDrive(dialog, QStringLiteral("/"));
             QCOMPARE(dialog.shownFolder(), fonts);
             press(dialog, "btnPaste");
             press(dialog, "btnClose");
