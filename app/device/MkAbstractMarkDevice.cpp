@@ -637,32 +637,26 @@ bool MkAbstractMarkDevice::buildPixmapGraph()
 {
     pixmapGraphOn = false;
     pixmapGraph = MkMarkGraph();
-    MkPixmap *pixmap = nullptr;
-    for (MkAbstractGraphicsItem *item : qAsConst(itemList)) {
-        pixmap = dynamic_cast<MkPixmap *>(item);
-        if (pixmap)
-            break;
-    }
-    if (!pixmap)
-        return false;
-
     const MkCoord *coord = MkCoord::getInstance();
-    const QRectF scene = pixmap->sceneBoundingRect();
-    const QRectF bounds(coord->pix2mm(scene.x()) * 500.0, coord->pix2mm(scene.y()) * 500.0,
-                        coord->pix2mm(scene.width()) * 500.0, coord->pix2mm(scene.height()) * 500.0);
-
-    MkMarkObject object;
-    object.penId = pixmap->getPenId();
-    const QVector<QPointF> points = pixmap->points(0);
-    object.fillLines.reserve(points.size());
-    for (const QPointF &point : points)
-        object.fillLines.append(QLineF(point, point));
-    object.bounds = bounds;
-
-    pixmapGraph.objects.append(object);
-    pixmapGraph.bounds = bounds;
-    pixmapGraphOn = true;
-    return true;
+    // Every image item is marked, each as its own object, in list order.
+    for (MkAbstractGraphicsItem *item : qAsConst(itemList)) {
+        const auto *pixmap = dynamic_cast<MkPixmap *>(item);
+        if (!pixmap)
+            continue;
+        const QRectF scene = pixmap->sceneBoundingRect();
+        MkMarkObject object;
+        object.penId = pixmap->getPenId();
+        const QVector<QPointF> points = pixmap->points(0);
+        object.fillLines.reserve(points.size());
+        for (const QPointF &point : points)
+            object.fillLines.append(QLineF(point, point));
+        object.bounds = QRectF(coord->pix2mm(scene.x()) * 500.0, coord->pix2mm(scene.y()) * 500.0,
+                               coord->pix2mm(scene.width()) * 500.0, coord->pix2mm(scene.height()) * 500.0);
+        pixmapGraph.bounds |= object.bounds;
+        pixmapGraph.objects.append(object);
+    }
+    pixmapGraphOn = !pixmapGraph.objects.isEmpty();
+    return pixmapGraphOn;
 }
 
 bool MkAbstractMarkDevice::isPixmapGraphOn() const

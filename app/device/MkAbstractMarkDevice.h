@@ -135,7 +135,7 @@ public:
     // The document to mark; sets its mark-unit scale and the sort direction.
     void setShapeManager(MkShapeManager *manager);
     MkShapeManager *shapeManager() const;
-    // The items of the mark page; an image item among them is marked by its points.
+    // The items of the mark page; the image items among them are marked by their points.
     void setItemList(const QList<MkAbstractGraphicsItem *> &items);
     // The next startMark marks this graph (not owned) instead of the document.
     void setMarkGraph(bool on, MkMarkGraph *graph);
@@ -172,8 +172,8 @@ public:
     // Builds the graph's paths into the building list in the calling thread;
     // a graph of more than PointCap points builds nothing.
     void buildGraph(MkMarkGraph *graph);
-    // Takes the points of the first image item of the item list for the next
-    // real mark; false when there is none.
+    // Takes the points of every image item of the item list, one mark object
+    // each in list order, for the next real mark; false when there is none.
     bool buildPixmapGraph();
     bool isPixmapGraphOn() const;
     void markAgain(bool real);

@@ -1,79 +1,204 @@
 #include "MkPixmap.h"
 
 #include "MkCoord.h"
-#include "MkRectShape.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkLogging.h"
+#include "MkPixmapRaster.h"
+#include "MkPixmapShape.h"
+#include "MkShapeRecordCheck.h"
 
-#include <QColor>
+#include <QDataStream>
+#include <QPainter>
+#include <QtMath>
 
-MkPixmap::MkPixmap(const QImage &image)
-    : picture(image)
-    , displayFormat(Binary)
+MK_LOGGING_CATEGORY_NAMED("MkPixmap.LogMkPixmap")
+
+namespace {
+
+// An empty item's frame, in scene pixels.
+const double kEmptySide = 100.0;
+// Dots of one picture at most; a larger frame spaces them wider.
+const double kMaxDots = 16e6;
+
+} // namespace
+
+MkPixmap::MkPixmap(const QImage &picture)
 {
-    // The rectangle only frames the picture: it has no outline or fill to mark.
-    auto *shape = new MkRectShape;
-    shape->setRect(QRectF(QPointF(0, 0), QSizeF(image.size())));
-    MkFillParam fill;
-    fill.fillType = int(FillType::None);
-    fill.isEnableBorder = false;
-    shape->setFillParam(fill);
-    setShapeBase(shape);
-    setShapeType(ShapeType::Pixmap);
+    auto *shape = new MkPixmapShape;
+    shapeBase = shape;
+    shapeType = ShapeType::Pixmap;
+    shape->setPicture(picture);
+
+    QSizeF size(kEmptySide, kEmptySide);
+    if (!shape->picture().isNull()) {
+        size = shape->picture().size();
+        if (size.width() > MaxSide || size.height() > MaxSide)
+            size.scale(MaxSide, MaxSide, Qt::KeepAspectRatio);
+    }
+    const MkCoord *coord = MkCoord::getInstance();
+    shape->setRect(QRectF(0, 0, coord->pix2mm(size.width()), coord->pix2mm(size.height())));
+    shape->paint();
+    shown = MkPixmapRaster::display(shape->picture(), shape->format());
 }
 
 MkPixmap::~MkPixmap() = default;
 
+MkPixmapShape *MkPixmap::pixmapShape() const
+{
+    return dynamic_cast<MkPixmapShape *>(shapeBase);
+}
+
 void MkPixmap::copy(MkAbstractGraphicsItem *source)
 {
-    const auto *other = dynamic_cast<MkPixmap *>(source);
-    if (!other)
+    const auto *other = source ? dynamic_cast<const MkPixmapShape *>(source->getShapeBase()) : nullptr;
+    if (!other || !shapeBase) {
+        qCWarning(lcMk) << "copy from an item of another type ignored";
         return;
-    picture = other->picture;
-    displayFormat = other->displayFormat;
-    setPenId(other->getPenId());
-    setWidth(picture.width());
-    setHeight(picture.height());
+    }
+    const int id = shapeBase->getId();
+    auto *copied = new MkPixmapShape(*other);
+    setShapeBase(copied);
+    copied->setId(id);
+    copied->setUpdate(1);
+    copied->paint();
+    shown = MkPixmapRaster::display(copied->picture(), copied->format());
+    update();
+}
+
+bool MkPixmap::load(QDataStream &stream)
+{
+    MkPixmapShape *shape = pixmapShape();
+    if (!shape)
+        return true;
+    shape->load(stream);
+    if (stream.status() != QDataStream::Ok)
+        return true;
+    if (const char *why = MkShapeRecordCheck::checkShape(*shape)) {
+        qCWarning(lcMk) << "image record damaged:" << why;
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return true;
+    }
+    prepareGeometryChange();
+    shape->paint();
+    shown = MkPixmapRaster::display(shape->picture(), shape->format());
+    update();
+    return true;
+}
+
+void MkPixmap::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    MkPixmapShape *shape = pixmapShape();
+    if (!shape)
+        return;
+    shape->paint();
+    const QRectF frame = shape->getRect();
+    const QTransform toItem = shape->getTransformParam() * MkCoord::getInstance()->getMm2pixTransform();
+    if (shown.isNull() || frame.isEmpty()) {
+        // No picture: an empty frame, so that the item can still be found.
+        painter->setPen(QPen(Qt::gray, 0, Qt::DashLine));
+        painter->drawPolygon(toItem.map(QPolygonF(frame)));
+        return;
+    }
+    painter->save();
+    painter->setTransform(toItem, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(frame, shown);
+    painter->restore();
 }
 
 int MkPixmap::format() const
 {
-    return displayFormat;
+    const MkPixmapShape *shape = pixmapShape();
+    return shape ? shape->format() : Gray;
 }
 
-void MkPixmap::setFormat(int value)
+void MkPixmap::setFormat(int format)
 {
-    displayFormat = value;
+    MkPixmapShape *shape = pixmapShape();
+    if (!shape)
+        return;
+    if (!MkPixmapRaster::isFormat(format)) {
+        qCWarning(lcMk) << "display format" << format << "unknown: unchanged";
+        return;
+    }
+    if (format == shape->format() && (!shown.isNull() || shape->picture().isNull()))
+        return;
+    shape->setFormat(format);
+    shown = MkPixmapRaster::display(shape->picture(), format);
     update();
 }
 
 void MkPixmap::setWidth(int width)
 {
-    if (width < 1 || width > 2000 || picture.isNull())
+    if (width < MinSide || width > MaxSide) {
+        qCWarning(lcMk) << "image width" << width << "outside" << MinSide << "to" << MaxSide << ": unchanged";
         return;
-    picture = picture.scaled(width, picture.height());
-    getShapeBase()->setRect(QRectF(0, 0, picture.width(), picture.height()));
-    prepareGeometryChange();
+    }
+    resizeTo(width, boundingRect().height());
 }
 
 void MkPixmap::setHeight(int height)
 {
-    if (height < 1 || height > 2000 || picture.isNull())
+    if (height < MinSide || height > MaxSide) {
+        qCWarning(lcMk) << "image height" << height << "outside" << MinSide << "to" << MaxSide << ": unchanged";
         return;
-    picture = picture.scaled(picture.width(), height);
-    getShapeBase()->setRect(QRectF(0, 0, picture.width(), picture.height()));
-    prepareGeometryChange();
+    }
+    resizeTo(boundingRect().width(), height);
+}
+
+void MkPixmap::resizeTo(double width, double height)
+{
+    const QRectF bounds = boundingRect();
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        return;
+    scale(width / bounds.width(), height / bounds.height());
 }
 
 QVector<QPointF> MkPixmap::points(int) const
 {
-    QVector<QPointF> dots;
+    const MkPixmapShape *shape = pixmapShape();
+    if (!shape || shape->picture().isNull())
+        return {};
+    MkPixmapShape &frame = *const_cast<MkPixmapShape *>(shape);
+    const QRectF rect = frame.getRect();
+    const QTransform toItem = frame.getTransformParam() * MkCoord::getInstance()->getMm2pixTransform();
+    // The picture's corner and axes in item pixels.
+    const QPointF origin = toItem.map(rect.topLeft());
+    const QPointF across = toItem.map(rect.topRight()) - origin;
+    const QPointF down = toItem.map(rect.bottomLeft()) - origin;
+    double columns = qRound(qSqrt(QPointF::dotProduct(across, across)));
+    double rows = qRound(qSqrt(QPointF::dotProduct(down, down)));
+    if (!(columns >= 1 && rows >= 1))
+        return {};
+    if (columns * rows > kMaxDots) {
+        const double f = qSqrt(kMaxDots / (columns * rows));
+        qCWarning(lcMk) << "image of" << columns << "by" << rows << "pixels marked with dots" << 1 / f << "pixels apart";
+        columns = qMax(1.0, std::floor(columns * f));
+        rows = qMax(1.0, std::floor(rows * f));
+    }
+    const int nx = int(columns);
+    const int ny = int(rows);
+    const QImage cells = MkPixmapRaster::dots(shape->picture(), shape->format(), nx, ny);
+
     const double toMark = MkCoord::getInstance()->screen2mark();
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (qGray(picture.pixel(x, y)) >= 128)
-                continue;
-            const QPointF scenePoint = mapToScene(QPointF(x + 0.5, y + 0.5));
-            dots.append(scenePoint * toMark);
+    const QPointF start = pos() + origin;
+    const QPointF stepX = across / nx;
+    const QPointF stepY = down / ny;
+    QVector<QPointF> dots;
+    for (int y = 0; y < ny; ++y) {
+        const uchar *row = cells.constScanLine(y);
+        const bool forward = y % 2 == 0;
+        for (int i = 0; i < nx; ++i) {
+            const int x = forward ? i : nx - 1 - i;
+            if (row[x] == 0)
+                dots.append((start + stepX * (x + 0.5) + stepY * (y + 0.5)) * toMark);
         }
     }
     return dots;
+}
+
+QImage MkPixmap::picture() const
+{
+    const MkPixmapShape *shape = pixmapShape();
+    return shape ? shape->picture() : QImage();
 }

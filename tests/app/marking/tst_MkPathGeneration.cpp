@@ -366,21 +366,31 @@ void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
     auto *image = new MkPixmap(picture);
     image->setPenId(2);
     manager.scene()->addItem(image);
+    QImage black(2, 2, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    auto *second = new MkPixmap(black);
+    second->setPenId(3);
+    second->setPos(50, 0);
+    manager.scene()->addItem(second);
 
     MkAbstractMarkDevice device;
     device.setShapeManager(&manager);
-    device.setItemList({rect, image});
+    device.setItemList({second, rect, image});
     device.triggerMark();
 
-    // The rectangle's outline, the image item's own (empty) record, and one
-    // single-point polyline per image dot.
+    // The document's records (the rectangle's outline, the image frames'
+    // empty records), then one record per image item in list order, with
+    // one single-point polyline per dot.
     const MkPathRecordList &list = device.getBuildingList();
-    QTRY_COMPARE(list.records.size(), 3);
+    QTRY_COMPARE(list.records.size(), 3 + 2);
     int outlines = 0;
     for (const MkPathRecord &record : list.records)
         outlines += record.outlineLines.size();
     QCOMPARE(outlines, 4);
-    const MkPathRecord &dots = list.records.last();
+    const MkPathRecord &secondDots = list.records.at(3);
+    QCOMPARE(secondDots.pen, 3);
+    QCOMPARE(secondDots.fillLines.size(), 4);
+    const MkPathRecord &dots = list.records.at(4);
     QCOMPARE(dots.pen, 2);
     QCOMPARE(dots.fillLines.size(), 2);
     QCOMPARE(dots.fillLines.at(0).size(), 1);
@@ -391,7 +401,7 @@ void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
 
     // The preview shows the document's outlines only.
     device.setPreview(true);
-    QTRY_COMPARE(device.getBuildingList().records.size(), 2);
+    QTRY_COMPARE(device.getBuildingList().records.size(), 3);
 }
 
 QTEST_MAIN(tst_MkPathGeneration)

@@ -1,0 +1,25 @@
+#include "MkPixmapFactory.h"
+
+#include "MkPixmap.h"
+
+MkPixmapFactory::MkPixmapFactory() = default;
+
+MkPixmapFactory *MkPixmapFactory::getInstance()
+{
+    static MkPixmapFactory *factory = new MkPixmapFactory();
+    return factory;
+}
+
+void MkPixmapFactory::setPixmap(QPixmap pixmap, QRect rect)
+{
+    const QImage image = pixmap.toImage();
+    const QRect area = rect.isNull() ? image.rect() : rect & image.rect();
+    pending = area == image.rect() ? image : image.copy(area);
+}
+
+MkAbstractGraphicsItem *MkPixmapFactory::create()
+{
+    auto *item = new MkPixmap(pending);
+    pending = QImage();
+    return item;
+}
