@@ -88,7 +88,7 @@ void MkBarCodeShape::paint()
     setUpdate(0);
     path = buildPath();
     if (!error.isEmpty() && error != loggedError)
-        qCWarning(lcMk).nospace() << "barcode " << getId() << " (\"" << text() << "\") not drawn: " << error;
+        qCWarning(lcMk).nospace().noquote() << "barcode " << getId() << " (\"" << text() << "\") not drawn: " << error;
     loggedError = error;
     getPath() = path;
     path2Lines(true);
