@@ -101,7 +101,6 @@ void MkPixmap::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     }
     painter->save();
     painter->setTransform(toItem, true);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(frame, shown);
     painter->restore();
 }

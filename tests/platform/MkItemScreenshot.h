@@ -18,6 +18,8 @@ inline bool saveSceneScreenshot(QGraphicsScene &scene, const QString &name)
 {
     QGraphicsView view(&scene);
     view.setBackgroundBrush(Qt::white);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.resize(640, 400);
     const QRectF items = scene.itemsBoundingRect().adjusted(-20, -20, 20, 20);
     view.setSceneRect(items);
