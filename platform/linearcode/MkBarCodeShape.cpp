@@ -172,6 +172,7 @@ bool MkBarCodeShape::load(QDataStream &stream)
         return true;
     if (type < Code128Auto || type > Pdf417 || !isSize(moduleWidth) || !isSize(height)
         || fontSize < 0 || fontSize > MaxFontSize) {
+        qCWarning(lcMk) << "barcode record damaged: symbology or sizes out of range";
         stream.setStatus(QDataStream::ReadCorruptData);
         return true;
     }

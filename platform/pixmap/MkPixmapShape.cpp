@@ -128,7 +128,9 @@ bool MkPixmapShape::load(QDataStream &stream)
         QImageReader reader(&buffer, "png");
         reader.setDecideFormatFromContent(false);
         const QSize size = reader.size();
-        if (!size.isValid() || size.width() > MaxSide || size.height() > MaxSide)
+        if (!size.isValid())
+            return damaged("picture not readable");
+        if (size.width() > MaxSide || size.height() > MaxSide)
             return damaged("picture size out of range");
         picture = reader.read();
         if (picture.isNull())
