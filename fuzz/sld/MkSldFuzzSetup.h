@@ -2,13 +2,12 @@
 #define MKSLDFUZZSETUP_H
 
 #include "MkRecordsOnlyScope.h"
-#include "MkShapeMetaTypes.h"
-#include "MkTestItemFactories.h"
+#include "MkTestProgramItemTypes.h"
 
 #include <QApplication>
 #include <QNetworkProxy>
 
-// A headless application with the engine's factories registered, as the
+// A headless application with every item factory registered, as the
 // program's start-up leaves it. Sources read their records only for the
 // whole run: a fuzzed document must not open the machine's terminals, ports
 // or files.
@@ -24,8 +23,7 @@ inline QApplication *mkSldFuzzApplication()
     // Sources that reach devices must never leave this machine while fuzzing.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), 9));
     static MkRecordsOnlyScope recordsOnly;
-    MkShapeMetaTypes::registerTypes();
-    registerEngineItemFactories();
+    registerProgramItemTypes();
     return app;
 }
 

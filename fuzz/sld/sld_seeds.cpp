@@ -1,13 +1,16 @@
 // Writes documents like those the shape-manager tests save, as seeds for
 // fuzz_sld, into the folder given as argument.
 #include "MkAbstractGraphicsItem.h"
+#include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsPolygonItem.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
+#include "MkPixmap.h"
+#include "MkPixmapFactory.h"
+#include "MkSeedSources.h"
 #include "MkSerialNumberSource.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
-#include "MkSeedSources.h"
 #include "MkSldFuzzSetup.h"
 #include "MkStringSource.h"
 #include "MkTextShapeBase.h"
@@ -17,6 +20,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -78,6 +82,62 @@ void addVariableText(MkShapeManager &manager)
     shared->setText(QStringLiteral("shared"));
     table->getVariantText(shape)->addSource(shared);
 }
+
+// Images in each display format, turned and mirrored, and one without a
+// picture.
+void addImages(MkShapeManager &manager)
+{
+    QImage picture(16, 12, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(2, 2, 8, 6, Qt::black);
+        painter.fillRect(6, 4, 10, 8, QColor(90, 160, 40, 128));
+    }
+    for (int format = MkPixmap::Gray; format <= MkPixmap::Source; ++format) {
+        MkPixmapFactory::getInstance()->setPixmap(QPixmap::fromImage(picture), picture.rect());
+        auto *image = static_cast<MkPixmap *>(manager.addShape(ShapeType::Pixmap, QRectF(format * 30, 60, 10, 10)));
+        image->setFormat(format);
+        image->setTransformParam(QTransform().rotate(15.0 * format).scale(format == 1 ? -1 : 1, 1.5));
+    }
+    manager.addShape(ShapeType::Pixmap, QRectF(100, 60, 10, 10));
+}
+
+// A barcode of the symbology, reversed or without text for some.
+void addBarCode(MkShapeManager &manager, int type)
+{
+    const char *texts[] = {"Z540-1", "LOT 42", "Lot 42 b", "20260042", "Z540-39", "Z540-93", "590123412345", "Z540 PDF417"};
+    auto *code = static_cast<MkGraphicsBarCodeItem *>(manager.addShape(ShapeType::BarCode, QRectF(0, 90, 10, 10)));
+    code->setFixedText(QString::fromLatin1(texts[type]));
+    MkBarCodeParam param = code->BarCodeParam();
+    param.type = type;
+    param.reverse = type % 3 == 1;
+    param.displayText = type % 2 == 0;
+    param.height = 4;
+    code->setBarCodeParam(param);
+    // Coarse hatch keeps the fuzzer quick; the first keeps the default.
+    if (type > 0) {
+        MkFillParam fill = code->getFillParam();
+        fill.spac = 0.5;
+        code->setFillParam(fill);
+    }
+}
+
+// A barcode on a serial number.
+void addSerialBarCode(MkShapeManager &manager)
+{
+    auto *serial = static_cast<MkGraphicsBarCodeItem *>(manager.addShape(ShapeType::BarCode, QRectF(0, 130, 10, 10)));
+    serial->setEnableVariantText(true);
+    auto *lot = new MkStringSource();
+    lot->setText(QStringLiteral("SN"));
+    auto *number = new MkSerialNumberSource();
+    number->setBegin(41);
+    number->setEnd(9999);
+    serial->getVariantText()->addSource(lot);
+    serial->getVariantText()->addSource(number);
+    serial->getVariantText()->update();
+    serial->fromVariantTextSetText();
+}
 }
 
 // A text drawing on every kind of source.
@@ -114,6 +174,18 @@ int main(int argc, char **argv)
         QTemporaryDir files;
         addEverySource(manager, QDir(files.path()));
         ok = write(folder.filePath("seed-sources.sld"), manager) && ok;
+        manager.clear();
+        addImages(manager);
+        ok = write(folder.filePath("seed-images.sld"), manager) && ok;
+        manager.clear();
+        for (int type = Code128Auto; type <= Pdf417; ++type) {
+            addBarCode(manager, type);
+            ok = write(folder.filePath(QStringLiteral("seed-barcode-%1.sld").arg(type)), manager) && ok;
+            manager.clear();
+        }
+        addSerialBarCode(manager);
+        addImages(manager);
+        ok = write(folder.filePath("seed-barcode-serial-images.sld"), manager) && ok;
         manager.clear();
     }
     delete app;

@@ -16,7 +16,6 @@ MkGraphicsBarCodeItem::MkGraphicsBarCodeItem()
 {
     shapeBase = new MkBarCodeShape();
     shapeType = ShapeType::BarCode;
-    shapeBase->paint();
 }
 
 MkGraphicsBarCodeItem::~MkGraphicsBarCodeItem() = default;
