@@ -17,8 +17,9 @@ namespace {
 
 // An empty item's frame, in scene pixels.
 const double kEmptySide = 100.0;
-// Dots of one picture at most; a larger frame spaces them wider.
-const double kMaxDots = 16e6;
+// Dots of one picture at most, a picture of the editor's largest size; a
+// larger frame spaces them wider.
+const double kMaxDots = double(MkPixmap::MaxSide) * MkPixmap::MaxSide;
 
 } // namespace
 
