@@ -3,6 +3,7 @@
 
 #include "CodeInfo.h"
 #include "MkBarCodeParam.h"
+#include "MkLinearCodeGlobal.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 // Builds the module pattern of one barcode: the linear symbologies and
 // PDF417 through Zint, Code 128 A and C through our own encoder. The text
 // is UTF-8, except for PDF417, which encodes its bytes as they are.
-class CBarCode
+class MKLINEARCODE_EXPORT CBarCode
 {
 public:
     // Modules of space marked around a reversed code.

@@ -2,6 +2,7 @@
 #define MKBARCODEITEMFACTORY_H
 
 #include "Factory.h"
+#include "MkLinearCodeGlobal.h"
 
 #include <QPointer>
 
@@ -9,7 +10,7 @@ class MkGraphicsBarCodeItem;
 
 // Builds barcode items; the program registers its one instance under
 // "BarCode". It remembers the item it built last for the barcode dialog.
-class MkBarCodeItemFactory : public Factory
+class MKLINEARCODE_EXPORT MkBarCodeItemFactory : public Factory
 {
 public:
     // The one factory, created on first use and never deleted.

@@ -1,6 +1,8 @@
 #ifndef MKBARCODEPARAM_H
 #define MKBARCODEPARAM_H
 
+#include "MkLinearCodeGlobal.h"
+
 #include <QMetaType>
 #include <QtGlobal>
 
@@ -20,7 +22,7 @@ enum BARCODE_TYPE {
 
 // The settings of one barcode, a 32-byte record passed by value. The
 // editors reach its fields by these byte offsets, so the layout is fixed.
-struct MkBarCodeParam
+struct MKLINEARCODE_EXPORT MkBarCodeParam
 {
     MkBarCodeParam();
 

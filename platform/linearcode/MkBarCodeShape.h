@@ -2,6 +2,7 @@
 #define MKBARCODESHAPE_H
 
 #include "MkBarCodeParam.h"
+#include "MkLinearCodeGlobal.h"
 #include "MkTextShapeBase.h"
 
 #include <QPainterPath>
@@ -11,7 +12,7 @@
 // dark module runs as rectangles and the text under them as TrueType
 // outlines, so that both are marked and hatched. A text the symbology
 // cannot encode draws nothing, and errorString says why.
-class MkBarCodeShape : public MkTextShapeBase
+class MKLINEARCODE_EXPORT MkBarCodeShape : public MkTextShapeBase
 {
 public:
     // The largest font size, in points.

@@ -1,12 +1,14 @@
 #ifndef MKCODE128ENCODER_H
 #define MKCODE128ENCODER_H
 
+#include "MkLinearCodeGlobal.h"
+
 #include <string>
 #include <vector>
 
 // Code 128 held in one subset from start to stop, which Zint cannot be made
 // to do: subset A (ASCII 0 to 95) and subset C (pairs of digits).
-class MkCode128Encoder
+class MKLINEARCODE_EXPORT MkCode128Encoder
 {
 public:
     enum Subset { SubsetA, SubsetC };

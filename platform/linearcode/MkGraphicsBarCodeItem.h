@@ -3,6 +3,7 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkBarCodeParam.h"
+#include "MkLinearCodeGlobal.h"
 
 class MkBarCodeShape;
 
@@ -10,7 +11,7 @@ class MkBarCodeShape;
 // its text as a linear code or PDF417. It carries its settings as the
 // property "BarCode". A text the symbology cannot encode shows an empty
 // frame, marks nothing, and errorString says why.
-class MkGraphicsBarCodeItem : public MkAbstractGraphicsTextItem
+class MKLINEARCODE_EXPORT MkGraphicsBarCodeItem : public MkAbstractGraphicsTextItem
 {
     Q_OBJECT
     Q_PROPERTY(MkBarCodeParam BarCode READ BarCodeParam WRITE setBarCodeParam)

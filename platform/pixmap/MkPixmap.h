@@ -2,6 +2,7 @@
 #define MKPIXMAP_H
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkPixmapGlobal.h"
 
 #include <QImage>
 #include <QPointF>
@@ -13,7 +14,7 @@ class MkPixmapShape;
 // in one of three formats. The frame itself is never marked; points() gives
 // the dots that are. A new item shows its picture one pixel to a scene
 // pixel, scaled down to fit 2000 pixels a side when larger.
-class MkPixmap : public MkAbstractGraphicsItem
+class MKPIXMAP_EXPORT MkPixmap : public MkAbstractGraphicsItem
 {
     Q_OBJECT
 

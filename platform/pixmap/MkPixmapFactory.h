@@ -2,6 +2,7 @@
 #define MKPIXMAPFACTORY_H
 
 #include "Factory.h"
+#include "MkPixmapGlobal.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -10,7 +11,7 @@
 // Builds image items; the program registers its one instance under
 // "Pixmap". The editor hands it the picture of the next item just before it
 // asks the document for one.
-class MkPixmapFactory : public Factory
+class MKPIXMAP_EXPORT MkPixmapFactory : public Factory
 {
 public:
     // The one factory, created on first use and never deleted.

@@ -1,11 +1,13 @@
 #ifndef MKPIXMAPRASTER_H
 #define MKPIXMAPRASTER_H
 
+#include "MkPixmapGlobal.h"
+
 #include <QImage>
 
 // How an image item turns its picture into what it shows and what it marks.
 // Transparent parts count as white in every format.
-class MkPixmapRaster
+class MKPIXMAP_EXPORT MkPixmapRaster
 {
 public:
     enum Format {

@@ -1,6 +1,7 @@
 #ifndef MKPIXMAPSHAPE_H
 #define MKPIXMAPSHAPE_H
 
+#include "MkPixmapGlobal.h"
 #include "MkShapeBase.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 // The geometry of an image item: its frame, a rectangle in millimetres that
 // the picture fills, and the picture with its display format. The frame is
 // never marked or hatched; the item marks the picture as dots.
-class MkPixmapShape : public MkShapeBase
+class MKPIXMAP_EXPORT MkPixmapShape : public MkShapeBase
 {
 public:
     // The largest picture kept, in pixels a side, and its largest PNG.

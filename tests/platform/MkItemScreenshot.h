@@ -1,19 +1,13 @@
 #ifndef MKITEMSCREENSHOT_H
 #define MKITEMSCREENSHOT_H
 
-#include <QDir>
+#include "MkScreenshot.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QWidget>
 
-// Saves the widget's grab as build/screenshots/<name>.png.
-inline bool saveScreenshot(QWidget *widget, const QString &name)
-{
-    const QDir dir(QStringLiteral(MK_SCREENSHOT_DIR));
-    return dir.mkpath(QStringLiteral(".")) && widget->grab().save(dir.filePath(name + QStringLiteral(".png")));
-}
-
-// Shows the scene's items in a view, as the canvas does, and saves its grab.
+// Shows the scene's items in a view, as the canvas does, and saves its grab
+// as build/screenshots/<name>.png.
 inline bool saveSceneScreenshot(QGraphicsScene &scene, const QString &name)
 {
     QGraphicsView view(&scene);
@@ -24,7 +18,7 @@ inline bool saveSceneScreenshot(QGraphicsScene &scene, const QString &name)
     const QRectF items = scene.itemsBoundingRect().adjusted(-20, -20, 20, 20);
     view.setSceneRect(items);
     view.fitInView(items, Qt::KeepAspectRatio);
-    return saveScreenshot(&view, name);
+    return MkScreenshot::save(&view, name);
 }
 
 #endif // MKITEMSCREENSHOT_H

@@ -12,6 +12,8 @@
 #include "StreamBytes.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QtTest>
 
@@ -79,6 +81,7 @@ private slots:
     void imagesAndBarcodesReopenAsSaved();
     void damagedRecordsAreRefused_data();
     void damagedRecordsAreRefused();
+    void inputsThatOnceBrokeTheLoaderAreHandledQuickly();
 };
 
 void tst_MkItemDocuments::initTestCase()
@@ -233,6 +236,29 @@ void tst_MkItemDocuments::damagedRecordsAreRefused()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("document not loaded")));
     QVERIFY(!reopened.load(in));
     QVERIFY(reopened.getShapeList().isEmpty());
+}
+
+// The loader fuzz target's regressions, with every item type registered.
+void tst_MkItemDocuments::inputsThatOnceBrokeTheLoaderAreHandledQuickly()
+{
+    const QDir folder(QStringLiteral(MK_SOURCE_DIR "/fuzz/sld/regressions"));
+    const QStringList names = folder.entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QElapsedTimer timer;
+        timer.start();
+        MkShapeManager document;
+        QDataStream in(file.readAll());
+        if (document.load(in)) {
+            MkShapeManager again;
+            QDataStream second(saved(document));
+            QVERIFY2(again.load(second), qPrintable(name));
+        }
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(name));
+        MkVariantTextManager::getInstance()->deleteAll();
+    }
 }
 
 QTEST_MAIN(tst_MkItemDocuments)
