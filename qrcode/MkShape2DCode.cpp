@@ -98,6 +98,9 @@ void MkShape2DCode::paint()
 bool MkShape2DCode::load(QDataStream &stream)
 {
     MkTextShapeBase::load(stream);
+    // A damaged text record may leave the stream mid-field: read no further.
+    if (stream.status() != QDataStream::Ok)
+        return true;
     qint32 del = 0, ecc = 0, mask = 0, mode = 0, type = 0, version = 0, xMultiple = 1, yMultiple = 1;
     double ratio = 1.0;
     bool reversal = false;
@@ -127,9 +130,12 @@ bool MkShape2DCode::load(QDataStream &stream)
 bool MkShape2DCode::readCodePath(QDataStream &stream)
 {
     // A damaged element count must not make the path reader fill memory with
-    // elements that the stream does not hold.
+    // elements that the stream does not hold; neither may a count read after
+    // the stream went wrong.
+    if (stream.status() != QDataStream::Ok)
+        return false;
     QIODevice *device = stream.device();
-    if (device && !device->isSequential() && stream.status() == QDataStream::Ok) {
+    if (device && !device->isSequential()) {
         const qint64 start = device->pos();
         qint32 count = 0;
         stream >> count;
