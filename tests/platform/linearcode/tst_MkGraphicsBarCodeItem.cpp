@@ -4,7 +4,7 @@
 #include "MkCoord.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsItemFactory.h"
-#include "MkItemScreenshot.h"
+#include "MkSceneScreenshot.h"
 #include "MkSerialNumberSource.h"
 #include "MkShapeManager.h"
 #include "MkShapeRecordCheck.h"

@@ -1,5 +1,5 @@
-#ifndef MKITEMSCREENSHOT_H
-#define MKITEMSCREENSHOT_H
+#ifndef MKSCENESCREENSHOT_H
+#define MKSCENESCREENSHOT_H
 
 #include "MkScreenshot.h"
 
@@ -21,4 +21,4 @@ inline bool saveSceneScreenshot(QGraphicsScene &scene, const QString &name)
     return MkScreenshot::save(&view, name);
 }
 
-#endif // MKITEMSCREENSHOT_H
+#endif // MKSCENESCREENSHOT_H

@@ -1,7 +1,7 @@
 #include "MkCoord.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkGraphicsScene.h"
-#include "MkItemScreenshot.h"
+#include "MkSceneScreenshot.h"
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
 #include "MkShapeManager.h"
