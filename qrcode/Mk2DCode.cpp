@@ -21,6 +21,7 @@ Mk2DCode &Mk2DCode::operator=(const Mk2DCode &other)
     if (this != &other) {
         m_modules = other.m_modules;
         m_text = other.m_text;
+        m_error = other.m_error;
         m_width = other.m_width;
         m_height = other.m_height;
         m_version = other.m_version;
@@ -55,6 +56,11 @@ std::string Mk2DCode::GetText() const
     return m_text;
 }
 
+std::string Mk2DCode::GetError() const
+{
+    return m_error;
+}
+
 void Mk2DCode::SetText(const std::string &text)
 {
     m_text = text;
@@ -86,8 +92,10 @@ bool Mk2DCode::GetMoudle(const int &x, const int &y) const
 bool Mk2DCode::encodeWithZint(const ZintRequest &request, const QLoggingCategory &category)
 {
     zint_symbol *symbol = ZBarcode_Create();
-    if (!symbol)
+    if (!symbol) {
+        m_error = "out of memory";
         return false;
+    }
 
     symbol->symbology = request.symbology;
     symbol->scale = 0.5f; // one raster pixel per module
@@ -110,6 +118,7 @@ bool Mk2DCode::encodeWithZint(const ZintRequest &request, const QLoggingCategory
     }
     if (result != 0) {
         qCDebug(category, "%s", symbol->errtxt);
+        m_error = symbol->errtxt[0] ? symbol->errtxt : "the text cannot be encoded";
         ZBarcode_Delete(symbol);
         return false;
     }
@@ -117,6 +126,7 @@ bool Mk2DCode::encodeWithZint(const ZintRequest &request, const QLoggingCategory
     const bool filled = request.readPackedRows ? fillModulesFromRows(symbol)
                                                : fillModulesFromBitmap(symbol);
     ZBarcode_Delete(symbol);
+    m_error = filled ? std::string() : "the symbol cannot be read";
     return filled;
 }
 

@@ -33,6 +33,8 @@ public:
     int GetHeight() const;
     int GetVersion() const;
     std::string GetText() const;
+    // Why the last encoding failed; empty after a success.
+    std::string GetError() const;
 
     void SetText(const std::string &text);
     void SetWidth(const int &width);
@@ -67,6 +69,7 @@ private:
 
     Matrix m_modules;
     std::string m_text;
+    std::string m_error;
     int m_width;
     int m_height;
     int m_version;

@@ -7,7 +7,7 @@
 
 #include <QDataStream>
 
-MK_LOGGING_CATEGORY(MkGraphics2DCodeItem)
+MK_LOGGING_CATEGORY_NAMED("MkQRCodeLib.LogMkGraphics2DCodeItem")
 
 namespace {
 
@@ -36,6 +36,12 @@ MkGraphics2DCodeItem::MkGraphics2DCodeItem()
 }
 
 MkGraphics2DCodeItem::~MkGraphics2DCodeItem() = default;
+
+QString MkGraphics2DCodeItem::encodeError() const
+{
+    MkShape2DCode *shape = codeShape();
+    return shape ? shape->getEncodeError() : QString();
+}
 
 MkShape2DCode *MkGraphics2DCodeItem::codeShape() const
 {

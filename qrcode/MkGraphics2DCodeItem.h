@@ -35,6 +35,9 @@ public:
     Mk2DCodeParam Get2DCodeParam() const;
     // Rebuilds the code before it returns.
     void Set2DCodeParam(const Mk2DCodeParam &param);
+    // Why the text could not be encoded (the item then draws and marks
+    // nothing); empty while the code stands.
+    QString encodeError() const;
 
 private:
     MkShape2DCode *codeShape() const;

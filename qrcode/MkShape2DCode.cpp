@@ -51,6 +51,7 @@ MkShape2DCode &MkShape2DCode::operator=(const MkShape2DCode &other)
         codeDirty = true;
         reservedFlag = true;
         codeText = other.codeText;
+        encodeError.clear();
         codePath = QPainterPath();
         moduleOffset = QPointF();
         param = other.param;
@@ -224,17 +225,22 @@ QPointF MkShape2DCode::getModuleOffset() const
 
 int MkShape2DCode::getModuleWidth() const
 {
-    return code ? code->GetWidth() : 0;
+    return code && encodeError.isEmpty() ? code->GetWidth() : 0;
 }
 
 int MkShape2DCode::getModuleHeight() const
 {
-    return code ? code->GetHeight() : 0;
+    return code && encodeError.isEmpty() ? code->GetHeight() : 0;
+}
+
+QString MkShape2DCode::getEncodeError() const
+{
+    return encodeError;
 }
 
 void MkShape2DCode::clampBlankSquare()
 {
-    if (!code || code->GetWidth() <= 0)
+    if (getModuleWidth() <= 0)
         return;
     const int limit = qMax(0, qMax(code->GetWidth(), code->GetHeight()) - 2);
     if (param.del > limit)
@@ -268,9 +274,16 @@ bool MkShape2DCode::Create2dCode()
         codeDirty = true;
     }
     if (!codeDirty)
-        return true;
-    if (!Create())
+        return encodeError.isEmpty();
+    if (!Create()) {
+        // A stale symbol would mark the wrong text (a duplicate serial).
+        encodeError = QString::fromStdString(code->GetError());
+        if (encodeError.isEmpty())
+            encodeError = QStringLiteral("the text cannot be encoded");
+        qCWarning(lcMk).noquote() << "2D code not encoded, nothing drawn:" << encodeError;
         return false;
+    }
+    encodeError.clear();
     codeDirty = false;
     return true;
 }
@@ -330,8 +343,9 @@ QPainterPath MkShape2DCode::CreatePath()
 
     double size = kBoxSize;
     QPainterPath path;
-    // A failed encoding draws the last symbol the encoder holds.
-    Create2dCode();
+    // A failed encoding draws nothing.
+    if (!Create2dCode())
+        return path;
 
     const int w = code ? code->GetWidth() : 0;
     const bool pointsOrLines = param.mode == 3 || param.mode == 4;

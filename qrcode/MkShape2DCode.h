@@ -39,9 +39,13 @@ public:
     // The code's path of the last build, in the 10-unit box.
     const QPainterPath &getCodePath() const;
     QPointF getModuleOffset() const;
-    // Modules per row and rows of the current symbol; 0 before any success.
+    // Modules per row and rows of the current symbol; 0 before any success
+    // and after a failed encoding.
     int getModuleWidth() const;
     int getModuleHeight() const;
+    // Why the text could not be encoded; empty when the symbol stands. A
+    // failed encoding leaves no symbol: the shape draws and marks nothing.
+    QString getEncodeError() const;
 
 private:
     bool Create2dCode();
@@ -61,6 +65,7 @@ private:
     bool reservedFlag;
     Mk2DCode *code;
     QString codeText;
+    QString encodeError;
     QPainterPath codePath;
     QPointF moduleOffset;
     Mk2DCodeParam param;

@@ -51,11 +51,9 @@ bool MkAbstractGraphicsItem::load(QDataStream &stream)
     shapeBase->load(stream);
     if (stream.status() != QDataStream::Ok)
         return true;
-    // A damaged record must not make the outline or hatch explode.
-    const char *why = MkShapeRecordCheck::checkShape(*shapeBase);
-    if (!why && !dynamic_cast<MkTextShapeBase *>(shapeBase))  // text is checked ahead
-        why = MkShapeRecordCheck::checkHatchWork(*shapeBase);
-    if (why) {
+    // A damaged record must not make the outline explode; a hatch too large
+    // for the hatcher is declined when it is built, and the item stands without it.
+    if (const char *why = MkShapeRecordCheck::checkShape(*shapeBase)) {
         qCWarning(lcMk) << "shape record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
         return true;

@@ -1,6 +1,5 @@
 #include "MkShapeRecordCheck.h"
 
-#include "MkCoord.h"
 #include "MkFontParam.h"
 #include "MkPolygonShape.h"
 #include "MkRecordsOnlyScope.h"
@@ -13,6 +12,8 @@
 #include <QIODevice>
 #include <QTransform>
 #include <QtMath>
+
+#include <cmath>
 
 namespace {
 bool isFinite(const QTransform &t)
@@ -61,9 +62,6 @@ const char *checkExtentAndFill(MkShapeBase &shape, double extent)
     const MkFillParam fill = shape.getFillParam();
     if (!qIsFinite(fill.spac) || !qIsFinite(fill.angle))
         return "fill parameters not a number";
-    if (fill.fillType != static_cast<int>(FillType::None) && fill.spac > 0
-        && extent / fill.spac > MkShapeRecordCheck::maxHatchLines)
-        return "fill spacing too fine for the shape";
     return nullptr;
 }
 
@@ -89,28 +87,6 @@ const char *MkShapeRecordCheck::checkShape(MkShapeBase &shape)
         return "shape larger than any field";
     const double reach = qMax(qAbs(rect.width()), qAbs(rect.height()));
     return checkExtentAndFill(shape, mappedExtent(shape, rect.topLeft(), reach));
-}
-
-const char *MkShapeRecordCheck::checkHatchWork(MkShapeBase &shape)
-{
-    const MkFillParam fill = shape.getFillParam();
-    if (fill.fillType == static_cast<int>(FillType::None) || !(fill.spac > 0))
-        return nullptr;
-    MkFillParam outlineOnly = fill;
-    outlineOnly.fillType = static_cast<int>(FillType::None);
-    shape.setFillParam(outlineOnly);
-    shape.paint();
-    double edges = 0;
-    const QList<QPolygonF> polygons = shape.getLines().toSubpathPolygons();
-    for (const QPolygonF &polygon : polygons)
-        edges += polygon.size();
-    const QRectF bounds = shape.getLines().controlPointRect();
-    const double rows = qMax(bounds.width(), bounds.height()) / MkCoord::getInstance()->mm2pix(fill.spac);
-    shape.setFillParam(fill);
-    shape.setUpdate(1);
-    if (!qIsFinite(rows) || rows > maxHatchLines || rows * edges > maxHatchWork)
-        return "fill spacing too fine for the shape's outline";
-    return nullptr;
 }
 
 const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
@@ -152,8 +128,11 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
     const QString text = probe.text();
     const QStringList lines = text.split(QLatin1Char('\n'));
     const QFontMetricsF metrics(qfont);
-    // Spacings may be laid out in millimetres turned into pixels.
-    const double spacingScale = qMax(1.0, MkCoord::getInstance()->mm2pix(1.0));
+    // Spacings are millimetres, laid out in the shape's units through the
+    // scale of its transform.
+    const QTransform &t = probe.getTransformParam();
+    const double scale = qMin(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    const double spacingScale = scale > 0 ? qMax(1.0, 1.0 / scale) : 1.0;
     const double wordSpacing = qAbs(font.wordSpac) * spacingScale;
     const double rowSpacing = qAbs(font.rowSpac) * spacingScale;
     double width = 0;
@@ -166,13 +145,5 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
     // The layout steps from line to line in whole units.
     if (!qIsFinite(reach) || reach > maxLayoutUnits)
         return "text layout out of range";
-    const double extent = mappedExtent(probe, QPointF(), reach);
-    if (const char *why = checkExtentAndFill(probe, extent))
-        return why;
-    // Outline text is hatched: each character brings a few dozen edges.
-    const MkFillParam fill = probe.getFillParam();
-    if (font.type == FontType::doubleLine && fill.fillType != static_cast<int>(FillType::None)
-        && fill.spac > 0 && extent / fill.spac * 64.0 * text.size() > maxHatchWork)
-        return "fill spacing too fine for the text";
-    return nullptr;
+    return checkExtentAndFill(probe, mappedExtent(probe, QPointF(), reach));
 }

@@ -81,6 +81,7 @@ public:
     }
 
     QVector<QLineF> run(double spacing, double angle);
+    bool declined = false;
 
 private:
     void buildEdges();
@@ -131,9 +132,8 @@ QVector<QLineF> LineHatcher::run(double spacing, double angle)
     const QPointF corner(centre.x() - side / 2, centre.y() - side / 2);
 
     const double rowEstimate = (side + 2 * kRowMargin) / spacing + 2;
-    if (!(rowEstimate <= MkHatchFill::MaxRows)
-            || !(rowEstimate * double(m_edges.size()) <= MkHatchFill::MaxWork)) {
-        qCWarning(lcMk) << "hatch spacing" << spacing << "too small for the outline, no hatch";
+    if (!MkHatchFill::withinLimit(rowEstimate, double(m_edges.size()))) {
+        declined = true;
         return {};
     }
 
@@ -144,6 +144,26 @@ QVector<QLineF> LineHatcher::run(double spacing, double angle)
 
     bool ascending = true;
     const double end = corner.y() + side + kRowMargin;
+
+    // The lines a hatch gives, estimated from a few sample rows, so that one
+    // far beyond the limit is declined before it is built.
+    const int samples = 64;
+    double sampled = 0;
+    for (int k = 0; k < samples; ++k) {
+        const double y = corner.y() - kRowMargin + (k + 0.5) * (end - corner.y() + kRowMargin) / samples;
+        const QLineF rowLine(MkHatchFill::rotate(QPointF(corner.x() - kRowMargin, y), centre, a),
+                             MkHatchFill::rotate(QPointF(corner.x() + side + kRowMargin, y), centre, a));
+        for (const Edge &edge : m_edges) {
+            QPointF point;
+            if (boundedIntersection(rowLine, edge.line, &point))
+                sampled += 0.5;
+        }
+    }
+    if (sampled / samples * rowEstimate > MkHatchFill::MaxLines) {
+        declined = true;
+        return {};
+    }
+
     int rowCount = 0;
     for (double y = corner.y() - kRowMargin; y < end && rowCount <= MkHatchFill::MaxRows;
          y += spacing, ++rowCount) {
@@ -177,6 +197,10 @@ QVector<QLineF> LineHatcher::run(double spacing, double angle)
             ascending = !ascending;
 
         pairRow(row);
+        if (double(m_lines.size()) + double(m_segments.size()) > MkHatchFill::MaxLines) {
+            declined = true;
+            return {};
+        }
     }
 
     if (m_type == FillType::Line)
@@ -328,19 +352,42 @@ int LineHatcher::link(const Segment &a, const Segment &b, bool forward, QVector<
 
 } // namespace
 
-QVector<QLineF> MkHatchFill::hatch(const QList<QPolygonF> &polygons, FillType type,
-                                   double spacing, double angle)
+bool MkHatchFill::withinLimit(double rows, double edges)
 {
+    return rows <= MaxRows && rows * edges <= MaxWork;
+}
+
+namespace {
+void decline(QString *declined, double spacing)
+{
+    const QString why = QStringLiteral("hatch spacing %1 too small for the outline").arg(spacing);
+    qCWarning(lcMk).noquote() << why << "- no hatch";
+    if (declined)
+        *declined = why;
+}
+} // namespace
+
+QVector<QLineF> MkHatchFill::hatch(const QList<QPolygonF> &polygons, FillType type,
+                                   double spacing, double angle, QString *declined)
+{
+    if (declined)
+        declined->clear();
     if (!(spacing > 0) || !qIsFinite(spacing))
         return {};
     if (type != FillType::Line && type != FillType::ULine)
         return {};
     LineHatcher hatcher(polygons, type);
-    return hatcher.run(spacing, angle);
+    QVector<QLineF> lines = hatcher.run(spacing, angle);
+    if (hatcher.declined)
+        decline(declined, spacing);
+    return lines;
 }
 
-QVector<QLineF> MkHatchFill::scanLines(const QList<QPolygonF> &polygons, double spacing)
+QVector<QLineF> MkHatchFill::scanLines(const QList<QPolygonF> &polygons, double spacing,
+                                       QString *declined)
 {
+    if (declined)
+        declined->clear();
     if (!(spacing > 0) || !qIsFinite(spacing) || polygons.isEmpty())
         return {};
 
@@ -354,8 +401,8 @@ QVector<QLineF> MkHatchFill::scanLines(const QList<QPolygonF> &polygons, double 
     }
 
     const double rowEstimate = (bounds.bottom() - bounds.top()) / spacing;
-    if (!(rowEstimate <= MaxRows) || !(rowEstimate * double(edges.size()) <= MaxWork)) {
-        qCWarning(lcMk) << "scan-line spacing" << spacing << "too small for the outline, no hatch";
+    if (!withinLimit(rowEstimate, double(edges.size()))) {
+        decline(declined, spacing);
         return {};
     }
     const int rows = int(rowEstimate);
@@ -381,6 +428,13 @@ QVector<QLineF> MkHatchFill::scanLines(const QList<QPolygonF> &polygons, double 
             rowLines[size_t(r)].append(QLineF(crossings.at(i), crossings.at(i + 1)));
     }
 
+    double total = 0;
+    for (const QVector<QLineF> &lines : rowLines)
+        total += lines.size();
+    if (total > MaxLines) {
+        decline(declined, spacing);
+        return {};
+    }
     QVector<QLineF> result;
     for (const QVector<QLineF> &lines : rowLines)
         result += lines;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
+#include <QString>
 #include <QVector>
 
 // Hatch fillers working on polygon outlines. MkShapeBase runs them on its
@@ -15,23 +16,29 @@
 class MKDRAWENGINELIB_EXPORT MkHatchFill
 {
 public:
-    // Rows above this count are refused (a spacing far too small for the
-    // outline): nothing is hatched and a warning is logged.
-    static const int MaxRows = 1000000;
-    // Likewise for rows times outline edges, the intersection tests to run.
+    // The one limit on the cost of a hatch, weighed when it is built: at most
+    // MaxRows rows (the finest spacing offered, 0.01 mm, across a 700 mm
+    // square), MaxWork rows times outline edges (the intersection tests to
+    // run, a second or two) and MaxLines hatch lines (their memory). A larger
+    // hatch is declined: no lines, and the reason is given.
+    static const int MaxRows = 100000;
     static constexpr double MaxWork = 2e8;
+    static constexpr double MaxLines = 1e6;
+    static bool withinLimit(double rows, double edges);
 
     // Line hatch at the given spacing and angle (degrees). FillType::Line
     // gives the hatch segments, alternating direction row by row;
     // FillType::ULine joins the segments along the outline into runs and
     // returns the lines of all runs, run after run. Any other type, and a
-    // spacing that is not a positive finite number, gives no lines.
+    // spacing that is not a positive finite number, gives no lines. A hatch
+    // beyond the limit gives none either, and declined says why.
     static QVector<QLineF> hatch(const QList<QPolygonF> &polygons, FillType type,
-                                 double spacing, double angle);
+                                 double spacing, double angle, QString *declined = nullptr);
 
     // Scan-line hatch: horizontal rows spacing apart, paired crossings in
     // ascending x. Rows are computed in parallel and returned top to bottom.
-    static QVector<QLineF> scanLines(const QList<QPolygonF> &polygons, double spacing);
+    static QVector<QLineF> scanLines(const QList<QPolygonF> &polygons, double spacing,
+                                     QString *declined = nullptr);
 
     // Folds an angle once into the range the row rotation expects:
     // below -90 adds 180, above 90 subtracts 180, 180 becomes 0.

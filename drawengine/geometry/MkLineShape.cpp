@@ -3,6 +3,9 @@
 #include "MkCoord.h"
 
 #include <QDataStream>
+#include <QtMath>
+
+#include <cmath>
 
 MkLineShape::MkLineShape()
     : m_angle(0)
@@ -27,20 +30,33 @@ double MkLineShape::length() const
 
 void MkLineShape::setAngle(double degrees)
 {
+    QLineF mapped = getTransformParam().map(line);
+    mapped.setAngle(degrees);
+    placeLine(mapped);
     m_angle = degrees;
-    line = getTransformParam().map(line);
-    line.setAngle(degrees);
-    setTransformParam(QTransform());
 }
 
 void MkLineShape::setLength(double length)
 {
     if (qFuzzyCompare(length, 0.0) || length == 0.0)
         return;
+    QLineF mapped = getTransformParam().map(line);
+    mapped.setLength(length);
+    placeLine(mapped);
     m_length = length;
-    line = getTransformParam().map(line);
-    line.setLength(length);
-    setTransformParam(QTransform());
+}
+
+// The record holds no line of its own: the rectangle keeps the length and the
+// transform the angle and the first point, so the line is the rectangle's
+// diagonal seen through the transform.
+void MkLineShape::placeLine(const QLineF &mapped)
+{
+    const double radians = qDegreesToRadians(mapped.angle());
+    const double c = std::cos(radians);
+    const double s = -std::sin(radians);   // y points down
+    setRect(QRectF(0, 0, mapped.length(), 0));
+    line = QLineF(0, 0, mapped.length(), 0);
+    setTransformParam(QTransform(c, s, -s, c, mapped.p1().x(), mapped.p1().y()));
 }
 
 void MkLineShape::paint()
@@ -63,12 +79,13 @@ void MkLineShape::paint()
 bool MkLineShape::load(QDataStream &stream)
 {
     MkShapeBase::load(stream);
-    stream >> line >> m_angle >> m_length;
+    const QRectF rect = getRect();
+    line = QLineF(rect.topLeft(), rect.bottomRight());
+    setUpdate(1);
     return true;
 }
 
 void MkLineShape::save(QDataStream &stream) const
 {
     MkShapeBase::save(stream);
-    stream << line << m_angle << m_length;
 }

@@ -3,9 +3,10 @@
 
 #include "MkShapeBase.h"
 
-// A straight line, drawn as one open segment and never hatched. Angle and
-// length are set on the line itself: the item transform is folded into the
-// line and reset.
+// A straight line, drawn as one open segment and never hatched: the diagonal
+// of the rectangle, from its top-left to its bottom-right, seen through the
+// item transform. Setting the angle or length folds the line into the
+// rectangle (its length) and the transform (its angle and first point).
 class MKDRAWENGINELIB_EXPORT MkLineShape : public MkShapeBase
 {
 public:
@@ -21,11 +22,13 @@ public:
     void setLength(double length);
 
     void paint() override;
-    // The shape record, then the line, its angle and its length.
+    // The shape record only.
     bool load(QDataStream &stream) override;
     void save(QDataStream &stream) const override;
 
 private:
+    void placeLine(const QLineF &mapped);
+
     QLineF line;
     double m_angle;
     double m_length;

@@ -43,7 +43,7 @@ void MkShapeBase::fill()
     const MkFillParam &param = d->fillParam;
     // Nothing to hatch: drop the old lines so none are marked.
     if (param.fillType == int(FillType::None) || param.spac == 0.0) {
-        setFillLines({});
+        dropFill();
         return;
     }
     fillULine(FillType(param.fillType), MkCoord::getInstance()->mm2pix(param.spac), param.angle);
@@ -56,12 +56,23 @@ void MkShapeBase::fillLine()
     QTransform mapping = d->transform;
     if (!d->roundingTransform.isIdentity())
         mapping = d->roundingTransform * d->transform;
-    setFillLines(MkHatchFill::scanLines(d->path.toSubpathPolygons(mapping), d->fillParam.spac));
+    setFillLines(MkHatchFill::scanLines(d->path.toSubpathPolygons(mapping), d->fillParam.spac, &d->fillDeclined));
 }
 
 void MkShapeBase::fillULine(FillType type, double spacing, double angle)
 {
-    setFillLines(MkHatchFill::hatch(d->lines.toSubpathPolygons(), type, spacing, angle));
+    setFillLines(MkHatchFill::hatch(d->lines.toSubpathPolygons(), type, spacing, angle, &d->fillDeclined));
+}
+
+void MkShapeBase::dropFill()
+{
+    d->fillLines.clear();
+    d->fillDeclined.clear();
+}
+
+QString MkShapeBase::fillDeclinedReason() const
+{
+    return d->fillDeclined;
 }
 
 const QPainterPath &MkShapeBase::getLines() const

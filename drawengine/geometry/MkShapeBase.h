@@ -65,6 +65,10 @@ public:
     virtual void setShapeType(const ShapeType &type);
 
     virtual const QVector<QLineF> &getFillLines() const;
+    // Why the last hatch was declined as too large for the hatcher (the shape
+    // then stands without its fill); empty when it was built or not asked for.
+    QString fillDeclinedReason() const;
+    bool isFillDeclined() const { return !fillDeclinedReason().isEmpty(); }
 
     virtual bool load(QDataStream &stream);
     virtual void save(QDataStream &stream) const;
@@ -86,6 +90,8 @@ protected:
     void path2Lines(bool sort);
     void setLines(const QPainterPath &lines);
     void setFillLines(const QVector<QLineF> &fillLines);
+    // No hatch: no fill lines and nothing declined.
+    void dropFill();
 
 private:
     MkShapeBasePrivate *d;

@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QPainterPath>
 #include <QRectF>
+#include <QString>
 #include <QTransform>
 #include <QVector>
 
@@ -18,6 +19,7 @@ public:
     QPainterPath path;
     QPainterPath lines;
     QVector<QLineF> fillLines;
+    QString fillDeclined;
     QTransform transform;
     QTransform roundingTransform;
     MkFillParam fillParam;

@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 
+#include <cmath>
+
 MkShapeText::MkShapeText()
 {
     setShapeType(ShapeType::Text);
@@ -154,13 +156,15 @@ void MkShapeText::paint()
     setUpdate(0);
 
     QPainterPath path;
-    int offset = 0;
+    double offset = 0;
     QString content = text();
     if (roundingParam.isEnableRounding)
         content.replace(QLatin1Char('\n'), QLatin1Char(' '));
 
+    const double letterSpacing = fontParam.wordSpac * unitsPerMm(false);
+    const double lineSpacing = fontParam.rowSpac * unitsPerMm(true);
     // The stored font carries the spacing, so that it is saved with it.
-    fontParam.font.setLetterSpacing(QFont::AbsoluteSpacing, fontParam.wordSpac);
+    fontParam.font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
 
     const QStringList lines = content.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
@@ -174,12 +178,12 @@ void MkShapeText::paint()
                 paintSlineRound(path, content);
             } else {
                 const QRectF rect = getRect();
-                for (const QPainterPath &glyph : drawShx(line, rect.left(), -rect.top() - offset))
+                for (const QPainterPath &glyph : drawShx(line, rect.left(), -rect.top() - offset, letterSpacing))
                     path.addPath(glyph);
             }
         }
         // Each next line starts below everything drawn so far.
-        offset = int(path.controlPointRect().height() + fontParam.rowSpac);
+        offset = path.controlPointRect().height() + lineSpacing;
     }
 
     const QRectF bounds = path.controlPointRect();
@@ -189,18 +193,25 @@ void MkShapeText::paint()
     if (fontParam.type == FontType::doubleLine)
         fill();
     else
-        setFillLines({});
+        dropFill();   // SHX text is never filled
 }
 
 // Draws one line with the SHX pair at its own height; one path per character.
-QVector<QPainterPath> MkShapeText::drawShx(const QString &text, double x, double y)
+double MkShapeText::unitsPerMm(bool vertical)
+{
+    const QTransform &t = getTransformParam();
+    const double scale = vertical ? std::hypot(t.m21(), t.m22()) : std::hypot(t.m11(), t.m12());
+    return scale > 0 && qIsFinite(scale) ? 1.0 / scale : 1.0;
+}
+
+QVector<QPainterPath> MkShapeText::drawShx(const QString &text, double x, double y, double spacing)
 {
     MkRegBigFontShxParser &pair = fontParam.shxFont.parser;
     // Texts sharing a font file share its parser: set this text's height.
     pair.setTextHeight(fontParam.shxFont.height);
     const QByteArray bytes = MkTextEncoding::toLocal8Bit(text);
     MkPathGlyphCallback callback;
-    pair.drawText(&callback, bytes.constData(), x, y, fontParam.wordSpac);
+    pair.drawText(&callback, bytes.constData(), x, y, spacing);
     return callback.getPath();
 }
 
@@ -231,7 +242,7 @@ void MkShapeText::paintSlineRound(QPainterPath &path, const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QVector<QPainterPath> glyphs = drawShx(text, 0, getRect().top());
+    const QVector<QPainterPath> glyphs = drawShx(text, 0, getRect().top(), fontParam.wordSpac * unitsPerMm(false));
     const double step = roundingParam.spanAngle / (2.0 * text.size());
     double angle = roundingParam.startAngle;
     for (const QPainterPath &glyph : glyphs) {

@@ -7,8 +7,9 @@
 
 // Text laid out with a TrueType font (outlines, hatched) or an SHX font pair
 // (single strokes, never hatched), in lines or along an arc. Letter and line
-// spacing are millimetres, like the outline they are added to. Setters
-// repaint at once.
+// spacing are millimetres on the canvas: the layout turns them into the
+// shape's own units through the scale of the item transform. Setters repaint
+// at once.
 class MKDRAWENGINELIB_EXPORT MkShapeText : public MkTextShapeBase
 {
 public:
@@ -54,7 +55,9 @@ private:
     void repaint();
     void paintDlineRound(QPainterPath &path, const QString &text);
     void paintSlineRound(QPainterPath &path, const QString &text);
-    QVector<QPainterPath> drawShx(const QString &text, double x, double y);
+    QVector<QPainterPath> drawShx(const QString &text, double x, double y, double spacing);
+    // Shape units per millimetre along the transform's x or y axis.
+    double unitsPerMm(bool vertical);
 
     MkFontParam fontParam;
     MkRoundingParam roundingParam;

@@ -36,7 +36,8 @@ const QString &MkVecGraph::getImagePath() const
 void MkVecGraph::setImagePath(const QString &path)
 {
     imagePath = path;
-    if (path.compare(QLatin1String(".plt"), Qt::CaseInsensitive) == 0)
+    // A drawing made without a file yet has nothing to read.
+    if (path.isEmpty() || path.compare(QLatin1String(".plt"), Qt::CaseInsensitive) == 0)
         return;
     loaded = 1;
     errorString.clear();
@@ -121,7 +122,7 @@ QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcMk) << "file open failed..." << file.errorString();
+        qCDebug(lcMk).noquote() << "file open failed..." << file.errorString();
         *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "file open failed: ")) + file.errorString();
         return {};
     }
@@ -130,17 +131,21 @@ QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
         qCWarning(lcMk) << path << ":" << *error;
         return {};
     }
+    // One read of at most the size limit (one more byte tells a file that
+    // grew past it), then split into lines that keep their line ends.
+    const QByteArray content = file.read(MaxFileSize + 1);
+    if (content.size() > MaxFileSize || (content.isEmpty() && file.size() > 0)) {
+        *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "the .plt file cannot be read whole"));
+        qCWarning(lcMk) << path << ":" << *error;
+        return {};
+    }
     QStringList lines;
-    qint64 total = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine(MaxFileSize - total + 1);
-        total += line.size();
-        if (total > MaxFileSize || (line.isEmpty() && !file.atEnd())) {
-            *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "the .plt file cannot be read whole"));
-            qCWarning(lcMk) << path << ":" << *error;
-            return {};
-        }
-        lines.append(QString::fromUtf8(line));
+    int start = 0;
+    while (start < content.size()) {
+        int end = content.indexOf('\n', start);
+        end = end < 0 ? content.size() : end + 1;
+        lines.append(QString::fromUtf8(content.constData() + start, end - start));
+        start = end;
     }
     return lines;
 }

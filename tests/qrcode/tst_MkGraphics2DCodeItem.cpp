@@ -51,6 +51,9 @@ private slots:
     void scaleRefitsTheSelectionFrame();
     void copyTakesTheOtherCode();
     void documentRoundTrip();
+    void largestCodesReopen_data();
+    void largestCodesReopen();
+    void aTextThatCannotBeEncodedLeavesNoSymbol();
     void damagedRecordIsRefused_data();
     void damagedRecordIsRefused();
     void variableTextFeedsTheCode();
@@ -294,6 +297,79 @@ void tst_MkGraphics2DCodeItem::documentRoundTrip()
     QCOMPARE(shapeOf(loaded)->getModuleWidth(), 16);
     QCOMPARE(shapeOf(loaded)->getCodePath(), savedPath);
     QVERIFY(!shapeOf(loaded)->isUpdate());
+}
+
+void tst_MkGraphics2DCodeItem::largestCodesReopen_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("length");
+    QTest::newRow("QR Code, 2000 digits") << 0 << 2000;
+    QTest::newRow("Data Matrix, 1500 digits") << 1 << 1500;
+    QTest::newRow("Aztec Code, 1500 digits") << 3 << 1500;
+    QTest::newRow("Han Xin Code, 2000 digits") << 4 << 2000;
+}
+
+// The largest codes, 50 mm wide and filled at the finest spacing the fill
+// editor offers, save and reopen with the same code and hatch.
+void tst_MkGraphics2DCodeItem::largestCodesReopen()
+{
+    QFETCH(int, type);
+    QFETCH(int, length);
+    QString digits;
+    for (int i = 0; i < length; ++i)
+        digits += QChar(u'0' + (i * 7) % 10);
+
+    QByteArray document;
+    QPainterPath savedPath;
+    int savedFillLines = 0;
+    {
+        MkShapeManager manager;
+        auto *item = qobject_cast<MkGraphics2DCodeItem *>(manager.addShape(ShapeType::QRCode, QRectF(0, 0, 10, 10)));
+        QVERIFY(item);
+        item->setText(digits);
+        Mk2DCodeParam param;
+        param.type = type;
+        item->Set2DCodeParam(param);
+        item->setTransformParam(QTransform::fromScale(5, 5));
+        MkFillParam fill = item->getFillParam();
+        fill.fillType = int(FillType::Line);
+        fill.spac = 0.01;
+        item->setFillParam(fill);
+        item->getShapeBase()->setUpdate(1);
+        item->getShapeBase()->paint();
+        QVERIFY(item->encodeError().isEmpty());
+        QVERIFY(shapeOf(item)->getModuleWidth() > 60);
+        QVERIFY(!item->getShapeBase()->isFillDeclined());
+        savedPath = shapeOf(item)->getCodePath();
+        savedFillLines = item->getShapeBase()->getFillLines().size();
+        QVERIFY(savedFillLines > 0);
+        QDataStream out(&document, QIODevice::WriteOnly);
+        manager.save(out);
+    }
+
+    MkShapeManager manager;
+    QDataStream in(document);
+    QVERIFY(manager.load(in));
+    const QList<MkGraphics2DCodeItem *> items = codeItems(manager);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->text(), digits);
+    QCOMPARE(shapeOf(items.first())->getCodePath(), savedPath);
+    items.first()->getShapeBase()->paint();
+    QCOMPARE(items.first()->getShapeBase()->getFillLines().size(), savedFillLines);
+}
+
+void tst_MkGraphics2DCodeItem::aTextThatCannotBeEncodedLeavesNoSymbol()
+{
+    MkShapeManager manager;
+    auto *item = qobject_cast<MkGraphics2DCodeItem *>(manager.addShape(ShapeType::QRCode, QRectF(0, 0, 10, 10)));
+    QVERIFY(item);
+    item->setText(QString(8000, QLatin1Char('x')));
+    item->getShapeBase()->paint();
+    QVERIFY(!item->encodeError().isEmpty());
+    const MkMarkGraph graph = manager.getShapeLines();
+    QCOMPARE(graph.objects.size(), 1);
+    QVERIFY(graph.objects.first().outline.isEmpty());
+    QVERIFY(graph.objects.first().fillLines.isEmpty());
 }
 
 void tst_MkGraphics2DCodeItem::damagedRecordIsRefused_data()

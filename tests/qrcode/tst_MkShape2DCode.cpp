@@ -135,8 +135,8 @@ private slots:
     void symbologiesDrawTheirOwnSymbol_data();
     void symbologiesDrawTheirOwnSymbol();
     void hanXinMaskStaysUntilTheEncoderIsReplaced();
-    void failedEncodingKeepsTheEarlierSymbol();
-    void neverEncodedSymbolDrawsAFiniteBorder();
+    void failedEncodingLeavesNoSymbol();
+    void anEmptyTextDrawsNothingInAnyMode();
     void copyEncodesOnItsOwn();
     void recordWritesParametersInNameOrder();
     void recordRoundTrips();
@@ -468,46 +468,53 @@ void tst_MkShape2DCode::hanXinMaskStaysUntilTheEncoderIsReplaced()
     QCOMPARE(coveredRows(shape), referenceRows(automatic));
 }
 
-void tst_MkShape2DCode::failedEncodingKeepsTheEarlierSymbol()
+// A stale symbol would mark the previous text again (a duplicate serial), so
+// a text that cannot be encoded leaves nothing to draw or mark, and says why.
+void tst_MkShape2DCode::failedEncodingLeavesNoSymbol()
 {
     MkShape2DCode shape;
     shape.setText(QStringLiteral("ABC"));
     shape.paint();
-    const QPainterPath before = shape.getCodePath();
+    QVERIFY(!shape.getLines().isEmpty());
+    QVERIFY(shape.getEncodeError().isEmpty());
 
     // Too long for any QR Code.
     shape.setText(QString(8000, QLatin1Char('x')));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("too long")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^2D code not encoded, nothing drawn: .*too long")));
     shape.paint();
-    QCOMPARE(shape.getCodePath(), before);
+    QVERIFY(shape.getCodePath().isEmpty());
+    QVERIFY(shape.getLines().isEmpty());
+    QVERIFY(shape.getFillLines().isEmpty());
+    QCOMPARE(shape.getModuleWidth(), 0);
+    QVERIFY2(shape.getEncodeError().contains(QStringLiteral("too long"), Qt::CaseInsensitive),
+             qPrintable(shape.getEncodeError()));
     QCOMPARE(shape.text().size(), 8000);
 
     // The text is tried again at the next build.
     shape.setText(QStringLiteral("DEF"));
     shape.paint();
     QCOMPARE(coveredRows(shape), qrRows(QStringLiteral("DEF")));
+    QVERIFY(shape.getEncodeError().isEmpty());
 }
 
-void tst_MkShape2DCode::neverEncodedSymbolDrawsAFiniteBorder()
+void tst_MkShape2DCode::anEmptyTextDrawsNothingInAnyMode()
 {
     for (int mode = 0; mode <= 4; ++mode) {
-        MkShape2DCode shape;
-        shape.setText(QString());
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No input data")));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No input data")));
-        setParam(shape, [mode](Mk2DCodeParam &p) { p.mode = mode; });
-        QCOMPARE(shape.getModuleWidth(), 0);
-        QVERIFY(shape.getCodePath().isEmpty());
-
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No input data")));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No input data")));
-        setParam(shape, [](Mk2DCodeParam &p) { p.reversal = true; });
-        const QRectF bounds = shape.getCodePath().boundingRect();
-        QVERIFY2(std::isfinite(bounds.width()) && std::isfinite(bounds.left()), qPrintable(QString::number(mode)));
-        QVERIFY(!shape.getCodePath().isEmpty());
-        // Points hang 0.05 below their place.
-        QVERIFY(bounds.left() >= 0.0 && bounds.right() <= kBox + 1e-9);
-        QVERIFY(bounds.top() >= 0.0 && bounds.bottom() <= kBox + 0.05 + 1e-9);
+        for (bool reversal : {false, true}) {
+            MkShape2DCode shape;
+            shape.setText(QString());
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No input data")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^2D code not encoded")));
+            setParam(shape, [mode, reversal](Mk2DCodeParam &p) {
+                p.mode = mode;
+                p.reversal = reversal;
+            });
+            QCOMPARE(shape.getModuleWidth(), 0);
+            QVERIFY(shape.getCodePath().isEmpty());
+            QVERIFY(shape.getLines().isEmpty());
+            QVERIFY(!shape.getEncodeError().isEmpty());
+        }
     }
 }
 

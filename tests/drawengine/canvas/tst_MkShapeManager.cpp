@@ -77,7 +77,7 @@ private slots:
     void shapeRecordThatCannotBeBuiltIsRefused_data();
     void shapeRecordThatCannotBeBuiltIsRefused();
     void textRecordThatCannotBeLaidOutIsRefused();
-    void hatchTooFineForTheOutlineIsRefused();
+    void hatchTooFineForTheOutlineLoadsWithoutIt();
     void inputsThatOnceBrokeTheLoaderAreHandledQuickly();
     void everyTruncationOfATextDocumentIsRefused();
     void clearEmptiesDocumentAndCounter();
@@ -434,8 +434,6 @@ void tst_MkShapeManager::shapeRecordThatCannotBeBuiltIsRefused_data()
         << int(ShapeType::TDOT) << 65 + 8 * 8 << bigEndianDouble(0.005);
     QTest::newRow("rounding transform moving beyond any field")
         << int(ShapeType::Ellipse) << 137 + 6 * 8 << bigEndianDouble(4.7e233);
-    QTest::newRow("hatch spacing of a nanometre")
-        << int(ShapeType::Rect) << 209 << (QByteArray::fromHex("00000000") + bigEndianDouble(1e-6));
     QTest::newRow("hatch spacing not a number")
         << int(ShapeType::TDOT) << 213 << bigEndianDouble(qInf());
 }
@@ -457,11 +455,10 @@ void tst_MkShapeManager::shapeRecordThatCannotBeBuiltIsRefused()
     QCOMPARE(target.itemModel()->rowCount(), 0);
 }
 
-void tst_MkShapeManager::hatchTooFineForTheOutlineIsRefused()
+void tst_MkShapeManager::hatchTooFineForTheOutlineLoadsWithoutIt()
 {
     // A test pattern draws at fixed coordinates whatever its stored rect
-    // says: a small rect must not let a hatch through that its real outline
-    // makes far too fine.
+    // says: its real outline, not the rect, decides what the hatch costs.
     MkShapeManager source;
     source.addShape(ShapeType::TDOT, QRectF(0, 0, 10, 10));
     QByteArray damaged = saveDocument(source);
@@ -473,14 +470,19 @@ void tst_MkShapeManager::hatchTooFineForTheOutlineIsRefused()
     MkShapeManager target;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!loadDocument(target, damaged));
-    QVERIFY(timer.elapsed() < 1000);
-    QCOMPARE(documentItemCount(target), 0);
-
-    // The same hatch at a sane spacing loads.
-    damaged.replace(213, 8, bigEndianDouble(0.5));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too small for the outline")));
     QVERIFY(loadDocument(target, damaged));
-    QVERIFY(!target.getShapeList().first()->getFillLines().isEmpty());
+    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(documentItemCount(target), 1);
+    QVERIFY(target.getShapeList().first()->isFillDeclined());
+    QVERIFY(target.getShapeList().first()->getFillLines().isEmpty());
+
+    // The same hatch at a sane spacing is built.
+    damaged.replace(213, 8, bigEndianDouble(0.5));
+    MkShapeManager sane;
+    QVERIFY(loadDocument(sane, damaged));
+    QVERIFY(!sane.getShapeList().first()->isFillDeclined());
+    QVERIFY(!sane.getShapeList().first()->getFillLines().isEmpty());
 }
 
 void tst_MkShapeManager::inputsThatOnceBrokeTheLoaderAreHandledQuickly()

@@ -157,7 +157,7 @@ private slots:
         QVERIFY(shape->getLines().controlPointRect().height() > 2 * before.controlPointRect().height());
     }
 
-    // The second baseline is the truncated first-line height plus the line spacing.
+    // The second baseline is the first line's height plus the line spacing.
     void trueTypeLinesAreSpacedInMillimetres_data()
     {
         QTest::addColumn<double>("lineSpan");
@@ -175,7 +175,7 @@ private slots:
 
         QPainterPath expected;
         expected.addText(0, 0, font, QStringLiteral("Ag"));
-        const int offset = int(expected.controlPointRect().height() + lineSpan);
+        const double offset = expected.controlPointRect().height() + lineSpan;
         expected.addText(0, offset, font, QStringLiteral("Ag"));
         const QSizeF size = outlineSizeMm(*shape);
         QVERIFY2(qAbs(size.height() - expected.controlPointRect().height()) < 1e-9,
@@ -237,14 +237,14 @@ private slots:
         shape->setWordSpan(0);
         shape->setText(QStringLiteral("II\nII"));
         shape->setLineSpan(4);
-        // The next line starts the drawn height plus 4 mm, truncated, lower.
+        // The next line starts the drawn height plus 4 mm lower.
         MkShxFontParam font = shxFont(10);
         MkPathGlyphCallback first;
         font.parser.drawText(&first, "II", 0, 0, 0);
         QPainterPath drawn;
         for (const QPainterPath &glyph : first.getPath())
             drawn.addPath(glyph);
-        const int offset = int(drawn.controlPointRect().height() + 4);
+        const double offset = drawn.controlPointRect().height() + 4;
         MkPathGlyphCallback second;
         font.parser.drawText(&second, "II", 0, -offset, 0);
         for (const QPainterPath &glyph : second.getPath())

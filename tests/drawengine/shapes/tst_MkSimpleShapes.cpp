@@ -314,18 +314,19 @@ private slots:
         QVERIFY(line.getFillLines().isEmpty());
     }
 
-    void lineAngleFoldsTheTransform()
+    void lineAngleKeepsTheFirstPointAndTheLength()
     {
         MkLineShape line;
-        line.setTransformParam(QTransform::fromScale(2, 2));
+        line.setTransformParam(QTransform::fromScale(2, 2).translate(1, 0));
         QVERIFY(qAbs(line.length() - 2 * std::sqrt(200.0)) < 1e-12);
         line.setAngle(90);
-        QVERIFY(line.getTransformParam().isIdentity());
         QVERIFY(qAbs(line.angle() - 90) < 1e-9);
         QVERIFY(qAbs(line.length() - 2 * std::sqrt(200.0)) < 1e-9);
         const QPolygonF segment = outlineMm(line).first();
-        QVERIFY(near(segment.at(0), QPointF(0, 0)));
-        QVERIFY(near(segment.at(1), QPointF(0, -2 * std::sqrt(200.0)), 1e-9));
+        QVERIFY(near(segment.at(0), QPointF(2, 0), 1e-9));
+        QVERIFY(near(segment.at(1), QPointF(2, -2 * std::sqrt(200.0)), 1e-9));
+        // Folded into the rectangle (length) and the transform (angle, first point).
+        QCOMPARE(line.getRect(), QRectF(0, 0, 2 * std::sqrt(200.0), 0));
     }
 
     void lineLengthZeroIsIgnored()
@@ -344,6 +345,8 @@ private slots:
         MkLineShape line;
         line.setLength(33);
         line.setAngle(30);
+        // The base record alone, as every simple shape writes it.
+        QCOMPARE(saved(line).size(), saved(MkRectShape()).size());
         MkLineShape back;
         QVERIFY(loadInto(back, saved(line)));
         back.paint();

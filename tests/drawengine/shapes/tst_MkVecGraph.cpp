@@ -1,4 +1,5 @@
 #include "MkCoord.h"
+#include "MkMessageLog.h"
 #include "MkVecGraph.h"
 
 #include <QtTest>
@@ -190,14 +191,33 @@ private slots:
         QCOMPARE(polygons.first(), QPolygonF(QVector<QPointF>{ QPointF(0, 20), QPointF(20, 20), QPointF(20, 0) }));
     }
 
-    void plainDotPltReadsNothing()
+    void pathsWithoutAFileReadNothing_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no path (a drawing made by its factory)") << QString();
+        QTest::newRow("plain .plt") << QStringLiteral(".PLT");
+    }
+
+    void pathsWithoutAFileReadNothing()
+    {
+        QFETCH(QString, path);
         MkVecGraph shape;
         shape.paint();
-        shape.setImagePath(QStringLiteral(".PLT"));
-        QCOMPARE(shape.getImagePath(), QStringLiteral(".PLT"));
+        MkMessageLog log;
+        shape.setImagePath(path);
+        QCOMPARE(shape.getImagePath(), path);
         QVERIFY(!shape.isUpdate());
         QVERIFY(shape.getErrorString().isEmpty());
+        QCOMPARE(log.all(), QStringList());
+    }
+
+    void aMissingFileLogsItsErrorPlainly()
+    {
+        MkVecGraph shape;
+        MkMessageLog log;
+        shape.setImagePath(folder.filePath(QStringLiteral("missing.plt")));
+        QVERIFY2(log.all().contains(QStringLiteral("Z540.LogMkVecGraph: file open failed... No such file or directory")),
+                 qPrintable(log.all().join(QLatin1Char('\n'))));
     }
 
     void recordKeepsShapeAndPathAndRereadsTheFile()
