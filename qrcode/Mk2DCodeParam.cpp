@@ -1,5 +1,7 @@
 #include "Mk2DCodeParam.h"
 
+#include <QObject>
+
 Mk2DCodeParam::Mk2DCodeParam()
     : mode(0)
     , version(0)
@@ -25,4 +27,15 @@ bool Mk2DCodeParam::operator==(const Mk2DCodeParam &other) const
 bool Mk2DCodeParam::operator!=(const Mk2DCodeParam &other) const
 {
     return !(*this == other);
+}
+
+QStringList Mk2DCodeParam::modeNames()
+{
+    return {QObject::tr("OutLine"), QObject::tr("Rectangle"), QObject::tr("Ellipse"),
+            QObject::tr("Point"), QObject::tr("Line")};
+}
+
+QString Mk2DCodeParam::automaticName()
+{
+    return QObject::tr("Defualt");
 }

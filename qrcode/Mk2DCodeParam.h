@@ -4,6 +4,7 @@
 #include "MkQRCodeLibGlobal.h"
 
 #include <QMetaType>
+#include <QStringList>
 
 // Every setting of one 2D code. Fields take any value; the shape and the
 // encoders bring them into range where they are used.
@@ -14,6 +15,12 @@ public:
 
     bool operator==(const Mk2DCodeParam &other) const;
     bool operator!=(const Mk2DCodeParam &other) const;
+
+    // What the 2D-code editor lists, in the operator's language: the five
+    // drawing modes by index, and the name of the encoder's own choice of
+    // version, mask or error correction.
+    static QStringList modeNames();
+    static QString automaticName();
 
     int mode;      // 0 outline, 1 rectangles, 2 ellipses, 3 points, 4 lines
     int version;   // symbol version or size; 0 lets the encoder choose

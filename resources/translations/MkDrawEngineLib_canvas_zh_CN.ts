@@ -50,9 +50,9 @@
 <context>
     <name>MkGraphicsTextItem</name>
     <message>
-        <location filename="../../drawengine/canvas/MkGraphicsTextItem.cpp" line="+44"/>
+        <location filename="../../drawengine/canvas/MkGraphicsTextItem.cpp" line="+43"/>
         <source>TEXT</source>
-        <translation type="unfinished"></translation>
+        <translation>文本</translation>
     </message>
 </context>
 <context>
@@ -60,17 +60,17 @@
     <message>
         <location filename="../../drawengine/canvas/MkObjectTreeWidget.cpp" line="+18"/>
         <source>id</source>
-        <translation type="unfinished"></translation>
+        <translation>编号</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>text</source>
-        <translation type="unfinished"></translation>
+        <translation>文本</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>shape</source>
-        <translation type="unfinished"></translation>
+        <translation>图形</translation>
     </message>
 </context>
 <context>
@@ -93,22 +93,22 @@
     <message>
         <location filename="../../drawengine/canvas/undocommand/MkItemPosCommand.cpp" line="+13"/>
         <source>Pos %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>位置 %1 %2</translation>
     </message>
     <message>
         <location filename="../../drawengine/canvas/undocommand/MkItemPropertyCommand.cpp" line="+11"/>
         <source>Property</source>
-        <translation type="unfinished"></translation>
+        <translation>属性</translation>
     </message>
     <message>
         <location filename="../../drawengine/canvas/undocommand/MkItemTransformCommand.cpp" line="+13"/>
         <source>Transform %1</source>
-        <translation type="unfinished"></translation>
+        <translation>变换 %1</translation>
     </message>
     <message>
         <location filename="../../drawengine/canvas/undocommand/MkSetItemPosSizeCommand.cpp" line="+14"/>
         <source>MkSetItemPosSizeCommand</source>
-        <translation type="unfinished"></translation>
+        <translation>设置位置和尺寸</translation>
     </message>
 </context>
 </TS>

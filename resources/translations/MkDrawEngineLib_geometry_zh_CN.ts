@@ -4,39 +4,39 @@
 <context>
     <name>MkVecGraph</name>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="97"/>
+        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="+98"/>
         <source>empty .plt file</source>
-        <translation type="unfinished"></translation>
+        <translation>.plt 文件为空</translation>
     </message>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="105"/>
+        <location line="+8"/>
         <source>no lines in the .plt file</source>
-        <translation type="unfinished"></translation>
+        <translation>.plt 文件中没有线条</translation>
     </message>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="118"/>
+        <location line="+13"/>
         <source>not a .plt file: </source>
-        <translation type="unfinished"></translation>
+        <translation>不是 .plt 文件：</translation>
     </message>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="125"/>
+        <location line="+7"/>
         <source>file open failed: </source>
-        <translation type="unfinished"></translation>
+        <translation>文件打开失败：</translation>
     </message>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="129"/>
+        <location line="+4"/>
         <source>the .plt file is too large</source>
-        <translation type="unfinished"></translation>
+        <translation>.plt 文件过大</translation>
     </message>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="139"/>
+        <location line="+8"/>
         <source>the .plt file cannot be read whole</source>
-        <translation type="unfinished"></translation>
+        <translation>.plt 文件无法完整读取</translation>
     </message>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="177"/>
+        <location line="+44"/>
         <source>too many points in the .plt file</source>
-        <translation type="unfinished"></translation>
+        <translation>.plt 文件中的点过多</translation>
     </message>
 </context>
 </TS>

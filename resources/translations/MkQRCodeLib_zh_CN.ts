@@ -4,26 +4,32 @@
 <context>
     <name>QObject</name>
     <message>
+        <location filename="../../qrcode/Mk2DCodeParam.cpp" line="+40"/>
         <source>Defualt</source>
         <translation>默认</translation>
     </message>
     <message>
+        <location line="-6"/>
         <source>OutLine</source>
         <translation>轮廓</translation>
     </message>
     <message>
+        <location line="+0"/>
         <source>Rectangle</source>
         <translation>矩形</translation>
     </message>
     <message>
+        <location line="+0"/>
         <source>Ellipse</source>
         <translation>椭圆</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Point</source>
         <translation>点</translation>
     </message>
     <message>
+        <location line="+0"/>
         <source>Line</source>
         <translation>线</translation>
     </message>

@@ -79,8 +79,9 @@
 <context>
     <name>MkParamRangeManager</name>
     <message>
+        <location filename="../../app/core/MkParamRangeManager.cpp" line="+56"/>
         <source>load param range</source>
-        <translation type="unfinished"></translation>
+        <translation>加载参数范围</translation>
     </message>
 </context>
 </TS>

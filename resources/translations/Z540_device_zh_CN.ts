@@ -47,14 +47,14 @@
 <context>
     <name>MkSession</name>
     <message>
-        <location filename="../../app/device/MkSession.cpp" line="83"/>
+        <location filename="../../app/device/MkSession.cpp" line="+83"/>
         <source>connected</source>
-        <translation type="unfinished"></translation>
+        <translation>已连接</translation>
     </message>
     <message>
-        <location filename="../../app/device/MkSession.cpp" line="83"/>
+        <location line="+0"/>
         <source>not connected</source>
-        <translation type="unfinished"></translation>
+        <translation>未连接</translation>
     </message>
 </context>
 </TS>

@@ -196,67 +196,67 @@
     <message>
         <location filename="../../app/shell/MkWidgetLogin.ui" line="+6"/>
         <source>MkWdigetLogin</source>
-        <translation type="unfinished"></translation>
+        <translation>用户登录</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>Users login</source>
-        <translation type="unfinished"></translation>
+        <translation>用户登录</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>类型</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Administrator</source>
-        <translation type="unfinished"></translation>
+        <translation>管理员</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Operator-1</source>
-        <translation type="unfinished"></translation>
+        <translation>操作员1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Operator-2</source>
-        <translation type="unfinished"></translation>
+        <translation>操作员2</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Designer</source>
-        <translation type="unfinished"></translation>
+        <translation>设计员</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>PassWord</source>
-        <translation type="unfinished"></translation>
+        <translation>密码</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <location filename="../../app/shell/MkWidgetLogin.cpp" line="+115"/>
         <source>User Login</source>
-        <translation type="unfinished"></translation>
+        <translation>用户登录</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Password Error</source>
-        <translation type="unfinished"></translation>
+        <translation>密码错误</translation>
     </message>
 </context>
 <context>
@@ -264,7 +264,7 @@
     <message>
         <location filename="../../app/shell/MkWidgetStartup.ui" line="+26"/>
         <source>MkWidgetStartup</source>
-        <translation type="unfinished"></translation>
+        <translation>启动</translation>
     </message>
 </context>
 </TS>

@@ -80,6 +80,17 @@ void tst_Mk2DCodeParam::libraryCarriesItsChineseTranslation()
     QCOMPARE(translator.translate("QObject", "Defualt"), QStringLiteral(u"默认"));
     QCOMPARE(translator.translate("QObject", "OutLine"), QStringLiteral(u"轮廓"));
     QCOMPARE(translator.translate("QObject", "Line"), QStringLiteral(u"线"));
+
+    // The names the 2D-code editor lists, in the operator's language.
+    QCOMPARE(Mk2DCodeParam::modeNames(), QStringList({QStringLiteral("OutLine"), QStringLiteral("Rectangle"),
+                                                      QStringLiteral("Ellipse"), QStringLiteral("Point"),
+                                                      QStringLiteral("Line")}));
+    QCoreApplication::installTranslator(&translator);
+    QCOMPARE(Mk2DCodeParam::modeNames(), QStringList({QStringLiteral(u"轮廓"), QStringLiteral(u"矩形"),
+                                                      QStringLiteral(u"椭圆"), QStringLiteral(u"点"),
+                                                      QStringLiteral(u"线")}));
+    QCOMPARE(Mk2DCodeParam::automaticName(), QStringLiteral(u"默认"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_GUILESS_MAIN(tst_Mk2DCodeParam)
