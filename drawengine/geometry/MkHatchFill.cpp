@@ -358,10 +358,11 @@ bool MkHatchFill::withinLimit(double rows, double edges)
 }
 
 namespace {
+// The reason is shown to the operator; spacing is in pixels, so it is logged only.
 void decline(QString *declined, double spacing)
 {
-    const QString why = QStringLiteral("hatch spacing %1 too small for the outline").arg(spacing);
-    qCWarning(lcMk).noquote() << why << "- no hatch";
+    const QString why = QStringLiteral("fill spacing too fine for the outline");
+    qCWarning(lcMk).noquote() << why << "(" << spacing << "px ), no hatch";
     if (declined)
         *declined = why;
 }

@@ -214,21 +214,21 @@ private slots:
         MkAbstractGraphicsItem *item = source.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
         QVERIFY(item);
         item->setFillParam(lineFill(1e-6));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too small for the outline")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too fine for the outline")));
         item->getShapeBase()->setUpdate(1);
         item->getShapeBase()->paint();
         QVERIFY(item->getShapeBase()->isFillDeclined());
         const QByteArray saved = saveDocument(source);
 
         MkShapeManager target;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too small for the outline")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too fine for the outline")));
         QElapsedTimer timer;
         timer.start();
         QVERIFY(loadDocument(target, saved));
         QVERIFY(timer.elapsed() < 2000);
         MkShapeBase *back = target.getShapeList().first();
         QVERIFY(back->isFillDeclined());
-        QVERIFY(back->fillDeclinedReason().contains(QStringLiteral("too small")));
+        QVERIFY(back->fillDeclinedReason().contains(QStringLiteral("too fine")));
         QVERIFY(back->getFillLines().isEmpty());
         QVERIFY(!back->getLines().isEmpty());
         QCOMPARE(back->getFillParam().spac, 1e-6);   // kept: saved again as it was

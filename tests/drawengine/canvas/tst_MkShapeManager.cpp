@@ -470,7 +470,7 @@ void tst_MkShapeManager::hatchTooFineForTheOutlineLoadsWithoutIt()
     MkShapeManager target;
     QElapsedTimer timer;
     timer.start();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too small for the outline")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too fine for the outline")));
     QVERIFY(loadDocument(target, damaged));
     QVERIFY(timer.elapsed() < 1000);
     QCOMPARE(documentItemCount(target), 1);

@@ -270,13 +270,19 @@ private slots:
     {
         QFETCH(double, spacing);
         const QList<QPolygonF> square = { closedRect(0, 0, 50, 50) };
-        if (spacing > 0 && qIsFinite(spacing)) {
+        // Only a usable spacing too fine for the outline is declined, with a reason.
+        const bool declines = spacing > 0 && qIsFinite(spacing);
+        if (declines) {
             for (int i = 0; i < 3; ++i)
-                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too small")));
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too fine")));
         }
-        QVERIFY(MkHatchFill::hatch(square, FillType::Line, spacing, 0).isEmpty());
-        QVERIFY(MkHatchFill::hatch(square, FillType::ULine, spacing, 10).isEmpty());
-        QVERIFY(MkHatchFill::scanLines(square, spacing).isEmpty());
+        QString why = QStringLiteral("stale");
+        QVERIFY(MkHatchFill::hatch(square, FillType::Line, spacing, 0, &why).isEmpty());
+        QCOMPARE(why.isEmpty(), !declines);
+        QVERIFY(MkHatchFill::hatch(square, FillType::ULine, spacing, 10, &why).isEmpty());
+        QCOMPARE(why.isEmpty(), !declines);
+        QVERIFY(MkHatchFill::scanLines(square, spacing, &why).isEmpty());
+        QCOMPARE(why.isEmpty(), !declines);
     }
 
     void otherFillTypesAndEmptyOutlinesGiveNoLines()
