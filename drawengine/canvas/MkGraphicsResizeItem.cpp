@@ -39,11 +39,9 @@ const char *reopenRefusal(MkShapeBase &shape)
         QDataStream in(record);
         return MkShapeRecordCheck::checkTextRecord(in);
     }
-    if (const char *why = MkShapeRecordCheck::checkShape(shape))
-        return why;
-    if (dynamic_cast<MkTextShapeBase *>(&shape))
-        return nullptr;
-    return MkShapeRecordCheck::checkHatchWork(shape);
+    // A hatch too large for the hatcher is declined when it is built; the
+    // document still opens.
+    return MkShapeRecordCheck::checkShape(shape);
 }
 
 struct ItemResize
