@@ -57,11 +57,9 @@ bool MkGraphicsBarCodeItem::load(QDataStream &stream)
     shape->load(stream);
     if (stream.status() != QDataStream::Ok)
         return true;
-    // A damaged record must not make the code, its outline or its hatch explode.
-    const char *why = MkShapeRecordCheck::checkShape(*shape);
-    if (!why)
-        why = MkShapeRecordCheck::checkHatchWork(*shape);
-    if (why) {
+    // A damaged record must not make the code or its outline explode; a hatch
+    // too large for the hatcher is declined when it is built.
+    if (const char *why = MkShapeRecordCheck::checkShape(*shape)) {
         qCWarning(lcMk) << "barcode record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
         return true;
