@@ -122,12 +122,17 @@ void MkGraphicsResizeItem::setPos(const QPointF &p)
 
 void MkGraphicsResizeItem::setRotation(double angle)
 {
-    rotationAngle = angle;
-    // Taken once: every item's new transform refits the frame on the way.
-    const QPointF centre = pos() + rect().center();
+    rotateItems(selectedItems, angle, pos() + rect().center());
+}
+
+void MkGraphicsResizeItem::rotateItems(const QList<QGraphicsItem *> &items, double angle, const QPointF &centre)
+{
+    if (items == selectedItems)
+        rotationAngle = angle;
     const double k = MkCoord::getInstance()->pix2mm(1);
-    const QList<QGraphicsItem *> items = selectedItems;
-    for (QGraphicsItem *item : items) {
+    // A copy: every item's new transform refits the frame on the way.
+    const QList<QGraphicsItem *> turned = items;
+    for (QGraphicsItem *item : turned) {
         auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
         if (!graphicsItem)
             continue;

@@ -50,6 +50,10 @@ public:
     // Turns the selection by angle degrees about the frame's centre,
     // without undo: the caller records it.
     void setRotation(double angle);
+    // Turns the given items by angle degrees about centre (scene
+    // coordinates), without undo, and refits the frame. Undo commands use it
+    // to act on the items they were made for.
+    void rotateItems(const QList<QGraphicsItem *> &items, double angle, const QPointF &centre);
     // The last angle given for a selection of several items, the item's own
     // rotation for a single one, 0 for none.
     double rotation() const;

@@ -86,25 +86,29 @@ MkAbstractGraphicsItem *MkGraphicsScene::getItemById(int id) const
 
 void MkGraphicsScene::setMirror(int orientation)
 {
+    mirrorItems(frame->selectItem(), orientation, QRectF(frame->pos(), frame->rect().size()));
+}
+
+void MkGraphicsScene::mirrorItems(const QList<QGraphicsItem *> &items, int orientation, const QRectF &bounds)
+{
     if (orientation != 1 && orientation != 2)
         return;
-    // Taken once: every item's scale refits the frame on the way.
-    const QPointF fp = frame->pos();
-    const QRectF fr = frame->rect();
-    const QList<QGraphicsItem *> items = frame->selectItem();
-    for (QGraphicsItem *item : items) {
+    // A copy: every item's scale refits the frame on the way.
+    const QList<QGraphicsItem *> mirrored = items;
+    for (QGraphicsItem *item : mirrored) {
         auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
         if (!graphicsItem)
             continue;
-        const QPointF off = item->pos() - fp;
+        const QPointF off = item->pos() - bounds.topLeft();
         if (orientation == 1) {
             graphicsItem->scale(-1, 1);
-            item->setPos(fp.x() + fr.width() - off.x(), fp.y() + off.y());
+            item->setPos(bounds.left() + bounds.width() - off.x(), bounds.top() + off.y());
         } else {
             graphicsItem->scale(1, -1);
-            item->setPos(fp.x() + off.x(), fp.y() + fr.height() - off.y());
+            item->setPos(bounds.left() + off.x(), bounds.top() + bounds.height() - off.y());
         }
     }
+    frame->resizeFromChild();
 }
 
 void MkGraphicsScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

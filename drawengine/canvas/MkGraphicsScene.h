@@ -32,6 +32,9 @@ public:
     // Mirrors the selection inside the frame: 1 horizontally, 2 vertically,
     // anything else not at all. No undo: mirroring again restores it.
     void setMirror(int orientation);
+    // Mirrors the given items inside the rectangle bounds (scene
+    // coordinates) as setMirror does inside the frame, then refits the frame.
+    void mirrorItems(const QList<QGraphicsItem *> &items, int orientation, const QRectF &bounds);
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;

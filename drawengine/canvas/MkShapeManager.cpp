@@ -214,6 +214,11 @@ bool MkShapeManager::load(QDataStream &stream)
             return fail("item position not a number");
     }
     stream.setVersion(version);
+    if (checkOnly) {
+        MkVariantTextManager::deleteEntries(entries);
+        deletePending(pending);
+        return true;
+    }
 
     // The stream was read whole: the document takes it.
     MkVariantTextManager::getInstance()->append(lastId, entries);
@@ -325,6 +330,14 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items)
     }
     MkPointSort::getInstance()->markGraphSort(graph);
     return graph;
+}
+
+bool MkShapeManager::check(QDataStream &stream)
+{
+    checkOnly = true;
+    const bool loads = load(stream);
+    checkOnly = false;
+    return loads;
 }
 
 MkMarkGraph MkShapeManager::getShapeLines()

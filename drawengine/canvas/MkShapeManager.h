@@ -51,6 +51,8 @@ public:
     // Adds the items of a stored document to this one. A damaged or
     // truncated stream adds nothing, changes nothing and gives false.
     bool load(QDataStream &stream);
+    // Whether load would take the stream; reads it whole and changes nothing.
+    bool check(QDataStream &stream);
 
     QVector<MkShapeBase *> getShapeList() const;
     QVector<MkShapeBase *> getSelectedShapeList() const;
@@ -75,6 +77,7 @@ private:
     MkGraphicsScene *graphicsScene = nullptr;
     MkItemModel *model = nullptr;
     int idCounter = 0;
+    bool checkOnly = false;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
 };

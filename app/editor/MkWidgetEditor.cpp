@@ -1,0 +1,663 @@
+#include "MkWidgetEditor.h"
+#include "ui_MkWidgetEditor.h"
+
+#include "MkAbstractGraphicsTextItem.h"
+#include "MkCoord.h"
+#include "MkDocumentFile.h"
+#include "MkFileDialogs.h"
+#include "MkGraphics2DCodeItem.h"
+#include "MkGraphicsDocument.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
+#include "MkGraphicsView.h"
+#include "MkItemPropertyEditorManager.h"
+#include "MkLogging.h"
+#include "MkSettingsManager.h"
+#include "MkShapeBase.h"
+#include "MkShapeManager.h"
+#include "MkTextShapeBase.h"
+#include "MkVariantText.h"
+#include "MkVecGraphItemFactory.h"
+#include "MkWidgetGeometricItem.h"
+#include "MkWidgetItemPropertyEditor.h"
+#include "MkWidgetMatrix.h"
+#include "undocommand/MkAddCommand.h"
+#include "undocommand/MkCopyCommand.h"
+#include "undocommand/MkFillCommand.h"
+#include "undocommand/MkMatrixCommand.h"
+#include "undocommand/MkMirrorCommand.h"
+#include "undocommand/MkObjectListRow.h"
+#include "undocommand/MkRemoveCommand.h"
+#include "undocommand/MkRotateCommand.h"
+#include "undocommand/MkRoundCommand.h"
+#include "undocommand/MkUndoMacro.h"
+
+#include <QButtonGroup>
+#include <QDataStream>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QUndoStack>
+
+MK_LOGGING_CATEGORY(MkWidgetEditor)
+
+namespace {
+enum RightPage { ToolsPage = 0, ObjectListPage = 1, PensPage = 2 };
+
+// The pen lists hold "1" to "16"; other pens show at the nearest end.
+int penIndex(int pen)
+{
+    return qBound(1, pen, 16) - 1;
+}
+} // namespace
+
+MkWidgetEditor::MkWidgetEditor(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::MkWidgetEditor)
+{
+    ui->setupUi(this);
+    ui->labelpen->hide();
+    ui->cbbPens->hide();
+    setButtonStyle();
+
+    MkGraphicsDocument *doc = ui->doc;
+    picker = new MkWidgetGeometricItem;
+    picker->setWindowFlags(Qt::FramelessWindowHint);
+    connect(picker, &MkWidgetGeometricItem::sigButtonClick, doc,
+            static_cast<void (MkGraphicsDocument::*)(int)>(&MkGraphicsDocument::slotCreateShape));
+
+    panel = new MkWidgetItemPropertyEditor;
+    connect(panel, &MkWidgetItemPropertyEditor::twoDCodeCloneText, this, &MkWidgetEditor::cloneText);
+
+    doc->setObjectTree(ui->treeView);
+    connect(doc, &MkGraphicsDocument::sigDeleteItems, this, [this] { editorManager->setEditorItem(nullptr); });
+
+    connect(doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
+    connect(doc->view(), &MkGraphicsView::sigOnItemDouble, this, &MkWidgetEditor::showItemPen);
+    connect(doc->itemMag(), &MkShapeManager::sigAddedShape, this, &MkWidgetEditor::addedShape);
+    connect(this, &MkWidgetEditor::sigCreatePixmap, doc,
+            static_cast<void (MkGraphicsDocument::*)(int)>(&MkGraphicsDocument::slotCreateShape));
+
+    editorManager = new MkItemPropertyEditorManager(this);
+    editorManager->addEditor(panel);
+
+    shapeButtons = new QButtonGroup;
+    shapeButtons->addButton(ui->btnText, int(ShapeType::Text));
+    shapeButtons->addButton(ui->btnQRCode, int(ShapeType::QRCode));
+    shapeButtons->addButton(ui->btnBarCode, int(ShapeType::BarCode));
+    connect(shapeButtons, static_cast<void (QButtonGroup::*)(int)>(&QButtonGroup::buttonClicked), doc,
+            static_cast<void (MkGraphicsDocument::*)(int)>(&MkGraphicsDocument::slotCreateShape));
+
+    for (int pen = 1; pen <= 16; ++pen) {
+        ui->cbbPens->addItem(QString::number(pen));
+        ui->cbbPens2->addItem(QString::number(pen));
+    }
+    qCDebug(lcMk) << "Scene size" << doc->scene()->sceneRect();
+}
+
+MkWidgetEditor::~MkWidgetEditor()
+{
+    disconnect(ui->doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
+    delete shapeButtons;
+    delete ui;
+    delete picker;
+    delete panel;
+    delete editorManager;
+}
+
+void MkWidgetEditor::setMainWindow(QWidget *value)
+{
+    window = value;
+}
+
+QWidget *MkWidgetEditor::mainWindow() const
+{
+    return window;
+}
+
+MkGraphicsDocument *MkWidgetEditor::document() const
+{
+    return ui->doc;
+}
+
+MkWidgetItemPropertyEditor *MkWidgetEditor::propertyEditor() const
+{
+    return panel;
+}
+
+MkWidgetGeometricItem *MkWidgetEditor::shapePicker() const
+{
+    return picker;
+}
+
+QString MkWidgetEditor::currentFilePath() const
+{
+    return currentPath;
+}
+
+void MkWidgetEditor::setButtonStyle()
+{
+    const QString style = QStringLiteral(
+        "QPushButton{border-image: url(:/image/$name$.png);}QPushButton::hover{border-image: "
+        "url(:/image/$name$_3.png);}QPushButton:pressed{border-image: url(:/image/$name$_4.png);}"
+        "QPushButton::disabled{border-image: url(:/image/$name$_2.png);}");
+    const QObjectList children = ui->rightWidget->children();
+    for (QObject *child : children) {
+        if (auto *button = qobject_cast<QPushButton *>(child)) {
+            QString name = button->objectName();
+            name.remove(QStringLiteral("btn"), Qt::CaseSensitive);
+            button->setStyleSheet(QString(style).replace(QStringLiteral("$name$"), name.toLower()));
+        } else if (auto *combo = qobject_cast<QComboBox *>(child)) {
+            combo->setView(new QListView(combo));
+        }
+    }
+}
+
+bool MkWidgetEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    return QObject::eventFilter(watched, event);
+}
+
+void MkWidgetEditor::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        return;
+    }
+    QWidget::changeEvent(event);
+}
+
+// Files -----------------------------------------------------------------
+
+void MkWidgetEditor::setCurrentPath(const QString &path)
+{
+    currentPath = path;
+    emit sigFilePathChanged(path);
+}
+
+void MkWidgetEditor::clearDocument()
+{
+    ui->doc->scene()->clearSelection();
+    editorManager->setEditorItem(nullptr);
+    ui->doc->clear();
+    ui->doc->update();
+}
+
+void MkWidgetEditor::on_btnNewFile_clicked()
+{
+    setCurrentPath(QString());
+    clearDocument();
+}
+
+void MkWidgetEditor::on_btnOpenFile_clicked()
+{
+    open(MkFileDialogs::getOpenMarkFileName(window));
+}
+
+void MkWidgetEditor::on_btnFileManager_clicked()
+{
+    open(MkFileDialogs::getFileManagerFileName(window));
+}
+
+void MkWidgetEditor::open(const QString &path)
+{
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+bool MkWidgetEditor::loadFile(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    if (!MkDocumentFile::read(path, &bytes, &error)) {
+        qCWarning(lcMk) << "not opened:" << error;
+        QMessageBox::warning(nullptr, tr("Open File"), tr("The file was not opened: %1.").arg(error));
+        return false;
+    }
+    clearDocument();
+    QDataStream stream(bytes);
+    if (!ui->doc->itemMag()->load(stream)) {
+        // Checked above: only a fault of the loader itself comes here.
+        qCWarning(lcMk) << "checked document did not load:" << path;
+        setCurrentPath(QString());
+        return false;
+    }
+    setCurrentPath(path);
+    return true;
+}
+
+void MkWidgetEditor::on_btnSaveFile_clicked()
+{
+    const QString target = currentPath.isEmpty() ? MkFileDialogs::getSaveFileName(window) : currentPath;
+    if (!target.isEmpty())
+        saveTo(MkDocumentFile::withSuffix(target), true);
+}
+
+void MkWidgetEditor::on_btnAsSaveFile_clicked()
+{
+    const QString answer = MkFileDialogs::getSaveAsFileName(window);
+    if (!answer.isEmpty())
+        saveTo(MkDocumentFile::withSuffix(answer), true);
+}
+
+void MkWidgetEditor::savefile()
+{
+    if (!currentPath.isEmpty())
+        saveTo(MkDocumentFile::withSuffix(currentPath), false);
+}
+
+bool MkWidgetEditor::saveTo(const QString &target, bool tellOperator)
+{
+    QString error;
+    if (!MkDocumentFile::save(*ui->doc->itemMag(), target, &error)) {
+        qCWarning(lcMk) << "not saved:" << error;
+        if (tellOperator)
+            QMessageBox::warning(nullptr, tr("Save"), tr("The file was not saved: %1.").arg(error));
+        return false;
+    }
+    setCurrentPath(target);
+    return true;
+}
+
+void MkWidgetEditor::on_btnImage_clicked()
+{
+    static const QStringList filters = {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.bmp"),
+                                        QStringLiteral("*.jpeg"), QStringLiteral("*.gif"), QStringLiteral("*.pbm"),
+                                        QStringLiteral("*.plt")};
+    const QString path = MkFileDialogs::getOpenFileName(filters, window);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix() == QLatin1String("plt")) {
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            QMessageBox::warning(nullptr, tr("Picture"), tr("The drawing %1 cannot be read.").arg(path));
+            return;
+        }
+        file.close();
+        setCurrentPath(QString());
+        MkVecGraphItemFactory::getInstance()->setPath(path);
+        emit sigCreatePixmap(int(ShapeType::VecGraph));
+        return;
+    }
+    QPixmap pixmap;
+    if (!pixmap.load(path)) {
+        QMessageBox::warning(nullptr, tr("Picture"), tr("The picture %1 cannot be read.").arg(path));
+        return;
+    }
+    setCurrentPath(QString());
+    emit sigCreatePixmap(int(ShapeType::Pixmap));
+}
+
+// Items and selection ---------------------------------------------------
+
+QList<MkAbstractGraphicsItem *> MkWidgetEditor::selectedItems() const
+{
+    QList<MkAbstractGraphicsItem *> items;
+    const QList<QGraphicsItem *> selected = ui->doc->scene()->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            items.append(graphicsItem);
+    }
+    return items;
+}
+
+void MkWidgetEditor::sceneSelectChange()
+{
+    MkGraphicsDocument *doc = ui->doc;
+    const QList<QGraphicsItem *> selected = doc->scene()->selectedItems();
+    editorManager->setItems(selected);
+    panel->setUndoStack(doc->undoStack());
+    panel->setScene(doc->scene());
+    if (selected.size() == 1) {
+        if (auto *item = dynamic_cast<MkAbstractGraphicsItem *>(selected.first())) {
+            const int index = penIndex(item->getPenId());
+            ui->cbbPens->setCurrentIndex(index);
+            ui->cbbPens2->setCurrentIndex(index);
+        }
+    }
+    emit sigSelectItem(selected.size() == 1);
+    if (ui->stackedWidget->currentIndex() == PensPage)
+        ui->stackedWidget->setCurrentIndex(ToolsPage);
+}
+
+void MkWidgetEditor::addedShape(MkAbstractGraphicsItem *item)
+{
+    if (!item)
+        return;
+    MkGraphicsDocument *doc = ui->doc;
+    const int id = item->getShapeBase() ? item->getShapeBase()->getId() : -1;
+    QAbstractItemModel *model = doc->itemMag()->itemModel();
+    doc->undoStack()->push(new MkAddCommand(item, doc->scene(), model, id, model->rowCount() - 1));
+}
+
+void MkWidgetEditor::cloneText(MkGraphics2DCodeItem *code)
+{
+    if (!code)
+        return;
+    MkAbstractGraphicsItem *text = ui->doc->itemMag()->addShape(ShapeType::Text, QRectF(0, 0, 10, 10));
+    auto *target = text ? dynamic_cast<MkTextShapeBase *>(text->getShapeBase()) : nullptr;
+    auto *source = dynamic_cast<MkTextShapeBase *>(code->getShapeBase());
+    if (!target || !source)
+        return;
+    target->setFixedText(source->getFixedText());
+    target->setText(source->text());
+    target->setEnableVariantText(source->isEnableVariantText());
+    if (target->isEnableVariantText())
+        target->cloneVariantText(source->getVarTxt());
+    text->update();
+}
+
+void MkWidgetEditor::restoreItems(const QList<MkAbstractGraphicsItem *> &items)
+{
+    for (MkAbstractGraphicsItem *item : items) {
+        if (auto *textItem = dynamic_cast<MkAbstractGraphicsTextItem *>(item)) {
+            if (MkVariantText *variantText = textItem->getVariantText()) {
+                variantText->getNext();
+                textItem->fromVariantTextSetText();
+            }
+        }
+        ui->doc->scene()->addItem(item);
+    }
+}
+
+QList<MkAbstractGraphicsItem *> MkWidgetEditor::itemList() const
+{
+    QList<MkAbstractGraphicsItem *> items;
+    const QList<QGraphicsItem *> all = ui->doc->scene()->items(Qt::DescendingOrder);
+    for (QGraphicsItem *item : all) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            items.append(graphicsItem);
+    }
+    return items;
+}
+
+bool MkWidgetEditor::isEmpty() const
+{
+    return itemList().isEmpty();
+}
+
+int MkWidgetEditor::selectedCount() const
+{
+    return ui->doc->scene()->selectedItems().size();
+}
+
+void MkWidgetEditor::editItem()
+{
+    const QList<MkAbstractGraphicsItem *> items = selectedItems();
+    if (items.size() != 1 || selectedCount() != 1)
+        return;
+    if (panel->setItem(items.first()))
+        panel->show();
+}
+
+void MkWidgetEditor::clearUndoStack()
+{
+    ui->doc->undoStack()->clear();
+}
+
+void MkWidgetEditor::workSizeChange()
+{
+    const int size = MkSettingsManager::getInstance()->getGalvoParam()->getWorkSize();
+    ui->doc->view()->setWorkArea(QRect(-(size / 2), -(size / 2), size, size));
+    MkCoord::getInstance()->setDistance(size * 1000.0);
+}
+
+// Right-hand panel ------------------------------------------------------
+
+void MkWidgetEditor::displayObjectItem(bool isDisplay)
+{
+    ui->stackedWidget->setCurrentIndex(isDisplay ? ObjectListPage : ToolsPage);
+}
+
+void MkWidgetEditor::displayPropertyItem(bool show)
+{
+    if (!show) {
+        ui->stackedWidget->setCurrentIndex(ToolsPage);
+        return;
+    }
+    const QList<MkAbstractGraphicsItem *> items = selectedItems();
+    if (items.size() != 1 || selectedCount() != 1)
+        return;
+    ui->stackedWidget->setCurrentIndex(PensPage);
+    const int index = penIndex(items.first()->getPenId());
+    ui->cbbPens2->setCurrentIndex(index);
+    showPen(index + 1);
+}
+
+void MkWidgetEditor::showItemPen(MkAbstractGraphicsItem *item)
+{
+    if (!item)
+        return;
+    ui->stackedWidget->setCurrentIndex(PensPage);
+    const int index = penIndex(item->getPenId());
+    ui->cbbPens2->setCurrentIndex(index);
+    showPen(index + 1);
+}
+
+void MkWidgetEditor::showPen(int pen)
+{
+    Q_UNUSED(pen)
+}
+
+// Edit actions ----------------------------------------------------------
+
+void MkWidgetEditor::moveSelection(double dx, double dy)
+{
+    MkGraphicsResizeItem *frame = ui->doc->scene()->getGraphicsResizeItem();
+    if (!frame)
+        return;
+    frame->setPos(frame->pos() + QPointF(dx, dy));
+    emit frame->sigPosChanged();
+}
+
+void MkWidgetEditor::on_btnUp_clicked()
+{
+    moveSelection(0, -ui->spinBoxMove->value() / MkCoord::getInstance()->pix2mm(1.0));
+}
+
+void MkWidgetEditor::on_btnDown_clicked()
+{
+    moveSelection(0, ui->spinBoxMove->value() / MkCoord::getInstance()->pix2mm(1.0));
+}
+
+void MkWidgetEditor::on_btnLeft_clicked()
+{
+    moveSelection(-ui->spinBoxMove->value() / MkCoord::getInstance()->pix2mm(1.0), 0);
+}
+
+void MkWidgetEditor::on_btnRight_clicked()
+{
+    moveSelection(ui->spinBoxMove->value() / MkCoord::getInstance()->pix2mm(1.0), 0);
+}
+
+void MkWidgetEditor::on_btnOrigin_clicked()
+{
+    MkGraphicsResizeItem *frame = ui->doc->scene()->getGraphicsResizeItem();
+    if (!frame)
+        return;
+    const QPointF centre = frame->rect().center();
+    frame->setPos(-centre);
+    emit frame->sigPosChanged();
+}
+
+void MkWidgetEditor::rotateSelection(double undoAngle, double redoAngle)
+{
+    MkGraphicsDocument *doc = ui->doc;
+    if (MkGraphicsResizeItem *frame = doc->scene()->getGraphicsResizeItem())
+        doc->undoStack()->push(new MkRotateCommand(frame, doc->scene(), undoAngle, redoAngle));
+}
+
+void MkWidgetEditor::on_btnRotateLeft_clicked()
+{
+    const double angle = ui->spinBoxAngle->value();
+    rotateSelection(angle, -angle);
+}
+
+void MkWidgetEditor::on_btnRotateRight_clicked()
+{
+    const double angle = ui->spinBoxAngle->value();
+    rotateSelection(-angle, angle);
+}
+
+void MkWidgetEditor::on_btnMirror_clicked()
+{
+    QMenu menu(ui->rightWidget);
+    QAction *vertical = menu.addAction(tr("Vertical"));
+    QAction *horizontal = menu.addAction(tr("Horizontal"));
+    const QAction *chosen = menu.exec(ui->btnMirror->mapToGlobal(ui->btnMirror->rect().bottomLeft()));
+    if (chosen != vertical && chosen != horizontal)
+        return;
+    MkGraphicsDocument *doc = ui->doc;
+    doc->undoStack()->push(new MkMirrorCommand(doc->scene(), chosen == vertical ? 2 : 1));
+}
+
+void MkWidgetEditor::on_btnRounding_clicked()
+{
+    MkGraphicsDocument *doc = ui->doc;
+    MkUndoMacro macro(doc->undoStack(), QStringLiteral("Rounding"));
+    const QList<MkAbstractGraphicsItem *> items = selectedItems();
+    for (MkAbstractGraphicsItem *item : items) {
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(item);
+        if (!text)
+            continue;
+        const MkRoundingParam old = text->getRoundingParam();
+        MkRoundingParam arc;
+        arc.isEnableRounding = true;
+        text->setRoundingParam(arc);
+        doc->undoStack()->push(new MkRoundCommand(text, doc->scene(), old, arc));
+    }
+}
+
+void MkWidgetEditor::on_btnCopy_clicked()
+{
+    MkGraphicsDocument *doc = ui->doc;
+    const QList<MkAbstractGraphicsItem *> items = selectedItems();
+    for (MkAbstractGraphicsItem *item : items) {
+        const int row = doc->itemMag()->itemModel()->rowCount();
+        doc->undoStack()->push(new MkCopyCommand(item, doc->scene(), doc->itemMag(), row));
+    }
+}
+
+void MkWidgetEditor::on_btnMatrix_clicked()
+{
+    MkWidgetMatrix dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    MkGraphicsDocument *doc = ui->doc;
+    const QList<MkAbstractGraphicsItem *> copies =
+        doc->itemMag()->addMatrix(dialog.getVN(), dialog.getHN(), dialog.getHS(), dialog.getVS());
+    doc->undoStack()->push(new MkMatrixCommand(copies, doc->scene(), doc->itemMag()->itemModel()));
+}
+
+void MkWidgetEditor::on_btnDelete_clicked()
+{
+    const QList<MkAbstractGraphicsItem *> items = selectedItems();
+    if (ui->doc->scene()->selectedItems().isEmpty())
+        return;
+    MkGraphicsDocument *doc = ui->doc;
+    QAbstractItemModel *model = doc->itemMag()->itemModel();
+    MkUndoMacro macro(doc->undoStack(), QStringLiteral("Delete"));
+    for (MkAbstractGraphicsItem *item : items) {
+        const int row = MkObjectListRow::find(model, item);
+        if (row >= 0)
+            doc->undoStack()->push(new MkRemoveCommand(item, doc->scene(), model, row));
+    }
+}
+
+void MkWidgetEditor::on_btnFill_clicked()
+{
+    MkGraphicsDocument *doc = ui->doc;
+    const QList<MkAbstractGraphicsItem *> items = selectedItems();
+    for (MkAbstractGraphicsItem *item : items) {
+        const MkFillParam old = item->getFillParam();
+        MkFillParam fill;
+        if (old.fillType == int(FillType::None))
+            fill.fillType = int(FillType::Line);
+        item->setFillParam(fill);
+        doc->undoStack()->push(new MkFillCommand(item, doc->scene(), old, item->getFillParam()));
+    }
+}
+
+void MkWidgetEditor::on_btnUndo_clicked()
+{
+    ui->doc->undoStack()->undo();
+}
+
+void MkWidgetEditor::on_btnRedo_clicked()
+{
+    ui->doc->undoStack()->redo();
+}
+
+void MkWidgetEditor::on_btnView_clicked()
+{
+    ui->doc->view()->setScale(1);
+    ui->doc->view()->centerOn(0, 0);
+}
+
+void MkWidgetEditor::on_btnBarCode_clicked()
+{
+    // The shape buttons' group creates the barcode.
+}
+
+void MkWidgetEditor::on_btnGeometric_clicked()
+{
+    const QPoint corner = ui->btnGeometric->mapToGlobal(QPoint(ui->btnGeometric->width(), 0));
+    picker->move(corner);
+    picker->show();
+    picker->raise();
+    picker->activateWindow();
+}
+
+// Pens ------------------------------------------------------------------
+
+void MkWidgetEditor::on_cbbPens2_currentTextChanged(const QString &text)
+{
+    if (firstPenChange) {
+        firstPenChange = false;
+        return;
+    }
+    bool ok = false;
+    const int pen = text.toInt(&ok);
+    if (!ok)
+        return;
+    const QList<MkAbstractGraphicsItem *> items = selectedItems();
+    for (MkAbstractGraphicsItem *item : items) {
+        item->setPenId(pen);
+        ui->cbbPens->setCurrentIndex(pen - 1);
+    }
+    showPen(pen);
+}
+
+void MkWidgetEditor::on_cbbPens_currentTextChanged(const QString &text)
+{
+    bool ok = false;
+    const int pen = text.toInt(&ok);
+    if (!ok)
+        return;
+    const QList<MkAbstractGraphicsItem *> items = selectedItems();
+    for (MkAbstractGraphicsItem *item : items)
+        item->setPenId(pen);
+}
+
+void MkWidgetEditor::LoadPenParam()
+{
+    showPen(ui->cbbPens2->currentIndex() + 1);
+}
+
+void MkWidgetEditor::SavePenParam()
+{
+    MkSettingsManager::getInstance()->save();
+}
+
+void MkWidgetEditor::connectPenSignals()
+{
+    MkPenMap *pens = MkSettingsManager::getInstance()->getPens();
+    for (auto &entry : *pens)
+        connect(&entry.second, &MkPenParam::sigPenChanged, this, &MkWidgetEditor::SavePenParam,
+                Qt::UniqueConnection);
+}

@@ -1,0 +1,140 @@
+#ifndef MKWIDGETEDITOR_H
+#define MKWIDGETEDITOR_H
+
+#include <QList>
+#include <QWidget>
+
+class MkAbstractGraphicsItem;
+class MkGraphics2DCodeItem;
+class MkGraphicsDocument;
+class MkItemPropertyEditorManager;
+class MkWidgetGeometricItem;
+class MkWidgetItemPropertyEditor;
+class QButtonGroup;
+class QGraphicsItem;
+
+namespace Ui {
+class MkWidgetEditor;
+}
+
+// The editor page: one document between a bar of file and creation buttons
+// and a right-hand panel of tools, the object list and the pens. Every edit
+// goes on the document's undo stack; the main window moves the items to the
+// mark page and back, and asks for a silent save after every mark:
+//     editor->restoreItems(markPage->items());
+//     editor->savefile();
+//     markPage->setItems(editor->itemList());
+class MkWidgetEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MkWidgetEditor(QWidget *parent = nullptr);
+    ~MkWidgetEditor() override;
+
+    // The parent of the file dialogs; set by the main window.
+    void setMainWindow(QWidget *window);
+    QWidget *mainWindow() const;
+
+    MkGraphicsDocument *document() const;
+    MkWidgetItemPropertyEditor *propertyEditor() const;
+    MkWidgetGeometricItem *shapePicker() const;
+    // The file the document was last opened from or saved to; empty when untitled.
+    QString currentFilePath() const;
+
+    // Takes the items back from the mark page, variable texts showing
+    // their next value.
+    void restoreItems(const QList<MkAbstractGraphicsItem *> &items);
+    // The document's items, topmost first.
+    QList<MkAbstractGraphicsItem *> itemList() const;
+    bool isEmpty() const;
+    int selectedCount() const;
+    void clearUndoStack();
+    // Every pen of the settings store saves the store when it changes; a
+    // second call adds nothing.
+    void connectPenSignals();
+    // Reads a mark file into a cleared document. A file that cannot be read
+    // or is refused leaves document, path and undo stack as they were and
+    // tells the operator; false then.
+    bool loadFile(const QString &path);
+
+public slots:
+    void editItem();
+    void displayObjectItem(bool isDisplay = true);
+    void displayPropertyItem(bool show);
+    void LoadPenParam();
+    void SavePenParam();
+    void workSizeChange();
+    // Saves to the current path without asking; nothing when untitled.
+    void savefile();
+    void on_btnSaveFile_clicked();
+
+signals:
+    void sigFilePathChanged(QString filePath);
+    void sigCreatePixmap(int type);
+    void sigSelectItem(bool is_select);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_btnNewFile_clicked();
+    void on_btnOpenFile_clicked();
+    void on_btnFileManager_clicked();
+    void on_btnAsSaveFile_clicked();
+    void on_btnBarCode_clicked();
+    void on_btnImage_clicked();
+    void on_btnGeometric_clicked();
+    void on_btnFill_clicked();
+    void on_btnDelete_clicked();
+    void on_btnUndo_clicked();
+    void on_btnRedo_clicked();
+    void on_btnUp_clicked();
+    void on_btnDown_clicked();
+    void on_btnLeft_clicked();
+    void on_btnRight_clicked();
+    void on_btnOrigin_clicked();
+    void on_btnRotateLeft_clicked();
+    void on_btnRotateRight_clicked();
+    void on_btnMirror_clicked();
+    void on_btnRounding_clicked();
+    void on_btnCopy_clicked();
+    void on_btnMatrix_clicked();
+    void on_btnView_clicked();
+    void on_cbbPens2_currentTextChanged(const QString &text);
+    void on_cbbPens_currentTextChanged(const QString &text);
+
+    void sceneSelectChange();
+    void addedShape(MkAbstractGraphicsItem *item);
+    void cloneText(MkGraphics2DCodeItem *code);
+    void showItemPen(MkAbstractGraphicsItem *item);
+
+private:
+    void setButtonStyle();
+    void setCurrentPath(const QString &path);
+    // Empties the document; no editor keeps an item of it.
+    void clearDocument();
+    void open(const QString &path);
+    // Writes the document to target; the operator hears of a failure only
+    // when asked.
+    bool saveTo(const QString &target, bool tellOperator);
+    void moveSelection(double dx, double dy);
+    void rotateSelection(double undoAngle, double redoAngle);
+    // The selected document items, in selection order.
+    QList<MkAbstractGraphicsItem *> selectedItems() const;
+    void showPen(int pen);
+
+    Ui::MkWidgetEditor *ui;
+    QString currentPath;
+    QButtonGroup *shapeButtons = nullptr;
+    MkItemPropertyEditorManager *editorManager = nullptr;
+    MkWidgetGeometricItem *picker = nullptr;
+    MkWidgetItemPropertyEditor *panel = nullptr;
+    QWidget *window = nullptr;
+    // Filling the pen lists at construction changes cbbPens2 once; that
+    // change sets no pen.
+    bool firstPenChange = true;
+};
+
+#endif // MKWIDGETEDITOR_H

@@ -1,0 +1,12 @@
+#include "MkWidgetItemBarcodeEditor.h"
+
+MkWidgetItemBarcodeEditor::MkWidgetItemBarcodeEditor(QWidget *parent)
+    : MkAbstractItemPropertyEditor(parent)
+{
+}
+
+MkWidgetItemBarcodeEditor::~MkWidgetItemBarcodeEditor() = default;
+
+void MkWidgetItemBarcodeEditor::updateFromItem()
+{
+}

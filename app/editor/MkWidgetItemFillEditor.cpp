@@ -1,0 +1,8 @@
+#include "MkWidgetItemFillEditor.h"
+
+MkWidgetItemFillEditor::MkWidgetItemFillEditor(QWidget *parent)
+    : MkAbstractItemPropertyEditor(parent)
+{
+}
+
+MkWidgetItemFillEditor::~MkWidgetItemFillEditor() = default;

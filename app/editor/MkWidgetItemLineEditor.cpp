@@ -1,0 +1,8 @@
+#include "MkWidgetItemLineEditor.h"
+
+MkWidgetItemLineEditor::MkWidgetItemLineEditor(QWidget *parent)
+    : MkAbstractItemPropertyEditor(parent)
+{
+}
+
+MkWidgetItemLineEditor::~MkWidgetItemLineEditor() = default;

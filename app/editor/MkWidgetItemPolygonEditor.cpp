@@ -1,0 +1,8 @@
+#include "MkWidgetItemPolygonEditor.h"
+
+MkWidgetItemPolygonEditor::MkWidgetItemPolygonEditor(QWidget *parent)
+    : MkAbstractItemPropertyEditor(parent)
+{
+}
+
+MkWidgetItemPolygonEditor::~MkWidgetItemPolygonEditor() = default;

@@ -1,0 +1,8 @@
+#include "MkWidgetItemRectEditor.h"
+
+MkWidgetItemRectEditor::MkWidgetItemRectEditor(QWidget *parent)
+    : MkAbstractItemPropertyEditor(parent)
+{
+}
+
+MkWidgetItemRectEditor::~MkWidgetItemRectEditor() = default;

@@ -1,0 +1,8 @@
+#include "MkWidgetItemRectangleEditor.h"
+
+MkWidgetItemRectangleEditor::MkWidgetItemRectangleEditor(QWidget *parent)
+    : MkAbstractItemPropertyEditor(parent)
+{
+}
+
+MkWidgetItemRectangleEditor::~MkWidgetItemRectangleEditor() = default;

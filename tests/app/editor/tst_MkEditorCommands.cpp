@@ -1,0 +1,440 @@
+#include "Mk2DCodeCommand.h"
+#include "Mk2DCodeItemFactory.h"
+#include "MkAddCommand.h"
+#include "MkCopyCommand.h"
+#include "MkDrawEngineLib.h"
+#include "MkFillCommand.h"
+#include "MkGraphics2DCodeItem.h"
+#include "MkGraphicsDocument.h"
+#include "MkGraphicsPolygonItem.h"
+#include "MkGraphicsRectItem.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
+#include "MkItemModel.h"
+#include "MkMatrixCommand.h"
+#include "MkMirrorCommand.h"
+#include "MkObjectListRow.h"
+#include "MkPolygonCommand.h"
+#include "MkRemoveCommand.h"
+#include "MkRotateCommand.h"
+#include "MkRoundCommand.h"
+#include "MkShapeBase.h"
+#include "MkShapeManager.h"
+#include "MkShapeMetaTypes.h"
+#include "MkTestItemFactories.h"
+#include "MkTextFontCommand.h"
+
+#include <QUndoStack>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+// Rectangles that count how many of them are alive, so that a test sees
+// every item freed exactly once.
+class CountedRect : public MkGraphicsRectItem
+{
+public:
+    CountedRect() { ++alive; }
+    ~CountedRect() override { --alive; }
+    static int alive;
+};
+int CountedRect::alive = 0;
+
+class CountedRectFactory : public Factory
+{
+public:
+    MkAbstractGraphicsItem *create() override { return new CountedRect; }
+};
+} // namespace
+
+// The editor's undo commands on a real document: what each one applies on
+// push, undo and redo, where rows go back, which items they act on, and who
+// frees the items they keep.
+class tst_MkEditorCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    MkGraphicsDocument *doc = nullptr;
+
+    MkShapeManager *manager() const { return doc->itemMag(); }
+    MkGraphicsScene *scene() const { return doc->scene(); }
+    QUndoStack *stack() const { return doc->undoStack(); }
+    QAbstractItemModel *model() const { return manager()->itemModel(); }
+
+    MkAbstractGraphicsItem *add(ShapeType type, double x = 10, double y = 10)
+    {
+        MkAbstractGraphicsItem *item = manager()->addShape(type, QRectF(-x, -y, 10, 10));
+        if (item)
+            item->setPos(x, y);
+        return item;
+    }
+
+    // Creates an item and records its creation as the editor page does.
+    MkAbstractGraphicsItem *create(ShapeType type, double x = 10, double y = 10)
+    {
+        MkAbstractGraphicsItem *item = add(type, x, y);
+        stack()->push(new MkAddCommand(item, scene(), model(), item->getShapeBase()->getId(),
+                                       model()->rowCount() - 1));
+        return item;
+    }
+
+    // The ids in column 0, top to bottom.
+    QList<int> rowIds() const
+    {
+        QList<int> ids;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            ids.append(model()->index(row, 0).data().toInt());
+        return ids;
+    }
+
+    void select(const QList<MkAbstractGraphicsItem *> &items)
+    {
+        scene()->clearSelection();
+        for (MkAbstractGraphicsItem *item : items)
+            item->setSelected(true);
+    }
+
+    static bool near(const QTransform &a, const QTransform &b)
+    {
+        const qreal m[] = {a.m11() - b.m11(), a.m12() - b.m12(), a.m21() - b.m21(),
+                           a.m22() - b.m22(), a.dx() - b.dx(),   a.dy() - b.dy()};
+        for (qreal d : m) {
+            if (qAbs(d) > 1e-9)
+                return false;
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MkShapeMetaTypes::registerTypes();
+        static CountedRectFactory counted;
+        MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Rect), &counted);
+        registerEngineItemFactories();
+        MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::QRCode), Mk2DCodeItemFactory::getInstance());
+    }
+
+    void init()
+    {
+        doc = new MkGraphicsDocument;
+    }
+
+    void cleanup()
+    {
+        delete doc;
+        doc = nullptr;
+        QCOMPARE(CountedRect::alive, 0);
+    }
+
+    void valueCommandsApplyAsRecorded_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("appliesOnPush");
+        QTest::newRow("fill") << "fill" << false;
+        QTest::newRow("rounding") << "rounding" << false;
+        QTest::newRow("polygon") << "polygon" << false;
+        QTest::newRow("2D code") << "2dcode" << false;
+        QTest::newRow("font") << "font" << true;
+    }
+
+    // Each command holds the value before and after; all but the font
+    // command are pushed after the change and apply nothing on push.
+    void valueCommandsApplyAsRecorded()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, appliesOnPush);
+
+        std::function<bool()> isOld, isNew;
+        std::function<void()> setNewByHand;
+        QUndoCommand *made = nullptr;
+        if (command == "fill") {
+            MkAbstractGraphicsItem *item = add(ShapeType::Rect);
+            const MkFillParam old = item->getFillParam();
+            MkFillParam hatch;
+            hatch.fillType = int(FillType::Line);
+            isOld = [=] { return item->getFillParam() == old; };
+            isNew = [=] { return item->getFillParam() == hatch; };
+            setNewByHand = [=] { item->setFillParam(hatch); };
+            made = new MkFillCommand(item, scene(), old, hatch);
+        } else if (command == "rounding") {
+            auto *item = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
+            const MkRoundingParam old = item->getRoundingParam();
+            MkRoundingParam arc;
+            arc.isEnableRounding = true;
+            isOld = [=] { return item->getRoundingParam() == old; };
+            isNew = [=] { return item->getRoundingParam() == arc; };
+            setNewByHand = [=] { item->setRoundingParam(arc); };
+            made = new MkRoundCommand(item, scene(), old, arc);
+        } else if (command == "polygon") {
+            auto *item = dynamic_cast<MkGraphicsPolygonItem *>(add(ShapeType::Polygon));
+            const int old = item->getSideCount();
+            isOld = [=] { return item->getSideCount() == old; };
+            isNew = [=] { return item->getSideCount() == old + 3; };
+            setNewByHand = [=] { item->setSideCount(old + 3); };
+            made = new MkPolygonCommand(item, scene(), old, old + 3);
+        } else if (command == "2dcode") {
+            auto *item = dynamic_cast<MkGraphics2DCodeItem *>(add(ShapeType::QRCode));
+            const Mk2DCodeParam old = item->Get2DCodeParam();
+            Mk2DCodeParam next = old;
+            next.ecc = 3;
+            isOld = [=] { return item->Get2DCodeParam() == old; };
+            isNew = [=] { return item->Get2DCodeParam() == next; };
+            setNewByHand = [=] { item->Set2DCodeParam(next); };
+            made = new Mk2DCodeCommand(item, scene(), old, next);
+        } else {
+            auto *item = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
+            const MkFontParam old = item->getFontParam();
+            MkFontParam wide = old;
+            wide.wordSpac = old.wordSpac + 2;
+            // The text shape fits the font itself; the spacing stays as given.
+            isOld = [=] { return item->getFontParam().wordSpac == old.wordSpac; };
+            isNew = [=] { return item->getFontParam().wordSpac == wide.wordSpac; };
+            setNewByHand = [] {};
+            made = new MkTextFontCommand(item, scene(), old, wide);
+        }
+
+        stack()->push(made);
+        QCOMPARE(isNew(), appliesOnPush);
+        setNewByHand();
+        QVERIFY(isNew());
+        stack()->undo();
+        QVERIFY(isOld());
+        stack()->redo();
+        QVERIFY(isNew());
+        QCOMPARE(stack()->count(), 1);
+    }
+
+    void commandsForItemsOfAnotherClassKeepNoItem()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        const MkFillParam fill = rect->getFillParam();
+        stack()->push(new MkPolygonCommand(rect, scene(), 3, 6));
+        stack()->push(new Mk2DCodeCommand(rect, scene(), Mk2DCodeParam(), Mk2DCodeParam()));
+        stack()->push(new MkRoundCommand(nullptr, scene(), MkRoundingParam(), MkRoundingParam()));
+        stack()->undo();
+        stack()->undo();
+        stack()->undo();
+        stack()->redo();
+        QVERIFY(rect->getFillParam() == fill);
+    }
+
+    // Rows go back where they were although deletions made ids and rows differ.
+    void creationUndoAndRedoPutTheRowBackAfterDeletions()
+    {
+        MkAbstractGraphicsItem *a = create(ShapeType::Rect);
+        create(ShapeType::Ellipse);
+        create(ShapeType::Line);
+        stack()->push(new MkRemoveCommand(a, scene(), model(), MkObjectListRow::find(model(), a)));
+        MkAbstractGraphicsItem *d = create(ShapeType::Rect, 40, 40);
+        QCOMPARE(rowIds(), QList<int>({1, 2, 3}));
+
+        stack()->undo();
+        QCOMPARE(rowIds(), QList<int>({1, 2}));
+        QVERIFY(!d->scene());
+        stack()->redo();
+        QCOMPARE(rowIds(), QList<int>({1, 2, 3}));
+        QCOMPARE(d->scene(), scene());
+        QCOMPARE(MkObjectListRow::find(model(), d), 2);
+        QCOMPARE(model()->index(2, 2).data().toString(), QStringLiteral("Rect"));
+
+        stack()->undo();
+        stack()->undo();
+        QCOMPARE(rowIds(), QList<int>({0, 1, 2}));
+        QCOMPARE(a->scene(), scene());
+        QCOMPARE(model()->index(0, 1).data(MkItemModel::ItemRole).value<MkAbstractGraphicsItem *>(), a);
+    }
+
+    void aRecordedRowBeyondTheListGoesToItsEnd()
+    {
+        MkAbstractGraphicsItem *a = add(ShapeType::Rect);
+        MkAbstractGraphicsItem *b = add(ShapeType::Ellipse);
+        stack()->push(new MkRemoveCommand(b, scene(), model(), 1));
+        // The list loses a row outside the stack.
+        MkObjectListRow::remove(model(), a);
+        stack()->undo();
+        QCOMPARE(rowIds(), QList<int>({1}));
+        QCOMPARE(MkObjectListRow::find(model(), b), 0);
+    }
+
+    void copyIsMadeOnceAndComesBackUnchanged()
+    {
+        MkAbstractGraphicsItem *source = add(ShapeType::Rect, 20, 30);
+        auto *copy = new MkCopyCommand(source, scene(), manager(), model()->rowCount());
+        stack()->push(copy);
+        MkAbstractGraphicsItem *made = copy->copyItem();
+        QVERIFY(made);
+        QVERIFY(made != source);
+        QCOMPARE(made->getShapeType(), ShapeType::Rect);
+        QCOMPARE(made->getShapeBase()->getId(), 1);
+        QVERIFY(made->pos().x() >= 20 && made->pos().x() < 50);
+        QVERIFY(made->pos().y() >= 30 && made->pos().y() < 60);
+        const QPointF at = made->pos();
+        QCOMPARE(model()->rowCount(), 2);
+
+        stack()->undo();
+        QVERIFY(!made->scene());
+        QCOMPARE(model()->rowCount(), 1);
+        stack()->redo();
+        QCOMPARE(copy->copyItem(), made);
+        QCOMPARE(made->scene(), scene());
+        QCOMPARE(made->pos(), at);
+        QCOMPARE(MkObjectListRow::find(model(), made), 1);
+        QCOMPARE(manager()->getShapeList().size(), 2);
+    }
+
+    // The array's undo takes its own rows, not the last ones: a text added
+    // meanwhile without a command keeps its row.
+    void arrayUndoTakesItsOwnRowsAroundAnAddedText()
+    {
+        MkAbstractGraphicsItem *source = add(ShapeType::Rect);
+        select({source});
+        const QList<MkAbstractGraphicsItem *> copies = manager()->addMatrix(2, 2, 10, 10);
+        QCOMPARE(copies.size(), 3);
+        stack()->push(new MkMatrixCommand(copies, scene(), model()));
+        MkAbstractGraphicsItem *text = add(ShapeType::Text);
+        QCOMPARE(rowIds(), QList<int>({0, 1, 2, 3, 4}));
+
+        stack()->undo();
+        QCOMPARE(rowIds(), QList<int>({0, 4}));
+        for (MkAbstractGraphicsItem *copy : copies)
+            QVERIFY(!copy->scene());
+        QCOMPARE(MkObjectListRow::find(model(), text), 1);
+
+        stack()->redo();
+        QCOMPARE(rowIds(), QList<int>({0, 4, 1, 2, 3}));
+        QCOMPARE(MkObjectListRow::find(model(), copies.at(2)), 4);
+        QCOMPARE(copies.at(2)->scene(), scene());
+    }
+
+    void anEmptyArrayChangesNothing()
+    {
+        add(ShapeType::Rect);
+        stack()->push(new MkMatrixCommand({}, scene(), model()));
+        stack()->undo();
+        stack()->redo();
+        QCOMPARE(rowIds(), QList<int>({0}));
+    }
+
+    void itemsKeptByCommandsAreFreedOnce_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<int>("aliveAfterClear");
+        // One rectangle, history on it, then the stack is cleared.
+        QTest::newRow("creation done") << "add" << 1;
+        QTest::newRow("creation undone") << "add undo" << 0;
+        QTest::newRow("removal done") << "remove" << 0;
+        QTest::newRow("removal undone") << "remove undo" << 1;
+        QTest::newRow("created and removed") << "add remove" << 0;
+        QTest::newRow("created, removed, both undone") << "add remove undo undo" << 0;
+        QTest::newRow("array done") << "array" << 4;
+        QTest::newRow("array undone") << "array undo" << 1;
+        QTest::newRow("copy undone") << "copy undo" << 1;
+        QTest::newRow("undone creation dropped by a new command") << "add undo push" << 0;
+        QTest::newRow("on the mark page") << "add mark" << 1;
+        QTest::newRow("array on the mark page") << "array mark" << 4;
+    }
+
+    void itemsKeptByCommandsAreFreedOnce()
+    {
+        QFETCH(QString, history);
+        QFETCH(int, aliveAfterClear);
+        QGraphicsScene markPage;
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        for (const QString &step : history.split(' ')) {
+            if (step == "add")
+                stack()->push(new MkAddCommand(rect, scene(), model(), 0, 0));
+            else if (step == "remove")
+                stack()->push(new MkRemoveCommand(rect, scene(), model(), 0));
+            else if (step == "array") {
+                select({rect});
+                stack()->push(new MkMatrixCommand(manager()->addMatrix(2, 2, 1, 1), scene(), model()));
+            } else if (step == "copy")
+                stack()->push(new MkCopyCommand(rect, scene(), manager(), 1));
+            else if (step == "undo")
+                stack()->undo();
+            else if (step == "push")
+                stack()->push(new MkFillCommand(nullptr, scene(), MkFillParam(), MkFillParam()));
+            else if (step == "mark") {
+                const QList<QGraphicsItem *> items = scene()->items();
+                for (QGraphicsItem *item : items) {
+                    if (dynamic_cast<MkAbstractGraphicsItem *>(item))
+                        markPage.addItem(item);
+                }
+            }
+        }
+        stack()->clear();
+        QCOMPARE(CountedRect::alive, aliveAfterClear);
+        // What is left belongs to a document: the mark page's scene or the editor's.
+        const QList<QGraphicsItem *> marked = markPage.items();
+        for (QGraphicsItem *item : marked)
+            scene()->addItem(item);
+    }
+
+    void twoRotationsAreTwoUndoSteps()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        select({rect});
+        const QTransform start = rect->getTransformParam();
+        MkGraphicsResizeItem *frame = scene()->getGraphicsResizeItem();
+        stack()->push(new MkRotateCommand(frame, scene(), -30, 30));
+        const QTransform once = rect->getTransformParam();
+        stack()->push(new MkRotateCommand(frame, scene(), -30, 30));
+        QCOMPARE(stack()->count(), 2);
+        stack()->undo();
+        QVERIFY(near(rect->getTransformParam(), once));
+        stack()->undo();
+        QVERIFY(near(rect->getTransformParam(), start));
+    }
+
+    // Undo turns back the items it turned, about the same centre, whatever is
+    // selected by then; a command never redone undoes nothing.
+    void rotationUndoActsOnItsOwnItems()
+    {
+        MkAbstractGraphicsItem *a = add(ShapeType::Rect, 0, 0);
+        MkAbstractGraphicsItem *b = add(ShapeType::Ellipse, 60, 25);
+        MkAbstractGraphicsItem *other = add(ShapeType::Polygon, -80, 0);
+        const QTransform aStart = a->getTransformParam();
+        const QTransform bStart = b->getTransformParam();
+        const QTransform otherStart = other->getTransformParam();
+        const QPointF aPos = a->pos();
+        const QPointF bPos = b->pos();
+        select({a, b});
+        MkGraphicsResizeItem *frame = scene()->getGraphicsResizeItem();
+        stack()->push(new MkRotateCommand(frame, scene(), 30, -30));
+        QVERIFY(!near(a->getTransformParam(), aStart));
+
+        select({other});
+        stack()->undo();
+        QVERIFY(near(a->getTransformParam(), aStart));
+        QVERIFY(near(b->getTransformParam(), bStart));
+        QVERIFY(near(other->getTransformParam(), otherStart));
+        QCOMPARE(a->pos(), aPos);
+        QCOMPARE(b->pos(), bPos);
+
+        MkRotateCommand unpushed(frame, scene(), 45, -45);
+        unpushed.undo();
+        QVERIFY(near(other->getTransformParam(), otherStart));
+    }
+
+    void mirrorUndoRestoresItsOwnItems()
+    {
+        MkAbstractGraphicsItem *a = add(ShapeType::Rect, 0, 0);
+        MkAbstractGraphicsItem *b = add(ShapeType::Ellipse, 50, 20);
+        const QRectF aBounds = a->sceneBoundingRect();
+        const QRectF bBounds = b->sceneBoundingRect();
+        select({a, b});
+        stack()->push(new MkMirrorCommand(scene(), 2));
+        QVERIFY(a->sceneBoundingRect() != aBounds);
+        select({b});
+        stack()->undo();
+        QCOMPARE(a->sceneBoundingRect(), aBounds);
+        QCOMPARE(b->sceneBoundingRect(), bBounds);
+    }
+};
+
+QTEST_MAIN(tst_MkEditorCommands)
+#include "tst_MkEditorCommands.moc"

@@ -1,0 +1,237 @@
+#include "Mk2DCodeItemFactory.h"
+#include "MkAbstractItemPropertyEditor.h"
+#include "MkDrawEngineLib.h"
+#include "MkFillCommand.h"
+#include "MkGraphics2DCodeItem.h"
+#include "MkItemPropertyEditorManager.h"
+#include "MkScreenshot.h"
+#include "MkShapeManager.h"
+#include "MkShapeMetaTypes.h"
+#include "MkSlotNameGuard.h"
+#include "MkTestItemFactories.h"
+#include "MkWidgetItem2DCodeEditor.h"
+#include "MkWidgetItemBarcodeEditor.h"
+#include "MkWidgetItemFillEditor.h"
+#include "MkWidgetItemImageEditor.h"
+#include "MkWidgetItemLineEditor.h"
+#include "MkWidgetItemPolygonEditor.h"
+#include "MkWidgetItemPropertyEditor.h"
+#include "MkWidgetItemRectEditor.h"
+#include "MkWidgetItemRectangleEditor.h"
+#include "MkWidgetItemTextEditor2.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+// An editor that records a fill change whenever asked, as an item editor
+// does on an edit.
+class RecordingEditor : public MkAbstractItemPropertyEditor
+{
+public:
+    bool setItem(MkAbstractGraphicsItem *item) override
+    {
+        setAccepted(false);
+        const bool taken = MkAbstractItemPropertyEditor::setItem(item);
+        // Loading the form raises an edit signal, as real forms do.
+        edit();
+        setAccepted(taken);
+        return taken;
+    }
+    bool edit() { return record(new MkFillCommand(item(), scene(), MkFillParam(), MkFillParam())); }
+};
+} // namespace
+
+// The property panel on its editor shells: which page each item class
+// chooses, what the sub-editors are handed, what the selection manager
+// passes on, and the 2D code's "Add Text".
+class tst_MkItemPropertyEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    MkShapeManager *manager = nullptr;
+    MkWidgetItemPropertyEditor *panel = nullptr;
+
+    template <typename T>
+    T *child(const char *name) const
+    {
+        return panel->findChild<T *>(QLatin1String(name));
+    }
+    int page() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
+    MkAbstractGraphicsItem *make(ShapeType type) { return manager->addShape(type, QRectF(-5, -5, 10, 10)); }
+
+    // The editors the panel hands every item, in the panel's order.
+    QList<MkAbstractItemPropertyEditor *> handedEditors() const
+    {
+        return {child<MkWidgetItemFillEditor>("fillWidget"),          child<MkWidgetItemRectEditor>("rectWidget"),
+                child<MkWidgetItemTextEditor2>("textEditor2"),        child<MkWidgetItem2DCodeEditor>("twodcodeEditor"),
+                child<MkWidgetItemPolygonEditor>("polygonEditor"),    child<MkWidgetItemRectangleEditor>("rectEditor"),
+                child<MkWidgetItemImageEditor>("imageEditor")};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MkShapeMetaTypes::registerTypes();
+        qRegisterMetaType<MkGraphics2DCodeItem *>();
+        registerEngineItemFactories();
+        MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::QRCode), Mk2DCodeItemFactory::getInstance());
+    }
+
+    void init()
+    {
+        manager = new MkShapeManager;
+        MkSlotNameGuard slotNames;
+        panel = new MkWidgetItemPropertyEditor;
+    }
+
+    void cleanup()
+    {
+        delete panel;
+        panel = nullptr;
+        delete manager;
+        manager = nullptr;
+    }
+
+    void panelIsAFramelessWindow()
+    {
+        QVERIFY(panel->isWindow());
+        QVERIFY(panel->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(panel->size(), QSize(800, 480));
+        QCOMPARE(panel->maximumSize(), QSize(800, 480));
+        panel->setItem(make(ShapeType::Text));
+        QVERIFY(MkScreenshot::save(panel, QStringLiteral("editor-property-panel")));
+        panel->show();
+        child<QPushButton>("btnClose")->click();
+        QVERIFY(panel->isHidden());
+    }
+
+    void classTestsChooseThePage_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<int>("page");
+        // A 2D code is a text item, yet it has a page of its own.
+        QTest::newRow("text") << int(ShapeType::Text) << "text" << 0;
+        QTest::newRow("rectangle") << int(ShapeType::Rect) << "rect" << 1;
+        QTest::newRow("ellipse shares the rectangle's page") << int(ShapeType::Ellipse) << "Ellipse" << 1;
+        QTest::newRow("line") << int(ShapeType::Line) << "line" << 3;
+        QTest::newRow("2D code") << int(ShapeType::QRCode) << "2dcode" << 4;
+        QTest::newRow("polygon") << int(ShapeType::Polygon) << "polygon" << 5;
+        QTest::newRow("vector drawing shares the image page") << int(ShapeType::VecGraph) << "vecgraph" << 6;
+        // No page: the panel keeps the page it showed (the polygon's here).
+        QTest::newRow("test pattern") << int(ShapeType::TDOT) << "none" << 5;
+    }
+
+    void classTestsChooseThePage()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typeName);
+        QFETCH(int, page);
+        QUndoStack stack;
+        panel->setUndoStack(&stack);
+        panel->setItem(make(ShapeType::Polygon));
+        MkAbstractGraphicsItem *item = make(ShapeType(type));
+        QVERIFY(item);
+
+        QCOMPARE(panel->setItem(item), typeName != "none");
+        QCOMPARE(panel->typeName(), typeName);
+        QCOMPARE(this->page(), page);
+        QCOMPARE(panel->isAccepted(), typeName != "none");
+        for (MkAbstractItemPropertyEditor *editor : handedEditors()) {
+            QCOMPARE(editor->item(), item);
+            QCOMPARE(editor->undoStack(), &stack);
+        }
+        // The line editor is handed its item only with its page.
+        QCOMPARE(child<MkWidgetItemLineEditor>("page_line")->item() == item, typeName == "line");
+        if (typeName == "vecgraph")
+            QCOMPARE(child<MkWidgetItemImageEditor>("imageEditor")->shownTypePage(), typeName);
+        QCOMPARE(stack.count(), 0);
+    }
+
+    void noItemKeepsThePanelAsItWas()
+    {
+        MkAbstractGraphicsItem *text = make(ShapeType::Text);
+        QVERIFY(panel->setItem(text));
+        QVERIFY(!panel->setItem(nullptr));
+        QCOMPARE(panel->typeName(), QStringLiteral("text"));
+        QCOMPARE(page(), 0);
+        QVERIFY(panel->isEnabled());
+        QVERIFY(!panel->isAccepted());
+        for (MkAbstractItemPropertyEditor *editor : handedEditors()) {
+            QCOMPARE(editor->item(), nullptr);
+            QVERIFY(!editor->isEnabled());
+        }
+    }
+
+    void deletedItemsAreForgotten()
+    {
+        MkAbstractGraphicsItem *line = make(ShapeType::Line);
+        panel->setItem(line);
+        manager->clear();
+        QCOMPARE(panel->item(), nullptr);
+        QCOMPARE(child<MkWidgetItemLineEditor>("page_line")->item(), nullptr);
+    }
+
+    void addTextIsPassedOnOncePerPress()
+    {
+        auto *code = dynamic_cast<MkGraphics2DCodeItem *>(make(ShapeType::QRCode));
+        QSignalSpy clones(panel, &MkWidgetItemPropertyEditor::twoDCodeCloneText);
+        for (int i = 0; i < 3; ++i)
+            panel->setItem(code);
+        auto *editor = child<MkWidgetItem2DCodeEditor>("twodcodeEditor");
+        emit editor->sigCloneText();
+        QCOMPARE(clones.count(), 1);
+        QCOMPARE(clones.first().first().value<MkGraphics2DCodeItem *>(), code);
+
+        panel->setItem(make(ShapeType::Rect));
+        emit editor->sigCloneText();
+        QCOMPARE(clones.count(), 1);
+    }
+
+    void managerHandsOneItemOrNone()
+    {
+        RecordingEditor first;
+        RecordingEditor second;
+        MkItemPropertyEditorManager editors;
+        editors.addEditor(&first);
+        editors.addEditor(&second);
+        MkAbstractGraphicsItem *a = make(ShapeType::Rect);
+        MkAbstractGraphicsItem *b = make(ShapeType::Ellipse);
+
+        editors.setItems({a});
+        QCOMPARE(first.item(), a);
+        QCOMPARE(second.item(), a);
+        editors.setItems({a, b});
+        QCOMPARE(first.item(), a);
+        editors.setItems({});
+        QCOMPARE(first.item(), nullptr);
+        QCOMPARE(second.item(), nullptr);
+        QVERIFY(!second.isEnabled());
+    }
+
+    // Loading an item records nothing; an edit afterwards records one
+    // command, and none once the item is gone.
+    void editorsRecordOnlyOnceAccepted()
+    {
+        QUndoStack stack;
+        RecordingEditor editor;
+        editor.setUndoStack(&stack);
+        MkAbstractGraphicsItem *rect = make(ShapeType::Rect);
+        QVERIFY(editor.setItem(rect));
+        QCOMPARE(stack.count(), 0);
+        QVERIFY(editor.edit());
+        QCOMPARE(stack.count(), 1);
+        delete rect;
+        QCOMPARE(editor.item(), nullptr);
+        QVERIFY(!editor.edit());
+        QCOMPARE(stack.count(), 1);
+    }
+};
+
+QTEST_MAIN(tst_MkItemPropertyEditor)
+#include "tst_MkItemPropertyEditor.moc"

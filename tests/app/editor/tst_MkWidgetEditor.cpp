@@ -1,0 +1,799 @@
+#include "Mk2DCodeItemFactory.h"
+#include "MkDocumentFile.h"
+#include "MkFileDialogs.h"
+#include "MkGraphics2DCodeItem.h"
+#include "MkGraphicsDocument.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
+#include "MkGraphicsView.h"
+#include "MkCoord.h"
+#include "MkItemModel.h"
+#include "MkMarkTestBench.h"
+#include "MkModalDriver.h"
+#include "MkObjectListRow.h"
+#include "MkParamRangeManager.h"
+#include "MkProgramFolder.h"
+#include "MkScreenshot.h"
+#include "MkSerialNumberSource.h"
+#include "MkSettingsManager.h"
+#include "MkShapeBase.h"
+#include "MkShapeManager.h"
+#include "MkShapeMetaTypes.h"
+#include "MkSlotNameGuard.h"
+#include "MkStringSource.h"
+#include "MkTestItemFactories.h"
+#include "MkVariantText.h"
+#include "MkVariantTextManager.h"
+#include "MkWidgetEditor.h"
+#include "MkWidgetGeometricItem.h"
+#include "MkWidgetItem2DCodeEditor.h"
+#include "MkWidgetItemPropertyEditor.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+// The editor page driven as an operator drives it: its buttons, the shape
+// picker, the file actions through the installed choosers, the edit actions
+// and the pens, with real mark files in a temporary folder.
+class tst_MkWidgetEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *folder = nullptr;
+    MkWidgetEditor *page = nullptr;
+    // What the file choosers answer next ("" = cancelled), and what they were asked.
+    QString openAnswer;
+    QString saveAnswer;
+    QStringList openFilters;
+
+    MkGraphicsDocument *doc() const { return page->document(); }
+    QUndoStack *stack() const { return doc()->undoStack(); }
+    QAbstractItemModel *model() const { return doc()->itemMag()->itemModel(); }
+    QString path(const QString &name) const { return folder->filePath(name); }
+    // The files the test made in the program folder (the settings' own files aside).
+    QStringList files() const
+    {
+        QStringList names = QDir(folder->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString &own : settingsFiles)
+            names.removeAll(own);
+        return names;
+    }
+    QStringList settingsFiles;
+
+    template <typename T = QPushButton>
+    T *child(const char *name) const
+    {
+        T *found = page->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no %s on the page", name);
+        return found;
+    }
+    int rightPage() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
+
+    MkAbstractGraphicsItem *add(ShapeType type, double x = 0, double y = 0)
+    {
+        MkAbstractGraphicsItem *item = doc()->itemMag()->addShape(type, QRectF(-x - 1, -y - 1, 10, 10));
+        item->setPos(x, y);
+        return item;
+    }
+
+    void select(const QList<MkAbstractGraphicsItem *> &items)
+    {
+        doc()->scene()->clearSelection();
+        for (MkAbstractGraphicsItem *item : items)
+            item->setSelected(true);
+    }
+
+    QByteArray stream() const
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        doc()->itemMag()->save(out);
+        return bytes;
+    }
+
+    static QByteArray content(const QString &file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    static bool writeFile(const QString &file, const QByteArray &bytes)
+    {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    }
+
+    // Chooses an entry of the menu that the next action opens; an empty
+    // text dismisses it.
+    void answerMenu(const QString &text, int tries = 200)
+    {
+        QTimer::singleShot(20, this, [this, text, tries] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) {
+                if (tries > 0)
+                    answerMenu(text, tries - 1);
+                return;
+            }
+            menuTexts.clear();
+            for (QAction *action : menu->actions())
+                menuTexts.append(action->text());
+            for (QAction *action : menu->actions()) {
+                if (action->text() == text) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+            menu->close();
+        });
+    }
+    QStringList menuTexts;
+
+private slots:
+    void initTestCase()
+    {
+        MkShapeMetaTypes::registerTypes();
+        registerEngineItemFactories();
+        MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::QRCode), Mk2DCodeItemFactory::getInstance());
+    }
+
+    void init()
+    {
+        folder = new QTemporaryDir;
+        QVERIFY(folder->isValid());
+        MkProgramFolder::setPath(folder->path());
+        MkParamRangeManager::release();
+        MkParamRangeManager::getInstance()->load();
+        MkSettingsManager::release();
+        MkSettingsManager::getInstance()->load();
+        settingsFiles = QDir(folder->path()).entryList(QDir::Files | QDir::Hidden);
+        openAnswer.clear();
+        saveAnswer.clear();
+        MkFileDialogs::Choosers choosers;
+        choosers.openFile = [this](const QStringList &filters, QWidget *) {
+            openFilters = filters;
+            return openAnswer;
+        };
+        choosers.openMarkFile = [this](QWidget *) { return openAnswer; };
+        choosers.fileManager = [this](QWidget *) { return openAnswer; };
+        choosers.saveFile = [this](QWidget *) { return saveAnswer; };
+        choosers.saveAsFile = [this](QWidget *) { return saveAnswer; };
+        MkFileDialogs::install(choosers);
+        MkSlotNameGuard slotNames;
+        page = new MkWidgetEditor;
+        page->resize(817, 533);
+    }
+
+    void cleanup()
+    {
+        delete page;
+        page = nullptr;
+        MkFileDialogs::install({});
+        MkDocumentFile::setIo({});
+        MkVariantTextManager::getInstance()->deleteAll();
+        MkProgramFolder::setPath(QString());
+        delete folder;
+        folder = nullptr;
+    }
+
+    void formAsBuilt()
+    {
+        QVERIFY(!child("btnFill")->isEnabled());
+        QVERIFY(child<QComboBox>("cbbPens")->isHidden());
+        QCOMPARE(child<QComboBox>("cbbPens2")->count(), 16);
+        QCOMPARE(child<QComboBox>("cbbPens2")->itemText(15), QStringLiteral("16"));
+        QCOMPARE(child<QSpinBox>("spinBoxMove")->value(), 10);
+        QCOMPARE(child<QDoubleSpinBox>("spinBoxAngle")->value(), 30.0);
+        QCOMPARE(rightPage(), 0);
+        QVERIFY(page->shapePicker()->isWindow());
+        QVERIFY(page->propertyEditor()->isHidden());
+        QVERIFY(child("btnNewFile")->styleSheet().contains(":/image/new_4.png"));
+        QVERIFY(!QImage(QStringLiteral(":/image/new.png")).isNull());
+        QVERIFY(!QImage(QStringLiteral(":/image/Line.svg")).isNull());
+
+        add(ShapeType::Rect, -30, -20);
+        add(ShapeType::Text, 10, 10);
+        add(ShapeType::Ellipse, 20, -30);
+        page->show();
+        doc()->slotViewDisplayItem();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("editor-page-tools")));
+        page->displayObjectItem(true);
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("editor-page-object-list")));
+        page->displayObjectItem(false);
+        QCOMPARE(rightPage(), 0);
+    }
+
+    void creationSourcesMakeOneItemAndOneCommand_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typeName");
+        QTest::newRow("text") << "page" << "btnText" << "Text";
+        QTest::newRow("2D code") << "page" << "btnQRCode" << "QRCode";
+        QTest::newRow("line") << "picker" << "btnLine" << "Line";
+        QTest::newRow("ellipse") << "picker" << "btnEllipse" << "Ellipse";
+        QTest::newRow("rectangle") << "picker" << "btnRectangle" << "Rect";
+        QTest::newRow("polygon") << "picker" << "btnPolygon" << "Polygon";
+        QTest::newRow("test pattern") << "picker" << "btnTdot" << "TDOT";
+        QTest::newRow("point makes nothing") << "picker" << "btnPoint" << "";
+    }
+
+    void creationSourcesMakeOneItemAndOneCommand()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, button);
+        QFETCH(QString, typeName);
+        if (source == "picker") {
+            child("btnGeometric")->click();
+            QVERIFY(page->shapePicker()->isVisible());
+            page->shapePicker()->findChild<QPushButton *>(button)->click();
+            QVERIFY(page->shapePicker()->isHidden());
+        } else {
+            child(button.toLatin1().constData())->click();
+        }
+        const int made = typeName.isEmpty() ? 0 : 1;
+        QCOMPARE(page->itemList().size(), made);
+        QCOMPARE(stack()->count(), made);
+        QCOMPARE(model()->rowCount(), made);
+        if (!made)
+            return;
+        QCOMPARE(model()->index(0, 2).data().toString(), typeName);
+        stack()->undo();
+        QVERIFY(page->isEmpty());
+        QCOMPARE(model()->rowCount(), 0);
+        stack()->redo();
+        QCOMPARE(page->itemList().size(), 1);
+        QCOMPARE(model()->rowCount(), 1);
+    }
+
+    void creationUndoAfterDeletionsKeepsRows()
+    {
+        child("btnText")->click();
+        child("btnText")->click();
+        child("btnQRCode")->click();
+        auto itemAt = [this](int row) {
+            return model()->index(row, 1).data(MkItemModel::ItemRole).value<MkAbstractGraphicsItem *>();
+        };
+        MkAbstractGraphicsItem *first = itemAt(0);
+        select({first});
+        child("btnDelete")->click();
+        child("btnText")->click();
+        QCOMPARE(model()->rowCount(), 3);
+        MkAbstractGraphicsItem *last = itemAt(2);
+        child("btnUndo")->click();
+        QCOMPARE(model()->rowCount(), 2);
+        child("btnRedo")->click();
+        QCOMPARE(MkObjectListRow::find(model(), last), 2);
+        child("btnUndo")->click();
+        child("btnUndo")->click();
+        QCOMPARE(MkObjectListRow::find(model(), first), 0);
+        QCOMPARE(page->itemList().size(), 3);
+    }
+
+    void imports_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("box");
+        const QByteArray plt = "PU 0 0;PD 400 0;PD 400 400;PD 0 0;";
+        QTest::newRow("drawing") << "logo.plt" << plt << 1 << "";
+        // The suffix is compared case-sensitively: this is taken for a picture.
+        QTest::newRow("drawing in capitals") << "LOGO.PLT" << plt << 0 << "Picture: The picture";
+        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: The drawing";
+        QTest::newRow("unreadable picture") << "broken.png" << QByteArray("not a picture") << 0 << "Picture: The picture";
+    }
+
+    void imports()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, items);
+        QFETCH(QString, box);
+        const QString opened = path("doc.sld");
+        QVERIFY(MkDocumentFile::save(*doc()->itemMag(), opened));
+        QVERIFY(page->loadFile(opened));
+        if (file.isEmpty())
+            openAnswer = path("missing.plt");
+        else {
+            openAnswer = path(file);
+            QVERIFY(writeFile(openAnswer, bytes));
+        }
+        QSignalSpy paths(page, &MkWidgetEditor::sigFilePathChanged);
+        MkModalDriver driver;
+        child("btnImage")->click();
+        QCOMPARE(openFilters, QStringList({"*.png", "*.jpg", "*.bmp", "*.jpeg", "*.gif", "*.pbm", "*.plt"}));
+        QCOMPARE(page->itemList().size(), items);
+        QCOMPARE(stack()->count(), items);
+        if (box.isEmpty()) {
+            QVERIFY(driver.boxes().isEmpty());
+            QCOMPARE(page->currentFilePath(), QString());
+            QCOMPARE(paths.count(), 1);
+            QCOMPARE(paths.first().first().toString(), QString());
+        } else {
+            QCOMPARE(driver.boxes().size(), 1);
+            QVERIFY2(driver.boxes().first().startsWith(box), qPrintable(driver.boxes().first()));
+            QCOMPARE(page->currentFilePath(), opened);
+            QCOMPARE(paths.count(), 0);
+        }
+    }
+
+    void cancelledImportChangesNothing()
+    {
+        QSignalSpy paths(page, &MkWidgetEditor::sigFilePathChanged);
+        child("btnImage")->click();
+        QCOMPARE(paths.count(), 0);
+        QVERIFY(page->isEmpty());
+    }
+
+    // Save of an untitled document asks for a name and writes exactly the
+    // document's stream under it with the suffix; the file reopens equal.
+    void saveOpenAndSaveAs()
+    {
+        add(ShapeType::Rect, 5, 5);
+        add(ShapeType::Text, 20, 0);
+        QSignalSpy paths(page, &MkWidgetEditor::sigFilePathChanged);
+        saveAnswer = path("job");
+        child("btnSaveFile")->click();
+        QCOMPARE(page->currentFilePath(), path("job.sld"));
+        QCOMPARE(paths.count(), 1);
+        QCOMPARE(paths.last().first().toString(), path("job.sld"));
+        QCOMPARE(content(path("job.sld")), stream());
+        QVERIFY(!QFile::exists(path("job")));
+
+        saveAnswer = path("copy.sld");
+        child("btnAsSaveFile")->click();
+        QCOMPARE(page->currentFilePath(), path("copy.sld"));
+        QCOMPARE(content(path("copy.sld")), stream());
+
+        child("btnNewFile")->click();
+        QVERIFY(page->isEmpty());
+        QCOMPARE(page->currentFilePath(), QString());
+        QCOMPARE(paths.last().first().toString(), QString());
+
+        openAnswer = path("job.sld");
+        child("btnOpenFile")->click();
+        QCOMPARE(page->currentFilePath(), path("job.sld"));
+        QCOMPARE(page->itemList().size(), 2);
+        QCOMPARE(model()->rowCount(), 2);
+        MkShapeManager direct;
+        QFile file(path("job.sld"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream in(&file);
+        QVERIFY(direct.load(in));
+        QByteArray directBytes;
+        QDataStream out(&directBytes, QIODevice::WriteOnly);
+        direct.save(out);
+        QCOMPARE(stream(), directBytes);
+        QCOMPARE(stack()->count(), 0);
+
+        openAnswer = path("copy.sld");
+        child("btnFileManager")->click();
+        QCOMPARE(page->currentFilePath(), path("copy.sld"));
+        QCOMPARE(page->itemList().size(), 2);
+    }
+
+    void cancelledDialogsChangeNothing()
+    {
+        add(ShapeType::Rect);
+        child("btnText")->click();
+        QSignalSpy paths(page, &MkWidgetEditor::sigFilePathChanged);
+        child("btnSaveFile")->click();
+        child("btnAsSaveFile")->click();
+        child("btnOpenFile")->click();
+        child("btnFileManager")->click();
+        QCOMPARE(paths.count(), 0);
+        QCOMPARE(page->itemList().size(), 2);
+        QCOMPARE(stack()->count(), 1);
+        QCOMPARE(files(), QStringList());
+    }
+
+    void opensThatFailLeaveTheDocument_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("damaged") << "damaged";
+    }
+
+    void opensThatFailLeaveTheDocument()
+    {
+        QFETCH(QString, how);
+        add(ShapeType::Rect);
+        const QString good = path("good.sld");
+        QVERIFY(MkDocumentFile::save(*doc()->itemMag(), good));
+        QVERIFY(page->loadFile(good));
+        child("btnText")->click();
+        const QByteArray before = stream();
+        openAnswer = path("bad.sld");
+        if (how == "truncated")
+            QVERIFY(writeFile(openAnswer, content(good).left(9)));
+        else if (how == "damaged")
+            QVERIFY(writeFile(openAnswer, QByteArray(64, '\x7f')));
+        QSignalSpy paths(page, &MkWidgetEditor::sigFilePathChanged);
+        MkModalDriver driver;
+        child("btnOpenFile")->click();
+        QCOMPARE(driver.boxes().size(), 1);
+        QVERIFY(driver.boxes().first().startsWith("Open File: The file was not opened"));
+        QCOMPARE(paths.count(), 0);
+        QCOMPARE(page->currentFilePath(), good);
+        QCOMPARE(stream(), before);
+        QCOMPARE(stack()->count(), 1);
+    }
+
+    // A save that fails keeps the target and the path; Save tells the
+    // operator, the silent save after a mark only logs.
+    void failedSavesKeepTargetAndPath()
+    {
+        add(ShapeType::Rect);
+        const QString target = path("job.sld");
+        saveAnswer = target;
+        child("btnSaveFile")->click();
+        const QByteArray old = content(target);
+        add(ShapeType::Ellipse);
+        MkDocumentFile::Io io;
+        io.write = [](QFile &, const QByteArray &) { return qint64(-1); };
+        MkDocumentFile::setIo(io);
+        QSignalSpy paths(page, &MkWidgetEditor::sigFilePathChanged);
+        {
+            MkModalDriver driver;
+            child("btnSaveFile")->click();
+            QCOMPARE(driver.boxes().size(), 1);
+            QVERIFY(driver.boxes().first().startsWith("Save: The file was not saved"));
+        }
+        {
+            MkModalDriver driver;
+            page->savefile();
+            QTest::qWait(50);
+            QCOMPARE(driver.boxes(), QStringList());
+        }
+        QCOMPARE(content(target), old);
+        QCOMPARE(page->currentFilePath(), target);
+        QCOMPARE(paths.count(), 0);
+        QCOMPARE(files(), QStringList({"job.sld"}));
+    }
+
+    void silentSave()
+    {
+        add(ShapeType::Rect);
+        QSignalSpy paths(page, &MkWidgetEditor::sigFilePathChanged);
+        page->savefile();
+        QCOMPARE(paths.count(), 0);
+        QCOMPARE(files(), QStringList());
+
+        saveAnswer = path("job.sld");
+        child("btnSaveFile")->click();
+        add(ShapeType::Ellipse);
+        page->savefile();
+        QCOMPARE(content(path("job.sld")), stream());
+    }
+
+    void movesFollowTheStep_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QPointF>("millimetres");
+        QTest::newRow("up") << "btnUp" << 10 << QPointF(0, -10);
+        QTest::newRow("down") << "btnDown" << 10 << QPointF(0, 10);
+        QTest::newRow("left") << "btnLeft" << 4 << QPointF(-4, 0);
+        QTest::newRow("right") << "btnRight" << 4 << QPointF(4, 0);
+        QTest::newRow("step 0 records an empty move") << "btnRight" << 0 << QPointF(0, 0);
+    }
+
+    void movesFollowTheStep()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, step);
+        QFETCH(QPointF, millimetres);
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect, 10, 10);
+        select({rect});
+        const QPointF start = rect->pos();
+        child<QSpinBox>("spinBoxMove")->setValue(step);
+        child(button.toLatin1().constData())->click();
+        const double perMm = MkCoord::getInstance()->mm2pix(1.0);
+        QVERIFY(qAbs(rect->pos().x() - (start.x() + millimetres.x() * perMm)) < 1e-6);
+        QVERIFY(qAbs(rect->pos().y() - (start.y() + millimetres.y() * perMm)) < 1e-6);
+        QCOMPARE(stack()->count(), 1);
+        QCOMPARE(stack()->command(0)->text(), QStringLiteral("item setPos"));
+        QCOMPARE(stack()->command(0)->childCount(), step ? 1 : 0);
+    }
+
+    void originCentresTheSelection()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect, 40, 25);
+        select({rect});
+        child("btnOrigin")->click();
+        QVERIFY(rect->sceneBoundingRect().center().manhattanLength() < 1e-6);
+        stack()->undo();
+        QCOMPARE(rect->pos(), QPointF(40, 25));
+    }
+
+    void rotationsAreUndone()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect, 10, 10);
+        select({rect});
+        const QTransform start = rect->getTransformParam();
+        child("btnRotateLeft")->click();
+        QVERIFY(rect->getTransformParam() != start);
+        child("btnUndo")->click();
+        QVERIFY(qFuzzyCompare(rect->getTransformParam().m12() + 1, start.m12() + 1));
+        child<QDoubleSpinBox>("spinBoxAngle")->setValue(0);
+        child("btnRotateRight")->click();
+        QCOMPARE(stack()->count(), 1);
+        QCOMPARE(rect->getTransformParam(), start);
+    }
+
+    void mirrorMenu()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect, 10, 10);
+        select({rect});
+        answerMenu(QString());
+        child("btnMirror")->click();
+        QCOMPARE(menuTexts, QStringList({"Vertical", "Horizontal"}));
+        QCOMPARE(stack()->count(), 0);
+        const QTransform start = rect->getTransformParam();
+        answerMenu(QStringLiteral("Vertical"));
+        child("btnMirror")->click();
+        QCOMPARE(stack()->count(), 1);
+        QCOMPARE(rect->getTransformParam().m22(), -start.m22());
+        child("btnUndo")->click();
+        QCOMPARE(rect->getTransformParam().m22(), start.m22());
+    }
+
+    void roundingIsOneMacro()
+    {
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
+        select({text, add(ShapeType::Rect, 30, 0), add(ShapeType::Ellipse, 60, 0)});
+        child("btnRounding")->click();
+        QCOMPARE(stack()->count(), 1);
+        QCOMPARE(stack()->command(0)->text(), QStringLiteral("Rounding"));
+        QCOMPARE(stack()->command(0)->childCount(), 1);
+        QVERIFY(text->getRoundingParam().isEnableRounding);
+        child("btnUndo")->click();
+        QVERIFY(!text->getRoundingParam().isEnableRounding);
+
+        select({});
+        child("btnRounding")->click();
+        QCOMPARE(stack()->count(), 1);
+        QCOMPARE(stack()->command(0)->childCount(), 0);
+    }
+
+    void fillSwitchesBetweenNoneAndLines()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        select({rect});
+        child("btnFill")->setEnabled(true);
+        child("btnFill")->click();
+        QCOMPARE(rect->getFillParam().fillType, int(FillType::Line));
+        QCOMPARE(rect->getFillParam().spac, 2.0);
+        child("btnFill")->click();
+        QVERIFY(rect->getFillParam() == MkFillParam());
+        QCOMPARE(stack()->count(), 2);
+        child("btnUndo")->click();
+        QCOMPARE(rect->getFillParam().fillType, int(FillType::Line));
+    }
+
+    void deleteAndCopyOfTwoItems()
+    {
+        MkAbstractGraphicsItem *a = add(ShapeType::Rect);
+        MkAbstractGraphicsItem *b = add(ShapeType::Ellipse, 40, 0);
+        MkAbstractGraphicsItem *c = add(ShapeType::Line, 80, 0);
+        select({a, c});
+        child("btnCopy")->click();
+        QCOMPARE(model()->rowCount(), 5);
+        QStringList copied = {model()->index(3, 2).data().toString(), model()->index(4, 2).data().toString()};
+        copied.sort();
+        QCOMPARE(copied, QStringList({"Line", "Rect"}));
+        QCOMPARE(stack()->count(), 2);
+
+        select({a, b});
+        child("btnDelete")->click();
+        QCOMPARE(stack()->count(), 3);
+        QCOMPARE(model()->rowCount(), 3);
+        child("btnUndo")->click();
+        QCOMPARE(MkObjectListRow::find(model(), a), 0);
+        QCOMPARE(MkObjectListRow::find(model(), b), 1);
+        QCOMPARE(a->scene(), doc()->scene());
+
+        select({});
+        child("btnDelete")->click();
+        QCOMPARE(stack()->count(), 3);
+    }
+
+    void arrayDialog()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        select({rect});
+        MkModalDriver driver;
+        driver.onDialog([](QWidget *dialog) { dialog->findChild<QPushButton *>("btnCancel")->click(); });
+        child("btnMatrix")->click();
+        QCOMPARE(stack()->count(), 0);
+        driver.onDialog([](QWidget *dialog) {
+            MkScreenshot::save(dialog, QStringLiteral("editor-array-dialog-open"));
+            dialog->findChild<QPushButton *>("btnOk")->click();
+        });
+        child("btnMatrix")->click();
+        QCOMPARE(page->itemList().size(), 4);
+        QCOMPARE(stack()->count(), 1);
+        const QRectF b = rect->boundingRect();
+        const MkAbstractGraphicsItem *last = model()->index(3, 1).data(MkItemModel::ItemRole).value<MkAbstractGraphicsItem *>();
+        QCOMPARE(last->pos(), rect->pos() + QPointF(b.width() + 10, b.height() + 10));
+        child("btnUndo")->click();
+        QCOMPARE(page->itemList().size(), 1);
+
+        // Nothing selected: no copy, yet a command.
+        select({});
+        child("btnMatrix")->click();
+        QCOMPARE(stack()->count(), 1);
+        QCOMPARE(stack()->index(), 1);
+    }
+
+    void selectionShowsThePen()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        MkAbstractGraphicsItem *far = add(ShapeType::Ellipse, 40, 0);
+        rect->setPenId(5);
+        far->setPenId(17);
+        QSignalSpy selections(page, &MkWidgetEditor::sigSelectItem);
+        select({rect});
+        QCOMPARE(child<QComboBox>("cbbPens2")->currentText(), QStringLiteral("5"));
+        QCOMPARE(selections.last().first().toBool(), true);
+        select({far});
+        QCOMPARE(child<QComboBox>("cbbPens2")->currentText(), QStringLiteral("16"));
+        QVERIFY(far->getPenId() != 0);
+        select({rect, far});
+        QCOMPARE(selections.last().first().toBool(), false);
+        QCOMPARE(page->selectedCount(), 2);
+
+        // A later change of the list sets the pen of every selected item.
+        child<QComboBox>("cbbPens2")->setCurrentIndex(2);
+        QCOMPARE(rect->getPenId(), 3);
+        QCOMPARE(far->getPenId(), 3);
+        QCOMPARE(child<QComboBox>("cbbPens")->currentText(), QStringLiteral("3"));
+    }
+
+    void pensPage()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        rect->setPenId(4);
+        page->displayPropertyItem(true);
+        QCOMPARE(rightPage(), 0);
+        select({rect});
+        page->displayPropertyItem(true);
+        QCOMPARE(rightPage(), 2);
+        QCOMPARE(child<QComboBox>("cbbPens2")->currentText(), QStringLiteral("4"));
+        page->show();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("editor-page-pens")));
+        select({});
+        QCOMPARE(rightPage(), 0);
+        emit doc()->view()->sigOnItemDouble(rect);
+        QCOMPARE(rightPage(), 2);
+        page->displayPropertyItem(false);
+        QCOMPARE(rightPage(), 0);
+    }
+
+    void editItemShowsThePanelForOneItem()
+    {
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        MkAbstractGraphicsItem *tdot = add(ShapeType::TDOT, 40, 0);
+        page->editItem();
+        QVERIFY(page->propertyEditor()->isHidden());
+        select({rect, tdot});
+        page->editItem();
+        QVERIFY(page->propertyEditor()->isHidden());
+        select({tdot});
+        page->editItem();
+        QVERIFY(page->propertyEditor()->isHidden());
+        select({rect});
+        page->editItem();
+        QVERIFY(page->propertyEditor()->isVisible());
+        QCOMPARE(page->propertyEditor()->item(), rect);
+        page->propertyEditor()->hide();
+    }
+
+    // "Add Text" of a 2D code makes a text with the code's texts, without a
+    // command and without announcing it.
+    void addTextClonesTheCodeText()
+    {
+        auto *code = dynamic_cast<MkGraphics2DCodeItem *>(add(ShapeType::QRCode));
+        code->setFixedText(QStringLiteral("ABC-123"));
+        select({code});
+        page->editItem();
+        QSignalSpy announced(doc()->itemMag(), &MkShapeManager::sigAddedShape);
+        emit page->propertyEditor()->findChild<MkWidgetItem2DCodeEditor *>("twodcodeEditor")->sigCloneText();
+        QCOMPARE(page->itemList().size(), 2);
+        QCOMPARE(stack()->count(), 0);
+        QCOMPARE(announced.count(), 0);
+        MkGraphicsTextItem *text = nullptr;
+        for (MkAbstractGraphicsItem *item : page->itemList()) {
+            if (auto *found = dynamic_cast<MkGraphicsTextItem *>(item))
+                text = found;
+        }
+        QVERIFY(text);
+        QCOMPARE(text->getFixedText(), QStringLiteral("ABC-123"));
+        QCOMPARE(text->text(), code->text());
+        page->propertyEditor()->hide();
+    }
+
+    // Items come back from the mark page showing their variable texts' next
+    // value; no source advances.
+    void restoreItemsPreviewsVariableTexts()
+    {
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
+        add(ShapeType::Rect, 30, 0);
+        text->setEnableVariantText(true);
+        auto *serial = new MkSerialNumberSource;
+        serial->setBegin(41);
+        serial->setEnd(999);
+        text->getVariantText()->addSource(serial);
+        QGraphicsScene markPage;
+        const QList<MkAbstractGraphicsItem *> items = page->itemList();
+        for (MkAbstractGraphicsItem *item : items)
+            markPage.addItem(item);
+        QVERIFY(page->isEmpty());
+        page->restoreItems(items);
+        QCOMPARE(page->itemList().size(), 2);
+        QCOMPARE(text->text(), QStringLiteral("41"));
+        page->restoreItems(items);
+        QCOMPARE(text->text(), QStringLiteral("41"));
+        QVERIFY(markPage.items().isEmpty());
+    }
+
+    void workSize()
+    {
+        MkGalvoParam galvo = *MkSettingsManager::getInstance()->getGalvoParam();
+        galvo.setWorkSize(75);
+        MkSettingsManager::getInstance()->setGalvoParam(galvo);
+        page->workSizeChange();
+        QCOMPARE(doc()->view()->getWorkArea(), QRect(-37, -37, 75, 75));
+        QCOMPARE(MkCoord::getInstance()->getDistance(), 75000.0);
+    }
+
+    void viewButtonResetsTheScale()
+    {
+        doc()->view()->setScale(3);
+        child("btnView")->click();
+        QCOMPARE(doc()->view()->getDisplayScale(), 1.0);
+    }
+
+    // Each load of the settings connects the pens again: one change still
+    // saves once, as the controller sees.
+    void aPenChangeSavesOnce()
+    {
+        MkMarkTestBench bench;
+        QVERIFY(bench.start());
+        MkSettingsManager::getInstance()->load();
+        page->connectPenSignals();
+        page->connectPenSignals();
+        auto settle = [&] {
+            int seen = -1;
+            while (seen != bench.controller.payloads().size()) {
+                seen = bench.controller.payloads().size();
+                QTest::qWait(150);
+            }
+            return seen;
+        };
+        int before = settle();
+        MkSettingsManager::getInstance()->save();
+        const int oneSave = settle() - before;
+        QVERIFY(oneSave > 0);
+        before = settle();
+        MkPenParam &pen = MkSettingsManager::getInstance()->getPens()->at(3);
+        pen.setLaserPower(pen.getLaserPower());
+        QCOMPARE(settle() - before, oneSave);
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetEditor)
+#include "tst_MkWidgetEditor.moc"
