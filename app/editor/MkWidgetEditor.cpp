@@ -13,6 +13,7 @@
 #include "MkGraphicsView.h"
 #include "MkItemPropertyEditorManager.h"
 #include "MkLogging.h"
+#include "MkPixmapFactory.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
@@ -290,6 +291,7 @@ void MkWidgetEditor::on_btnImage_clicked()
         return;
     }
     setCurrentPath(QString());
+    MkPixmapFactory::getInstance()->setPixmap(pixmap, pixmap.rect());
     emit sigCreatePixmap(int(ShapeType::Pixmap));
 }
 

@@ -2,6 +2,7 @@
 #include "ui_MkWidgetItemPropertyEditor.h"
 
 #include "MkGraphics2DCodeItem.h"
+#include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsEllipseItem.h"
 #include "MkGraphicsLineItem.h"
 #include "MkGraphicsPolygonItem.h"
@@ -69,6 +70,7 @@ QString MkWidgetItemPropertyEditor::classify(MkAbstractGraphicsItem *item)
     textItem = nullptr;
     rectItem = nullptr;
     ellipseItem = nullptr;
+    barcodeItem = nullptr;
     lineItem = nullptr;
     twoDCodeItem = nullptr;
     polygonItem = nullptr;
@@ -81,6 +83,8 @@ QString MkWidgetItemPropertyEditor::classify(MkAbstractGraphicsItem *item)
         return QStringLiteral("rect");
     if (test(item, ellipseItem))
         return QStringLiteral("Ellipse");
+    if (test(item, barcodeItem))
+        return QStringLiteral("barcode");
     if (test(item, lineItem))
         return QStringLiteral("line");
     if (test(item, twoDCodeItem))

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class MkGraphics2DCodeItem;
+class MkGraphicsBarCodeItem;
 class MkGraphicsEllipseItem;
 class MkGraphicsLineItem;
 class MkGraphicsPolygonItem;
@@ -63,6 +64,7 @@ private:
     QPointer<MkGraphicsTextItem> textItem;
     QPointer<MkGraphicsRectItem> rectItem;
     QPointer<MkGraphicsEllipseItem> ellipseItem;
+    QPointer<MkGraphicsBarCodeItem> barcodeItem;
     QPointer<MkGraphicsLineItem> lineItem;
     QPointer<MkGraphics2DCodeItem> twoDCodeItem;
     QPointer<MkGraphicsPolygonItem> polygonItem;

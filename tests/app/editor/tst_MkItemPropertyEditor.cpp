@@ -1,4 +1,3 @@
-#include "Mk2DCodeItemFactory.h"
 #include "MkAbstractItemPropertyEditor.h"
 #include "MkDrawEngineLib.h"
 #include "MkFillCommand.h"
@@ -6,9 +5,8 @@
 #include "MkItemPropertyEditorManager.h"
 #include "MkScreenshot.h"
 #include "MkShapeManager.h"
-#include "MkShapeMetaTypes.h"
 #include "MkSlotNameGuard.h"
-#include "MkTestItemFactories.h"
+#include "MkTestProgramItemTypes.h"
 #include "MkWidgetItem2DCodeEditor.h"
 #include "MkWidgetItemBarcodeEditor.h"
 #include "MkWidgetItemFillEditor.h"
@@ -76,10 +74,8 @@ private:
 private slots:
     void initTestCase()
     {
-        MkShapeMetaTypes::registerTypes();
+        registerProgramItemTypes();
         qRegisterMetaType<MkGraphics2DCodeItem *>();
-        registerEngineItemFactories();
-        MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::QRCode), Mk2DCodeItemFactory::getInstance());
     }
 
     void init()
@@ -119,10 +115,12 @@ private slots:
         QTest::newRow("text") << int(ShapeType::Text) << "text" << 0;
         QTest::newRow("rectangle") << int(ShapeType::Rect) << "rect" << 1;
         QTest::newRow("ellipse shares the rectangle's page") << int(ShapeType::Ellipse) << "Ellipse" << 1;
+        QTest::newRow("barcode") << int(ShapeType::BarCode) << "barcode" << 2;
         QTest::newRow("line") << int(ShapeType::Line) << "line" << 3;
         QTest::newRow("2D code") << int(ShapeType::QRCode) << "2dcode" << 4;
         QTest::newRow("polygon") << int(ShapeType::Polygon) << "polygon" << 5;
         QTest::newRow("vector drawing shares the image page") << int(ShapeType::VecGraph) << "vecgraph" << 6;
+        QTest::newRow("image") << int(ShapeType::Pixmap) << "pixmap" << 6;
         // No page: the panel keeps the page it showed (the polygon's here).
         QTest::newRow("test pattern") << int(ShapeType::TDOT) << "none" << 5;
     }
@@ -146,9 +144,13 @@ private slots:
             QCOMPARE(editor->item(), item);
             QCOMPARE(editor->undoStack(), &stack);
         }
-        // The line editor is handed its item only with its page.
+        // The line and barcode editors are handed their item only with their page.
         QCOMPARE(child<MkWidgetItemLineEditor>("page_line")->item() == item, typeName == "line");
-        if (typeName == "vecgraph")
+        auto *barcode = child<MkWidgetItemBarcodeEditor>("page_barcode");
+        QCOMPARE(barcode->item() == item, typeName == "barcode");
+        if (typeName == "barcode")
+            QCOMPARE(barcode->undoStack(), &stack);
+        if (typeName == "vecgraph" || typeName == "pixmap")
             QCOMPARE(child<MkWidgetItemImageEditor>("imageEditor")->shownTypePage(), typeName);
         QCOMPARE(stack.count(), 0);
     }

@@ -1,4 +1,3 @@
-#include "Mk2DCodeItemFactory.h"
 #include "MkDocumentFile.h"
 #include "MkFileDialogs.h"
 #include "MkGraphics2DCodeItem.h"
@@ -19,10 +18,9 @@
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
-#include "MkShapeMetaTypes.h"
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
-#include "MkTestItemFactories.h"
+#include "MkTestProgramItemTypes.h"
 #include "MkVariantText.h"
 #include "MkVariantTextManager.h"
 #include "MkWidgetEditor.h"
@@ -30,6 +28,7 @@
 #include "MkWidgetItem2DCodeEditor.h"
 #include "MkWidgetItemPropertyEditor.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -143,9 +142,7 @@ private:
 private slots:
     void initTestCase()
     {
-        MkShapeMetaTypes::registerTypes();
-        registerEngineItemFactories();
-        MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::QRCode), Mk2DCodeItemFactory::getInstance());
+        registerProgramItemTypes();
     }
 
     void init()
@@ -221,6 +218,7 @@ private slots:
         QTest::addColumn<QString>("typeName");
         QTest::newRow("text") << "page" << "btnText" << "Text";
         QTest::newRow("2D code") << "page" << "btnQRCode" << "QRCode";
+        QTest::newRow("barcode") << "page" << "btnBarCode" << "BarCode";
         QTest::newRow("line") << "picker" << "btnLine" << "Line";
         QTest::newRow("ellipse") << "picker" << "btnEllipse" << "Ellipse";
         QTest::newRow("rectangle") << "picker" << "btnRectangle" << "Rect";
@@ -288,7 +286,14 @@ private slots:
         QTest::addColumn<int>("items");
         QTest::addColumn<QString>("box");
         const QByteArray plt = "PU 0 0;PD 400 0;PD 400 400;PD 0 0;";
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
         QTest::newRow("drawing") << "logo.plt" << plt << 1 << "";
+        QTest::newRow("picture") << "logo.png" << png << 1 << "";
         // The suffix is compared case-sensitively: this is taken for a picture.
         QTest::newRow("drawing in capitals") << "LOGO.PLT" << plt << 0 << "Picture: The picture";
         QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: The drawing";
@@ -316,6 +321,8 @@ private slots:
         QCOMPARE(openFilters, QStringList({"*.png", "*.jpg", "*.bmp", "*.jpeg", "*.gif", "*.pbm", "*.plt"}));
         QCOMPARE(page->itemList().size(), items);
         QCOMPARE(stack()->count(), items);
+        if (items)
+            QCOMPARE(model()->index(0, 2).data().toString(), file.endsWith(".plt") ? "VecGraph" : "Pixmap");
         if (box.isEmpty()) {
             QVERIFY(driver.boxes().isEmpty());
             QCOMPARE(page->currentFilePath(), QString());
