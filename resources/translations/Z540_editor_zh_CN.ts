@@ -172,12 +172,12 @@
     <message>
         <location line="+8"/>
         <source>&amp;Display</source>
-        <translation>显示全部(&amp;D)</translation>
+        <translation>全显(&amp;D)</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>&amp;View</source>
-        <translation>原始视图(&amp;V)</translation>
+        <translation>视图(&amp;V)</translation>
     </message>
     <message>
         <location line="+59"/>

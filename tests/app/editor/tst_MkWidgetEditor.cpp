@@ -27,6 +27,7 @@
 #include "MkWidgetGeometricItem.h"
 #include "MkWidgetItem2DCodeEditor.h"
 #include "MkWidgetItemPropertyEditor.h"
+#include "MkWidgetMatrix.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -38,6 +39,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -765,6 +767,30 @@ private slots:
         page->workSizeChange();
         QCOMPARE(doc()->view()->getWorkArea(), QRect(-37, -37, 75, 75));
         QCOMPARE(MkCoord::getInstance()->getDistance(), 75000.0);
+    }
+
+    // Installing and removing the Chinese retranslates the page, the
+    // picker, the panel and the array dialog.
+    void textsFollowTheLanguage()
+    {
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QApplication::installTranslator(&chinese);
+        // The application posts the change to every window.
+        QCoreApplication::processEvents();
+        MkWidgetMatrix dialog;
+        QCOMPARE(child("btnNewFile")->text(), QStringLiteral("新建"));
+        QCOMPARE(child("btnMatrix")->text(), QStringLiteral("阵列(&A)"));
+        QCOMPARE(page->shapePicker()->findChild<QPushButton *>("btnLine")->text(), QStringLiteral("直线"));
+        QCOMPARE(page->propertyEditor()->findChild<QPushButton *>("btnClose")->text(), QStringLiteral("关闭"));
+        QCOMPARE(dialog.findChild<QPushButton *>("btnOk")->text(), QStringLiteral("确定"));
+        page->show();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("editor-page-tools-zh")));
+        QApplication::removeTranslator(&chinese);
+        QCoreApplication::processEvents();
+        QCOMPARE(child("btnNewFile")->text(), QStringLiteral("New File"));
+        QCOMPARE(page->shapePicker()->findChild<QPushButton *>("btnLine")->text(), QStringLiteral("Line"));
     }
 
     void viewButtonResetsTheScale()
