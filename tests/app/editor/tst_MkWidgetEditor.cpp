@@ -759,6 +759,71 @@ private slots:
         QVERIFY(markPage.items().isEmpty());
     }
 
+    // The editor's half of the after-mark sequence, with a plain document in
+    // place of the mark page: the items come back, the silent save writes
+    // the file, and the file reopens with the serial number the mark left.
+    void afterAMarkTheFileHoldsTheNextSerialNumber()
+    {
+        MkMarkTestBench bench;
+        QVERIFY(bench.start());
+        MkSettingsManager::getInstance()->load();
+        MkMarkTestBench::setPens(2000);
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
+        text->setEnableVariantText(true);
+        auto *prefix = new MkStringSource;
+        prefix->setText(QStringLiteral("SN"));
+        text->getVariantText()->addSource(prefix);
+        auto *serial = new MkSerialNumberSource;
+        serial->setBegin(7);
+        serial->setEnd(999);
+        text->getVariantText()->addSource(serial);
+        text->fromVariantTextSetText();
+        add(ShapeType::Rect, 30, 0);
+        saveAnswer = path("job.sld");
+        child("btnSaveFile")->click();
+
+        MkShapeManager markPage;
+        auto handOver = [&] {
+            for (MkAbstractGraphicsItem *item : page->itemList())
+                markPage.scene()->addItem(item);
+        };
+        auto markedItems = [&] {
+            QList<MkAbstractGraphicsItem *> items;
+            for (QGraphicsItem *item : markPage.scene()->items(Qt::DescendingOrder)) {
+                if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+                    items.append(graphicsItem);
+            }
+            return items;
+        };
+        handOver();
+        int finished = 0;
+        connect(bench.device, &MkAbstractMarkDevice::sigUpdateFinish, this, [&] {
+            ++finished;
+            page->restoreItems(markedItems());
+            page->savefile();
+            handOver();
+        }, Qt::DirectConnection);
+        bench.device->setShapeManager(&markPage);
+        bench.device->triggerMark();
+        QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 5000);
+        QTRY_VERIFY(bench.device->isIdle());
+        page->restoreItems(markedItems());
+
+        QFile file(path("job.sld"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream in(&file);
+        MkShapeManager reopened;
+        QVERIFY(reopened.load(in));
+        MkGraphicsTextItem *saved = nullptr;
+        for (QGraphicsItem *item : reopened.scene()->items()) {
+            if (auto *found = dynamic_cast<MkGraphicsTextItem *>(item))
+                saved = found;
+        }
+        QVERIFY(saved);
+        QCOMPARE(saved->text(), QStringLiteral("SN8"));
+        QCOMPARE(saved->getVariantText()->getNext(), QStringLiteral("SN8"));
+    }
+
     void workSize()
     {
         MkGalvoParam galvo = *MkSettingsManager::getInstance()->getGalvoParam();
