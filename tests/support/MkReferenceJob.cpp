@@ -32,15 +32,15 @@ QByteArray bigFont()
                          Glyph{ 0xC4E3, bytes({ 0x02, 0x14, 0x01, 0x24, 0 }), "G" } });
 }
 
-QPointF mmToScene(double x, double y)
+} // namespace
+
+QPointF MkReferenceJob::mmToScene(double x, double y)
 {
     const MkCoord *coord = MkCoord::getInstance();
     return QPointF(coord->mm2pix(x), coord->mm2pix(y));
 }
 
-// Scales an item so that its outline is w x h millimetres (h alone, keeping
-// the aspect, when w is 0).
-void fitSize(MkAbstractGraphicsItem *item, double w, double h)
+void MkReferenceJob::fitSize(MkAbstractGraphicsItem *item, double w, double h)
 {
     const QRectF now = item->sceneBoundingRect();
     if (now.isEmpty())
@@ -50,8 +50,6 @@ void fitSize(MkAbstractGraphicsItem *item, double w, double h)
     const double sx = w > 0 ? coord->mm2pix(w) / now.width() : sy;
     item->scale(sx, sy);
 }
-
-} // namespace
 
 MkReferenceJob::MkReferenceJob()
     : manager(nullptr)
@@ -70,7 +68,7 @@ bool MkReferenceJob::build()
         return false;
     }
     MkProgramFolder::setPath(folder.path());
-    if (!writeFonts())
+    if (!writeFonts(folder.path(), &error))
         return false;
     const QString drawing = folder.filePath(QStringLiteral("drawing.plt"));
     if (!writeDrawing(drawing))
@@ -134,6 +132,8 @@ void MkReferenceJob::addTexts()
     for (int i = 0; i < 20; ++i) {
         auto *text = static_cast<MkGraphicsTextItem *>(manager->addShape(ShapeType::Text, QRectF(0, 0, 10, 5)));
         text->setFontType(i % 2 == 0 ? FontType::singleLine : FontType::doubleLine);
+        if (i % 2 != 0)
+            text->setFont(QFont(QStringLiteral("DejaVu Sans")));
         text->setFixedText(QString::fromLatin1(jobText));
         text->setFillParam(hatch);
         fitSize(text, 0, 5);
@@ -142,20 +142,21 @@ void MkReferenceJob::addTexts()
     }
 }
 
-bool MkReferenceJob::writeFonts()
+bool MkReferenceJob::writeFonts(const QString &programFolder, QString *error)
 {
-    const QString fonts = folder.filePath(QStringLiteral("font"));
+    const QString fonts = programFolder + QStringLiteral("/font");
     if (!QDir().mkpath(fonts)) {
-        error = QStringLiteral("cannot create the font folder");
+        *error = QStringLiteral("cannot create the font folder");
         return false;
     }
-    if (!QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/iso3098.shx"), fonts + QStringLiteral("/iso3098.shx"))) {
-        error = QStringLiteral("cannot copy iso3098.shx from the test data");
+    const QString regular = fonts + QStringLiteral("/iso3098.shx");
+    if (!QFile::exists(regular) && !QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/iso3098.shx"), regular)) {
+        *error = QStringLiteral("cannot copy iso3098.shx from the test data");
         return false;
     }
     QFile big(fonts + QStringLiteral("/bench_big.shx"));
     if (!big.open(QIODevice::WriteOnly) || big.write(bigFont()) < 0) {
-        error = QStringLiteral("cannot write the big font");
+        *error = QStringLiteral("cannot write the big font");
         return false;
     }
     return true;
