@@ -294,6 +294,32 @@ private slots:
         QTRY_COMPARE(source.getDataNum(), 1);
     }
 
+    // A source joining a connection that has died connects anew rather than
+    // reporting a share of it; the one that held it reads through the new one.
+    void joiningADeadConnectionConnectsAgain()
+    {
+        Peer peer;
+        MkTcpClientSource first(peer.url());
+        QVERIFY(first.init());
+        QTRY_COMPARE(peer.connections.size(), 1);
+        peer.connections.first()->close();
+        QTRY_VERIFY(!first.isOpen());
+
+        MkTcpClientSource second(peer.url());
+        second.setHomologNo(2);
+        QVERIFY(second.init());
+        QVERIFY(second.isOpen());
+        QVERIFY(second.getIsReadData());
+        QVERIFY(!first.getIsReadData());
+        QTRY_COMPARE(peer.connections.size(), 2);
+        QCOMPARE(peer.openConnections(), 1);
+
+        peer.connections.last()->write(frame("A.B"));
+        QTRY_COMPARE(second.getDataNum(), 1);
+        QCOMPARE(first.update(), QStringLiteral("A"));
+        QCOMPARE(second.update(), QStringLiteral("B"));
+    }
+
     void facadeWithoutInnerSourceAnswersItself()
     {
         MkTcpSource facade;
