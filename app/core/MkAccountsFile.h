@@ -18,6 +18,11 @@ public:
     // The stored type of an account (English or Chinese); empty when the
     // account has none or the name is not a valid account name.
     static QString accountType(const QString &name);
+    // On a first run (no account listed) writes the factory administrator
+    // "admini" and, with makeCurrent, records it as the current login when
+    // none is recorded. False when accounts existed or the file cannot be
+    // written.
+    static bool writeFirstAccount(bool makeCurrent);
     // True for a listed account whose type is "Administrator" in either language.
     static bool isAdministrator(const QString &name);
 

@@ -57,3 +57,8 @@ QString MkFactoryDefaults::fontFolder()
 {
     return value(QStringLiteral("FileManager/FontFolder"), QStringLiteral("/usr/lib/fonts/"));
 }
+
+QString MkFactoryDefaults::crashNoticeProgram()
+{
+    return value(QStringLiteral("Crash/NoticeProgram"), MkProgramFolder::filePath(QStringLiteral("z540-crashnotice")));
+}

@@ -25,6 +25,9 @@ public:
     static QString systemPartition();
     static QString systemPartitionCode();
     static QString fontFolder();
+    // The program that shows the notice after a crash ("Crash/NoticeProgram",
+    // "z540-crashnotice" in the program folder).
+    static QString crashNoticeProgram();
 
 private:
     MkFactoryDefaults() = delete;

@@ -73,15 +73,9 @@ void MkWidgetLogin::setLoggedIn(bool loggedIn)
 
 void MkWidgetLogin::writeFirstAccount()
 {
-    const QString name = MkFactoryDefaults::firstAccountName();
-    accounts->setValue(accountGroup + QLatin1Char('/') + name, name);
-    accounts->beginGroup(name);
-    accounts->setValue(QStringLiteral("AccountName"), name);
-    accounts->setValue(QStringLiteral("Passwd"), MkPasswordDigest::digest(MkFactoryDefaults::firstAccountPassword()));
-    accounts->setValue(QStringLiteral("AccountType"), MkFactoryDefaults::firstAccountType());
-    accounts->endGroup();
-    syncAccounts(*accounts);
-    ui->UserComBox->addItem(name);
+    MkAccountsFile::writeFirstAccount(false);
+    accounts->sync();
+    ui->UserComBox->addItem(MkFactoryDefaults::firstAccountName());
 }
 
 bool MkWidgetLogin::login(const QString &account, const QString &password)

@@ -51,7 +51,7 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+446"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+473"/>
         <source>Rename</source>
         <translation>重命名</translation>
     </message>
@@ -79,14 +79,14 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-461"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-487"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+455"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+481"/>
         <source>Cut</source>
         <translation>剪切</translation>
     </message>
@@ -116,7 +116,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-462"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-488"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -138,7 +138,7 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+137"/>
+        <location line="+163"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
@@ -249,7 +249,7 @@
         <translation>确定</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+115"/>
+        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+109"/>
         <source>User Login</source>
         <translation>用户登录</translation>
     </message>
@@ -265,6 +265,77 @@
         <location filename="../../app/shell/MkWidgetStartup.ui" line="+26"/>
         <source>MkWidgetStartup</source>
         <translation>启动</translation>
+    </message>
+</context>
+<context>
+    <name>Z540</name>
+    <message>
+        <location filename="../../app/shell/Z540.cpp" line="+141"/>
+        <source>load lens set</source>
+        <translation>加载镜头设置</translation>
+    </message>
+    <message>
+        <location line="+208"/>
+        <source>save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not save</source>
+        <translation>不保存</translation>
+    </message>
+</context>
+<context>
+    <name>Z540Class</name>
+    <message>
+        <location filename="../../app/shell/Z540.ui" line="+7"/>
+        <source>Z540</source>
+        <translation>Z540</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>File Name:</source>
+        <translation>文件名：</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>33</source>
+        <translation>33</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>&amp;Marking</source>
+        <translation>打标(&amp;M)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;Editor</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;Setings</source>
+        <translation>设置(&amp;S)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Object &amp;List</source>
+        <translation>对象列表(&amp;L)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;Property</source>
+        <translation>属性(&amp;P)</translation>
     </message>
 </context>
 </TS>

@@ -326,3 +326,45 @@ def svg(path, body):
 svg('Line.svg', '<line x1="30" y1="120" x2="112" y2="38" stroke="#135176" stroke-width="6" stroke-linecap="round"/>')
 svg('ellipse.svg', '<ellipse cx="71" cy="80" rx="48" ry="32" fill="none" stroke="#135176" stroke-width="6"/>')
 svg('Rectangle.svg', '<rect x="26" y="44" width="90" height="72" fill="none" stroke="#135176" stroke-width="6"/>')
+
+# --- Main window -----------------------------------------------------------
+# Bottom-bar buttons (stretched as border images), the power label and the
+# shutdown button with its hover (_3) and pressed (_4) forms.
+def bar_button(w, h, top, bottom, edge):
+    def pixel(px, py):
+        if not rounded_box(px, py, 0.5, 0.5, w - 0.5, h - 0.5, 4):
+            return (0, 0, 0, 0)
+        if not rounded_box(px, py, 1.5, 1.5, w - 1.5, h - 1.5, 3):
+            return edge + (1,)
+        t = py / h
+        return tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)) + (1,)
+    return pixel
+
+png('BottomButton.png', 80, 45, bar_button(80, 45, (0x2A, 0x7A, 0xAE), (0x13, 0x51, 0x76), (0x0B, 0x34, 0x4D)))
+png('BottomButton_4.png', 80, 45, bar_button(80, 45, (0x00, 0x4E, 0xA1), (0x00, 0x33, 0x6B), (0x00, 0xA0, 0xE9)))
+
+def power_label(px, py):
+    w, h = 90, 45
+    green_bg = (0x33, 0x99, 0x66)
+    # a battery outline at the left, the number goes to its right
+    if box(px, py, 8, 14, 32, 31) and not box(px, py, 10, 16, 30, 29):
+        return white + (1,)
+    if box(px, py, 32, 19, 35, 26):
+        return white + (1,)
+    if box(px, py, 12, 18, 24, 27):
+        return white + (1,)
+    return green_bg + (1,)
+png('Power.png', 90, 45, power_label)
+
+def shutdown(bg):
+    def pixel(px, py):
+        cx, cy = 30, 22.5
+        if arc(px, py, cx, cy, 11, 3.2, 120, 420):
+            return white + (1,)
+        if line(px, py, cx, cy - 14, cx, cy - 3, 3.2):
+            return white + (1,)
+        return bg + (1,)
+    return pixel
+png('shutdown.png', 60, 45, shutdown((0xB0, 0x2A, 0x2A)))
+png('shutdown_3.png', 60, 45, shutdown((0xD0, 0x3A, 0x3A)))
+png('shutdown_4.png', 60, 45, shutdown((0x80, 0x1A, 0x1A)))

@@ -1,0 +1,21 @@
+// The program Z540: the crash recorder, the application object, start-up,
+// the event loop and an orderly end.
+#include "MkCrashDump.h"
+#include "MkStartup.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+MkCrashDump crashDump;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    MkStartup startup(app);
+    if (!startup.run())
+        return EXIT_FAILURE;
+    const int code = app.exec();
+    startup.finish();
+    return code;
+}

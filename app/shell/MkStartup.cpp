@@ -1,0 +1,298 @@
+#include "MkStartup.h"
+
+#include "MkAccountsFile.h"
+#include "MkBarCodeItemFactory.h"
+#include "MkBarCodeParam.h"
+#include "MkCmdMarkDone.h"
+#include "MkCrashDump.h"
+#include "MkDebugOption.h"
+#include "MkDrawEngineLib.h"
+#include "MkEllipseItemFactory.h"
+#include "MkFactoryDefaults.h"
+#include "MkFillParam.h"
+#include "MkFontParam.h"
+#include "MkGraphicsItemFactory.h"
+#include "MkLensCorrection.h"
+#include "MkLineItemFactory.h"
+#include "MkLogMag.h"
+#include "MkLogging.h"
+#include "MkCoord.h"
+#include "MkMarkDeviceMap.h"
+#include "MkMarkState.h"
+#include "MkMessageHandler.h"
+#include "MkParamRangeManager.h"
+#include "MkPixmapFactory.h"
+#include "MkPolygonItemFactory.h"
+#include "MkProgramFolder.h"
+#include "MkRecvCmdManager.h"
+#include "MkRectItemFactory.h"
+#include "MkRoundingParam.h"
+#include "MkShxFontManager.h"
+#include "MkShxFontParam.h"
+#include "MkTdotItemFactory.h"
+#include "MkTextItemFactory.h"
+#include "MkVecGraphItemFactory.h"
+#include "MkWidgetLog.h"
+#include "MkWidgetStartup.h"
+#include "Mk2DCodeItemFactory.h"
+#include "Mk2DCodeParam.h"
+#include "Msg.h"
+#include "Z540.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+MK_LOGGING_CATEGORY(MkStartup)
+
+namespace {
+const char DeviceName[] = "device_z540";
+
+// SIGTERM and SIGINT end the event loop through this pair, so the program
+// still takes itself down in order.
+int terminationPipe[2] = { -1, -1 };
+
+void onTermination(int)
+{
+    const char byte = 1;
+    (void)!write(terminationPipe[0], &byte, 1);
+}
+} // namespace
+
+MkStartup::MkStartup(QApplication &app, QObject *parent)
+    : QObject(parent)
+    , app(app)
+{
+}
+
+MkStartup::~MkStartup()
+{
+    finish();
+}
+
+Z540 *MkStartup::mainWindow() const
+{
+    return window;
+}
+
+void MkStartup::progress(const QString &text)
+{
+    emit MkWidgetStartup::getInstance()->push(text);
+}
+
+bool MkStartup::run()
+{
+    started = true;
+    initApplication();
+    createLogAndRanges();
+
+    QString error;
+    if (!parseCommandLine(app.arguments(), &error)) {
+        fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    applyCrashSettings();
+    readLensTable();
+    qRegisterMetaType<MkMarkState>("MkMarkState");
+
+    MkWidgetStartup::getInstance()->show();
+    progress(QStringLiteral("init..."));
+    createDevice();
+
+    progress(QStringLiteral("init style1..."));
+    initStyleSheet(app);
+    progress(QStringLiteral("init regType..."));
+    regType();
+    progress(QStringLiteral("init regShape..."));
+    regShape();
+    progress(QStringLiteral("init regRecvCmd..."));
+    registerMarkDone();
+    loadShxFonts();
+
+    prepareFirstRunLogin();
+    progress(QStringLiteral("init Z540..."));
+    window = new Z540;
+    window->showFullScreen();
+    watchTermination();
+    return true;
+}
+
+void MkStartup::initApplication()
+{
+    QFont font;
+    font.setFamily(QStringLiteral("SimSun"));
+    QApplication::setFont(font);
+    const QString deng = MkProgramFolder::filePath(QStringLiteral("font/Deng.ttf"));
+    if (QFileInfo::exists(deng))
+        QFontDatabase::addApplicationFont(deng);
+    // GBK stays the explicit encoding of the formats that use it; the locale
+    // codec is left alone so file names in UTF-8 stay readable.
+    Msg::registerMetaType();
+}
+
+void MkStartup::createLogAndRanges()
+{
+    MkWidgetLog::getInstance();
+    MkLogMag::getInstance();
+    MkMessageHandler::install();
+    // The range load reports to the splash, which exists hidden until shown.
+    MkWidgetStartup::getInstance();
+    MkParamRangeManager::getInstance()->load();
+}
+
+bool MkStartup::parseCommandLine(const QStringList &arguments, QString *errorText)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption debug(QStringList{ QStringLiteral("d"), QStringLiteral("debug") },
+                                   QStringLiteral("output debug info to command line"));
+    parser.addOption(debug);
+    if (!parser.parse(arguments)) {
+        if (errorText)
+            *errorText = parser.errorText();
+        return false;
+    }
+    const bool on = parser.isSet(debug);
+    MkMessageHandler::setDebugToCommandLine(on);
+    MkDebugOption::setOn(on);
+    return true;
+}
+
+void MkStartup::applyCrashSettings()
+{
+    MkCrashDump::setDumpFolder(QFile::encodeName(MkProgramFolder::path()).constData());
+    MkCrashDump::setNoticeProgram(QFile::encodeName(MkFactoryDefaults::crashNoticeProgram()).constData());
+}
+
+void MkStartup::readLensTable()
+{
+    // A missing table stays unloaded; the lens page or the first mark builds it.
+    MkLensCorrection::instance()->readFile(MkProgramFolder::filePath(QStringLiteral("lens.ctf")));
+}
+
+void MkStartup::createDevice()
+{
+    MkMarkDeviceMap::getInstance();
+    if (!createMarkDevice(DeviceName))
+        qCWarning(lcMk) << "no mark device" << DeviceName;
+    connect(&app, &QGuiApplication::lastWindowClosed, &app, []() { removeMarkDevice(DeviceName); },
+            Qt::DirectConnection);
+}
+
+QString MkStartup::styleSheetName(const QSize &screen)
+{
+    if (screen == QSize(800, 600))
+        return QStringLiteral(":/Resources/Small.qss");
+    if (screen == QSize(800, 480))
+        return QStringLiteral(":/Resources/Minor.qss");
+    return QStringLiteral(":/Resources/Large.qss");
+}
+
+void MkStartup::initStyleSheet(QApplication &app)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    initStyleSheet(app, screen ? screen->size() : QSize());
+}
+
+void MkStartup::initStyleSheet(QApplication &app, const QSize &screen)
+{
+    progress(QStringLiteral("init initStyleSheet..."));
+    const QString name = styleSheetName(screen);
+    if (name != QLatin1String(":/Resources/Large.qss")) {
+        MkCoord *coord = MkCoord::getInstance();
+        coord->setWidth(double(screen.width()));
+        coord->setHeight(double(screen.height()));
+        coord->setPhysicalHeight(screen.height() == 600 ? 150.0 : 91.0);
+    }
+    QFile sheet(name);
+    if (!sheet.open(QIODevice::ReadOnly))
+        return;
+    progress(QStringLiteral("init readAll..."));
+    const QByteArray content = sheet.readAll();
+    progress(QStringLiteral("init setStyleSheet..."));
+    app.setStyleSheet(QString::fromUtf8(content));
+}
+
+void MkStartup::regType()
+{
+    qRegisterMetaType<MkRoundingParam>("MkRoundingParam");
+    qRegisterMetaType<MkFillParam>("MkFillParam");
+    qRegisterMetaType<MkShxFontParam>("MkShxFontParam");
+    qRegisterMetaType<MkFontParam>("MkFontParam");
+    qRegisterMetaType<FillType>("FillType");
+    qRegisterMetaType<Mk2DCodeParam>("Mk2DCodeParam");
+    qRegisterMetaType<MkBarCodeParam>("MkBarCodeParam");
+}
+
+void MkStartup::regShape()
+{
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Rect), MkRectItemFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Ellipse), MkEllipseItemFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Polygon), MkPolygonItemFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Line), MkLineItemFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::TDOT), MkTdotItemFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Text), MkTextItemFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::QRCode), Mk2DCodeItemFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::BarCode), MkBarCodeItemFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::Pixmap), MkPixmapFactory::getInstance());
+    MkGraphicsItemFactory::regist(ShapeType2String(ShapeType::VecGraph), MkVecGraphItemFactory::getInstance());
+}
+
+void MkStartup::registerMarkDone()
+{
+    static MkCmdMarkDone markDone;
+    MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
+}
+
+void MkStartup::loadShxFonts()
+{
+    MkShxFontManager::bigFonts();
+    MkShxFontManager::regFonts();
+}
+
+void MkStartup::prepareFirstRunLogin()
+{
+    // The first run starts as the factory administrator, as if logged in.
+    MkAccountsFile::writeFirstAccount(true);
+}
+
+void MkStartup::watchTermination()
+{
+    if (terminationPipe[0] >= 0 || socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+        return;
+    terminationNotifier = new QSocketNotifier(terminationPipe[1], QSocketNotifier::Read, this);
+    connect(terminationNotifier, &QSocketNotifier::activated, this, [this]() {
+        char byte;
+        (void)!read(terminationPipe[1], &byte, 1);
+        qCInfo(lcMk) << "terminated; ending";
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void MkStartup::finish()
+{
+    if (!started || finished)
+        return;
+    finished = true;
+    delete window;
+    window = nullptr;
+    // The last window closing removed it already, unless the loop was ended otherwise.
+    if (findMarkDevice(DeviceName))
+        removeMarkDevice(DeviceName);
+    MkMessageHandler::restore();
+    MkLogMag::getInstance()->stop();
+}

@@ -1,0 +1,73 @@
+#ifndef MKSTARTUP_H
+#define MKSTARTUP_H
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+
+class QApplication;
+class QSocketNotifier;
+class Z540;
+
+// Brings the program up in its fixed order once the application object
+// exists, and takes it down cleanly after the event loop:
+//     MkStartup startup(app);
+//     if (!startup.run())
+//         return EXIT_FAILURE;
+//     const int code = app.exec();
+//     startup.finish();
+//     return code;
+// The log record type is registered before any sink exists, the splash
+// before anything reports to it, the mark device before the main window
+// looks it up, the style sheet before any page is built, and the item
+// factories and the mark-done handler before a document or a reply needs
+// them.
+class MkStartup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MkStartup(QApplication &app, QObject *parent = nullptr);
+    ~MkStartup() override;
+
+    // The start-up steps up to the main window shown full screen. False when
+    // the command line was refused; the reason is on the command line then.
+    bool run();
+    // After the loop: the main window goes, "device_z540" is removed (its link
+    // thread ends), the log manager delivers what it holds and stops (its
+    // WebSocket thread ends). Runs once; the destructor runs it otherwise.
+    void finish();
+
+    Z540 *mainWindow() const;
+
+    // Declares the option "d"/"debug" and reads the arguments; an unknown
+    // option is refused with Qt's error text. The option turns on debug
+    // output on the command line and the controller link's frame trace.
+    static bool parseCommandLine(const QStringList &arguments, QString *errorText = nullptr);
+    // The sheet and coordinate geometry chosen by the primary screen's exact size.
+    static void initStyleSheet(QApplication &app);
+    static void initStyleSheet(QApplication &app, const QSize &screen);
+    static QString styleSheetName(const QSize &screen);
+    static void regType();
+    static void regShape();
+
+private:
+    void initApplication();
+    void createLogAndRanges();
+    void readLensTable();
+    void createDevice();
+    void registerMarkDone();
+    void loadShxFonts();
+    void prepareFirstRunLogin();
+    void applyCrashSettings();
+    void watchTermination();
+    static void progress(const QString &text);
+
+    QApplication &app;
+    Z540 *window = nullptr;
+    QSocketNotifier *terminationNotifier = nullptr;
+    bool started = false;
+    bool finished = false;
+};
+
+#endif // MKSTARTUP_H

@@ -1,0 +1,379 @@
+#include "Z540.h"
+#include "ui_Z540.h"
+
+#include "MkAbstractMarkDevice.h"
+#include "MkClock.h"
+#include "MkGraphicsDocument.h"
+#include "MkLensCorrection.h"
+#include "MkLogging.h"
+#include "MkMarkDeviceMap.h"
+#include "MkPowerShow.h"
+#include "MkSettingsManager.h"
+#include "MkWidgetEditor.h"
+#include "MkWidgetLensSet.h"
+#include "MkWidgetLog.h"
+#include "MkWidgetLogin.h"
+#include "MkWidgetStartup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopWidget>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+
+MK_LOGGING_CATEGORY(Z540)
+
+namespace {
+int s_previousPage = 1;
+
+const char *const TranslationFiles[] = {
+    ":/Translation/z540_zh.qm",
+    ":/Translation/MkDrawEngineLib_zh.qm",
+    ":/Translation/mkmarkdatamanager_zh.qm",
+    ":/Translation/mkqrcodelib_zh.qm",
+    ":/Translation/mkkeyboard_zh.qm",
+};
+
+void pushProgress(const QString &text)
+{
+    emit MkWidgetStartup::getInstance()->push(text);
+}
+
+template <class Button>
+QList<QWidget *> buttonsOf(QWidget *page)
+{
+    QList<QWidget *> widgets;
+    if (!page)
+        return widgets;
+    const QList<Button *> buttons = page->findChildren<Button *>();
+    for (Button *button : buttons)
+        widgets.append(button);
+    return widgets;
+}
+} // namespace
+
+Z540::Z540(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::Z540Class)
+    , power(new MkPowerShow(this))
+{
+    pushProgress(QStringLiteral("init setupUi..."));
+    ui->setupUi(this);
+    editor()->setMainWindow(this);
+
+    pushProgress(QStringLiteral("init allWidgets..."));
+    connectSettingsPages();
+    qCDebug(lcMk) << "Debug mode";
+
+    ui->buttonGroup->setId(ui->btnMarking, 0);
+    ui->buttonGroup->setId(ui->btnSetings, 2);
+    connect(ui->buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &Z540::on_ButtonGroup);
+    connect(editor(), &MkWidgetEditor::sigFilePathChanged, ui->labelFilePath, &QLabel::setText);
+
+    LoadFile();
+    applyLanguageOfSettings();
+    MkWidgetLogin::setLoggedIn(true);
+
+    if (MkAbstractMarkDevice *device = findMarkDevice("device_z540"))
+        connect(device, &MkAbstractMarkDevice::sigUpdateFinish, device, [this]() { afterMark(); },
+                Qt::DirectConnection);
+    connect(editor(), &MkWidgetEditor::sigSelectItem, this, &Z540::selectionChanged);
+
+    ui->btnEditor->setEnabled(false);
+    ui->btnProperty->setEnabled(false);
+    // Operators log in and switch accounts here; the permissions of the
+    // current login hold from the start.
+    ui->btnLogin->setEnabled(true);
+    ui->btnLogin->setText(MkWidgetLogin::currentLogin());
+    applyCurrentPermissions();
+
+    clockTimer = startTimer(1000, Qt::CoarseTimer);
+    powerTimer = startTimer(6000, Qt::CoarseTimer);
+    ui->labelPower->setVisible(MkSettingsManager::getInstance()->getSystemParam()->BatteryVisible);
+
+    MkWidgetStartup::getInstance();
+    MkWidgetStartup::release();
+}
+
+Z540::~Z540()
+{
+    delete ui;
+}
+
+int Z540::previousPage()
+{
+    return s_previousPage;
+}
+
+MkWidgetEditor *Z540::editor() const
+{
+    return ui->widgetEditor;
+}
+
+bool Z540::hasTranslators() const
+{
+    return translators[0] != nullptr;
+}
+
+void Z540::connectSettingsPages()
+{
+    const QList<QWidget *> widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        if (auto *lens = qobject_cast<MkWidgetLensSet *>(widget)) {
+            connect(lens, &MkWidgetLensSet::sigWorkSizeChange, editor(), &MkWidgetEditor::workSizeChange);
+        }
+    }
+}
+
+void Z540::LoadFile()
+{
+    MkSettingsManager::getInstance()->load();
+    editor()->connectPenSignals();
+    const QList<QWidget *> widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        if (auto *page = qobject_cast<MkWidgetEditor *>(widget)) {
+            page->workSizeChange();
+            page->LoadPenParam();
+        } else if (auto *lens = qobject_cast<MkWidgetLensSet *>(widget)) {
+            pushProgress(tr("load lens set"));
+            lens->Load();
+        }
+    }
+}
+
+void Z540::applyLanguageOfSettings()
+{
+    const bool english = MkSettingsManager::getInstance()->getSystemParam()->getLanguage() == QLatin1String("English");
+    on_language(english ? 1 : 0);
+}
+
+void Z540::on_ButtonGroup(int id)
+{
+    if (id == 0) {
+        if (markPageItems().isEmpty())
+            setMarkPageItems(editor()->itemList());
+        ui->btnProperty->setEnabled(false);
+        ui->btnObjectList->setEnabled(false);
+        stopRedTest();
+        ui->pushButton_5->hide();
+        ui->btnEditor->setEnabled(false);
+        ui->btnObjectList->setChecked(false);
+    } else if (id == 1) {
+        if (markPageIsBusy())
+            return;
+        ui->btnProperty->setEnabled(true);
+        ui->btnObjectList->setEnabled(true);
+        editor()->restoreItems(markPageItems());
+        stopRedTest();
+        ui->pushButton_5->show();
+        ui->btnObjectList->setChecked(false);
+        ui->btnEditor->setEnabled(editor()->selectedCount() == 1);
+    } else if (id == 2) {
+        if (markPageIsBusy())
+            return;
+        ui->pushButton_5->hide();
+        ui->btnObjectList->setEnabled(false);
+        ui->btnProperty->setEnabled(false);
+        ui->btnProperty->setChecked(false);
+        editor()->displayPropertyItem(false);
+        ui->btnObjectList->setChecked(false);
+        ui->btnEditor->setEnabled(false);
+    }
+    ui->stackedWidget->setCurrentIndex(id);
+    if (s_previousPage != id && s_previousPage == 2)
+        saveSettingsPage();
+    s_previousPage = id;
+}
+
+void Z540::afterMark()
+{
+    // The mark page shows the next values; the editor takes the items back,
+    // saves silently and hands them over again.
+    editor()->restoreItems(markPageItems());
+    editor()->savefile();
+    setMarkPageItems(editor()->itemList());
+}
+
+void Z540::selectionChanged(bool selected)
+{
+    ui->btnEditor->setEnabled(selected);
+    ui->btnProperty->setEnabled(selected);
+    if (ui->btnProperty->isChecked())
+        ui->btnProperty->setChecked(selected);
+}
+
+void Z540::on_language(int index)
+{
+    if (index == 0) {
+        if (translators[0])
+            return;
+        for (int i = 0; i < 5; ++i) {
+            translators[i] = new QTranslator(this);
+            if (!translators[i]->load(QString::fromLatin1(TranslationFiles[i])))
+                qCWarning(lcMk) << "cannot load" << TranslationFiles[i];
+            QCoreApplication::installTranslator(translators[i]);
+        }
+    } else if (index == 1) {
+        for (QTranslator *&translator : translators) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+            translator = nullptr;
+        }
+    }
+}
+
+void Z540::on_btnHome_clicked()
+{
+    on_ButtonGroup(1);
+}
+
+void Z540::on_btnObjectList_clicked(bool checked)
+{
+    editor()->displayObjectItem(checked);
+    ui->btnProperty->setChecked(false);
+}
+
+void Z540::on_btnProperty_clicked(bool enabled)
+{
+    editor()->displayPropertyItem(enabled);
+    ui->btnObjectList->setChecked(false);
+}
+
+void Z540::on_btnEditor_clicked()
+{
+    editor()->editItem();
+    ui->btnObjectList->setChecked(false);
+    ui->btnProperty->setChecked(false);
+    editor()->displayObjectItem(false);
+    ui->btnProperty->setChecked(false);
+    editor()->displayPropertyItem(false);
+    ui->btnObjectList->setChecked(false);
+}
+
+void Z540::on_btnLogin_clicked()
+{
+    MkWidgetLogin *dialog = new MkWidgetLogin(this);
+    const QRect desktop = QApplication::desktop()->geometry();
+    dialog->move(desktop.width() / 2 - dialog->width() / 2, desktop.height() / 2 - dialog->height() / 2);
+    connect(dialog, &MkWidgetLogin::LockStatus, this, &Z540::on_Status);
+    connect(dialog, &MkWidgetLogin::username, dialog, [this](const QString &name) { ui->btnLogin->setText(name); },
+            Qt::DirectConnection);
+    dialog->exec();
+    delete dialog;
+}
+
+void Z540::on_Status(bool ok)
+{
+    LoadFile();
+    if (ok) {
+        editor()->clearUndoStack();
+        applyCurrentPermissions();
+    }
+    applyLanguageOfSettings();
+}
+
+void Z540::applyCurrentPermissions()
+{
+    applyPermissions(permissionMap());
+}
+
+MkPermissionMap::Map Z540::permissionMap() const
+{
+    return MkPermissionMap::build();
+}
+
+void Z540::applyPermissions(const MkPermissionMap::Map &map)
+{
+    QList<QList<QWidget *>> pages;
+    pages << buttonsOf<QAbstractButton>(ui->widgetMarking)
+          << buttonsOf<QAbstractButton>(ui->widgetEditor)
+          << buttonsOf<QPushButton>(ui->widgetSetting);
+    MkPermissionMap::apply(map, pages);
+}
+
+void Z540::changeEvent(QEvent *event)
+{
+    if (event->type() != QEvent::LanguageChange) {
+        QMainWindow::changeEvent(event);
+        return;
+    }
+    const QList<QWidget *> widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        if (auto *page = qobject_cast<MkWidgetEditor *>(widget))
+            page->LoadPenParam();
+    }
+    ui->retranslateUi(this);
+}
+
+void Z540::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == clockTimer) {
+        ui->labelTime->setText(MkClock::now().toString(QStringLiteral("hh:mm:ss")));
+    } else if (event->timerId() == powerTimer) {
+        qCDebug(lcMk) << "read power";
+        ui->labelPower->setText(QString::number(power->readPower()));
+    }
+}
+
+void Z540::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_L && (event->modifiers() & Qt::ControlModifier))
+        MkWidgetLog::getInstance()->show();
+}
+
+void Z540::resizeEvent(QResizeEvent *event)
+{
+    qCDebug(lcMk) << "Z540::resizeEvent" << event->size() << event->oldSize();
+}
+
+void Z540::closeEvent(QCloseEvent *event)
+{
+    askToSave();
+    if (MkWidgetLogin::isLoggedIn())
+        saveSettingsPage();
+    MkWidgetLog::getInstance()->close();
+    MkLensCorrection::instance();
+    MkLensCorrection::release();
+    QMainWindow::closeEvent(event);
+}
+
+void Z540::askToSave()
+{
+    if (!MkSettingsManager::getInstance()->getSystemParam()->isAskSaveOnClose())
+        return;
+    if (editor()->isEmpty() && markPageItems().isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, QString(), tr("save file"), QMessageBox::NoButton);
+    box.setWindowFlags(box.windowFlags() | Qt::FramelessWindowHint);
+    QPushButton *save = box.addButton(tr("Save"), QMessageBox::YesRole);
+    box.addButton(tr("Not save"), QMessageBox::NoRole);
+    box.exec();
+    if (box.clickedButton() == save)
+        editor()->on_btnSaveFile_clicked();
+}
+
+// The mark page and the settings container join here once they stand.
+bool Z540::markPageIsBusy() const
+{
+    return false;
+}
+
+QList<MkAbstractGraphicsItem *> Z540::markPageItems() const
+{
+    return {};
+}
+
+void Z540::setMarkPageItems(const QList<MkAbstractGraphicsItem *> &)
+{
+}
+
+void Z540::saveSettingsPage()
+{
+}
+
+void Z540::stopRedTest()
+{
+}

@@ -1,0 +1,87 @@
+#ifndef Z540_H
+#define Z540_H
+
+#include "MkPermissionMap.h"
+
+#include <QMainWindow>
+
+class MkAbstractGraphicsItem;
+class MkPowerShow;
+class MkWidgetEditor;
+class QTranslator;
+
+namespace Ui {
+class Z540Class;
+}
+
+// The main window: the mark page, the editor page and the settings under a
+// head bar (home, clock, file name, power, shutdown) and above the page
+// buttons. It wires the pages to each other and to the mark device, loads
+// the current user's settings and pages, moves the document's items between
+// the editor and the mark page, applies the login's permissions and the
+// language, and on closing offers to save and stores the settings.
+class Z540 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Z540(QWidget *parent = nullptr);
+    ~Z540() override;
+
+    // The page the page rule selected last (1, the editor, at first).
+    static int previousPage();
+
+    MkPermissionMap::Map permissionMap() const;
+    void applyPermissions(const MkPermissionMap::Map &map);
+
+    // True while the five Chinese translators are installed.
+    bool hasTranslators() const;
+
+    // Plain functions, connected by pointer: no child carries these names.
+    // A login's outcome: the user's settings and pages again, permissions, language.
+    void on_Status(bool ok);
+    // The page rule: 0 mark page, 1 editor, 2 settings; any other id only recorded.
+    void on_ButtonGroup(int id);
+    // 0 installs the five Chinese translators, 1 removes them.
+    void on_language(int index);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_btnObjectList_clicked(bool checked);
+    void on_btnLogin_clicked();
+    void LoadFile();
+    void on_btnProperty_clicked(bool enabled);
+    void on_btnHome_clicked();
+    void on_btnEditor_clicked();
+
+private:
+    void connectSettingsPages();
+    void afterMark();
+    void selectionChanged(bool selected);
+    void askToSave();
+    void applyLanguageOfSettings();
+    void applyCurrentPermissions();
+
+    // The mark page and the settings container, until they stand on the pages.
+    bool markPageIsBusy() const;
+    QList<MkAbstractGraphicsItem *> markPageItems() const;
+    void setMarkPageItems(const QList<MkAbstractGraphicsItem *> &items);
+    void saveSettingsPage();
+    void stopRedTest();
+
+    MkWidgetEditor *editor() const;
+
+    Ui::Z540Class *ui;
+    QTranslator *translators[5] = {};
+    int clockTimer = 0;
+    int powerTimer = 0;
+    MkPowerShow *power;
+};
+
+#endif // Z540_H

@@ -1,0 +1,226 @@
+#include "MkAbstractGraphicsItem.h"
+#include "MkAccountsFile.h"
+#include "MkCoord.h"
+#include "MkDebugOption.h"
+#include "MkDrawEngineLib.h"
+#include "MkFakeController.h"
+#include "MkGraphicsItemFactory.h"
+#include "MkLogMag.h"
+#include "MkMarkDeviceMap.h"
+#include "MkMessageHandler.h"
+#include "MkProgramFolder.h"
+#include "MkRecvCmdManager.h"
+#include "MkStartup.h"
+#include "MkWidgetStartup.h"
+#include "Z540.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Start-up run in-process on a temporary program folder, against the fake
+// controller on loopback.
+class tst_MkStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void splashShowsTheStepsInOrder();
+    void typesAndFactoriesAreRegistered();
+    void markDoneHandlerAndDeviceStand();
+    void firstRunStartsAsTheFactoryAdministrator();
+    void missingLensTableIsIgnored();
+    void commandLine_data();
+    void commandLine();
+    void styleSheetFollowsTheScreen_data();
+    void styleSheetFollowsTheScreen();
+    void lastWindowClosingRemovesTheDevice();
+    void finishStopsTheLogPipeline();
+
+private:
+    QTemporaryDir folder;
+    MkFakeController controller;
+    MkStartup *startup = nullptr;
+    QStringList texts;
+    QList<bool> splashVisible;
+};
+
+void tst_MkStartup::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    QVERIFY(controller.listen());
+    MkProgramFolder::setPath(folder.path());
+    QFile factory(folder.filePath("Factory.ini"));
+    QVERIFY(factory.open(QIODevice::WriteOnly));
+    factory.write("[Log]\nWebSocketPort=0\n");
+    factory.close();
+    QFile config(folder.filePath("ipConfig.ini"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=1")
+                     .arg(controller.port()).toLatin1());
+    config.close();
+
+    // The splash start-up creates is this one; it is gone once the window stands.
+    MkWidgetStartup *splash = MkWidgetStartup::getInstance();
+    connect(splash, &MkWidgetStartup::push, this, [this, splash](const QString &text) {
+        texts.append(text);
+        splashVisible.append(splash->isVisible());
+    });
+    QPointer<MkWidgetStartup> watched(splash);
+
+    startup = new MkStartup(*qApp, this);
+    QVERIFY(startup->run());
+    QVERIFY(startup->mainWindow());
+    QVERIFY(startup->mainWindow()->isVisible());
+    QVERIFY(watched.isNull());
+}
+
+void tst_MkStartup::splashShowsTheStepsInOrder()
+{
+    const QStringList steps{ "load param range", "init...", "init style1...", "init initStyleSheet...",
+                             "init readAll...", "init setStyleSheet...", "init regType...", "init regShape...",
+                             "init regRecvCmd...", "init Z540...", "init setupUi...", "init allWidgets..." };
+    QVERIFY2(texts.size() >= steps.size(), qPrintable(texts.join(", ")));
+    QCOMPARE(texts.mid(0, steps.size()), steps);
+    // The ranges report before the splash shows; everything after shows.
+    QCOMPARE(splashVisible.first(), false);
+    QVERIFY(!splashVisible.mid(1).contains(false));
+}
+
+void tst_MkStartup::typesAndFactoriesAreRegistered()
+{
+    for (const char *name : { "Msg", "MkMarkState", "MkRoundingParam", "MkFillParam", "MkShxFontParam",
+                              "MkFontParam", "FillType", "Mk2DCodeParam", "MkBarCodeParam" })
+        QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+
+    const ShapeType types[] = { ShapeType::Rect, ShapeType::Ellipse, ShapeType::Polygon, ShapeType::Line,
+                                ShapeType::TDOT, ShapeType::Text, ShapeType::QRCode, ShapeType::BarCode,
+                                ShapeType::Pixmap, ShapeType::VecGraph };
+    for (ShapeType type : types) {
+        const char *name = ShapeType2String(type);
+        QVERIFY2(!MkGraphicsItemFactory::regist(name, nullptr), name);
+        if (type == ShapeType::VecGraph)
+            continue; // reads a .plt file when created
+        QScopedPointer<MkAbstractGraphicsItem> item(MkGraphicsItemFactory::create(name));
+        QVERIFY2(item, name);
+    }
+    QVERIFY(!MkGraphicsItemFactory::create(ShapeType2String(ShapeType::Point)));
+}
+
+void tst_MkStartup::markDoneHandlerAndDeviceStand()
+{
+    QVERIFY(MkRecvCmdManager::getInstance()->findCmd(2));
+    QVERIFY(findMarkDevice("device_z540"));
+    // The link thread reaches the controller and the parameters follow.
+    QVERIFY(QTest::qWaitFor([this]() { return controller.payloads().size() >= 5; }, 10000));
+}
+
+void tst_MkStartup::firstRunStartsAsTheFactoryAdministrator()
+{
+    QCOMPARE(MkAccountsFile::accountNames(), QStringList{ "admini" });
+    QCOMPARE(MkAccountsFile::currentLogin(), QStringLiteral("admini"));
+    QVERIFY(MkAccountsFile::isAdministrator("admini"));
+}
+
+void tst_MkStartup::missingLensTableIsIgnored()
+{
+    QVERIFY(!QFile::exists(folder.filePath("lens.ctf")));
+}
+
+void tst_MkStartup::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("none") << QStringList{ "Z540" } << true << false << QString();
+    QTest::newRow("-d") << QStringList{ "Z540", "-d" } << true << true << QString();
+    QTest::newRow("--debug") << QStringList{ "Z540", "--debug" } << true << true << QString();
+    QTest::newRow("unknown") << QStringList{ "Z540", "-x" } << false << false << "Unknown option 'x'.";
+    QTest::newRow("no help") << QStringList{ "Z540", "--help" } << false << false << "Unknown option 'help'.";
+    QTest::newRow("no version") << QStringList{ "Z540", "-v" } << false << false << "Unknown option 'v'.";
+}
+
+void tst_MkStartup::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, accepted);
+    QFETCH(bool, debug);
+    QFETCH(QString, error);
+    MkDebugOption::setOn(false);
+    MkMessageHandler::setDebugToCommandLine(false);
+    QString text;
+    QCOMPARE(MkStartup::parseCommandLine(arguments, &text), accepted);
+    QCOMPARE(text, error);
+    QCOMPARE(MkDebugOption::isOn(), debug);
+    QCOMPARE(MkMessageHandler::debugToCommandLine(), debug);
+    MkDebugOption::setOn(false);
+}
+
+void tst_MkStartup::styleSheetFollowsTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("physicalHeight");
+    // -1: the coordinate system keeps what it had.
+    QTest::newRow("800 x 600") << QSize(800, 600) << ":/Resources/Small.qss" << 800.0 << 600.0 << 150.0;
+    QTest::newRow("800 x 480") << QSize(800, 480) << ":/Resources/Minor.qss" << 800.0 << 480.0 << 91.0;
+    QTest::newRow("1024 x 600") << QSize(1024, 600) << ":/Resources/Large.qss" << -1.0 << -1.0 << -1.0;
+    QTest::newRow("600 x 800") << QSize(600, 800) << ":/Resources/Large.qss" << -1.0 << -1.0 << -1.0;
+}
+
+void tst_MkStartup::styleSheetFollowsTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, sheet);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(double, physicalHeight);
+    MkCoord *coord = MkCoord::getInstance();
+    const double oldWidth = coord->getWidth(), oldHeight = coord->getHeight(), oldPhysical = coord->getPhysicalHeight();
+    coord->setWidth(1.0);
+    coord->setHeight(2.0);
+    coord->setPhysicalHeight(3.0);
+
+    MkStartup::initStyleSheet(*qApp, screen);
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(qApp->styleSheet(), QString::fromUtf8(file.readAll()));
+    QVERIFY(!qApp->styleSheet().isEmpty());
+    QCOMPARE(coord->getWidth(), width < 0 ? 1.0 : width);
+    QCOMPARE(coord->getHeight(), height < 0 ? 2.0 : height);
+    QCOMPARE(coord->getPhysicalHeight(), physicalHeight < 0 ? 3.0 : physicalHeight);
+
+    coord->setWidth(oldWidth);
+    coord->setHeight(oldHeight);
+    coord->setPhysicalHeight(oldPhysical);
+}
+
+void tst_MkStartup::lastWindowClosingRemovesTheDevice()
+{
+    QVERIFY(findMarkDevice("device_z540"));
+    // As in the program: the window closes inside the event loop, which ends.
+    QTimer::singleShot(0, startup->mainWindow(), &QWidget::close);
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(10000);
+    QCOMPARE(qApp->exec(), 0);
+    QVERIFY(guard.isActive());
+    QVERIFY(!findMarkDevice("device_z540"));
+}
+
+void tst_MkStartup::finishStopsTheLogPipeline()
+{
+    startup->finish();
+    QVERIFY(!startup->mainWindow());
+    QVERIFY(!MkLogMag::getInstance()->isRunning());
+    MkProgramFolder::setPath(QString());
+}
+
+QTEST_MAIN(tst_MkStartup)
+#include "tst_MkStartup.moc"

@@ -1,0 +1,111 @@
+#include "MkFakeController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+// The built program, copied into a program folder of its own and run as a
+// process, its libraries from the build.
+class tst_Z540Program : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runsUntilStoppedAndEndsCleanly();
+    void unknownOptionEndsWithFailure();
+
+private:
+    bool prepare(QTemporaryDir &folder, QProcess &process, quint16 controllerPort)
+    {
+        const QString program = folder.filePath("Z540");
+        if (!QFile::copy(MK_Z540_PROGRAM, program))
+            return false;
+        QFile factory(folder.filePath("Factory.ini"));
+        if (!factory.open(QIODevice::WriteOnly))
+            return false;
+        factory.write("[Log]\nWebSocketPort=0\n");
+        factory.close();
+        QFile config(folder.filePath("ipConfig.ini"));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=1")
+                         .arg(controllerPort).toLatin1());
+        config.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("LD_LIBRARY_PATH", QFileInfo(MK_Z540_PROGRAM).absolutePath());
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(folder.path());
+        process.setProgram(program);
+        return true;
+    }
+};
+
+void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
+{
+    QTemporaryDir folder;
+    MkFakeController controller;
+    QVERIFY(controller.listen());
+    QProcess process;
+    QVERIFY(prepare(folder, process, controller.port()));
+    process.setArguments({ "-d" });
+    process.start();
+    QVERIFY(process.waitForStarted());
+
+    QByteArray output;
+    const auto readUntil = [&](const QByteArray &text) {
+        return QTest::qWaitFor([&]() {
+            output += process.readAll();
+            return output.contains(text) || process.state() == QProcess::NotRunning;
+        }, 15000) && output.contains(text);
+    };
+    QVERIFY2(readUntil("--------init allWidgets..."), output.constData());
+    // The controller hears from it: the link thread runs.
+    QVERIFY(QTest::qWaitFor([&]() { return controller.payloads().size() >= 5; }, 10000));
+    QTest::qWait(500);
+    QCOMPARE(process.state(), QProcess::Running);
+
+    int at = 0;
+    for (const char *step : { "init...", "init style1...", "init initStyleSheet...", "init readAll...",
+                              "init setStyleSheet...", "init regType...", "init regShape...",
+                              "init regRecvCmd...", "init Z540...", "init setupUi...", "init allWidgets..." }) {
+        const int found = output.indexOf(QByteArray("--------") + step, at);
+        QVERIFY2(found >= 0, step);
+        at = found + 1;
+    }
+
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(15000));
+    output += process.readAll();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(!output.contains("QThread: Destroyed while thread is still running"), output.constData());
+
+    // The log manager delivered to the end: the last lines are in the file.
+    const QStringList logs = QDir(folder.filePath("log")).entryList({ "*.log" }, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QFile log(folder.filePath("log/" + logs.first()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("terminated; ending"));
+}
+
+void tst_Z540Program::unknownOptionEndsWithFailure()
+{
+    QTemporaryDir folder;
+    QProcess process;
+    QVERIFY(prepare(folder, process, 1));
+    process.setArguments({ "--bogus" });
+    process.start();
+    QVERIFY(process.waitForFinished(15000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY(process.exitCode() != 0);
+    QVERIFY(process.readAll().contains("Unknown option 'bogus'."));
+}
+
+QTEST_GUILESS_MAIN(tst_Z540Program)
+#include "tst_Z540Program.moc"
