@@ -9,6 +9,7 @@
 #include "MkDrawEngineLib.h"
 #include "MkEllipseItemFactory.h"
 #include "MkFactoryDefaults.h"
+#include "MkFileDialogs.h"
 #include "MkFillParam.h"
 #include "MkFontParam.h"
 #include "MkGraphicsItemFactory.h"
@@ -32,6 +33,7 @@
 #include "MkTdotItemFactory.h"
 #include "MkTextItemFactory.h"
 #include "MkVecGraphItemFactory.h"
+#include "MkWidgetFileManager.h"
 #include "MkWidgetLog.h"
 #include "MkWidgetStartup.h"
 #include "Mk2DCodeItemFactory.h"
@@ -119,6 +121,7 @@ bool MkStartup::run()
     loadShxFonts();
 
     prepareFirstRunLogin();
+    installFileDialogs();
     progress(QStringLiteral("init Z540..."));
     window = new Z540;
     window->showFullScreen();
@@ -256,6 +259,18 @@ void MkStartup::loadShxFonts()
 {
     MkShxFontManager::bigFonts();
     MkShxFontManager::regFonts();
+}
+
+void MkStartup::installFileDialogs()
+{
+    MkFileDialogs::Choosers choosers;
+    choosers.openFile = &MkWidgetFileManager::getOpenFileName;
+    choosers.openMarkFile = &MkWidgetFileManager::getOpenMarkFileName;
+    choosers.saveFile = &MkWidgetFileManager::getSaveFileName;
+    choosers.saveAsFile = &MkWidgetFileManager::getSaveAsFileName;
+    choosers.fileManager = &MkWidgetFileManager::getFileManagerFileName;
+    choosers.importFont = &MkWidgetFileManager::getImportFontFileName;
+    MkFileDialogs::install(choosers);
 }
 
 void MkStartup::prepareFirstRunLogin()

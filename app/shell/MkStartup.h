@@ -59,6 +59,8 @@ private:
     void registerMarkDone();
     void loadShxFonts();
     void prepareFirstRunLogin();
+    // The pages' file choosers are the file manager's.
+    void installFileDialogs();
     void applyCrashSettings();
     void watchTermination();
     static void progress(const QString &text);

@@ -287,10 +287,14 @@ MkPermissionMap::Map Z540::permissionMap() const
 
 void Z540::applyPermissions(const MkPermissionMap::Map &map)
 {
+    // Until the mark page and the settings container stand, their slots
+    // hold no page and are left out.
     QList<QList<QWidget *>> pages;
-    pages << buttonsOf<QAbstractButton>(ui->widgetMarking)
-          << buttonsOf<QAbstractButton>(ui->widgetEditor)
-          << buttonsOf<QPushButton>(ui->widgetSetting);
+    if (hasMarkPage())
+        pages << buttonsOf<QAbstractButton>(ui->widgetMarking);
+    pages << buttonsOf<QAbstractButton>(ui->widgetEditor);
+    if (hasSettingsPage())
+        pages << buttonsOf<QPushButton>(ui->widgetSetting);
     MkPermissionMap::apply(map, pages);
 }
 
@@ -356,6 +360,16 @@ void Z540::askToSave()
 }
 
 // The mark page and the settings container join here once they stand.
+bool Z540::hasMarkPage() const
+{
+    return false;
+}
+
+bool Z540::hasSettingsPage() const
+{
+    return false;
+}
+
 bool Z540::markPageIsBusy() const
 {
     return false;

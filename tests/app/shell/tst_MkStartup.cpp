@@ -4,6 +4,7 @@
 #include "MkDebugOption.h"
 #include "MkDrawEngineLib.h"
 #include "MkFakeController.h"
+#include "MkFileDialogs.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkLogMag.h"
 #include "MkMarkDeviceMap.h"
@@ -107,6 +108,11 @@ void tst_MkStartup::typesAndFactoriesAreRegistered()
         QVERIFY2(item, name);
     }
     QVERIFY(!MkGraphicsItemFactory::create(ShapeType2String(ShapeType::Point)));
+
+    // The pages' file choosers are the file manager's.
+    const MkFileDialogs::Choosers choosers = MkFileDialogs::installed();
+    QVERIFY(choosers.openFile && choosers.openMarkFile && choosers.saveFile && choosers.saveAsFile
+            && choosers.fileManager && choosers.importFont);
 }
 
 void tst_MkStartup::markDoneHandlerAndDeviceStand()

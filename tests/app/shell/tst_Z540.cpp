@@ -1,0 +1,263 @@
+#include "MkAccountsFile.h"
+#include "MkClock.h"
+#include "MkGraphicsDocument.h"
+#include "MkMarkTestBench.h"
+#include "MkModalDriver.h"
+#include "MkScreenshot.h"
+#include "MkSettingsManager.h"
+#include "MkSlotNameGuard.h"
+#include "MkSystemFile.h"
+#include "MkTestProgramItemTypes.h"
+#include "MkWidgetEditor.h"
+#include "MkWidgetLog.h"
+#include "MkWidgetLogin.h"
+#include "Z540.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTranslator>
+#include <QtTest>
+
+// The main window on the fake controller: pages, language, keys, timers,
+// permissions and closing.
+class tst_Z540 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startsOnTheEditorAsTheFirstRunAdministrator();
+    void pageRule_data();
+    void pageRule();
+    void languageInstallsFiveTranslatorsOnce();
+    void ctrlLShowsTheLogWindow();
+    void clockAndPowerLabels();
+    void permissionsOfTheLoginApplyFromTheStart();
+    void closePrompt_data();
+    void closePrompt();
+    void screenshots();
+
+private:
+    // Translators announce themselves to the widgets by posted events.
+    void setLanguage(int index)
+    {
+        window->on_language(index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+
+    template <class T = QPushButton>
+    T *child(const char *name) const
+    {
+        T *widget = window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qWarning("no child %s", name);
+        return widget;
+    }
+    MkWidgetEditor *editor() const { return child<MkWidgetEditor>("widgetEditor"); }
+    int currentPage() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
+
+    MkMarkTestBench *bench = nullptr;
+    Z540 *window = nullptr;
+};
+
+void tst_Z540::initTestCase()
+{
+    registerProgramItemTypes();
+}
+
+void tst_Z540::init()
+{
+    bench = new MkMarkTestBench;
+    QVERIFY(bench->start());
+    MkAccountsFile::writeFirstAccount(true);
+    MkSlotNameGuard slotNames;
+    window = new Z540;
+    window->resize(800, 600);
+    window->show();
+}
+
+void tst_Z540::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete bench;
+    bench = nullptr;
+}
+
+void tst_Z540::startsOnTheEditorAsTheFirstRunAdministrator()
+{
+    QCOMPARE(currentPage(), 1);
+    QCOMPARE(Z540::previousPage(), 1);
+    QVERIFY(!child("btnEditor")->isEnabled());
+    QVERIFY(!child("btnProperty")->isEnabled());
+    QVERIFY(child("btnLogin")->isEnabled());
+    QCOMPARE(child("btnLogin")->text(), QStringLiteral("admini"));
+    QVERIFY(MkWidgetLogin::isLoggedIn());
+    QCOMPARE(editor()->mainWindow(), window);
+
+    auto *group = window->findChild<QButtonGroup *>("buttonGroup");
+    QVERIFY(group);
+    QCOMPARE(group->id(child("btnMarking")), 0);
+    QCOMPARE(group->id(child("btnEditor")), -3);
+    QCOMPARE(group->id(child("btnSetings")), 2);
+    QCOMPARE(child("btnSetings")->text(), QStringLiteral("&Setings"));
+}
+
+void tst_Z540::pageRule_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("previous");
+    QTest::newRow("marking") << QStringList{ "btnMarking" } << 0 << 0;
+    QTest::newRow("settings") << QStringList{ "btnSetings" } << 2 << 2;
+    QTest::newRow("home from settings") << QStringList{ "btnSetings", "btnHome" } << 1 << 1;
+    QTest::newRow("editor button records only") << QStringList{ "btnMarking", "btnEditor" } << 0 << -3;
+    QTest::newRow("marking from settings") << QStringList{ "btnSetings", "btnMarking" } << 0 << 0;
+}
+
+void tst_Z540::pageRule()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(int, page);
+    QFETCH(int, previous);
+    for (const QString &name : clicks) {
+        // btnEditor is enabled only with one item selected; the rule itself is tested.
+        QPushButton *button = child(name.toLatin1().constData());
+        button->setEnabled(true);
+        button->click();
+    }
+    QCOMPARE(currentPage(), page);
+    QCOMPARE(Z540::previousPage(), previous);
+    QCOMPARE(child("pushButton_5")->isVisibleTo(window), page == 1);
+    QCOMPARE(child("btnObjectList")->isEnabled(), page == 1);
+}
+
+void tst_Z540::languageInstallsFiveTranslatorsOnce()
+{
+    // The factory language is not "English": the window starts in Chinese.
+    QVERIFY(window->hasTranslators());
+    setLanguage(1);
+    QVERIFY(!window->hasTranslators());
+    QVERIFY(window->findChildren<QTranslator *>().isEmpty());
+    QCOMPARE(child("btnMarking")->text(), QStringLiteral("&Marking"));
+
+    setLanguage(0);
+    const QList<QTranslator *> translators = window->findChildren<QTranslator *>();
+    QCOMPARE(translators.size(), 5);
+    for (QTranslator *translator : translators)
+        QVERIFY(!translator->isEmpty());
+    QCOMPARE(child("btnMarking")->text(), QStringLiteral("打标(&M)"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Z540"));
+
+    setLanguage(0);
+    QCOMPARE(window->findChildren<QTranslator *>(), translators);
+
+    setLanguage(1);
+    QVERIFY(window->findChildren<QTranslator *>().isEmpty());
+    QCOMPARE(child("btnMarking")->text(), QStringLiteral("&Marking"));
+}
+
+void tst_Z540::ctrlLShowsTheLogWindow()
+{
+    MkWidgetLog *log = MkWidgetLog::getInstance();
+    log->hide();
+    QTest::keyClick(window, Qt::Key_L);
+    QVERIFY(!log->isVisible());
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(!log->isVisible());
+    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(log->isVisible());
+    log->hide();
+}
+
+void tst_Z540::clockAndPowerLabels()
+{
+    QCOMPARE(child<QLabel>("labelPower")->text(), QStringLiteral("33"));
+    QVERIFY(!child<QLabel>("labelPower")->isVisibleTo(window));
+    MkClock::setNow(QDateTime(QDate(2026, 5, 4), QTime(12, 34, 56)));
+    QVERIFY(QTest::qWaitFor([this]() { return child<QLabel>("labelTime")->text() == "12:34:56"; }, 3000));
+    MkClock::setNow(QDateTime());
+    QCOMPARE(child<QLabel>("labelPower")->text(), QStringLiteral("33"));
+}
+
+void tst_Z540::permissionsOfTheLoginApplyFromTheStart()
+{
+    // "Open File" closed to administrators, "Save File" open.
+    QScopedPointer<QSettings> system(MkSystemFile::open());
+    system->setValue("Open File", QVariantMap{ { "A", "0" }, { "B", "1" }, { "C", "1" }, { "D", "1" } });
+    system->setValue("Save File", QVariantMap{ { "A", "1" }, { "B", "0" }, { "C", "0" }, { "D", "0" } });
+    system->sync();
+    delete window;
+    window = new Z540;
+    QVERIFY(!child("btnOpenFile")->isEnabled());
+    QVERIFY(child("btnSaveFile")->isEnabled());
+
+    // A designer logs in: column "D".
+    QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+    accounts.setValue("AccountGroup/dora", "dora");
+    accounts.setValue("dora/AccountName", "dora");
+    accounts.setValue("dora/AccountType", "Designer");
+    accounts.setValue("Login/CurrentLogin", "dora");
+    accounts.sync();
+    window->on_Status(true);
+    QVERIFY(child("btnOpenFile")->isEnabled());
+    QVERIFY(!child("btnSaveFile")->isEnabled());
+}
+
+void tst_Z540::closePrompt_data()
+{
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<bool>("withItem");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("asked, item") << true << true << QStringList{ ": save file" };
+    QTest::newRow("asked, no item") << true << false << QStringList();
+    QTest::newRow("not asked") << false << true << QStringList();
+}
+
+void tst_Z540::closePrompt()
+{
+    QFETCH(bool, ask);
+    QFETCH(bool, withItem);
+    QFETCH(QStringList, boxes);
+    setLanguage(1);
+    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(ask);
+    if (withItem)
+        editor()->document()->slotCreateShape(int(ShapeType::Rect));
+    QStringList buttons;
+    MkModalDriver driver(QMessageBox::No);
+    driver.onDialog([](QWidget *) {});
+    QTimer::singleShot(0, [&buttons]() {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+        }
+    });
+    QVERIFY(window->close());
+    QCOMPARE(driver.boxes(), boxes);
+    if (!boxes.isEmpty())
+        QCOMPARE(buttons, (QStringList{ "Save", "Not save" }));
+    QVERIFY(!window->isVisible());
+}
+
+void tst_Z540::screenshots()
+{
+    setLanguage(1);
+    QVERIFY(MkScreenshot::save(window, "z540-editor"));
+    child("btnMarking")->click();
+    QVERIFY(MkScreenshot::save(window, "z540-marking"));
+    child("btnSetings")->click();
+    QVERIFY(MkScreenshot::save(window, "z540-settings"));
+    child("btnHome")->click();
+    window->resize(800, 480);
+    QVERIFY(MkScreenshot::save(window, "z540-editor-800x480"));
+    setLanguage(0);
+    window->resize(800, 600);
+    QVERIFY(MkScreenshot::save(window, "z540-editor-zh"));
+}
+
+QTEST_MAIN(tst_Z540)
+#include "tst_Z540.moc"
