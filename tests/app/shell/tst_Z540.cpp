@@ -234,6 +234,7 @@ void tst_Z540::closePrompt()
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             for (QAbstractButton *button : box->buttons())
                 buttons << button->text();
+            MkScreenshot::save(box, "z540-close-prompt");
         }
     });
     QVERIFY(window->close());
@@ -251,8 +252,11 @@ void tst_Z540::screenshots()
     QVERIFY(MkScreenshot::save(window, "z540-marking"));
     child("btnSetings")->click();
     QVERIFY(MkScreenshot::save(window, "z540-settings"));
-    child("btnHome")->click();
     window->resize(800, 480);
+    QVERIFY(MkScreenshot::save(window, "z540-settings-800x480"));
+    child("btnMarking")->click();
+    QVERIFY(MkScreenshot::save(window, "z540-marking-800x480"));
+    child("btnHome")->click();
     QVERIFY(MkScreenshot::save(window, "z540-editor-800x480"));
     setLanguage(0);
     window->resize(800, 600);
