@@ -93,12 +93,17 @@ void MkStartup::progress(const QString &text)
 
 bool MkStartup::run()
 {
+    return run(app.arguments());
+}
+
+bool MkStartup::run(const QStringList &arguments)
+{
     started = true;
     initApplication();
     createLogAndRanges();
 
     QString error;
-    if (!parseCommandLine(app.arguments(), &error)) {
+    if (!parseCommandLine(arguments, &error)) {
         fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }

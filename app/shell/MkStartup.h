@@ -30,9 +30,11 @@ public:
     explicit MkStartup(QApplication &app, QObject *parent = nullptr);
     ~MkStartup() override;
 
-    // The start-up steps up to the main window shown full screen. False when
-    // the command line was refused; the reason is on the command line then.
+    // The start-up steps up to the main window shown full screen, on the
+    // application's arguments or the ones given. False when the command line
+    // was refused; the reason is on the command line then.
     bool run();
+    bool run(const QStringList &arguments);
     // After the loop: the main window goes, "device_z540" is removed (its link
     // thread ends), the log manager delivers what it holds and stops (its
     // WebSocket thread ends). Runs once; the destructor runs it otherwise.

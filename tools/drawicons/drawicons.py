@@ -318,15 +318,6 @@ for name, symbol in {'mirror': sym_mirror, 'rounding': sym_rounding, 'copy': sym
                      'zoomin': sym_zoomin, 'zoomout': sym_zoomout, 'displayto': sym_displayto}.items():
     png(name + '.png', 58, 58, tool_icon(58, 58, symbol, True))
 
-# Shape picker pictures (SVG): drawn above the label of each 142 x 180 button.
-def svg(path, body):
-    open(path, 'w').write('<svg xmlns="http://www.w3.org/2000/svg" width="142" height="180" viewBox="0 0 142 180">\n'
-                          '<rect x="2" y="2" width="138" height="176" rx="10" fill="#EAF2F8" stroke="#135176" stroke-width="3"/>\n'
-                          + body + '\n</svg>\n')
-svg('Line.svg', '<line x1="30" y1="120" x2="112" y2="38" stroke="#135176" stroke-width="6" stroke-linecap="round"/>')
-svg('ellipse.svg', '<ellipse cx="71" cy="80" rx="48" ry="32" fill="none" stroke="#135176" stroke-width="6"/>')
-svg('Rectangle.svg', '<rect x="26" y="44" width="90" height="72" fill="none" stroke="#135176" stroke-width="6"/>')
-
 # --- Main window -----------------------------------------------------------
 # Bottom-bar buttons (stretched as border images), the power label and the
 # shutdown button with its hover (_3) and pressed (_4) forms.
@@ -368,3 +359,14 @@ def shutdown(bg):
 png('shutdown.png', 60, 45, shutdown((0xB0, 0x2A, 0x2A)))
 png('shutdown_3.png', 60, 45, shutdown((0xD0, 0x3A, 0x3A)))
 png('shutdown_4.png', 60, 45, shutdown((0x80, 0x1A, 0x1A)))
+
+
+# Shape picker pictures (SVG): drawn above the label of each 142 x 180 button.
+def svg(path, body):
+    open(path, 'w').write('<svg xmlns="http://www.w3.org/2000/svg" width="142" height="180" viewBox="0 0 142 180">\n'
+                          '<rect x="2" y="2" width="138" height="176" rx="10" fill="#EAF2F8" stroke="#135176" stroke-width="3"/>\n'
+                          + body + '\n</svg>\n')
+svg('Line.svg', '<line x1="30" y1="120" x2="112" y2="38" stroke="#135176" stroke-width="6" stroke-linecap="round"/>')
+svg('ellipse.svg', '<ellipse cx="71" cy="80" rx="48" ry="32" fill="none" stroke="#135176" stroke-width="6"/>')
+svg('Rectangle.svg', '<rect x="26" y="44" width="90" height="72" fill="none" stroke="#135176" stroke-width="6"/>')
+

@@ -72,7 +72,7 @@ void tst_MkStartup::initTestCase()
     QPointer<MkWidgetStartup> watched(splash);
 
     startup = new MkStartup(*qApp, this);
-    QVERIFY(startup->run());
+    QVERIFY(startup->run({ "Z540" }));
     QVERIFY(startup->mainWindow());
     QVERIFY(startup->mainWindow()->isVisible());
     QVERIFY(watched.isNull());
