@@ -37,6 +37,7 @@ private slots:
     void ctrlLShowsTheLogWindow();
     void clockAndPowerLabels();
     void permissionsOfTheLoginApplyFromTheStart();
+    void reloadingKeepsOnePenSaveAPenChange();
     void closePrompt_data();
     void closePrompt();
     void screenshots();
@@ -206,6 +207,19 @@ void tst_Z540::permissionsOfTheLoginApplyFromTheStart()
     window->on_Status(true);
     QVERIFY(child("btnOpenFile")->isEnabled());
     QVERIFY(!child("btnSaveFile")->isEnabled());
+}
+
+void tst_Z540::reloadingKeepsOnePenSaveAPenChange()
+{
+    // Every login reloads the pages; a pen change still saves (and sends) once.
+    for (int i = 0; i < 3; ++i)
+        window->on_Status(false);
+    QTest::qWait(50);
+    bench->controller.clearRecords();
+    (*MkSettingsManager::getInstance()->getPens())[1].setLaserPower(42);
+    QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, 5000));
+    QTest::qWait(200);
+    QCOMPARE(bench->commands().count("09"), 1);
 }
 
 void tst_Z540::closePrompt_data()
