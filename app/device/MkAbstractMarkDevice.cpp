@@ -421,7 +421,9 @@ MkShapeManager *MkAbstractMarkDevice::shapeManager() const
 
 void MkAbstractMarkDevice::setItemList(const QList<MkAbstractGraphicsItem *> &items)
 {
-    itemList = items;
+    itemList.clear();
+    for (MkAbstractGraphicsItem *item : items)
+        itemList.append(item);
 }
 
 void MkAbstractMarkDevice::setMarkGraph(bool on, MkMarkGraph *graph)
@@ -639,8 +641,8 @@ bool MkAbstractMarkDevice::buildPixmapGraph()
     pixmapGraph = MkMarkGraph();
     const MkCoord *coord = MkCoord::getInstance();
     // Every image item is marked, each as its own object, in list order.
-    for (MkAbstractGraphicsItem *item : qAsConst(itemList)) {
-        const auto *pixmap = dynamic_cast<MkPixmap *>(item);
+    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(itemList)) {
+        const auto *pixmap = dynamic_cast<MkPixmap *>(item.data());
         if (!pixmap)
             continue;
         const QRectF scene = pixmap->sceneBoundingRect();

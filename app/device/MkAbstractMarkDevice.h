@@ -261,7 +261,8 @@ private:
     MkMarkGraph *markGraph;
     bool pixmapGraphOn;
     MkMarkGraph pixmapGraph;
-    QList<MkAbstractGraphicsItem *> itemList;
+    // Items may leave the document while the device holds the list.
+    QList<QPointer<MkAbstractGraphicsItem>> itemList;
     int duration;
     int interval;
     QTimer *repeatTimer;

@@ -260,6 +260,144 @@
     </message>
 </context>
 <context>
+    <name>MkWidgetMark</name>
+    <message>
+        <location filename="../../app/shell/MkWidgetMark.ui" line="+6"/>
+        <source>MkWidgetMark</source>
+        <translation>打标</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Mark total</source>
+        <translation>打标总数</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Mark time(ms)</source>
+        <translation>打标时间(ms)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Leaky count</source>
+        <translation>漏打数</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Focusing</source>
+        <translation>对焦</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Assist focus(%):</source>
+        <translation>辅助对焦(%)：</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Trigger delay(ms)</source>
+        <translation>触发延时(ms)</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+262"/>
+        <location line="+106"/>
+        <source>Start Mark</source>
+        <translation>开始打标</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Staic Mark</source>
+        <translation>静态打标</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-153"/>
+        <location line="+93"/>
+        <location line="+7"/>
+        <location line="+51"/>
+        <source>Mark</source>
+        <translation>打标</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-183"/>
+        <location line="+184"/>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Simulation</source>
+        <translation>模拟</translation>
+    </message>
+    <message>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-184"/>
+        <location line="+39"/>
+        <location line="+144"/>
+        <location line="+1"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="-92"/>
+        <location line="+93"/>
+        <source>Stop Mark</source>
+        <translation>停止打标</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetSimulationMarking</name>
+    <message>
+        <location filename="../../app/shell/MkWidgetSimulationMarking.ui" line="+6"/>
+        <source>MkWidgetSimulationMarking</source>
+        <translation>模拟打标</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>speed：</source>
+        <translation>速度：</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>draw connect line</source>
+        <translation>画连接线</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>play</source>
+        <translation>播放</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetStartup</name>
     <message>
         <location filename="../../app/shell/MkWidgetStartup.ui" line="+26"/>

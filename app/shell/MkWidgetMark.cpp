@@ -1,0 +1,369 @@
+#include "MkWidgetMark.h"
+#include "ui_MkWidgetMark.h"
+
+#include "MkAbstractGraphicsTextItem.h"
+#include "MkGraphicsDocument.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsView.h"
+#include "MkIntValidator.h"
+#include "MkLogging.h"
+#include "MkMarkDeviceMap.h"
+#include "MkSettingsManager.h"
+#include "MkShapeManager.h"
+#include "MkVariantText.h"
+#include "MkWidgetSimulationMarking.h"
+
+#include <QEvent>
+#include <QHash>
+
+#include <algorithm>
+
+MK_LOGGING_CATEGORY(MkWidgetMark)
+
+namespace {
+
+// The assist focus (-100 to 100) as the controller's focus value (0 to 65535).
+quint16 focusValue(int assistFocus)
+{
+    return quint16((assistFocus + 100.0) / 200.0 * 65535.0);
+}
+
+// The items in the stacking order they have in the scene that holds them;
+// a list spread over several scenes, or over none, keeps its own order.
+QList<MkAbstractGraphicsItem *> inStackingOrder(QList<MkAbstractGraphicsItem *> list)
+{
+    if (list.isEmpty())
+        return list;
+    QGraphicsScene *source = list.first()->scene();
+    if (!source)
+        return list;
+    for (const MkAbstractGraphicsItem *item : qAsConst(list)) {
+        if (item->scene() != source)
+            return list;
+    }
+    QHash<const QGraphicsItem *, int> rank;
+    const QList<QGraphicsItem *> stacked = source->items(Qt::AscendingOrder);
+    for (int i = 0; i < stacked.size(); ++i)
+        rank.insert(stacked.at(i), i);
+    std::stable_sort(list.begin(), list.end(), [&rank](const MkAbstractGraphicsItem *a, const MkAbstractGraphicsItem *b) {
+        return rank.value(a) < rank.value(b);
+    });
+    return list;
+}
+
+void showNextValue(MkAbstractGraphicsItem *item)
+{
+    auto *textItem = dynamic_cast<MkAbstractGraphicsTextItem *>(item);
+    if (!textItem)
+        return;
+    MkVariantText *variantText = textItem->getVariantText();
+    if (!variantText)
+        return;
+    variantText->getNext();
+    textItem->fromVariantTextSetText();
+}
+
+} // namespace
+
+MkWidgetMark::MkWidgetMark(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::MkWidgetMark)
+{
+    ui->setupUi(this);
+    setIntValidator(ui->lineEdit, 0, 100000, this);
+    setDigitsOnly(ui->lineEdit);
+    ui->Document->setEnabled(false);
+
+    device = findMarkDevice("device_z540");
+    if (device) {
+        connect(device, &MkAbstractMarkDevice::sigMarkDurationTime, this, &MkWidgetMark::markDuration,
+                Qt::QueuedConnection);
+        connect(device, &MkAbstractMarkDevice::sigMissedMark, this, &MkWidgetMark::markMissed,
+                Qt::QueuedConnection);
+        connect(device, &MkAbstractMarkDevice::sigUpdateMarkCount, this, &MkWidgetMark::markCounted,
+                Qt::QueuedConnection);
+        connect(device, &MkAbstractMarkDevice::sigMarkFailed, this, &MkWidgetMark::markFailed,
+                Qt::QueuedConnection);
+    } else {
+        qCWarning(lcMk) << "no device_z540: the mark page marks nothing";
+    }
+    retranslate();
+}
+
+MkWidgetMark::~MkWidgetMark()
+{
+    delete ui;
+}
+
+bool MkWidgetMark::isBusy() const
+{
+    return ui->btnMark->isChecked() || ui->btnPreview->isChecked() || ui->btnHandler->isChecked();
+}
+
+QList<MkAbstractGraphicsItem *> MkWidgetMark::items() const
+{
+    QList<MkAbstractGraphicsItem *> list;
+    const QList<QGraphicsItem *> all = ui->Document->scene()->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : all) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            list.append(graphicsItem);
+    }
+    return list;
+}
+
+void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
+{
+    if (device)
+        device->setItemList(list);
+    if (list.isEmpty()) {
+        ui->btnMark->setEnabled(false);
+        ui->btnPreview->setEnabled(false);
+        return;
+    }
+    ui->btnMark->setEnabled(true);
+    ui->btnPreview->setEnabled(true);
+    // Added bottom first, so the page stacks them as their scene did.
+    const QList<MkAbstractGraphicsItem *> ordered = inStackingOrder(list);
+    for (MkAbstractGraphicsItem *item : ordered) {
+        showNextValue(item);
+        ui->Document->scene()->addItem(item);
+    }
+    if (!device)
+        return;
+    if (!device->shapeManager())
+        device->setShapeManager(ui->Document->itemMag());
+    device->sendPenParams();
+}
+
+void MkWidgetMark::refreshVariableTexts()
+{
+    for (MkAbstractGraphicsItem *item : items())
+        showNextValue(item);
+}
+
+void MkWidgetMark::restoreAssistFocus()
+{
+    ui->spinBoxAssistFocus->setValue(MkSettingsManager::getInstance()->getFlyParam()->getAssistFocus());
+}
+
+void MkWidgetMark::storeAssistFocus()
+{
+    MkSettingsManager *settings = MkSettingsManager::getInstance();
+    MkFlyParam fly = *settings->getFlyParam();
+    fly.setAssistFocus(ui->spinBoxAssistFocus->value());
+    settings->setFlyParam(fly);
+    settings->save();
+}
+
+MkGraphicsDocument *MkWidgetMark::document() const
+{
+    return ui->Document;
+}
+
+MkWidgetSimulationMarking *MkWidgetMark::simulationView() const
+{
+    return ui->page;
+}
+
+void MkWidgetMark::filedSizeChange()
+{
+    const int field = MkSettingsManager::getInstance()->getGalvoParam()->getFieldSize();
+    ui->Document->view()->setWorkArea(QRect(-(field / 2), -(field / 2), field, field));
+    ui->Document->view()->viewport()->update();
+}
+
+void MkWidgetMark::on_btnSimulation_clicked()
+{
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->page->setShapeManager(ui->Document->itemMag());
+}
+
+void MkWidgetMark::on_btnPreview_toggled(bool on)
+{
+    ui->btnPreview->setText(on ? tr("Stop") : tr("Preview"));
+    if (device)
+        device->setPreview(on);
+}
+
+void MkWidgetMark::on_btnFocusing_toggled()
+{
+    const int assistFocus = ui->spinBoxAssistFocus->value();
+    if (device) {
+        device->setFocusValue(focusValue(assistFocus));
+        device->setFocus(!device->isFocus());
+    }
+    MkSettingsManager *settings = MkSettingsManager::getInstance();
+    MkFlyParam fly = *settings->getFlyParam();
+    fly.setAssistFocus(assistFocus);
+    settings->setFlyParam(fly);
+}
+
+void MkWidgetMark::on_btnReset_clicked()
+{
+    ui->labelLeakyCount->setText(QStringLiteral("0"));
+    ui->labelMarkTime->setText(QStringLiteral("0"));
+    ui->labelMarkTotal->setText(QStringLiteral("0"));
+    if (device)
+        device->resetMarkCount();
+}
+
+void MkWidgetMark::on_btnMark_clicked(bool checked)
+{
+    if (!checked) {
+        if (device)
+            device->stopAutoMark();
+        ui->btnMark->setText(tr("Mark"));
+        ui->btnMark->setEnabled(true);
+        setControlsEnabled(true);
+        return;
+    }
+    ui->btnFocusing->setChecked(false);
+    setControlsEnabled(false);
+    ui->btnMark->setText(tr("Stop"));
+    if (!device) {
+        markFinished();
+        return;
+    }
+    if (ui->btnStaticMark->isChecked())
+        device->startAutoMark(true);
+    else
+        device->triggerMark();
+    // A mark that did not start (nothing to mark) is never counted.
+    const bool started = device->isBusy() || device->isAutoMarking()
+        || device->pending() == MkAbstractMarkDevice::PendingTrigger;
+    if (!started)
+        markFinished();
+}
+
+void MkWidgetMark::on_btnStaticMark_clicked(bool enable)
+{
+    if (!enable) {
+        if (device)
+            device->stopAutoMark();
+        return;
+    }
+    // Triggers must not go on marking behind a page that looks idle.
+    if (ui->btnHandler->isChecked()) {
+        ui->btnHandler->setChecked(false);
+        on_btnHandler_clicked(false);
+    }
+    if (ui->btnPreview->isChecked())
+        ui->btnPreview->setChecked(false);
+}
+
+void MkWidgetMark::on_btnHandler_clicked(bool checked)
+{
+    if (!checked) {
+        triggerMode = false;
+        markFinished();
+        ui->btnPreview->setChecked(false);
+        if (device)
+            device->setAutoTrigger(false);
+        ui->btnHandler->setText(tr("Start Mark"));
+        ui->lineEdit->setEnabled(true);
+        ui->btnTriggerDelay->setEnabled(true);
+        return;
+    }
+    // Nothing to mark: the button stays checked, and the page busy, until
+    // it is pressed again.
+    if (!device || !device->shapeManager() || device->shapeManager()->getShapeList().isEmpty())
+        return;
+    ui->btnStaticMark->setChecked(false);
+    ui->btnPreview->setChecked(true);
+    device->setAutoTrigger(true);
+    triggerMode = true;
+    ui->btnHandler->setText(tr("Stop Mark"));
+    ui->lineEdit->setEnabled(false);
+    ui->btnTriggerDelay->setEnabled(false);
+}
+
+void MkWidgetMark::on_btnTriggerDelay_clicked(bool enabled)
+{
+    if (device)
+        device->setTriggerDelay(enabled, delayValue());
+}
+
+void MkWidgetMark::on_lineEdit_editingFinished()
+{
+    if (device)
+        device->setTriggerDelay(ui->btnTriggerDelay->isChecked(), delayValue());
+}
+
+void MkWidgetMark::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslate();
+        return;
+    }
+    QWidget::changeEvent(event);
+}
+
+void MkWidgetMark::markFinished()
+{
+    const bool repeating = MkSettingsManager::getInstance()->getFlyParam()->isRecycleMark()
+        && ui->btnStaticMark->isChecked() && !ui->btnHandler->isChecked();
+    if (!repeating) {
+        ui->btnMark->setChecked(false);
+        ui->btnMark->setText(tr("Mark"));
+        ui->btnMark->setEnabled(true);
+        setControlsEnabled(true);
+    }
+    if (ui->btnPreview->isChecked()) {
+        ui->btnMark->setChecked(false);
+        ui->btnMark->setEnabled(true);
+        ui->btnMark->setText(tr("Mark"));
+    }
+}
+
+void MkWidgetMark::setControlsEnabled(bool enabled)
+{
+    ui->btnStaticMark->setEnabled(enabled);
+    ui->btnHandler->setEnabled(enabled);
+    ui->btnPreview->setEnabled(enabled);
+    ui->btnFocusing->setEnabled(enabled);
+}
+
+void MkWidgetMark::markDuration(int ms)
+{
+    if (!device)
+        return;
+    if (!device->isPreview())
+        ui->labelMarkTime->setText(QString::number(ms));
+    device->setMarkDuration(ms);
+}
+
+void MkWidgetMark::markCounted(int count)
+{
+    ui->labelMarkTotal->setText(QString::number(count));
+    markFinished();
+}
+
+void MkWidgetMark::markMissed()
+{
+    if (device)
+        ui->labelLeakyCount->setText(QString::number(device->missedMarks));
+}
+
+void MkWidgetMark::markFailed(MkAbstractMarkDevice::MarkFailure failure)
+{
+    // A mark the device ended uncounted ends the press as a counted one would.
+    if (!ui->btnMark->isChecked())
+        return;
+    qCInfo(lcMk) << "mark ended uncounted:" << MkAbstractMarkDevice::failureText(failure);
+    markFinished();
+}
+
+int MkWidgetMark::delayValue() const
+{
+    bool ok = false;
+    const int value = ui->lineEdit->text().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void MkWidgetMark::retranslate()
+{
+    ui->btnMark->setText(ui->btnMark->isChecked() ? tr("Stop") : tr("Mark"));
+    ui->btnPreview->setText(ui->btnPreview->isChecked() ? tr("Stop") : tr("Preview"));
+    ui->btnHandler->setText(triggerMode ? tr("Stop Mark") : tr("Start Mark"));
+}

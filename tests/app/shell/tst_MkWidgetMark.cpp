@@ -1,0 +1,624 @@
+#include "MkMarkTestBench.h"
+
+#include "MkGraphicsDocument.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
+#include "MkGraphicsView.h"
+#include "MkParamRangeManager.h"
+#include "MkScreenshot.h"
+#include "MkSerialNumberSource.h"
+#include "MkShapeManager.h"
+#include "MkSlotNameGuard.h"
+#include "MkStringSource.h"
+#include "MkTestProgramItemTypes.h"
+#include "MkVariantText.h"
+#include "MkVariantTextManager.h"
+#include "MkWidgetEditor.h"
+#include "MkWidgetMark.h"
+#include "MkWidgetSimulationMarking.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTranslator>
+#include <QtTest>
+
+// Marks every text it is asked for, so a test sees which texts a form takes
+// from its translator.
+class MkBracketTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "MkWidgetMark") != 0)
+            return QString();
+        return QStringLiteral("[%1]").arg(QString::fromUtf8(sourceText));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// The mark page as the main window drives it, on a job saved to a mark file
+// and reopened in an editor page: a serial-number text and a hatched
+// rectangle marked on the fake controller.
+class tst_MkWidgetMark : public QObject
+{
+    Q_OBJECT
+
+private:
+    MkMarkTestBench *bench = nullptr;
+    MkWidgetEditor *editor = nullptr;
+    MkWidgetMark *page = nullptr;
+    int afterMarks = 0;
+    // False for jobs handed to the page without the editor.
+    bool editorHoldsTheJob = true;
+
+    template <typename T = QPushButton>
+    T *child(const char *name) const
+    {
+        T *found = page->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no %s on the page", name);
+        return found;
+    }
+    QString label(const char *name) const { return child<QLabel>(name)->text(); }
+    MkGraphicsTextItem *textItem() const
+    {
+        for (MkAbstractGraphicsItem *item : page->items()) {
+            if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
+                return text;
+        }
+        return nullptr;
+    }
+    QString jobPath() const { return bench->folder.filePath(QStringLiteral("job.sld")); }
+
+    // A serial-number text ("SN" 7, 8, ...) over a hatched rectangle, saved and
+    // opened in the editor.
+    void openJob()
+    {
+        MkShapeManager job;
+        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(-10, -10, 20, 20));
+        MkFillParam fill = rect->getFillParam();
+        fill.fillType = int(FillType::Line);
+        fill.spac = 2.0;
+        rect->setFillParam(fill);
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(job.addShape(ShapeType::Text, QRectF(-5, 12, 10, 5)));
+        QVERIFY(text);
+        text->setEnableVariantText(true);
+        auto *prefix = new MkStringSource;
+        prefix->setText(QStringLiteral("SN"));
+        text->getVariantText()->addSource(prefix);
+        auto *serial = new MkSerialNumberSource;
+        serial->setBegin(7);
+        serial->setEnd(999);
+        text->getVariantText()->addSource(serial);
+        text->fromVariantTextSetText();
+        QFile file(jobPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        job.save(out);
+        file.close();
+        QVERIFY(editor->loadFile(jobPath()));
+        QCOMPARE(editor->itemList().size(), 2);
+    }
+
+    // The main window entering the mark page, and its after-mark sequence.
+    void enterPage()
+    {
+        if (page->items().isEmpty())
+            page->setItems(editor->itemList());
+    }
+    // Waits for the parameters each hand-over sends, then forgets what the
+    // controller received.
+    void settle()
+    {
+        QTRY_VERIFY(bench->commands().contains(QStringLiteral("0a")));
+        bench->controller.clearRecords();
+    }
+    void afterMark()
+    {
+        ++afterMarks;
+        if (!editorHoldsTheJob)
+            return;
+        page->refreshVariableTexts();
+        editor->restoreItems(page->items());
+        editor->savefile();
+        page->setItems(editor->itemList());
+    }
+
+    QList<QByteArray> pointPayloads() const
+    {
+        QList<QByteArray> points;
+        for (const QByteArray &payload : bench->controller.payloads()) {
+            if (payload.mid(1, 1) == QByteArray("\x01", 1))
+                points.append(payload);
+        }
+        return points;
+    }
+
+    static QMap<QString, QByteArray> folderFiles()
+    {
+        QMap<QString, QByteArray> files;
+        QDir folder(MkProgramFolder::path());
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(folder.filePath(name));
+            files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return files;
+    }
+
+    void setFly(bool recycle)
+    {
+        MkFlyParam fly = *MkSettingsManager::getInstance()->getFlyParam();
+        fly.setRecycleMark(recycle);
+        fly.setRecycleTime(100);
+        fly.setRedRunSpeed(2000);
+        MkSettingsManager::getInstance()->setFlyParam(fly);
+    }
+
+    bool atRest() const
+    {
+        return !page->isBusy() && child("btnMark")->text() == QLatin1String("Mark") && child("btnMark")->isEnabled()
+            && child("btnPreview")->isEnabled() && child("btnHandler")->isEnabled()
+            && child<QRadioButton>("btnStaticMark")->isEnabled() && child("btnFocusing")->isEnabled();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramItemTypes();
+    }
+
+    void init()
+    {
+        bench = new MkMarkTestBench;
+        QVERIFY(bench->start());
+        MkParamRangeManager::release();
+        MkParamRangeManager::getInstance()->load();
+        MkSettingsManager::release();
+        MkSettingsManager::getInstance()->load();
+        MkMarkTestBench::setPens(2000);
+        setFly(false);
+        bench->controller.setMarkDuration(42);
+        MkSlotNameGuard slotNames;
+        editor = new MkWidgetEditor;
+        page = new MkWidgetMark;
+        page->resize(800, 420);
+        afterMarks = 0;
+        editorHoldsTheJob = true;
+        connect(bench->device, &MkAbstractMarkDevice::sigUpdateFinish, this, &tst_MkWidgetMark::afterMark,
+                Qt::DirectConnection);
+        openJob();
+    }
+
+    void cleanup()
+    {
+        if (bench->device)
+            bench->device->stopAutoMark();
+        delete page;
+        page = nullptr;
+        delete editor;
+        editor = nullptr;
+        delete bench;
+        bench = nullptr;
+        MkVariantTextManager::getInstance()->deleteAll();
+    }
+
+    // Handing over enables Mark and Preview and keeps the stacking order
+    // both ways; variable texts show their next value and nothing advances.
+    void handingItemsOver()
+    {
+        page->setItems({});
+        QVERIFY(!child("btnMark")->isEnabled());
+        QVERIFY(!child("btnPreview")->isEnabled());
+
+        const QList<MkAbstractGraphicsItem *> editorOrder = editor->itemList();
+        enterPage();
+        QVERIFY(child("btnMark")->isEnabled());
+        QVERIFY(child("btnPreview")->isEnabled());
+        QVERIFY(editor->isEmpty());
+        QList<MkAbstractGraphicsItem *> ascending = page->items();
+        std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(ascending, editorOrder);
+        QCOMPARE(textItem()->text(), QStringLiteral("SN7"));
+        QCOMPARE(bench->device->shapeManager(), page->document()->itemMag());
+
+        for (int round = 0; round < 3; ++round)
+            afterMark();
+        QCOMPARE(textItem()->text(), QStringLiteral("SN7"));
+        ascending = page->items();
+        std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(ascending, editorOrder);
+        // The pens and parameters went out with every hand-over.
+        QTRY_VERIFY(bench->commands().count(QStringLiteral("09")) >= 4);
+    }
+
+    // One mark: "Stop" while it runs, then back to rest with the count and
+    // the duration; the wire carries the job in order, and the file on disk
+    // and the page show the next serial number.
+    void singleMark()
+    {
+        enterPage();
+        settle();
+        child("btnMark")->click();
+        QCOMPARE(child("btnMark")->text(), QStringLiteral("Stop"));
+        QVERIFY(page->isBusy());
+        QVERIFY(!child("btnPreview")->isEnabled());
+        QVERIFY(!child("btnHandler")->isEnabled());
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QVERIFY(atRest());
+        QCOMPARE(label("labelMarkTime"), QStringLiteral("42"));
+        QCOMPARE(afterMarks, 1);
+        QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+        QStringList runs = bench->commandRuns();
+        runs.removeAll(QStringLiteral("09"));
+        for (const char *parameter : {"04", "06", "07", "0a"})
+            runs.removeAll(QLatin1String(parameter));
+        QCOMPARE(runs.mid(0, 3), (QStringList{"11:01", "03", "02"}));
+        QCOMPARE(runs.last(), QStringLiteral("11:00"));
+        QCOMPARE(textItem()->text(), QStringLiteral("SN8"));
+
+        MkShapeManager reopened;
+        QFile file(jobPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream in(&file);
+        QVERIFY(reopened.load(in));
+        bool found = false;
+        for (QGraphicsItem *item : reopened.scene()->items()) {
+            if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item)) {
+                QCOMPARE(text->getVariantText()->getNext(), QStringLiteral("SN8"));
+                found = true;
+            }
+        }
+        QVERIFY(found);
+        QVERIFY(bench->controller.errors().isEmpty());
+
+        child("btnReset")->click();
+        QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+        QCOMPARE(label("labelMarkTime"), QStringLiteral("0"));
+        QCOMPARE(label("labelLeakyCount"), QStringLiteral("0"));
+        QCOMPARE(bench->device->markCount(), 0);
+    }
+
+    // Static marking repeats while the fly record asks for it, else it marks once.
+    void staticMark_data()
+    {
+        QTest::addColumn<bool>("recycle");
+        QTest::newRow("repeat on") << true;
+        QTest::newRow("repeat off") << false;
+    }
+    void staticMark()
+    {
+        QFETCH(bool, recycle);
+        setFly(recycle);
+        enterPage();
+        child<QRadioButton>("btnStaticMark")->click();
+        QVERIFY(child<QRadioButton>("btnStaticMark")->isChecked());
+        child("btnMark")->click();
+        if (!recycle) {
+            QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+            QVERIFY(atRest());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->markCount() >= 2, 5000);
+        QTRY_VERIFY(label("labelMarkTotal").toInt() >= 2);
+        QCOMPARE(child("btnMark")->text(), QStringLiteral("Stop"));
+        QVERIFY(child("btnMark")->isChecked());
+        child("btnMark")->click();
+        QVERIFY(atRest());
+        QVERIFY(!bench->device->isAutoMarking());
+        QTRY_VERIFY(bench->device->isIdle());
+        QCOMPARE(textItem()->text(), QStringLiteral("SN%1").arg(7 + bench->device->markCount()));
+    }
+
+    // The preview's red light runs until switched off; a duration reported
+    // during it is handed back to the device but not shown.
+    void preview()
+    {
+        enterPage();
+        settle();
+        child("btnPreview")->click();
+        QCOMPARE(child("btnPreview")->text(), QStringLiteral("Stop"));
+        QVERIFY(page->isBusy());
+        QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
+        QCOMPARE(bench->commands().first(), QStringLiteral("11:08"));
+        QTRY_COMPARE(bench->device->markDuration(), 42);
+        QCOMPARE(label("labelMarkTime"), QStringLiteral("0"));
+        child("btnPreview")->click();
+        QCOMPARE(child("btnPreview")->text(), QStringLiteral("Preview"));
+        QVERIFY(!page->isBusy());
+        QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+        QCOMPARE(bench->device->markCount(), 0);
+    }
+
+    // The spin box maps -100..100 onto the focus value; each change of the
+    // button switches focusing over, and the fly record keeps the value
+    // without a save. Mark switches focusing off first.
+    void focusing_data()
+    {
+        QTest::addColumn<int>("assist");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("50") << 50 << QByteArray("80 11 07 ff bf");
+        QTest::newRow("0") << 0 << QByteArray("80 11 07 ff 7f");
+        QTest::newRow("100") << 100 << QByteArray("80 11 07 ff ff");
+        QTest::newRow("-100") << -100 << QByteArray("80 11 07 00 00");
+    }
+    void focusing()
+    {
+        QFETCH(int, assist);
+        QFETCH(QByteArray, payload);
+        enterPage();
+        const QMap<QString, QByteArray> files = folderFiles();
+        settle();
+        child<QSpinBox>("spinBoxAssistFocus")->setValue(assist);
+        child("btnFocusing")->click();
+        QTRY_COMPARE(bench->controller.payloads().size(), 1);
+        QCOMPARE(bench->controller.payloads().at(0).toHex(' '), payload);
+        QCOMPARE(MkSettingsManager::getInstance()->getFlyParam()->getAssistFocus(), assist);
+        QCOMPARE(folderFiles(), files);
+
+        child("btnMark")->click();
+        QVERIFY(!child("btnFocusing")->isChecked());
+        QVERIFY(!bench->device->isFocus());
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QCOMPARE(bench->commands().mid(0, 2), (QStringList{"11:07", "11:00"}));
+    }
+
+    void assistFocusIsStoredAndRestored()
+    {
+        child<QSpinBox>("spinBoxAssistFocus")->setValue(-30);
+        page->storeAssistFocus();
+        MkSettingsManager::release();
+        MkSettingsManager::getInstance()->load();
+        QCOMPARE(MkSettingsManager::getInstance()->getFlyParam()->getAssistFocus(), -30);
+        child<QSpinBox>("spinBoxAssistFocus")->setValue(0);
+        page->restoreAssistFocus();
+        QCOMPARE(child<QSpinBox>("spinBoxAssistFocus")->value(), -30);
+    }
+
+    // The delay field takes whole numbers up to 100000; the device hears of
+    // the delay when the button is clicked and when editing finishes.
+    void triggerDelay()
+    {
+        enterPage();
+        auto *field = child<QLineEdit>("lineEdit");
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("1000001"));
+        QCOMPARE(field->text(), QStringLiteral("100000"));
+        field->setText(QStringLiteral("400"));
+        child<QRadioButton>("btnTriggerDelay")->click();
+        QElapsedTimer clock;
+        clock.start();
+        child("btnMark")->click();
+        QTest::qWait(150);
+        QVERIFY(!bench->commands().contains(QStringLiteral("11:01")));
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QVERIFY(clock.elapsed() >= 400);
+
+        // Unchecked, then the field edited: no delay.
+        child<QRadioButton>("btnTriggerDelay")->click();
+        field->setText(QString());
+        emit field->editingFinished();
+        clock.restart();
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("2"));
+        QVERIFY(clock.elapsed() < 400);
+    }
+
+    // Start Mark with nothing to mark stays checked and busy, silently;
+    // with a job it previews and marks on every trigger. Static Mark ends it
+    // whole.
+    void startMark()
+    {
+        page->setItems({});
+        child("btnHandler")->click();
+        QVERIFY(child("btnHandler")->isChecked());
+        QCOMPARE(child("btnHandler")->text(), QStringLiteral("Start Mark"));
+        QVERIFY(page->isBusy());
+        child("btnHandler")->click();
+        QVERIFY(!page->isBusy());
+
+        enterPage();
+        child("btnHandler")->click();
+        QCOMPARE(child("btnHandler")->text(), QStringLiteral("Stop Mark"));
+        QVERIFY(child("btnPreview")->isChecked());
+        QVERIFY(!child<QLineEdit>("lineEdit")->isEnabled());
+        QVERIFY(!child<QRadioButton>("btnTriggerDelay")->isEnabled());
+        QVERIFY(bench->device->isAutoTrigger());
+        QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+        emit bench->device->sigMarkState(MarkTrigger);
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QVERIFY(child("btnHandler")->isChecked());
+        QCOMPARE(textItem()->text(), QStringLiteral("SN8"));
+
+        child<QRadioButton>("btnStaticMark")->click();
+        QVERIFY(!child("btnHandler")->isChecked());
+        QCOMPARE(child("btnHandler")->text(), QStringLiteral("Start Mark"));
+        QVERIFY(!child("btnPreview")->isChecked());
+        QVERIFY(child<QLineEdit>("lineEdit")->isEnabled());
+        QVERIFY(child<QRadioButton>("btnTriggerDelay")->isEnabled());
+        QVERIFY(!bench->device->isAutoTrigger());
+        QVERIFY(!page->isBusy());
+        QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+        const int marks = bench->device->markCount();
+        emit bench->device->sigMarkState(MarkTrigger);
+        QTest::qWait(100);
+        QCOMPARE(bench->device->markCount(), marks);
+    }
+
+    // A single mark that the device ends uncounted returns the page to rest.
+    void uncountedMarkEndsThePress()
+    {
+        editorHoldsTheJob = false;
+        MkShapeManager job;
+        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+        MkFillParam fill;
+        fill.isEnableBorder = false;
+        rect->setFillParam(fill);
+        page->setItems({rect});
+        child("btnMark")->click();
+        QTRY_VERIFY(atRest());
+        QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::EmptyJob);
+        QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+
+        // The controller gone: refused at once.
+        bench->controller.close();
+        QTRY_VERIFY(!bench->device->isLinkUp());
+        child("btnMark")->click();
+        QTRY_VERIFY(atRest());
+        QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::LinkDown);
+    }
+
+    // Playing the simulation changes nothing of what a real mark sends.
+    void simulationLeavesMarksAsTheyWere()
+    {
+        editorHoldsTheJob = false;
+        MkShapeManager job;
+        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(-10, -10, 20, 20));
+        MkFillParam fill;
+        fill.fillType = int(FillType::Line);
+        rect->setFillParam(fill);
+        page->setItems({rect});
+        // Shapes build their hatch when first drawn.
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        settle();
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+        const QList<QByteArray> before = pointPayloads();
+        QVERIFY(!before.isEmpty());
+
+        child("btnSimulation")->click();
+        QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+        MkWidgetSimulationMarking *view = page->simulationView();
+        QCOMPARE(view->shapeManager(), page->document()->itemMag());
+        view->findChild<QAbstractButton *>("checkBox")->click();
+        QTRY_VERIFY(!view->simulationDevice()->getBuildingList().records.isEmpty());
+        QCOMPARE(page->document()->itemMag()->getScale().first, 1.0f);
+        QTRY_VERIFY(!view->lastPoints().isEmpty());
+        view->findChild<QAbstractButton *>("checkBox")->click();
+        view->findChild<QAbstractButton *>("BackBtn")->click();
+        QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+
+        bench->controller.clearRecords();
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("2"));
+        QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+        QCOMPARE(pointPayloads(), before);
+    }
+
+    // The device's list of items may outlive an item.
+    void anItemDeletedAfterTheHandOver()
+    {
+        editorHoldsTheJob = false;
+        MkShapeManager job;
+        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+        MkAbstractGraphicsItem *ellipse = job.addShape(ShapeType::Ellipse, QRectF(20, 0, 10, 10));
+        page->setItems({rect, ellipse});
+        delete ellipse;
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+    }
+
+    void fieldSizeAndDisplay()
+    {
+        MkGalvoParam galvo = *MkSettingsManager::getInstance()->getGalvoParam();
+        galvo.setFieldSize(101);
+        MkSettingsManager::getInstance()->setGalvoParam(galvo);
+        page->filedSizeChange();
+        QCOMPARE(page->document()->view()->getWorkArea(), QRect(-50, -50, 101, 101));
+
+        enterPage();
+        page->show();
+        const double before = page->document()->view()->getDisplayScale();
+        child("btnDisplay")->click();
+        QVERIFY(page->document()->view()->getDisplayScale() != before);
+        QVERIFY(!page->document()->isEnabled());
+    }
+
+    // The texts that follow the page's state come back after a language change.
+    void textsFollowTheLanguage()
+    {
+        enterPage();
+        child("btnHandler")->click();
+        MkBracketTranslator translator;
+        QApplication::installTranslator(&translator);
+        QCoreApplication::processEvents();
+        QCOMPARE(child("btnHandler")->text(), QStringLiteral("[Stop Mark]"));
+        QCOMPARE(child("btnPreview")->text(), QStringLiteral("[Stop]"));
+        QCOMPARE(child("btnMark")->text(), QStringLiteral("[Mark]"));
+        QCOMPARE(child("btnSimulation")->text(), QStringLiteral("[Simulation]"));
+        QCOMPARE(child<QRadioButton>("btnStaticMark")->text(), QStringLiteral("[Staic Mark]"));
+        QApplication::removeTranslator(&translator);
+        QCoreApplication::processEvents();
+        QCOMPARE(child("btnHandler")->text(), QStringLiteral("Stop Mark"));
+        child("btnHandler")->click();
+    }
+
+    void screenshots()
+    {
+        enterPage();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        page->document()->slotViewDisplayItem();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page")));
+        bench->controller.setMarkDuration(400);
+        child("btnMark")->click();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-marking")));
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+    }
+};
+
+// Without "device_z540" every control does nothing harmful.
+class tst_MkWidgetMarkWithoutDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyControlIsHarmless()
+    {
+        registerProgramItemTypes();
+        QTemporaryDir folder;
+        MkProgramFolder::setPath(folder.path());
+        MkSlotNameGuard slotNames;
+        MkWidgetMark page;
+        MkShapeManager job;
+        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+        page.setItems({rect});
+        QCOMPARE(page.items().size(), 1);
+        auto button = [&page](const char *name) { return page.findChild<QAbstractButton *>(QLatin1String(name)); };
+        button("btnMark")->click();
+        QVERIFY(!page.isBusy());
+        QCOMPARE(button("btnMark")->text(), QStringLiteral("Mark"));
+        for (const char *name : {"btnPreview", "btnPreview", "btnFocusing", "btnFocusing", "btnReset",
+                                 "btnTriggerDelay", "btnStaticMark", "btnStaticMark", "btnSimulation"})
+            button(name)->click();
+        button("btnHandler")->click();
+        QVERIFY(page.isBusy());
+        button("btnHandler")->click();
+        QVERIFY(!page.isBusy());
+        page.refreshVariableTexts();
+        MkProgramFolder::setPath(QString());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    int status = 0;
+    {
+        tst_MkWidgetMarkWithoutDevice withoutDevice;
+        status |= QTest::qExec(&withoutDevice, argc, argv);
+    }
+    {
+        tst_MkWidgetMark page;
+        status |= QTest::qExec(&page, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_MkWidgetMark.moc"
