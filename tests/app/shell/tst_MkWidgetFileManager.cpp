@@ -1,3 +1,4 @@
+#include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -576,6 +578,36 @@ private slots:
         type(dialog, "editPosition", partition);
         QCOMPARE(dialog.shownFolder(), partition);
         QCOMPARE(prompts.size(), 1);
+    }
+
+    // Neither the code typed nor the one it is checked against reaches the
+    // log, whatever the answer.
+    void theAccessCodeIsNeverLogged()
+    {
+        const QString partition = folder.filePath("media/p1");
+        write(partition + "/part.sld");
+        setFactory(QStringLiteral("FileManager/SystemPartition"), partition + "/");
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        MkMessageLog log;
+        MkModalDriver answers;
+        QString typed;
+        answers.onDialog([&](QWidget *modal) {
+            if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+                input->setTextValue(typed);
+                input->accept();
+            }
+        });
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::OpenMode);
+        dialog.show();
+        for (const QString &code : {QStringLiteral("wexb"), QStringLiteral("wexa")}) {
+            typed = code;
+            type(dialog, "editPosition", partition);
+        }
+        QCOMPARE(dialog.shownFolder(), partition);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(!log.all().isEmpty());
+        QCOMPARE(log.all().filter(QStringLiteral("wex")), QStringList());
     }
 
     void fontImportCopiesIntoTheFontFolder()
