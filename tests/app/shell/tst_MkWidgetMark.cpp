@@ -392,19 +392,19 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         child("btnMark")->click();
-        QTest::qWait(150);
-        QVERIFY(!bench->commands().contains(QStringLiteral("11:01")));
+        // The mark waits for the delay before it starts.
+        QVERIFY(bench->device->isIdle());
+        QVERIFY(bench->device->isBusy());
         QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
         QVERIFY(clock.elapsed() >= 400);
 
-        // Unchecked, then the field edited: no delay.
+        // Unchecked, then the field edited: the mark starts at once.
         child<QRadioButton>("btnTriggerDelay")->click();
         field->setText(QString());
         emit field->editingFinished();
-        clock.restart();
         child("btnMark")->click();
+        QVERIFY(!bench->device->isIdle());
         QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("2"));
-        QVERIFY(clock.elapsed() < 400);
     }
 
     // Start Mark with nothing to mark stays checked and busy, silently;
