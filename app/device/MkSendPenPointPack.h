@@ -30,6 +30,10 @@ public:
     QByteArray getPackage() override;
 
 private:
+    // The packet's points through the wire writer, NaN and huge values too;
+    // returns the points held at the field's edge.
+    int packExact(const QPoint *in, int count, int axes, QByteArray *packet) const;
+
     QVector<QPoint> points;
     float stepFactor;
     int maxPoints;
