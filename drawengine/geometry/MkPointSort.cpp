@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 MkPointSort::MkPointSort()
     : sortType(NoSort)
@@ -86,15 +87,20 @@ MkMarkGraph &MkPointSort::sort(MkMarkGraph &graph, DistanceFunction distance, QP
     if (!distance)
         return graph;
 
-    QVector<MkMarkObject> remaining = std::move(graph.objects);
-    QVector<MkMarkObject> result;
-    result.reserve(remaining.size());
+    // Greedy nearest-first order, worked out on indices so that no object
+    // is moved more than once.
+    QVector<MkMarkObject> objects = std::move(graph.objects);
+    std::vector<int> remaining(size_t(objects.size()));
+    for (int i = 0; i < objects.size(); ++i)
+        remaining[size_t(i)] = i;
+    std::vector<int> order;
+    order.reserve(remaining.size());
 
-    while (!remaining.isEmpty()) {
+    while (!remaining.empty()) {
         double best = 999999999999999.0;
-        int pick = 0;
-        for (int i = 0; i < remaining.size(); ++i) {
-            const MkMarkObject &candidate = remaining.at(i);
+        size_t pick = 0;
+        for (size_t i = 0; i < remaining.size(); ++i) {
+            const MkMarkObject &candidate = objects.at(remaining[i]);
             if (candidate.outline.isEmpty())
                 continue;
             if (candidate.outline.first().isEmpty())
@@ -106,17 +112,23 @@ MkMarkGraph &MkPointSort::sort(MkMarkGraph &graph, DistanceFunction distance, QP
             }
         }
 
-        MkMarkObject picked = remaining.takeAt(pick);
-        const bool endsChain = picked.outline.isEmpty() || picked.outline.last().isEmpty();
+        const int picked = remaining[pick];
+        remaining.erase(remaining.begin() + std::ptrdiff_t(pick));
+        const MkMarkObject &object = objects.at(picked);
+        const bool endsChain = object.outline.isEmpty() || object.outline.last().isEmpty();
         if (!endsChain)
-            start = picked.outline.last().first();
-        result.append(std::move(picked));
+            start = object.outline.last().first();
+        order.push_back(picked);
         if (endsChain) {
-            result.append(remaining);
+            order.insert(order.end(), remaining.begin(), remaining.end());
             break;
         }
     }
 
+    QVector<MkMarkObject> result;
+    result.reserve(objects.size());
+    for (int index : order)
+        result.append(std::move(objects[index]));
     graph.objects = std::move(result);
     return graph;
 }
