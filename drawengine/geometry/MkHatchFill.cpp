@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 MK_LOGGING_CATEGORY(MkHatchFill)
@@ -164,6 +165,26 @@ QVector<QLineF> LineHatcher::run(double spacing, double angle)
         return {};
     }
 
+    // Only the edges whose ends lie on both sides of a row (seen across the
+    // rows, with a margin for rounding) can cross it: a sweep over the rows
+    // keeps them, in edge order, so that each row meets its edges as before.
+    const double reach = 1e-6 * (1.0 + side);
+    std::vector<double> lows(m_edges.size());
+    std::vector<double> highs(m_edges.size());
+    std::vector<int> byLow(m_edges.size());
+    for (int e = 0; e < int(m_edges.size()); ++e) {
+        const QLineF &line = m_edges.at(e).line;
+        const double v1 = MkHatchFill::rotate(line.p1(), centre, -a).y();
+        const double v2 = MkHatchFill::rotate(line.p2(), centre, -a).y();
+        const bool finite = std::isfinite(v1) && std::isfinite(v2);
+        lows[e] = finite ? std::min(v1, v2) - reach : -std::numeric_limits<double>::infinity();
+        highs[e] = finite ? std::max(v1, v2) + reach : std::numeric_limits<double>::infinity();
+        byLow[e] = e;
+    }
+    std::stable_sort(byLow.begin(), byLow.end(), [&](int e1, int e2) { return lows[e1] < lows[e2]; });
+    size_t entering = 0;
+    std::vector<int> active;
+
     int rowCount = 0;
     for (double y = corner.y() - kRowMargin; y < end && rowCount <= MkHatchFill::MaxRows;
          y += spacing, ++rowCount) {
@@ -172,8 +193,14 @@ QVector<QLineF> LineHatcher::run(double spacing, double angle)
         const QLineF rowLine(left, right);
         const QPointF direction = right - left;
 
+        while (entering < byLow.size() && lows[byLow[entering]] <= y)
+            active.push_back(byLow[entering++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [&](int e) { return highs[e] < y; }),
+                     active.end());
+        std::sort(active.begin(), active.end());
+
         std::vector<Crossing> row;
-        for (int e = 0; e < int(m_edges.size()); ++e) {
+        for (int e : active) {
             QPointF point;
             if (!boundedIntersection(rowLine, m_edges.at(e).line, &point))
                 continue;
