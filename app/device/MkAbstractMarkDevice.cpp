@@ -47,6 +47,16 @@ struct MkAbstractMarkDevice::BuildTask
     MkPathRecordList list;
     quint64 points = 0;
     MkPathBuilder::Outcome outcome = MkPathBuilder::Cancelled;
+
+    // A streamed job: what the worker hands over, under the mutex.
+    bool stream = false;
+    QMutex mutex;
+    bool counted = false;
+    MkPathBuilder::Count count;
+    QVector<MkPathRecord> arrived;
+    bool notified = false;
+    // GUI thread: MarkReady was reported.
+    bool announced = false;
 };
 
 MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
@@ -72,6 +82,7 @@ MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     , triggerDelay(0)
     , triggerDelayOn(false)
     , triggerDelayTimer(new QTimer(this))
+    , streaming(false)
     , buildThread(nullptr)
     , failure(NoFailure)
 {
@@ -155,17 +166,60 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
     }
     task->builder.setCancelFlag(&task->cancel);
 
-    // The worker touches the task only, so a cancelled one may run out on its own.
-    QThread *thread = QThread::create([task]() {
-        task->outcome = task->builder.build(task->hasGraph ? &task->graph : nullptr,
-                                            task->hasImage ? &task->image : nullptr, PointCap,
-                                            task->list, &task->points);
+    task->stream = streamsPaths();
+
+    // The worker touches the task only, so a cancelled one may run out on its
+    // own; what it hands over reaches the device through the thread object,
+    // which lives in the GUI thread until the worker has finished.
+    QPointer<MkAbstractMarkDevice> device(this);
+    QThread *thread = QThread::create([task, device]() {
+        if (!task->stream) {
+            task->outcome = task->builder.build(task->hasGraph ? &task->graph : nullptr,
+                                                task->hasImage ? &task->image : nullptr, PointCap,
+                                                task->list, &task->points);
+            return;
+        }
+        QObject *gui = QThread::currentThread();
+        auto notify = [task, device, gui]() {
+            QMetaObject::invokeMethod(gui, [task, device]() {
+                if (device)
+                    device->takeArrivals(task);
+            }, Qt::QueuedConnection);
+        };
+        task->outcome = task->builder.stream(
+                task->hasGraph ? &task->graph : nullptr, task->hasImage ? &task->image : nullptr, PointCap,
+                [&](const MkPathBuilder::Count &count) {
+                    {
+                        QMutexLocker locker(&task->mutex);
+                        task->counted = true;
+                        task->count = count;
+                        task->notified = true;
+                    }
+                    notify();
+                },
+                [&](QVector<MkPathRecord> &records) {
+                    bool wake = false;
+                    {
+                        QMutexLocker locker(&task->mutex);
+                        task->arrived += records;
+                        wake = !task->notified;
+                        task->notified = true;
+                    }
+                    if (wake)
+                        notify();
+                },
+                &task->points);
     });
     thread->setObjectName(QStringLiteral("MkPathBuilder"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, [this, task]() {
         if (buildTask != task)
             return;
+        if (task->stream) {
+            takeArrivals(task);
+            if (buildTask != task)
+                return;
+        }
         buildTask.reset();
         buildThread = nullptr;
         finishBuild(*task);
@@ -173,6 +227,64 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
     buildTask = task;
     buildThread = thread;
     thread->start();
+}
+
+void MkAbstractMarkDevice::takeArrivals(const std::shared_ptr<BuildTask> &task)
+{
+    if (buildTask != task)
+        return;
+    QVector<MkPathRecord> records;
+    bool counted = false;
+    MkPathBuilder::Count count;
+    {
+        QMutexLocker locker(&task->mutex);
+        records.swap(task->arrived);
+        task->notified = false;
+        counted = task->counted;
+        count = task->count;
+    }
+    if (!task->announced) {
+        if (!counted)
+            return;
+        task->announced = true;
+        buildingList.clear();
+        builtPoints = count.points;
+        streamed = count;
+        streaming = true;
+        emit sigMarkState(GraphBuilt);
+        if (buildTask != task)
+            return;
+        emit sigMarkState(MarkReady);
+        if (buildTask != task)
+            return;
+    }
+    if (records.isEmpty())
+        return;
+    buildingList.records += records;
+    pathsArrived(records);
+}
+
+bool MkAbstractMarkDevice::streamsPaths() const
+{
+    return false;
+}
+
+void MkAbstractMarkDevice::pathsArrived(const QVector<MkPathRecord> &)
+{
+}
+
+void MkAbstractMarkDevice::pathsComplete()
+{
+}
+
+bool MkAbstractMarkDevice::isStreaming() const
+{
+    return streaming;
+}
+
+const MkPathBuilder::Count &MkAbstractMarkDevice::streamCount() const
+{
+    return streamed;
 }
 
 void MkAbstractMarkDevice::finishBuild(BuildTask &task)
@@ -185,6 +297,12 @@ void MkAbstractMarkDevice::finishBuild(BuildTask &task)
         failMark(TooLarge, detail);
         return;
     }
+    if (task.announced) {
+        streaming = false;
+        buildingList.pointCount = task.points;
+        pathsComplete();
+        return;
+    }
     buildingList = task.list;
     builtPoints = task.points;
     emit sigMarkState(GraphBuilt);
@@ -193,6 +311,7 @@ void MkAbstractMarkDevice::finishBuild(BuildTask &task)
 
 void MkAbstractMarkDevice::cancelBuild(bool wait)
 {
+    streaming = false;
     if (!buildTask)
         return;
     buildTask->cancel = true;

@@ -226,6 +226,18 @@ protected:
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
 
+    // Whether the device hears of a job as soon as it is counted (GraphBuilt
+    // and MarkReady), and then of its records as they are built
+    // (pathsArrived, pathsComplete), so that it can send them while the rest
+    // is being built. The building list grows with them.
+    virtual bool streamsPaths() const;
+    virtual void pathsArrived(const QVector<MkPathRecord> &records);
+    virtual void pathsComplete();
+    // True from MarkReady of a streamed job until its last record is built.
+    bool isStreaming() const;
+    // What the job being streamed counts.
+    const MkPathBuilder::Count &streamCount() const;
+
     MkPathRecordList sendingList;
     MkPathRecordList buildingList;
 
@@ -238,6 +250,8 @@ private:
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);
     void finishBuild(BuildTask &task);
+    // Hands the records built so far of a streamed job on (GUI thread).
+    void takeArrivals(const std::shared_ptr<BuildTask> &task);
     // Ends the build in progress; with wait, once its thread has stopped.
     void cancelBuild(bool wait);
     MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
@@ -271,6 +285,8 @@ private:
     bool triggerDelayOn;
     QTimer *triggerDelayTimer;
     std::shared_ptr<BuildTask> buildTask;
+    bool streaming;
+    MkPathBuilder::Count streamed;
     QPointer<QThread> buildThread;
     MarkFailure failure;
     QString failureMessage;

@@ -163,7 +163,13 @@ void MkDeviceZ540Mark::slotRecvData(QByteArray buf)
 void MkDeviceZ540Mark::slotSendGraph()
 {
     qCDebug(lcMk) << "slotSendGraph.....";
-    job.reset(new MkSendJob(sendingList, isPreview(), [this](int pen) { return penSpeedRatio(pen); }));
+    const auto stepOf = [this](int pen) { return penSpeedRatio(pen); };
+    if (isStreaming()) {
+        const MkPathBuilder::Count &count = streamCount();
+        job.reset(new MkSendJob(sendingList, isPreview(), stepOf, count.records, count.points, count.packets));
+    } else {
+        job.reset(new MkSendJob(sendingList, isPreview(), stepOf));
+    }
     jobFrames = job->frameCount();
     jobPoints = job->pointCount();
     replyTimer->start(replyTimeout());
@@ -175,6 +181,9 @@ void MkDeviceZ540Mark::feedLink()
     while (job && controller->queuedFrames() < MkDeviceZ540::SendWindow) {
         const QByteArray payload = job->next();
         if (payload.isEmpty()) {
+            // The next record is still being built.
+            if (!job->atEnd())
+                return;
             job.reset();
             flushDeferred();
             return;
@@ -203,6 +212,29 @@ void MkDeviceZ540Mark::stateReadyMark()
     slotSendGraph();
     if (!isPreview())
         emit sigMarkState(Marking);
+}
+
+bool MkDeviceZ540Mark::streamsPaths() const
+{
+    return true;
+}
+
+void MkDeviceZ540Mark::pathsArrived(const QVector<MkPathRecord> &records)
+{
+    sendingList.records += records;
+    if (job) {
+        job->append(records);
+        feedLink();
+    }
+}
+
+void MkDeviceZ540Mark::pathsComplete()
+{
+    sendingList.pointCount = getBuildingList().pointCount;
+    if (job) {
+        job->setComplete();
+        feedLink();
+    }
 }
 
 void MkDeviceZ540Mark::stateMarkDone()

@@ -68,6 +68,10 @@ public slots:
 
 protected:
     void abortMark() override;
+    // A job's records are sent while the rest is being built.
+    bool streamsPaths() const override;
+    void pathsArrived(const QVector<MkPathRecord> &records) override;
+    void pathsComplete() override;
 
 private slots:
     void slotReplyTimeout();

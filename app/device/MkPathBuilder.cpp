@@ -2,8 +2,10 @@
 
 #include "MkLensCorrection.h"
 
+
 #include <cmath>
 #include <limits>
+
 
 namespace {
 // Step coordinates are held well inside 32 bits so that line lengths and
@@ -66,28 +68,36 @@ bool MkPathBuilder::forEachSegment(const MkMarkObject &object, double step, Visi
     return true;
 }
 
-quint64 MkPathBuilder::countObject(const MkMarkObject &object, bool shortenFill) const
+quint64 MkPathBuilder::countObject(const MkMarkObject &object, bool shortenFill, quint64 *packets) const
 {
     const Pen values = pen(object.penId);
     const double step = values.step;
     quint64 count = 0;
+    quint64 packetCount = 0;
+    auto add = [&](quint64 size) {
+        count += size;
+        packetCount += (size + MaxPacketPoints - 1) / MaxPacketPoints;
+    };
     forEachSegment(object, step, [&](const QPointF &p0, const QPointF &p1, const QPointF *next) {
-        count += rasterSize(toStep(p0.x()), toStep(p0.y()), toStep(p1.x()), toStep(p1.y()));
+        quint64 size = rasterSize(toStep(p0.x()), toStep(p0.y()), toStep(p1.x()), toStep(p1.y()));
         if (next)
-            count += quint64(cornerCopies(cornerAngle(p0, p1, *next), values.cornerDelay));
+            size += quint64(cornerCopies(cornerAngle(p0, p1, *next), values.cornerDelay));
         if (preview)
-            count += PreviewDwell;
+            size += PreviewDwell;
+        add(size);
         return true;
     });
-    if (preview)
-        return count;
-    for (const QLineF &fill : object.fillLines) {
-        QLineF line = fill;
-        if (shortenFill)
-            shortenLine(line);
-        count += rasterSize(toStep(line.x1() / step), toStep(line.y1() / step), toStep(line.x2() / step),
-                            toStep(line.y2() / step));
+    if (!preview) {
+        for (const QLineF &fill : object.fillLines) {
+            QLineF line = fill;
+            if (shortenFill)
+                shortenLine(line);
+            add(rasterSize(toStep(line.x1() / step), toStep(line.y1() / step), toStep(line.x2() / step),
+                           toStep(line.y2() / step)));
+        }
     }
+    if (packets)
+        *packets += packetCount;
     return count;
 }
 
@@ -142,32 +152,52 @@ MkPathBuilder::Outcome MkPathBuilder::build(const MkMarkGraph *graph, const MkMa
                                             MkPathRecordList &list, quint64 *points) const
 {
     list.clear();
-    // Counted first, so that a job past the cap costs no memory.
     quint64 total = 0;
-    for (const MkMarkGraph *part : {graph, image}) {
-        if (!part)
-            continue;
-        for (const MkMarkObject &object : part->objects) {
-            if (cancelled())
-                return Cancelled;
-            total += countObject(object, part != image);
-        }
-    }
+    const Outcome outcome = stream(graph, image, cap, [](const Count &) {},
+                                   [&list](QVector<MkPathRecord> &records) { list.records += records; }, &total);
     if (points)
         *points = total;
-    if (total > cap)
-        return TooLarge;
+    if (outcome == Built)
+        list.pointCount = total;
+    else
+        list.clear();
+    return outcome;
+}
 
+MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
+                                             const std::function<void(const Count &)> &counted,
+                                             const std::function<void(QVector<MkPathRecord> &)> &built,
+                                             quint64 *points) const
+{
+    // The objects in job order, and whether their fill lines are shortened.
+    QVector<QPair<const MkMarkObject *, bool>> objects;
     for (const MkMarkGraph *part : {graph, image}) {
         if (!part)
             continue;
-        for (const MkMarkObject &object : part->objects) {
-            buildObject(object, part != image, list);
-            if (cancelled()) {
-                list.clear();
-                return Cancelled;
-            }
-        }
+        for (const MkMarkObject &object : part->objects)
+            objects.append(qMakePair(&object, part != image));
+    }
+
+    Count total;
+    total.records = objects.size();
+    for (const auto &object : qAsConst(objects)) {
+        if (cancelled())
+            return Cancelled;
+        total.points += countObject(*object.first, object.second, &total.packets);
+    }
+    if (points)
+        *points = total.points;
+    if (total.points > cap)
+        return TooLarge;
+    counted(total);
+
+    // Each record is handed out as soon as it is built.
+    for (const auto &object : qAsConst(objects)) {
+        MkPathRecordList list;
+        buildObject(*object.first, object.second, list);
+        if (cancelled())
+            return Cancelled;
+        built(list.records);
     }
     return Built;
 }

@@ -8,6 +8,7 @@
 #include <QLineF>
 
 #include <atomic>
+#include <functional>
 
 class MkLensCorrection;
 
@@ -46,8 +47,20 @@ public:
     // Checked while building; once set, the build ends as Cancelled.
     void setCancelFlag(const std::atomic<bool> *flag);
 
-    // The points an object yields, counted without building them.
-    quint64 countObject(const MkMarkObject &object, bool shortenFill) const;
+    // What a job sends, counted without building it: records, points and
+    // point packets (one per started MaxPacketPoints of each polyline).
+    struct Count
+    {
+        int records = 0;
+        quint64 points = 0;
+        quint64 packets = 0;
+    };
+    // Points of each point packet at most.
+    static constexpr int MaxPacketPoints = 255;
+
+    // The points an object yields, counted without building them; *packets
+    // (when given) grows by its point packets.
+    quint64 countObject(const MkMarkObject &object, bool shortenFill, quint64 *packets = nullptr) const;
     // Appends the path record of an object to the list; returns its points.
     quint64 buildObject(const MkMarkObject &object, bool shortenFill, MkPathRecordList &list) const;
     // The whole job, the graph's objects and then those of the image graph
@@ -55,6 +68,12 @@ public:
     // points is refused before anything is built; *points receives its size.
     Outcome build(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
                   MkPathRecordList &list, quint64 *points) const;
+    // The same job handed out as it is built, so that it can be sent while
+    // the rest is still being built: counted() once the job is counted and
+    // within the cap, then built() with each record, in order.
+    Outcome stream(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
+                   const std::function<void(const Count &)> &counted,
+                   const std::function<void(QVector<MkPathRecord> &)> &built, quint64 *points) const;
 
     // Integer line from (x0, y0) to (x1, y1), one point per step of the major axis.
     static MkPolyline rasterizeLine(int x0, int y0, int x1, int y1);

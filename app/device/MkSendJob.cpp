@@ -8,9 +8,12 @@
 
 MK_LOGGING_CATEGORY(MkSendJob)
 
-MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std::function<float(int)> &stepOf)
+MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std::function<float(int)> &stepFor)
     : list(records)
     , preview(inPreview)
+    , stepOf(stepFor)
+    , recordTotal(records.records.size())
+    , complete(true)
     , countSent(false)
     , recordIndex(0)
     , headerSent(false)
@@ -22,7 +25,7 @@ MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std:
         qCWarning(lcMk) << list.records.size() << "objects in one mark, more than the controller counts";
     steps.reserve(list.records.size());
     for (const MkPathRecord &record : qAsConst(list.records)) {
-        steps.append(stepOf(record.pen));
+        steps.append(stepFor(record.pen));
         ++frames;
         for (int i = 0; i < lineCount(record); ++i) {
             const int size = line(record, i).size();
@@ -32,11 +35,39 @@ MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std:
     }
 }
 
+MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std::function<float(int)> &stepFor,
+                     int recordCount, quint64 pointCount, quint64 packets)
+    : MkSendJob(records, inPreview, stepFor)
+{
+    recordTotal = recordCount;
+    complete = false;
+    frames = int(qMin<quint64>(quint64(1) + quint64(recordCount) + packets, std::numeric_limits<int>::max()));
+    points = pointCount;
+}
+
+void MkSendJob::append(const QVector<MkPathRecord> &records)
+{
+    for (const MkPathRecord &record : records) {
+        list.records.append(record);
+        steps.append(stepOf(record.pen));
+    }
+}
+
+void MkSendJob::setComplete()
+{
+    complete = true;
+}
+
+bool MkSendJob::isComplete() const
+{
+    return complete;
+}
+
 QByteArray MkSendJob::next()
 {
     if (!countSent) {
         countSent = true;
-        const int records = list.records.size();
+        const int records = recordTotal;
         return MkSendObjectNumber(quint16(qMin(records, int(std::numeric_limits<quint16>::max())))).getPackage();
     }
     while (recordIndex < list.records.size()) {
@@ -67,7 +98,7 @@ QByteArray MkSendJob::next()
 
 bool MkSendJob::atEnd() const
 {
-    return countSent && recordIndex >= list.records.size();
+    return countSent && complete && recordIndex >= list.records.size();
 }
 
 int MkSendJob::frameCount() const

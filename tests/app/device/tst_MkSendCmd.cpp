@@ -1,3 +1,4 @@
+#include "MkSendJob.h"
 #include "MkSendObjectNumber.h"
 #include "MkSendObjectPointNumber.h"
 #include "MkSendPenPointPack.h"
@@ -37,6 +38,8 @@ private slots:
     void pointEncoding_data();
     void pointEncoding();
     void packReloadsAfterItEmptied();
+    void everyAxisSettingPacksAsTheFormulaSays();
+    void jobFedRecordByRecordSendsTheSamePayloads();
 
     void countsAndWorkModes_data();
     void countsAndWorkModes();
@@ -118,6 +121,89 @@ void tst_MkSendCmd::pointEncoding_data()
             << QByteArray::fromHex("FFFF0000");
     QTest::newRow("edge of the field") << false << false << false << 1.0f << QPoint(32767, -32768)
                                        << QByteArray::fromHex("FFFF0000");
+}
+
+// Ordinary points, the field's edges and points far outside it, under each
+// of the eight axis settings: every coordinate is truncated after the step,
+// swapped and mirrored, then held inside the field.
+void tst_MkSendCmd::everyAxisSettingPacksAsTheFormulaSays()
+{
+    const QVector<QPoint> inField{{0, 0}, {1, -1}, {1000, 2000}, {-3277, 3276}, {3276, -3277}, {-32768, 32767}, {123, -456}};
+    QVector<QPoint> farOut = inField;
+    farOut.insert(3, QPoint(2000000000, -2000000000));
+    const float step = 10.0f;
+    for (const QVector<QPoint> &points : {inField, farOut}) {
+        for (int axes = 0; axes < 8; ++axes) {
+            setAxes(axes & 1, axes & 2, axes & 4);
+            QByteArray expected = QByteArray::fromHex("8001");
+            int held = 0;
+            for (const QPoint &p : points) {
+                qint64 x = qint64(double(float(p.x()) * step));
+                qint64 y = qint64(double(float(p.y()) * step));
+                if (axes & 1) {
+                    const qint64 swapped = -y;
+                    y = -x;
+                    x = swapped;
+                }
+                if (axes & 2)
+                    x = -x;
+                if (axes & 4)
+                    y = -y;
+                const qint64 hx = qBound<qint64>(-32768, x, 32767);
+                const qint64 hy = qBound<qint64>(-32768, y, 32767);
+                held += (hx != x || hy != y) ? 1 : 0;
+                for (qint64 v : {hx + 0x8000, hy + 0x8000}) {
+                    expected.append(char(v & 0xFF));
+                    expected.append(char((v >> 8) & 0xFF));
+                }
+            }
+            QVERIFY(held > 0);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^%1 points outside the field").arg(held)));
+            MkSendPenPointPack pack;
+            pack.setStepFactor(step);
+            pack.setPoints(points);
+            QCOMPARE(pack.getPackage().toHex(' '), expected.toHex(' '));
+        }
+    }
+}
+
+// A job that starts before its records are built waits for each and sends
+// exactly what the job made of the whole list sends.
+void tst_MkSendCmd::jobFedRecordByRecordSendsTheSamePayloads()
+{
+    MkPathRecordList list;
+    for (int size : {300, 0, 10}) {
+        MkPathRecord record;
+        record.pen = list.records.size() + 1;
+        record.outlineLines.append(line(size));
+        record.fillLines.append(line(3));
+        list.records.append(record);
+        list.pointCount += quint64(size + 3);
+    }
+    const auto stepOf = [](int pen) { return float(pen); };
+    MkSendJob whole(list, false, stepOf);
+    QList<QByteArray> expected;
+    for (QByteArray payload = whole.next(); !payload.isEmpty(); payload = whole.next())
+        expected.append(payload);
+    QVERIFY(whole.atEnd());
+
+    // Records, points and packets (2 + 1 + 1 + 1 + 1): what the job counts ahead.
+    MkSendJob streamed(MkPathRecordList(), false, stepOf, 3, list.pointCount, 6);
+    QCOMPARE(streamed.frameCount(), whole.frameCount());
+    QCOMPARE(streamed.pointCount(), whole.pointCount());
+    QList<QByteArray> sent;
+    for (const MkPathRecord &record : qAsConst(list.records)) {
+        for (QByteArray payload = streamed.next(); !payload.isEmpty(); payload = streamed.next())
+            sent.append(payload);
+        QVERIFY(!streamed.atEnd());
+        streamed.append({record});
+    }
+    streamed.setComplete();
+    for (QByteArray payload = streamed.next(); !payload.isEmpty(); payload = streamed.next())
+        sent.append(payload);
+    QVERIFY(streamed.atEnd());
+    QCOMPARE(sent, expected);
 }
 
 void tst_MkSendCmd::pointEncoding()
