@@ -3,8 +3,18 @@
 
 #include "MkAbstractItemPropertyEditor.h"
 
-// The image page of the property panel (images and vector drawings);
-// showTypePage tells it which of the two it shows.
+#include <QPointer>
+
+class MkPixmap;
+class MkUntouchedFields;
+
+namespace Ui {
+class MkWidgetItemImageEditor;
+}
+
+// The image page of the property panel: an image's width, height and
+// display format, set straight on the item without undo; an empty page
+// for a vector drawing.
 class MkWidgetItemImageEditor : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT
@@ -13,11 +23,25 @@ public:
     explicit MkWidgetItemImageEditor(QWidget *parent = nullptr);
     ~MkWidgetItemImageEditor() override;
 
-    // "pixmap" for an image, "vecgraph" for a vector drawing.
+    bool setItem(MkAbstractGraphicsItem *item) override;
+    // "pixmap" shows the image fields, any other type the empty page.
     void showTypePage(const QString &type);
     QString shownTypePage() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_lineEdit_editingFinished();
+    void on_lineEdit_2_editingFinished();
+    void on_comboBox_currentIndexChanged(int index);
+
 private:
+    void retranslate();
+
+    Ui::MkWidgetItemImageEditor *ui;
+    MkUntouchedFields *untouched;
+    QPointer<MkPixmap> imageItem;
     QString typePage;
 };
 

@@ -3,8 +3,20 @@
 
 #include "MkAbstractItemPropertyEditor.h"
 
-// The line page of the property panel; the panel hands it the item when it
-// shows the page.
+#include <QPointer>
+
+class MkGraphicsLineItem;
+class MkUntouchedFields;
+class QLineEdit;
+
+namespace Ui {
+class MkWidgetItemLineEditor;
+}
+
+// The line page of the property panel: a line's length and angle, written
+// straight into the item without undo. The panel hands it the item only
+// when it shows the page, so it may still hold a line the document has
+// since dropped; it never touches a line outside every scene.
 class MkWidgetItemLineEditor : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT
@@ -12,6 +24,25 @@ class MkWidgetItemLineEditor : public MkAbstractItemPropertyEditor
 public:
     explicit MkWidgetItemLineEditor(QWidget *parent = nullptr);
     ~MkWidgetItemLineEditor() override;
+
+    bool setItem(MkAbstractGraphicsItem *item) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_lineEdit_editingFinished();
+    void on_lineEdit_2_editingFinished();
+
+private:
+    // The held line while it is in a scene, else null.
+    MkGraphicsLineItem *line() const;
+    // The field's number; false for one that is not finite ("inf", "nan").
+    bool read(QLineEdit *field, double &value) const;
+
+    Ui::MkWidgetItemLineEditor *ui;
+    MkUntouchedFields *untouched;
+    QPointer<MkGraphicsLineItem> lineItem;
 };
 
 #endif // MKWIDGETITEMLINEEDITOR_H

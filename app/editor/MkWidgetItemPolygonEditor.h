@@ -3,7 +3,17 @@
 
 #include "MkAbstractItemPropertyEditor.h"
 
-// The polygon page of the property panel.
+#include <QPointer>
+
+class MkGraphicsPolygonItem;
+class MkUntouchedFields;
+
+namespace Ui {
+class MkWidgetItemPolygonEditor;
+}
+
+// The polygon page of the property panel: the side count, each entry one
+// undo step holding the value entered.
 class MkWidgetItemPolygonEditor : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT
@@ -11,6 +21,19 @@ class MkWidgetItemPolygonEditor : public MkAbstractItemPropertyEditor
 public:
     explicit MkWidgetItemPolygonEditor(QWidget *parent = nullptr);
     ~MkWidgetItemPolygonEditor() override;
+
+    bool setItem(MkAbstractGraphicsItem *item) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_sideCount_editingFinished();
+
+private:
+    Ui::MkWidgetItemPolygonEditor *ui;
+    MkUntouchedFields *untouched;
+    QPointer<MkGraphicsPolygonItem> polygonItem;
 };
 
 #endif // MKWIDGETITEMPOLYGONEDITOR_H

@@ -1,8 +1,14 @@
 #include "MkWidgetItemRectangleEditor.h"
+#include "ui_MkWidgetItemRectangleEditor.h"
 
 MkWidgetItemRectangleEditor::MkWidgetItemRectangleEditor(QWidget *parent)
     : MkAbstractItemPropertyEditor(parent)
+    , ui(new Ui::MkWidgetItemRectangleEditor)
 {
+    ui->setupUi(this);
 }
 
-MkWidgetItemRectangleEditor::~MkWidgetItemRectangleEditor() = default;
+MkWidgetItemRectangleEditor::~MkWidgetItemRectangleEditor()
+{
+    delete ui;
+}

@@ -3,7 +3,12 @@
 
 #include "MkAbstractItemPropertyEditor.h"
 
-// The rectangle page of the property panel (rectangles and ellipses).
+namespace Ui {
+class MkWidgetItemRectangleEditor;
+}
+
+// The rectangle page of the property panel (rectangles and ellipses): an
+// empty page; the fill and position-and-size groups edit them.
 class MkWidgetItemRectangleEditor : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT
@@ -11,6 +16,9 @@ class MkWidgetItemRectangleEditor : public MkAbstractItemPropertyEditor
 public:
     explicit MkWidgetItemRectangleEditor(QWidget *parent = nullptr);
     ~MkWidgetItemRectangleEditor() override;
+
+private:
+    Ui::MkWidgetItemRectangleEditor *ui;
 };
 
 #endif // MKWIDGETITEMRECTANGLEEDITOR_H

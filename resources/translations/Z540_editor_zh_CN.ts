@@ -66,7 +66,7 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+219"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+220"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
@@ -210,7 +210,7 @@
         <translation>无法读取图片 %1。</translation>
     </message>
     <message>
-        <location line="+221"/>
+        <location line="+222"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -259,6 +259,123 @@
     </message>
 </context>
 <context>
+    <name>MkWidgetItemFillEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemFillEditor.ui" line="+6"/>
+        <source>MkWidgetItemFillEditor</source>
+        <translation>填充编辑</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>fillType</source>
+        <translation>填充类型</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>space</source>
+        <translation>间距</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Enable Border</source>
+        <translation>启用边框</translation>
+    </message>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemFillEditor.cpp" line="+32"/>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ULine</source>
+        <translation>往复线</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetItemImageEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemImageEditor.ui" line="+6"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Display format</source>
+        <translation>显示格式</translation>
+    </message>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemImageEditor.cpp" line="+32"/>
+        <source>gray</source>
+        <translation>灰度</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>binary</source>
+        <translation>二值</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>source</source>
+        <translation>原图</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetItemLineEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemLineEditor.ui" line="+6"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Length</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetItemPolygonEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemPolygonEditor.ui" line="+6"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>sideCount</source>
+        <translation>边数</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetItemPropertyEditor</name>
     <message>
         <location filename="../../app/editor/MkWidgetItemPropertyEditor.ui" line="+8"/>
@@ -279,6 +396,47 @@
         <location line="+26"/>
         <source>rect</source>
         <translation>位置尺寸</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetItemRectEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemRectEditor.ui" line="+6"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Width(mm):</source>
+        <translation>宽度(mm):</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Height(mm):</source>
+        <translation>高度(mm):</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Lock aspect ratio</source>
+        <translation>锁定宽高比</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetItemRectangleEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemRectangleEditor.ui" line="+6"/>
+        <source>Form</source>
+        <translation>表单</translation>
     </message>
 </context>
 <context>
