@@ -3,9 +3,18 @@
 
 #include "MkAbstractItemPropertyEditor.h"
 
-// The barcode page of the property panel. The panel hands it the item,
-// the undo stack and the scene when it shows the page, then updateFromItem
-// loads the form.
+class MkGraphicsBarCodeItem;
+class MkUntouchedFields;
+
+namespace Ui {
+class MkWidgetItemBarcodeEditor;
+}
+
+// The barcode page of the property panel: the code's content through the
+// text block, its symbology, sizes, reversal and text line set straight on
+// the item, without undo. The panel hands it the item, the undo stack and
+// the scene when it shows the page, then updateFromItem loads the form;
+// it keeps that item afterwards and never touches it outside every scene.
 class MkWidgetItemBarcodeEditor : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT
@@ -16,6 +25,25 @@ public:
 
     // Loads the form from the item handed last.
     void updateFromItem();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_comboBox_currentIndexChanged(int index);
+    void on_lineEdit_editingFinished();
+    void on_lineEdit_2_editingFinished();
+    void on_lineEdit_3_editingFinished();
+    void on_checkBox_stateChanged(int state);
+    void on_checkBox_2_stateChanged(int state);
+
+private:
+    void fillTypes();
+    // The held barcode while it is in a scene, else null.
+    MkGraphicsBarCodeItem *barcode() const;
+
+    Ui::MkWidgetItemBarcodeEditor *ui;
+    MkUntouchedFields *untouched;
 };
 
 #endif // MKWIDGETITEMBARCODEEDITOR_H

@@ -2,6 +2,89 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkBarCodeWidget</name>
+    <message>
+        <location filename="../../app/editor/MkBarCodeWidget.ui" line="+6"/>
+        <source>BarCode</source>
+        <translation>条码</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Module Width</source>
+        <translation>模块宽度</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Reverse</source>
+        <translation>反转</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>HideText</source>
+        <translation>隐藏文本</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Comfirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../../app/editor/MkBarCodeWidget.cpp" line="+62"/>
+        <source>BarCode 128Auto</source>
+        <translation>128码 自动</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>BarCode 128A</source>
+        <translation>128码 A</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>BarCode 128B</source>
+        <translation>128码 B</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>BarCode 128C</source>
+        <translation>128码 C</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BarCode 39</source>
+        <translation>39码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>BarCode 93</source>
+        <translation>93码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>EAN13</source>
+        <translation>EAN13</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PDF417</source>
+        <translation>PDF417</translation>
+    </message>
+</context>
+<context>
     <name>MkDocumentFile</name>
     <message>
         <location filename="../../app/editor/MkDocumentFile.cpp" line="+88"/>
@@ -259,6 +342,229 @@
     </message>
 </context>
 <context>
+    <name>MkWidgetItem2DCodeEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItem2DCodeEditor.ui" line="+6"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+13"/>
+        <source>2d code</source>
+        <translation>二维码</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>Reversal</source>
+        <translation>反转</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>enble</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>删除空白</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ratio</source>
+        <translation>比例</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>X Multiple</source>
+        <translation>X 倍数</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Y Multiple</source>
+        <translation>Y 倍数</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mask</source>
+        <translation>掩码</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ECC</source>
+        <translation>纠错</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Add Text</source>
+        <translation>添加文本</translation>
+    </message>
+    <message>
+        <location filename="../../app/editor/MkWidgetItem2DCodeEditor.cpp" line="+42"/>
+        <source>QRCode</source>
+        <translation>QR码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>DataMatrix</source>
+        <translation>DataMatrix</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>GS1-DataMatrix</source>
+        <translation>GS1-DataMatrix</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>AztecCode</source>
+        <translation>Aztec码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>HanXinCode</source>
+        <translation>汉信码</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DotCode</source>
+        <translation>DotCode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+4"/>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>OutLine</source>
+        <translation>轮廓</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetItemBarcodeEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemBarcodeEditor.ui" line="+6"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>BarCode Parameter</source>
+        <translation>条码参数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BarCode Type</source>
+        <translation>条码类型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Module Width</source>
+        <translation>模块宽度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Font Size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bar Space Reverse </source>
+        <translation>条空反转 </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Display Text</source>
+        <translation>显示文本</translation>
+    </message>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemBarcodeEditor.cpp" line="+36"/>
+        <source>128 Code Auto</source>
+        <translation>128码 自动</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>128 Code A</source>
+        <translation>128码 A</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>128 Code B</source>
+        <translation>128码 B</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>128 Code C</source>
+        <translation>128码 C</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>39 Code</source>
+        <translation>39码</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>93 Code</source>
+        <translation>93码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>EAN 13 Code</source>
+        <translation>EAN 13码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PDF 417 Code</source>
+        <translation>PDF 417码</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetItemFillEditor</name>
     <message>
         <location filename="../../app/editor/MkWidgetItemFillEditor.ui" line="+6"/>
@@ -437,6 +743,119 @@
         <location filename="../../app/editor/MkWidgetItemRectangleEditor.ui" line="+6"/>
         <source>Form</source>
         <translation>表单</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetItemTextEditor</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemTextEditor.ui" line="+7"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Variable Text</source>
+        <translation>可变文本</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetItemTextEditor2</name>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemTextEditor2.ui" line="+6"/>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>rounding</source>
+        <translation>圆弧</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Enable Rounding</source>
+        <translation>启用圆弧</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>start Angle</source>
+        <translation>起始角度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>span Angle</source>
+        <translation>跨度角度</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>diameter</source>
+        <translation>直径</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>itemRotate</source>
+        <translation>字符旋转</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <source>double line</source>
+        <translation>双线字体</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lock aspect ratio</source>
+        <translation>锁定宽高比</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>row space</source>
+        <translation>行间距</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>word space</source>
+        <translation>字间距</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+1"/>
+        <source>single line</source>
+        <translation>单线字体</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>zhName</source>
+        <translation>中文字体</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>enName</source>
+        <translation>英文字体</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>height</source>
+        <translation>高度</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,255 @@
+#include "EditorPanelFixture.h"
+#include "MkFontParam.h"
+#include "MkGraphics2DCodeItem.h"
+#include "MkGraphicsTextItem.h"
+#include "MkRoundingParam.h"
+#include "MkScreenshot.h"
+#include "MkShapeBase.h"
+#include "MkShxFontManager.h"
+#include "MkTestProgramItemTypes.h"
+#include "ShxTestFonts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+
+// The text page and its fixed-or-variable block in the panel of an editor
+// page: font commands, arc commands, SHX lists from fonts in the program
+// folder, and what loading leaves alone.
+class tst_MkWidgetItemTextEditor2 : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EditorPanelFixture> f;
+    MkGraphicsTextItem *text = nullptr;
+
+    template <typename T>
+    T *field(const char *name) const { return f->field<T>("textEditor2", name); }
+    QRadioButton *doubleLine() const { return field<QRadioButton>("doubleLine"); }
+    QRadioButton *singleLine() const { return field<QRadioButton>("singleLine"); }
+    MkFontParam font() const { return text->getFontParam(); }
+
+    static void writeFonts(const QString &folder)
+    {
+        using namespace ShxTestFonts;
+        QVERIFY(QDir(folder).mkpath("font"));
+        const QByteArray big = bigFontFile({{0x81, 0xFE}}, {fontHeader(10, 0), Glyph{0xC4E3, bytes({0x14, 0})}});
+        const QByteArray regular = shapesFile({fontHeader(10, 2), Glyph{'A', bytes({0x14, 0x40, 0})}});
+        QVERIFY(writeFile(folder + "/font/gbk.shx", big));
+        QVERIFY(writeFile(folder + "/font/hz.shx", big));
+        QVERIFY(writeFile(folder + "/font/roman.shx", regular));
+        QVERIFY(writeFile(folder + "/font/simplex.shx", regular));
+    }
+
+private slots:
+    void initTestCase() { registerProgramItemTypes(); }
+    void init()
+    {
+        f.reset(new EditorPanelFixture);
+        writeFonts(f->folder.path());
+        MkShxFontManager::release();
+        text = static_cast<MkGraphicsTextItem *>(f->add(ShapeType::Text));
+        text->setFixedText(QStringLiteral("Z540"));
+        MkFontParam param = text->getFontParam();
+        param.type = FontType::doubleLine;
+        param.rowSpac = 120;
+        param.wordSpac = 1.5;
+        param.shxFont.height = 12.7;
+        param.font.setPixelSize(40);
+        text->setFontParam(param);
+        MkRoundingParam rounding;
+        rounding.diameter = 50;
+        text->setRoundingParam(rounding);
+        f->select(text);
+    }
+    void cleanup()
+    {
+        f.reset();
+        MkShxFontManager::release();
+    }
+
+    void loadingShowsTheTextAndRecordsNothing()
+    {
+        QCOMPARE(f->field<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+        QVERIFY(doubleLine()->isChecked());
+        QVERIFY(!singleLine()->isChecked());
+        QCOMPARE(field<QSpinBox>("size")->value(), 40);
+        QCOMPARE(field<QDoubleSpinBox>("rowSpace")->value(), 99.99);
+        QCOMPARE(field<QSpinBox>("hight")->value(), 12);
+        QCOMPARE(field<QDoubleSpinBox>("roundingDiameter")->value(), 50.0);
+        QCOMPARE(field<QLineEdit>("lineEdit")->text(), QStringLiteral("Z540"));
+        QVERIFY(!field<QPushButton>("btnSet")->isEnabled());
+        // The SHX lists hold the program folder's fonts in the manager's order.
+        auto *zh = field<QComboBox>("zhName");
+        auto *en = field<QComboBox>("enName");
+        QCOMPARE(zh->count(), int(MkShxFontManager::bigFonts().size()));
+        QCOMPARE(en->count(), 2);
+        for (int i = 0; i < en->count(); ++i)
+            QCOMPARE(en->itemText(i).toStdString(), MkShxFontManager::regFonts()[size_t(i)]);
+        QCOMPARE(f->stack()->count(), 0);
+        QCOMPARE(font().rowSpac, 120.0);
+        QVERIFY(MkScreenshot::save(f->panel(), QStringLiteral("editor-panel-text")));
+    }
+
+    // Whatever is clicked, the buttons end opposite and a type change is
+    // one font command.
+    void eachTypeClickIsOneFontCommand()
+    {
+        singleLine()->click();
+        QCOMPARE(f->stack()->count(), 1);
+        QCOMPARE(font().type, FontType::singleLine);
+        QVERIFY(!doubleLine()->isChecked());
+        doubleLine()->click();
+        QCOMPARE(f->stack()->count(), 2);
+        QCOMPARE(font().type, FontType::doubleLine);
+        QVERIFY(!singleLine()->isChecked());
+        doubleLine()->click();
+        QCOMPARE(f->stack()->count(), 3);
+        QCOMPARE(font().type, FontType::singleLine);
+        QVERIFY(singleLine()->isChecked());
+        QVERIFY(!doubleLine()->isChecked());
+        f->stack()->undo();
+        QCOMPARE(font().type, FontType::doubleLine);
+        f->stack()->undo();
+        f->stack()->undo();
+        QCOMPARE(font().type, FontType::doubleLine);
+        QCOMPARE(font().rowSpac, 120.0);
+    }
+
+    void leavingAFontBoxRecordsEvenUnchanged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("commands");
+        QTest::newRow("size unchanged") << "size" << QString() << 1;
+        QTest::newRow("size") << "size" << "60" << 1;
+        QTest::newRow("size 0") << "size" << "0" << 1;
+        QTest::newRow("word space unchanged") << "wordSpace" << QString() << 1;
+        QTest::newRow("row space clamped, untouched") << "rowSpace" << QString() << 0;
+        QTest::newRow("row space typed") << "rowSpace" << "2.5" << 1;
+        QTest::newRow("height 12.7 shown as 12, untouched") << "hight" << QString() << 0;
+        QTest::newRow("height typed") << "hight" << "20" << 1;
+    }
+
+    void leavingAFontBoxRecordsEvenUnchanged()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(int, commands);
+        const MkFontParam before = font();
+        QWidget *box = field<QWidget>(name.toLatin1());
+        if (text.isNull())
+            EditorPanelFixture::leave(box);
+        else
+            EditorPanelFixture::type(box, text);
+        QCOMPARE(f->stack()->count(), commands);
+        if (name == "size")
+            QCOMPARE(font().font.pixelSize(), text.isEmpty() || text == "0" ? 40 : text.toInt());
+        if (name == "rowSpace")
+            QCOMPARE(font().rowSpac, text.isEmpty() ? 120.0 : 2.5);
+        if (name == "hight")
+            QCOMPARE(font().shxFont.height, text.isEmpty() ? 12.7 : 20.0);
+        if (commands) {
+            f->stack()->undo();
+            QVERIFY(font() == before);
+        }
+    }
+
+    void aFontInPointsShowsItsPixelSize()
+    {
+        MkFontParam param = font();
+        param.font.setPointSize(12);
+        text->setFontParam(param);
+        f->select(nullptr);
+        f->select(text);
+        QVERIFY(field<QSpinBox>("size")->value() > 0);
+        EditorPanelFixture::leave(field<QSpinBox>("size"));
+        QCOMPARE(f->stack()->count(), 0);
+        QCOMPARE(font().font.pointSize(), 12);
+    }
+
+    void choosingAFontIsAFontCommand()
+    {
+        auto *en = field<QComboBox>("enName");
+        en->setCurrentIndex(1);
+        emit en->activated(en->itemText(1));
+        QCOMPARE(f->stack()->count(), 1);
+        QCOMPARE(font().shxFont.enName, en->itemText(1));
+        auto *zh = field<QComboBox>("zhName");
+        zh->setCurrentIndex(1);
+        emit zh->activated(zh->itemText(1));
+        QCOMPARE(font().shxFont.zhName, zh->itemText(1));
+        auto *family = field<QComboBox>("fontName");
+        emit family->activated(family->currentText());
+        QCOMPARE(f->stack()->count(), 3);
+        f->stack()->undo();
+        f->stack()->undo();
+        QCOMPARE(font().shxFont.enName, en->itemText(1));
+        QVERIFY(font().shxFont.zhName != zh->itemText(1));
+    }
+
+    void eachRoundingChangeIsOneCommand()
+    {
+        auto *diameter = field<QDoubleSpinBox>("roundingDiameter");
+        diameter->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClick(diameter, Qt::Key_Delete);
+        QTest::keyClicks(diameter, "120");
+        QCOMPARE(f->stack()->count(), 3);
+        QCOMPARE(text->getRoundingParam().diameter, 120.0);
+        f->stack()->undo();
+        QCOMPARE(text->getRoundingParam().diameter, 12.0);
+        field<QCheckBox>("roundingIsEnableRounding")->click();
+        QVERIFY(text->getRoundingParam().isEnableRounding);
+        QCOMPARE(f->stack()->count(), 3);
+        f->stack()->undo();
+        QVERIFY(!text->getRoundingParam().isEnableRounding);
+    }
+
+    void theLockHasNoUndo()
+    {
+        auto *lock = field<QCheckBox>("checkBox");
+        const bool locked = text->getShapeBase()->getLockAspectRatio();
+        QCOMPARE(lock->isChecked(), locked);
+        lock->click();
+        QCOMPARE(text->getShapeBase()->getLockAspectRatio(), !locked);
+        QCOMPARE(f->stack()->count(), 0);
+    }
+
+    void theBlockSwitchesAndEditsTheText()
+    {
+        field<QRadioButton>("rbVText")->click();
+        QVERIFY(text->isEnableVariantText());
+        QVERIFY(field<QPushButton>("btnSet")->isEnabled());
+        QVERIFY(!field<QLineEdit>("lineEdit")->isEnabled());
+        field<QRadioButton>("rbText")->click();
+        QVERIFY(!text->isEnableVariantText());
+        EditorPanelFixture::type(field<QLineEdit>("lineEdit"), "ABC");
+        QCOMPARE(text->getFixedText(), QStringLiteral("ABC"));
+        QCOMPARE(f->stack()->count(), 0);
+    }
+
+    // A 2D code is no text item for the page, but its block takes it.
+    void aCodeGivenToThePage()
+    {
+        auto *code = dynamic_cast<MkGraphics2DCodeItem *>(f->add(ShapeType::QRCode));
+        code->setFixedText(QStringLiteral("CODE"));
+        auto *page = f->field<MkAbstractItemPropertyEditor>("textEditor2");
+        QVERIFY(page->setItem(code));
+        QVERIFY(!page->isAccepted());
+        QCOMPARE(field<QLineEdit>("lineEdit")->text(), QStringLiteral("CODE"));
+        QVERIFY(!field<QWidget>("itemTextEditor")->isHidden());
+        singleLine()->click();
+        QCOMPARE(f->stack()->count(), 0);
+        QCOMPARE(font().type, FontType::doubleLine);
+        page->setItem(f->add(ShapeType::Rect));
+        QVERIFY(field<QWidget>("itemTextEditor")->isHidden());
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetItemTextEditor2)
+#include "tst_MkWidgetItemTextEditor2.moc"
