@@ -88,8 +88,6 @@ void MkBarCodeWidget::paintPreview()
     CodeInfo info;
     info.type = type;
     if (type == Pdf417) {
-        ui->Reverse->setEnabled(false);
-        ui->HideText->setEnabled(false);
         const std::string bytes = hasHanzi(text) ? MkTextEncoding::toLocal8Bit(text).toStdString() : text.toStdString();
         CBarCode code(bytes, BARCODE_TYPE(0));
         code.SetCodeInfo(info);
@@ -110,8 +108,6 @@ void MkBarCodeWidget::paintPreview()
         }
         return;
     }
-    ui->Reverse->setEnabled(true);
-    ui->HideText->setEnabled(true);
     info.reverse = ui->Reverse->isChecked();
     info.hideText = ui->HideText->isChecked();
     CBarCode code(text.toStdString(), BARCODE_TYPE(0));
@@ -130,8 +126,11 @@ void MkBarCodeWidget::on_TextEdit_textChanged(const QString &)
     ui->Display->update();
 }
 
-void MkBarCodeWidget::on_TypeCombox_currentIndexChanged(int)
+void MkBarCodeWidget::on_TypeCombox_currentIndexChanged(int index)
 {
+    // PDF417 has neither a reversed form nor a text line.
+    ui->Reverse->setEnabled(index != Pdf417);
+    ui->HideText->setEnabled(index != Pdf417);
     ui->Display->update();
 }
 
