@@ -23,5 +23,8 @@ if [ -f "$root/fuzz/$target/seeds.txt" ]; then
     seeds="$seeds $(eval echo "$dir")"
   done < "$root/fuzz/$target/seeds.txt"
 fi
+# A smaller quarantine than AddressSanitizer's 256 MB keeps targets that
+# allocate large buffers per input from spending their time in page faults.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
 exec "$root/build-fuzz/bin/fuzz_$target" -runs="$runs" -artifact_prefix="$crashes/" \
   -print_final_stats=1 -close_fd_mask=1 -max_len=65536 "$@" "$corpus" $seeds
