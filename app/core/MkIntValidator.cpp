@@ -1,9 +1,11 @@
 #include "MkIntValidator.h"
 
+#include "MkRange.h"
+
 #include <QLineEdit>
 
 MkIntValidator::MkIntValidator(double bottom, double top, QObject *parent)
-    : QIntValidator(static_cast<int>(bottom), static_cast<int>(top), parent)
+    : QIntValidator(truncatedToInt(bottom), truncatedToInt(top), parent)
 {
 }
 

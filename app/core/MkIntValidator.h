@@ -12,7 +12,7 @@ class MkIntValidator : public QIntValidator
     Q_OBJECT
 
 public:
-    // The bounds are truncated toward zero.
+    // The bounds are truncated toward zero and held to int's range.
     MkIntValidator(double bottom, double top, QObject *parent);
 
     State validate(QString &input, int &pos) const override;

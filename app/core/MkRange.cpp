@@ -2,6 +2,9 @@
 
 #include "MkLogging.h"
 
+#include <cmath>
+#include <limits>
+
 MK_LOGGING_CATEGORY_NAMED("Z540.LogMkFlyParam")
 
 MkRange::MkRange(float min, float max, int decimal)
@@ -9,11 +12,22 @@ MkRange::MkRange(float min, float max, int decimal)
 {
 }
 
+int truncatedToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
 void clampToRange(int &value, MkRange range)
 {
     const float v = static_cast<float>(value);
     if (range.getMin() > v || v > range.getMax()) {
-        value = static_cast<int>(range.getMin());
+        value = truncatedToInt(range.getMin());
         qCWarning(lcMk) << "check fly param wrong";
     }
 }

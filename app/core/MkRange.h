@@ -21,6 +21,10 @@ private:
     int decimal = 0;
 };
 
+// A range value as an int: truncated toward zero and held to int's range;
+// NaN gives 0. Ranges come from Range.xml, which may hold any number.
+int truncatedToInt(double value);
+
 // Forces a value into its range: a value below min or above max becomes min
 // (the int form truncates min toward zero) and a warning is logged. NaN is left alone.
 void clampToRange(int &value, MkRange range);

@@ -29,7 +29,7 @@ void checkRedParam(MkRedParam &param)
     const MkRange openDelay = range.getRedOpenDelay();
     const float delay = static_cast<float>(param.redOpenDelay);
     if (openDelay.getMin() > delay || delay > openDelay.getMax()) {
-        param.redOpenDelay = static_cast<int>(openDelay.getMin());
+        param.redOpenDelay = truncatedToInt(openDelay.getMin());
         qCWarning(lcMk) << "check red param wrong";
     }
 

@@ -5,8 +5,107 @@
 
 #include <QDataStream>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 MK_LOGGING_CATEGORY(MkSystemFile)
+
+namespace {
+// The stream form holds only what the users page writes: per function id a
+// map from account column to "1" or "0". It is read field by field, every
+// length checked against what the file still holds, so that a damaged file
+// can neither claim gigabytes nor bring in values of any other type.
+class StreamForm
+{
+public:
+    explicit StreamForm(QIODevice &device)
+        : device(device)
+        , stream(&device)
+    {
+        stream.setVersion(QDataStream::Qt_5_9);
+    }
+
+    bool readTable(QSettings::SettingsMap &map)
+    {
+        quint32 count = 0;
+        if (!readCount(count))
+            return false;
+        for (quint32 i = 0; i < count; ++i) {
+            QString key;
+            QVariant value;
+            if (!readText(key) || !readValue(value, true))
+                return false;
+            map.insertMulti(key, value);
+        }
+        return true;
+    }
+
+private:
+    bool has(qint64 bytes) const { return bytes <= device.bytesAvailable(); }
+
+    bool readCount(quint32 &count)
+    {
+        // Every entry takes at least a key length and a type.
+        if (!has(4))
+            return false;
+        stream >> count;
+        return stream.status() == QDataStream::Ok && has(qint64(count) * 8);
+    }
+
+    bool readText(QString &text)
+    {
+        const QByteArray head = device.peek(4);
+        if (head.size() < 4)
+            return false;
+        const quint32 bytes = qFromBigEndian<quint32>(head.constData());
+        if (bytes != 0xFFFFFFFFu && (bytes % 2 != 0 || !has(4 + qint64(bytes))))
+            return false;
+        stream >> text;
+        return stream.status() == QDataStream::Ok;
+    }
+
+    // A text, nothing, or at the top a map of texts.
+    bool readValue(QVariant &value, bool top)
+    {
+        if (!has(5))
+            return false;
+        quint32 type = 0;
+        qint8 null = 0;
+        stream >> type >> null;
+        switch (type) {
+        case QMetaType::UnknownType:
+            value = QVariant();
+            return true;
+        case QMetaType::QString: {
+            QString text;
+            if (!readText(text))
+                return false;
+            value = text;
+            return true;
+        }
+        case QMetaType::QVariantMap: {
+            quint32 count = 0;
+            if (!top || !readCount(count))
+                return false;
+            QVariantMap entries;
+            for (quint32 i = 0; i < count; ++i) {
+                QString key;
+                QVariant entry;
+                if (!readText(key) || !readValue(entry, false))
+                    return false;
+                entries.insertMulti(key, entry);
+            }
+            value = entries;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    QIODevice &device;
+    QDataStream stream;
+};
+} // namespace
 
 QSettings::Format MkSystemFile::format()
 {
@@ -32,11 +131,11 @@ bool readSystemFile(QIODevice &device, QSettings::SettingsMap &map)
     // any real table. Anything else goes to the XML reader at once: read as a
     // stream it would only make Qt warn about damaged values.
     if (device.peek(1) == QByteArray(1, '\0')) {
-        QDataStream stream(&device);
-        stream.setVersion(QDataStream::Qt_5_9);
-        stream >> map;
-        if (!map.isEmpty())
+        const bool whole = StreamForm(device).readTable(map);
+        if (whole && !map.isEmpty())
             return true;
+        if (!whole)
+            qCWarning(lcMk) << "System file: not a permission table in stream form, reading it as XML";
     }
 
     // Not a data stream: read the same file as XML.

@@ -4,9 +4,12 @@
 #include "MkSettingsManager.h"
 #include "MkStartupProgress.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 // Range.xml: the factory copy, the parsing rules, and the clamp rule.
 class tst_MkParamRangeManager : public QObject
@@ -247,6 +250,60 @@ private slots:
         QVERIFY(qIsNaN(nan));
         QCOMPARE(log.all().size(), 3);
         QCOMPARE(log.count(QStringLiteral("Z540.LogMkFlyParam: check fly param wrong")), 3);
+    }
+
+    // Range.xml may hold any number: a minimum no int can hold is held to
+    // int's range where an int parameter takes it.
+    void intValuesOfAnyRange_data()
+    {
+        QTest::addColumn<float>("min");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("fraction") << -1.9f << -1;
+        QTest::newRow("beyond int") << 1e10f << std::numeric_limits<int>::max();
+        QTest::newRow("below int") << -1e10f << std::numeric_limits<int>::min();
+        QTest::newRow("infinite") << float(qInf()) << std::numeric_limits<int>::max();
+        QTest::newRow("not a number") << float(qQNaN()) << 0;
+    }
+
+    void intValuesOfAnyRange()
+    {
+        QFETCH(float, min);
+        QFETCH(int, expected);
+        QCOMPARE(truncatedToInt(min), expected);
+        MkMessageLog log;
+        int above = 7;
+        clampToRange(above, MkRange(min, -2e10f, 0));
+        QCOMPARE(above, expected);
+    }
+
+    // Range files that once broke the loader or the checks after it, kept by
+    // the range fuzz target: each loads, and the factory settings load after it.
+    void rangeFilesThatOnceFailedLoad()
+    {
+        const QDir folder(QStringLiteral(MK_SOURCE_DIR "/fuzz/range/regressions"));
+        const QStringList names = folder.entryList(QDir::Files);
+        QVERIFY(!names.isEmpty());
+        MkMessageLog log;
+        for (const QString &name : names) {
+            QFile input(folder.filePath(name));
+            QVERIFY(input.open(QIODevice::ReadOnly));
+            writeRangeFile(input.readAll());
+            const MkParamRangeManager::LoadStatus status = freshManager()->loadStatus();
+            QVERIFY2(status == MkParamRangeManager::Loaded || status == MkParamRangeManager::FactoryDamaged,
+                     qPrintable(name));
+            MkSettingsManager::release();
+            QCOMPARE(MkSettingsManager::getInstance()->load(), MkSettingsManager::FactoryNoFile);
+            MkSettingsManager::release();
+        }
+        // A pen power minimum of 1e10 makes fresh and out-of-range pens as
+        // strong as an int allows, not undefined.
+        writeRangeFile(QByteArray("<range><properties name=\"pen\">"
+                                  "<param name=\"LaserPower\" min=\"1e10\" max=\"100\" decimal=\"0\"/>"
+                                  "</properties></range>"));
+        freshManager();
+        std::map<int, MkPenParam> pens;
+        initPenParams(pens);
+        QCOMPARE(pens.at(1).getLaserPower(), std::numeric_limits<int>::max());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "MkSystemFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -122,6 +123,56 @@ private slots:
         QCOMPARE(readBytes(QByteArray(4, '\0'), &ok), QSettings::SettingsMap());
         QVERIFY(ok);
         QCOMPARE(readBytes("garbage that is no XML"), QSettings::SettingsMap());
+    }
+
+    // The stream form is read field by field: a length beyond the file or a
+    // value the users page never writes makes it no table, and nothing is
+    // allocated for what the file only claims.
+    void damagedStreamsAreNoTable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray good;
+        {
+            QSettings::SettingsMap map;
+            map.insert("Mark", grants("1", "0", "0", "1"));
+            QBuffer buffer(&good);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(writeSystemFile(buffer, map));
+        }
+        const QByteArray count("\x00\x00\x00\x01", 4);
+        const QByteArray key("\x00\x00\x00\x02\x00x", 6);
+        QTest::newRow("cut short") << good.left(good.size() - 3);
+        QTest::newRow("key longer than the file") << count + QByteArray("\x00\xFF\xFF\xF0\x00x", 6);
+        QTest::newRow("list of 2^28 values") << count + key + QByteArray("\x00\x00\x00\x09\x00\x10\x00\x00\x00", 9);
+        QTest::newRow("a number") << count + key + QByteArray("\x00\x00\x00\x02\x00\x00\x00\x00\x01", 9);
+        QTest::newRow("map in a map") << count + key + QByteArray("\x00\x00\x00\x08\x00\x00\x00\x00\x01", 9) + key
+                                          + QByteArray("\x00\x00\x00\x08\x00\x00\x00\x00\x00", 9);
+        QTest::newRow("2^32 entries") << QByteArray("\x00\xFF\xFF\xFF\xFF", 5);
+    }
+
+    void damagedStreamsAreNoTable()
+    {
+        QFETCH(QByteArray, bytes);
+        MkMessageLog log;
+        bool ok = false;
+        QCOMPARE(readBytes(bytes, &ok), QSettings::SettingsMap());
+        QVERIFY(ok);
+        QCOMPARE(log.all().filter(QStringLiteral("not a permission table in stream form")).size(), 1);
+    }
+
+    // Files that once broke the reader, kept by the System fuzz target.
+    void filesThatOnceFailedAreRead()
+    {
+        const QDir folder(QStringLiteral(MK_SOURCE_DIR "/fuzz/system/regressions"));
+        const QStringList names = folder.entryList(QDir::Files);
+        QVERIFY(!names.isEmpty());
+        MkMessageLog log;
+        for (const QString &name : names) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QSettings::SettingsMap map;
+            QVERIFY2(readSystemFile(file, map), qPrintable(name));
+        }
     }
 
     void savedThroughSettingsTheFileTurnsIntoTheDataStream()

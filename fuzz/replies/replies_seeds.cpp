@@ -1,0 +1,34 @@
+// Writes reply streams as the fake controller sends them, as seeds for
+// fuzz_replies, into the folder given as argument: mark-done replies alone
+// and after each of its faults' bytes (stray bytes, a reply cut short), each
+// behind a first byte that picks how the stream is cut into reads.
+#include "MkFakeController.h"
+
+#include <QDir>
+#include <QFile>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return 2;
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QByteArray done = MkFakeController::markDoneReply(1000);
+    const QByteArray streams[] = {
+        done,
+        done + MkFakeController::markDoneReply(0xFFFFFFFFu) + done,
+        MkFakeController::strayBytes() + done,
+        MkFakeController::markDoneReply(250).left(7) + done,
+        MkFakeController::strayBytes() + done + MkFakeController::markDoneReply(1).left(7)
+            + MkFakeController::strayBytes() + done,
+    };
+    const char reads[] = {'\x00', '\x07', '\x3F'};
+    int n = 0;
+    for (const QByteArray &stream : streams) {
+        for (char read : reads) {
+            QFile file(out.filePath(QStringLiteral("seed-replies-%1").arg(++n)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(1, read) + stream) < 0)
+                return 1;
+        }
+    }
+    return 0;
+}
