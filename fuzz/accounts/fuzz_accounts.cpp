@@ -31,7 +31,9 @@ void checkSettingsPath(const QString &folder, const QString &path, const QString
 QStringList readAccounts(const QString &folder)
 {
     const QStringList names = MkAccountsFile::accountNames();
-    for (const QString &name : names) {
+    // Each account reads the file anew several times: the first few take
+    // every path, the rest are only listed.
+    for (const QString &name : names.mid(0, 8)) {
         MkAccountsFile::accountType(name);
         MkAccountsFile::isAdministrator(name);
         checkSettingsPath(folder, MkSettingsManager::settingsFilePath(name), name);

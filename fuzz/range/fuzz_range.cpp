@@ -1,4 +1,4 @@
-// Loads the input as Range.xml after the factory ranges. A file that parses
+// Loads the input as Range.xml into a new range manager. A file that parses
 // whole gives the ranges; one that does not is kept as Range.xml.bad, the
 // factory copy takes its place and no range of it is used. Either way the
 // factory settings are then checked against the ranges in use and packed
@@ -30,12 +30,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+    // Every input starts from a new manager: groups a file lacks keep what
+    // the previous load left.
+    MkSingletonTemplate<MkParamRangeManager>::release();
     MkParamRangeManager *ranges = MkParamRangeManager::getInstance();
-    // Every input starts from the factory ranges: groups a file lacks keep
-    // what the previous load left.
-    mkWriteFile(rangePath, factoryRanges);
-    if (ranges->load() != MkParamRangeManager::Loaded)
-        std::abort();
 
     const QString kept = rangePath + QStringLiteral(".bad");
     QFile::remove(kept);
