@@ -301,8 +301,11 @@ void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *sh
                               * QTransform::fromScale(scaleX, scaleY);
     const MkFillParam fill = shape->getFillParam();
     QList<QPolygonF> outline;
-    if (fill.isEnableBorder)
-        outline = shape->getLines().toSubpathPolygons(toMark);
+    if (fill.isEnableBorder) {
+        // Curves reach the mark within MarkTolerance millimetres.
+        const double unitsPerMm = qAbs(double(scaleX)) * MkCoord::getInstance()->mm2pix(1.0);
+        outline = shape->markOutline(toMark, MarkTolerance * unitsPerMm);
+    }
     QVector<QLineF> fillLines;
     if (fill.fillType != static_cast<int>(FillType::None)) {
         const QVector<QLineF> &lines = shape->getFillLines();

@@ -27,6 +27,10 @@ class MKDRAWENGINELIB_EXPORT MkShapeManager : public QObject
     Q_OBJECT
 
 public:
+    // How far (mm) a marked outline may lie from the curves it follows;
+    // the galvo steps by 2 µm.
+    static constexpr double MarkTolerance = 0.004;
+
     explicit MkShapeManager(QObject *parent = nullptr);
     ~MkShapeManager() override;
 

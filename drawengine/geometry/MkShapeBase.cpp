@@ -7,6 +7,8 @@
 
 #include <QDataStream>
 
+#include <algorithm>
+
 MkShapeBase::MkShapeBase()
     : d(new MkShapeBasePrivate)
 {
@@ -78,6 +80,22 @@ QString MkShapeBase::fillDeclinedReason() const
 const QPainterPath &MkShapeBase::getLines() const
 {
     return d->lines;
+}
+
+QList<QPolygonF> MkShapeBase::markOutline(const QTransform &toMark, double tolerance) const
+{
+    if (d->curves.isEmpty() || !(tolerance > 0.0))
+        return d->lines.toSubpathPolygons(toMark);
+    // Qt polygonises a curve until its control points lie within 0.5 units
+    // of the chord, which keeps the curve within 0.375 units of it: work in
+    // units of tolerance / 0.375 and scale back.
+    const double unit = tolerance / 0.375;
+    QList<QPolygonF> polygons = d->curves.toSubpathPolygons(toMark * QTransform::fromScale(1.0 / unit, 1.0 / unit));
+    for (QPolygonF &polygon : polygons) {
+        for (QPointF &point : polygon)
+            point *= unit;
+    }
+    return polygons;
 }
 
 void MkShapeBase::setTransformParam(const QTransform &transform)
@@ -218,24 +236,89 @@ QPainterPath &MkShapeBase::getPath()
     return d->path;
 }
 
+namespace {
+
+// The subpaths of a path, each as a path of its own.
+QList<QPainterPath> subpaths(const QPainterPath &path)
+{
+    QList<QPainterPath> list;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo() || list.isEmpty()) {
+            list.append(QPainterPath(QPointF(e.x, e.y)));
+            if (e.isMoveTo())
+                continue;
+        }
+        if (e.isLineTo()) {
+            list.last().lineTo(e.x, e.y);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            list.last().cubicTo(QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(end.x, end.y));
+            i += 2;
+        }
+    }
+    // Polygonising drops a subpath of a single point.
+    list.erase(std::remove_if(list.begin(), list.end(), [](const QPainterPath &part) { return part.elementCount() < 2; }),
+               list.end());
+    return list;
+}
+
+bool hasCurves(const QPainterPath &path)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        if (path.elementAt(i).isCurveTo())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void MkShapeBase::path2Lines(bool sort)
 {
     d->lines = QPainterPath();
+    d->curves = QPainterPath();
     QTransform mapping = d->transform;
     if (!d->roundingTransform.isIdentity())
         mapping = d->roundingTransform * d->transform;
     mapping = mapping * MkCoord::getInstance()->getMm2pixTransform();
 
-    QList<QPolygonF> polygons = d->path.toSubpathPolygons(mapping);
+    const QList<QPolygonF> unsorted = d->path.toSubpathPolygons(mapping);
+    QList<QPolygonF> polygons = unsorted;
     if (sort)
         MkPointSort::getInstance()->sort(polygons);
     for (const QPolygonF &polygon : qAsConst(polygons))
         d->lines.addPolygon(polygon);
+
+    // The curves follow the polygons' order; a polygon is matched to the
+    // first unused subpath that gives it. Straight outlines need none.
+    if (!hasCurves(d->path))
+        return;
+    const QPainterPath mapped = mapping.map(d->path);
+    const QList<QPainterPath> parts = subpaths(mapped);
+    if (parts.size() != unsorted.size())
+        return;
+    QVector<bool> used(unsorted.size(), false);
+    for (const QPolygonF &polygon : qAsConst(polygons)) {
+        int match = -1;
+        for (int i = 0; i < unsorted.size() && match < 0; ++i) {
+            if (!used.at(i) && unsorted.at(i) == polygon)
+                match = i;
+        }
+        if (match < 0) {
+            d->curves = QPainterPath();
+            return;
+        }
+        used[match] = true;
+        d->curves.addPath(parts.at(match));
+    }
 }
 
 void MkShapeBase::setLines(const QPainterPath &lines)
 {
     d->lines = lines;
+    d->curves = QPainterPath();
 }
 
 void MkShapeBase::setFillLines(const QVector<QLineF> &fillLines)

@@ -44,6 +44,11 @@ public:
     virtual void fillULine(FillType type, double spacing, double angle);
 
     virtual const QPainterPath &getLines() const;
+    // The outline for marking, mapped by toMark and polygonised there so
+    // that no point of it is further than tolerance (in the units toMark
+    // maps to) from the shape's curves; shapes without curves give their
+    // lines. The subpaths come in the order of getLines().
+    QList<QPolygonF> markOutline(const QTransform &toMark, double tolerance) const;
 
     // Stores the item transform, marks dirty and paints at once.
     virtual void setTransformParam(const QTransform &transform);

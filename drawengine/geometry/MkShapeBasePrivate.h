@@ -18,6 +18,9 @@ public:
     QRectF rect = QRectF(0, 0, 10, 10);
     QPainterPath path;
     QPainterPath lines;
+    // The outline before it was polygonised (pixels, subpaths in the order
+    // of lines); empty when the lines were set whole.
+    QPainterPath curves;
     QVector<QLineF> fillLines;
     QString fillDeclined;
     QTransform transform;

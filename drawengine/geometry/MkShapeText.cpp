@@ -233,8 +233,8 @@ void MkShapeText::paintDlineRound(QPainterPath &path, const QString &text)
         transform.rotate(90);
         transform.translate(-centre.x(), -centre.y());
         angle += step;
-        for (const QPolygonF &polygon : glyph.toSubpathPolygons(transform))
-            path.addPolygon(polygon);
+        // The glyph keeps its curves; they are polygonised with the rest.
+        path.addPath(transform.map(glyph));
     }
 }
 

@@ -84,6 +84,8 @@ private slots:
     void removeSelectDeletesItemAndRow();
 
     void markGraphMapsOutlineToMarkUnits();
+    void markGraphFollowsCurvesWithinTolerance_data();
+    void markGraphFollowsCurvesWithinTolerance();
     void markGraphFollowsBorderAndFill_data();
     void markGraphFollowsBorderAndFill();
     void markGraphCarriesPensAndBounds();
@@ -611,6 +613,54 @@ void tst_MkShapeManager::markGraphMapsOutlineToMarkUnits()
     QCOMPARE(outline.first().first(), QPointF(10, 15));
     const double side = 10 * 900.0 / 193.0;
     QVERIFY(outline.first().contains(QPointF((side + 5) * 2, 15)));
+}
+
+void tst_MkShapeManager::markGraphFollowsCurvesWithinTolerance_data()
+{
+    QTest::addColumn<double>("diameter");
+    QTest::newRow("2 mm circle") << 2.0;
+    QTest::newRow("100 mm circle") << 100.0;
+}
+
+// Every vertex and chord midpoint of a circle's marked outline lies within
+// the tolerance of the true circle (the canvas's own polygon of the 100 mm
+// circle does not), in the subpaths of the canvas polygon.
+void tst_MkShapeManager::markGraphFollowsCurvesWithinTolerance()
+{
+    QFETCH(double, diameter);
+    MkShapeManager manager;
+    const double pixPerMm = MkCoord::getInstance()->mm2pix(1.0);
+    MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));
+    const QRectF now = item->sceneBoundingRect();
+    item->scale(diameter * pixPerMm / now.width(), diameter * pixPerMm / now.height());
+    const MkMarkGraph graph = manager.getShapeLines();
+    const QList<QPolygonF> &outline = graph.objects.value(0).outline;
+    const float scale = manager.getScale().first;
+    const double unitsPerMm = scale * pixPerMm;
+    const QList<QPolygonF> canvas = item->getShapeBase()->getLines().toSubpathPolygons(
+            QTransform::fromTranslate(item->pos().x(), item->pos().y()) * QTransform::fromScale(scale, scale));
+    QCOMPARE(outline.size(), canvas.size());
+
+    QRectF box;
+    for (const QPolygonF &polygon : outline)
+        box |= polygon.boundingRect();
+    const QPointF centre = box.center();
+    const double radius = diameter / 2 * unitsPerMm;
+    QVERIFY(qAbs(box.width() - 2 * radius) < 1e-6 * radius);
+    auto farthest = [&](const QList<QPolygonF> &polygons) {
+        double worst = 0;
+        for (const QPolygonF &polygon : polygons) {
+            for (int i = 0; i < polygon.size(); ++i) {
+                for (const QPointF &p : {polygon.at(i), i > 0 ? (polygon.at(i - 1) + polygon.at(i)) / 2 : polygon.at(i)})
+                    worst = qMax(worst, qAbs(QLineF(centre, p).length() - radius) / unitsPerMm);
+            }
+        }
+        return worst;
+    };
+    QVERIFY2(farthest(outline) <= MkShapeManager::MarkTolerance,
+             qPrintable(QString::number(farthest(outline) * 1000) + " um"));
+    if (diameter > 10)
+        QVERIFY(farthest(canvas) > 0.005);
 }
 
 void tst_MkShapeManager::markGraphFollowsBorderAndFill_data()
