@@ -6,6 +6,7 @@
 
 #include <QGraphicsScene>
 #include <QItemSelectionModel>
+#include <QSet>
 
 namespace {
 enum SyncState { Idle = 0, TreeToScene = 1, SceneToTree = 2 };
@@ -133,19 +134,26 @@ void MkItemModel::sceneSelectChange()
 {
     if (syncState == TreeToScene || !scene)
         return;
-    const QList<QGraphicsItem *> selected = scene->selectedItems();
-    syncState = SceneToTree;
-    for (int row = 0; row < rowCount(); ++row) {
-        const QModelIndex rowIndex = index(row, 0);
-        selectionModel->select(rowIndex, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-        MkAbstractGraphicsItem *rowItem = itemAt(row);
-        for (QGraphicsItem *item : selected) {
-            if (rowItem && dynamic_cast<MkAbstractGraphicsItem *>(item) == rowItem) {
-                selectionModel->select(rowIndex, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-                break;
-            }
+    // One selection of the rows whose items are selected, made in one go.
+    QSet<const MkAbstractGraphicsItem *> selected;
+    for (QGraphicsItem *item : scene->selectedItems()) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            selected.insert(graphicsItem);
+    }
+    QItemSelection rows;
+    int first = -1;
+    for (int row = 0; row <= rowCount(); ++row) {
+        const MkAbstractGraphicsItem *rowItem = row < rowCount() ? itemAt(row) : nullptr;
+        const bool on = rowItem && selected.contains(rowItem);
+        if (on && first < 0)
+            first = row;
+        if (!on && first >= 0) {
+            rows.select(index(first, 0), index(row - 1, 0));
+            first = -1;
         }
     }
+    syncState = SceneToTree;
+    selectionModel->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     syncState = Idle;
 }
 
