@@ -11,6 +11,39 @@ namespace {
 // Step coordinates are held well inside 32 bits so that line lengths and
 // error terms cannot overflow, whatever a damaged document holds.
 constexpr double StepCoordinateLimit = 1 << 30;
+
+MkPolyline rasterize(int x0, int y0, int x1, int y1, int extra)
+{
+    const bool yMajor = qAbs(qint64(y1) - y0) > qAbs(qint64(x1) - x0);
+    qint64 a0 = yMajor ? y0 : x0, b0 = yMajor ? x0 : y0;
+    qint64 a1 = yMajor ? y1 : x1, b1 = yMajor ? x1 : y1;
+    const bool reversed = a0 > a1;
+    if (reversed) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+
+    const qint64 da = a1 - a0;
+    const qint64 db = qAbs(b1 - b0);
+    const qint64 minorStep = b0 < b1 ? 1 : -1;
+    const int size = int(da + 1);
+    // Room for the dwell points that follow, so that they cost no copy.
+    MkPolyline points;
+    points.reserve(size + qMax(0, extra));
+    points.resize(size);
+    qint64 e = 0;
+    qint64 b = b0;
+    for (qint64 a = a0, n = 0; a <= a1; ++a, ++n) {
+        e += 2 * db;
+        const QPoint point = yMajor ? QPoint(int(b), int(a)) : QPoint(int(a), int(b));
+        points[reversed ? int(size - 1 - n) : int(n)] = point;
+        if (e > da) {
+            b += minorStep;
+            e -= 2 * da;
+        }
+    }
+    return points;
+}
 }
 
 void MkPathBuilder::setPreview(bool on)
@@ -121,9 +154,11 @@ quint64 MkPathBuilder::buildObject(const MkMarkObject &object, bool shortenFill,
     const bool whole = forEachSegment(object, step, [&](const QPointF &p0, const QPointF &p1, const QPointF *next) {
         if (cancelled())
             return false;
-        MkPolyline line = rasterizeLine(toStep(p0.x()), toStep(p0.y()), toStep(p1.x()), toStep(p1.y()));
+        const double angle = next ? cornerAngle(p0, p1, *next) : 0.0;
+        const int dwell = (next ? cornerCopies(angle, values.cornerDelay) : 0) + (preview ? PreviewDwell : 0);
+        MkPolyline line = rasterize(toStep(p0.x()), toStep(p0.y()), toStep(p1.x()), toStep(p1.y()), dwell);
         if (next)
-            appendCornerDelay(cornerAngle(p0, p1, *next), values.cornerDelay, line);
+            appendCornerDelay(angle, values.cornerDelay, line);
         if (preview)
             line.insert(line.size(), PreviewDwell, line.last());
         append(line, outlineTarget);
@@ -218,32 +253,7 @@ quint64 MkPathBuilder::rasterSize(int x0, int y0, int x1, int y1)
 
 MkPolyline MkPathBuilder::rasterizeLine(int x0, int y0, int x1, int y1)
 {
-    const bool yMajor = qAbs(qint64(y1) - y0) > qAbs(qint64(x1) - x0);
-    qint64 a0 = yMajor ? y0 : x0, b0 = yMajor ? x0 : y0;
-    qint64 a1 = yMajor ? y1 : x1, b1 = yMajor ? x1 : y1;
-    const bool reversed = a0 > a1;
-    if (reversed) {
-        std::swap(a0, a1);
-        std::swap(b0, b1);
-    }
-
-    const qint64 da = a1 - a0;
-    const qint64 db = qAbs(b1 - b0);
-    const qint64 minorStep = b0 < b1 ? 1 : -1;
-    const int size = int(da + 1);
-    MkPolyline points(size);
-    qint64 e = 0;
-    qint64 b = b0;
-    for (qint64 a = a0, n = 0; a <= a1; ++a, ++n) {
-        e += 2 * db;
-        const QPoint point = yMajor ? QPoint(int(b), int(a)) : QPoint(int(a), int(b));
-        points[reversed ? int(size - 1 - n) : int(n)] = point;
-        if (e > da) {
-            b += minorStep;
-            e -= 2 * da;
-        }
-    }
-    return points;
+    return rasterize(x0, y0, x1, y1, 0);
 }
 
 void MkPathBuilder::shortenLine(QLineF &line)
