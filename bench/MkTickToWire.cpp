@@ -2,7 +2,10 @@
 
 #include "MkDeviceZ540.h"
 #include "MkDeviceZ540Mark.h"
+#include "MkCmdMarkDone.h"
 #include "MkFakeController.h"
+#include "MkMarkDeviceMap.h"
+#include "MkRecvCmdManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,7 +39,7 @@ double msBetween(Clock::time_point from, Clock::time_point to)
 
 } // namespace
 
-bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolder, int runs,
+bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
                            QList<Result> *results, QString *error)
 {
     QThread controllerThread;
@@ -69,8 +72,8 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
 
     QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
     if (ok && config.open(QIODevice::WriteOnly)) {
-        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=2")
-                         .arg(port).toLatin1());
+        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=%2")
+                         .arg(port).arg(packSleep).toLatin1());
         config.close();
     } else if (ok) {
         ok = false;
@@ -107,6 +110,66 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
         delete device;
     }
 
+    QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
+    controllerThread.quit();
+    controllerThread.wait();
+    return ok;
+}
+
+bool MkTickToWire::markWhole(MkShapeManager *document, const QString &programFolder, quint64 *points,
+                             QString *error)
+{
+    QThread controllerThread;
+    auto *controller = new MkFakeController;
+    controller->setMarkDuration(1);
+    controller->moveToThread(&controllerThread);
+    controllerThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(controller, [&]() { listening = controller->listen(); },
+                              Qt::BlockingQueuedConnection);
+    std::atomic<int> payloads{0};
+    QObject::connect(controller, &MkFakeController::payloadReceived, controller,
+                     [&](const QByteArray &) {
+                         if (++payloads % 256 == 0)
+                             controller->clearRecords();
+                     },
+                     Qt::DirectConnection);
+
+    bool ok = listening;
+    QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
+    if (!ok) {
+        *error = QStringLiteral("the fake controller does not listen");
+    } else if (config.open(QIODevice::WriteOnly)) {
+        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=0")
+                         .arg(controller->port()).toLatin1());
+        config.close();
+    } else {
+        ok = false;
+        *error = QStringLiteral("cannot write ipConfig.ini");
+    }
+    if (ok) {
+        // The mark-done reply reaches the device through the registry, as in the program.
+        static MkCmdMarkDone markDone;
+        MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
+        MkMarkDeviceMap::getInstance();
+        auto *device = static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540"));
+        if (!device || !waitFor([device]() { return device->isLinkUp(); }, 5000)) {
+            *error = QStringLiteral("the link did not connect");
+            ok = false;
+        } else {
+            device->setShapeManager(document);
+            bool done = false;
+            QObject::connect(device, &MkAbstractMarkDevice::sigMarkDurationTime, [&done](int) { done = true; });
+            device->triggerMark();
+            if (!waitFor([&]() { return done && device->isIdle(); }, 120000)) {
+                *error = QStringLiteral("the mark was not done");
+                ok = false;
+            }
+            *points = device->pointsBuilt();
+        }
+        if (device)
+            removeMarkDevice("device_z540");
+    }
     QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
     controllerThread.quit();
     controllerThread.wait();

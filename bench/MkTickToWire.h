@@ -19,9 +19,14 @@ public:
     };
 
     // The controller runs in a thread of its own so that its arrival times
-    // are not held up by the marking thread.
-    static bool measure(MkShapeManager *document, const QString &programFolder, int runs,
+    // are not held up by the marking thread. packSleep is the pause after
+    // each frame (ms) written to ipConfig.ini.
+    static bool measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
                         QList<Result> *results, QString *error);
+    // One whole mark, to the controller's mark done; the controller keeps
+    // none of what it receives, so that only the program's memory counts.
+    // *points receives the points marked.
+    static bool markWhole(MkShapeManager *document, const QString &programFolder, quint64 *points, QString *error);
 };
 
 #endif // MKTICKTOWIRE_H

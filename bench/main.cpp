@@ -1,27 +1,43 @@
-// z540-bench: throughput of the marking chain on the reference job.
+// z540-bench: the marking chain on the reference job and the production
+// label, and the editor with a large document.
 //
-// For each stage (mark graph, point sort, path generation, point packing and
-// the whole chain) it reports the points of the job produced per second
-// ("points/s") and the ratio of the job's marking time at the controller's
-// rate of one point per 10 µs to the time the stage takes ("ratio"); then the
-// time from a repeat tick's mark request to the first frame on the wire.
+// First, for each stage (mark graph, point sort, path generation, point
+// packing and the whole chain) it reports the points of the job produced per
+// second ("points/s") and the ratio of the job's marking time at the
+// controller's rate of one point per 10 µs to the time the stage takes
+// ("ratio"). Then it prints one table, each figure beside its target: the
+// whole chain, packing, repeat tick to the first point packet on the wire,
+// the label's CPU time per repeat mark, peak memory while marking (measured
+// in a child process: z540-bench --memory), how far marked curves stray from
+// the true ones, and the editor with 10,000 items.
 // With MK_BENCH_OBJECTS set it also lists the mark objects of the job.
 
 #include "MkAbstractMarkDevice.h"
+#include "MkCurveDeviation.h"
+#include "MkEditorBench.h"
 #include "MkPointSort.h"
+#include "MkProductionLabel.h"
 #include "MkReferenceJob.h"
 #include "MkSendPenPointPack.h"
 #include "MkShapeManager.h"
+#include "MkTestProgramItemTypes.h"
+#include "MkTextShapeBase.h"
 #include "MkTickToWire.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -138,12 +154,130 @@ BENCHMARK(BM_WholeChain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
+namespace {
+
+double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// One row of the table: what, the figure, the target and whether it is met.
+struct Row
+{
+    QString what;
+    QString figure;
+    QString target;
+    bool met;
+};
+
+QList<Row> s_rows;
+
+void addRow(const QString &what, const QString &figure, const QString &target, bool met)
+{
+    s_rows.append(Row{what, figure, target, met});
+    std::printf("  %s: %s (target %s)\n", qPrintable(what), qPrintable(figure), qPrintable(target));
+    std::fflush(stdout);
+}
+
+// The child run of --memory: the resting size with the reference job
+// loaded and shown once, then the peak while it is marked whole.
+int memoryRun()
+{
+    MkReferenceJob job;
+    if (!job.build()) {
+        std::fprintf(stderr, "reference job: %s\n", qPrintable(job.errorString()));
+        return 1;
+    }
+    job.document()->getShapeLines();
+    const long resting = peakKilobytes();
+    QString error;
+    quint64 points = 0;
+    if (!MkTickToWire::markWhole(job.document(), job.programFolder(), &points, &error)) {
+        std::fprintf(stderr, "memory: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("memory %ld %ld %llu\n", resting, peakKilobytes(), static_cast<unsigned long long>(points));
+    return 0;
+}
+
+void tickRows(const QString &name, MkShapeManager *document, const QString &folder, double target)
+{
+    for (int pause : {0, 2}) {
+        QList<MkTickToWire::Result> results;
+        QString error;
+        if (!MkTickToWire::measure(document, folder, pause == 0 ? 9 : 3, pause, &results, &error)) {
+            std::fprintf(stderr, "tick to wire: %s\n", qPrintable(error));
+            continue;
+        }
+        QVector<double> first;
+        QVector<double> request;
+        for (const MkTickToWire::Result &result : qAsConst(results)) {
+            first.append(result.firstPointsMs);
+            request.append(result.requestMs);
+        }
+        const double worst = *std::max_element(first.begin(), first.end());
+        if (pause == 0)
+            addRow(QStringLiteral("%1: repeat tick to first point packet").arg(name),
+                   QStringLiteral("%1 ms median, %2 ms worst of %3 (the request itself, graph included: %4 ms)")
+                           .arg(median(first), 0, 'f', 2).arg(worst, 0, 'f', 2).arg(first.size()).arg(median(request), 0, 'f', 2),
+                   QStringLiteral("<= %1 ms").arg(target), median(first) <= target);
+        else
+            addRow(QStringLiteral("%1: the same with the factory pause of 2 ms after each frame").arg(name),
+                   QStringLiteral("%1 ms median").arg(median(first), 0, 'f', 2),
+                   QStringLiteral("(3 pauses come first)"), true);
+    }
+}
+
+void printTable()
+{
+    std::printf("\n| measure | figure | target | met |\n| --- | --- | --- | --- |\n");
+    for (const Row &row : qAsConst(s_rows))
+        std::printf("| %s | %s | %s | %s |\n", qPrintable(row.what), qPrintable(row.figure), qPrintable(row.target),
+                    row.met ? "yes" : "no");
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    registerProgramItemTypes();
+    if (argc > 1 && qstrcmp(argv[1], "--memory") == 0)
+        return memoryRun();
+
+    // The memory run goes first, while this process is small: Linux hands
+    // a child the peak of its parent at the fork.
+    const QString only = qEnvironmentVariable("MK_BENCH_PART");
+    auto part = [&only](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
+    QByteArray memoryReport;
+    if (part("memory")) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
+        child.waitForFinished(300000);
+        memoryReport = child.readAllStandardOutput().trimmed().split('\n').last();
+        if (!memoryReport.startsWith("memory "))
+            std::fprintf(stderr, "memory run failed: %s\n", child.readAllStandardError().constData());
+    }
 
     MkReferenceJob job;
     if (!job.build()) {
@@ -161,9 +295,9 @@ int main(int argc, char **argv)
     s_paths = device.getBuildingList();
     const QRectF bounds = s_graph.bounds;
     std::printf("reference job: %d objects, %llu points, %.1f s of marking at 10 us per point;"
-                " bounds %.0f, %.0f to %.0f, %.0f mark units\n",
+                " bounds %.0f, %.0f to %.0f, %.0f mark units; %d cores\n",
                 s_graph.objects.size(), static_cast<unsigned long long>(s_points), s_points * SecondsPerPoint,
-                bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+                bounds.left(), bounds.top(), bounds.right(), bounds.bottom(), QThread::idealThreadCount());
     std::fflush(stdout);
     if (qEnvironmentVariableIsSet("MK_BENCH_OBJECTS")) {
         for (const MkMarkObject &object : s_graph.objects)
@@ -172,21 +306,125 @@ int main(int argc, char **argv)
                         object.outline.size(), object.fillLines.size());
     }
 
+    // MK_BENCH_PART picks one part of the table (chain, tick, label, memory,
+    // curves, editor) and skips the stages.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    if (only.isEmpty())
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    QList<MkTickToWire::Result> results;
-    QString error;
-    if (!MkTickToWire::measure(job.document(), job.programFolder(), 5, &results, &error)) {
-        std::fprintf(stderr, "tick to wire: %s\n", qPrintable(error));
+    std::printf("\nfigures:\n");
+    if (part("chain")) {
+        QVector<double> chain;
+        QVector<double> packing;
+        for (int i = 0; i < 7; ++i) {
+            MkAbstractMarkDevice chainDevice;
+            const Clock::time_point start = Clock::now();
+            MkMarkGraph graph = job.document()->getShapeLines();
+            chainDevice.buildGraph(&graph);
+            benchmark::DoNotOptimize(packAll(chainDevice.getBuildingList(), chainDevice));
+            chain.append(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        for (int i = 0; i < 15; ++i) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(packAll(s_paths, device));
+            packing.append(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        const double ratio = s_points * SecondsPerPoint / median(chain);
+        addRow(QStringLiteral("reference job: whole chain (graph, paths, packing), marking time / CPU time"),
+               QStringLiteral("%1 (%2 ms)").arg(ratio, 0, 'f', 0).arg(median(chain) * 1000, 0, 'f', 1),
+               QStringLiteral(">= 1000"), ratio >= 1000);
+        const double rate = s_points / median(packing);
+        addRow(QStringLiteral("point packing"), QStringLiteral("%1 million points/s").arg(rate / 1e6, 0, 'f', 0),
+               QStringLiteral(">= 500 million/s"), rate >= 500e6);
+    }
+
+    if (part("tick"))
+        tickRows(QStringLiteral("reference job"), job.document(), job.programFolder(), 10);
+
+    MkProductionLabel label;
+    if (!label.build()) {
+        std::fprintf(stderr, "production label: %s\n", qPrintable(label.errorString()));
         return 1;
     }
-    std::printf("\nrepeat tick to wire (fake controller on loopback, %d runs):\n", results.size());
-    for (const MkTickToWire::Result &result : qAsConst(results))
-        std::printf("  first frame %.2f ms, first point packet %.2f ms, mark request %.2f ms\n",
-                    result.firstFrameMs, result.firstPointsMs, result.requestMs);
+    if (part("tick"))
+        tickRows(QStringLiteral("production label"), label.document(), label.programFolder(), 2);
+    if (part("label")) {
+        // What one repeat mark costs: the texts advance, the graph is
+        // rebuilt, the paths built and packed.
+        MkAbstractMarkDevice labelDevice;
+        labelDevice.setShapeManager(label.document());
+        QVector<double> cpu;
+        quint64 points = 0;
+        for (int i = 0; i < 21; ++i) {
+            const double start = processCpuSeconds();
+            for (MkShapeBase *shape : label.document()->getShapeList()) {
+                if (auto *text = dynamic_cast<MkTextShapeBase *>(shape))
+                    text->fromVariantTextUpdateText();
+            }
+            MkMarkGraph graph = label.document()->getShapeLines();
+            labelDevice.buildGraph(&graph);
+            benchmark::DoNotOptimize(packAll(labelDevice.getBuildingList(), labelDevice));
+            cpu.append(processCpuSeconds() - start);
+            points = labelDevice.pointsBuilt();
+        }
+        const double share = median(cpu) / (points * SecondsPerPoint) * 100;
+        addRow(QStringLiteral("production label: CPU of one repeat mark / its marking time"),
+               QStringLiteral("%1 % (%2 ms for %3 ms of marking)").arg(share, 0, 'f', 2).arg(median(cpu) * 1000, 0, 'f', 2)
+                       .arg(points * SecondsPerPoint * 1000, 0, 'f', 0),
+               QStringLiteral("<= 1 %"), share <= 1);
+    }
+
+    if (part("memory")) {
+        const QList<QByteArray> fields = memoryReport.split(' ');
+        if (fields.size() == 4 && fields.first() == "memory") {
+            const double resting = fields.at(1).toDouble() / 1024;
+            const double peak = fields.at(2).toDouble() / 1024;
+            const double packed = fields.at(3).toDouble() * 4 / (1024 * 1024);
+            addRow(QStringLiteral("reference job: peak resident memory while marking (getrusage)"),
+                   QStringLiteral("%1 MB = resting %2 MB + %3 MB").arg(peak, 0, 'f', 0).arg(resting, 0, 'f', 0).arg(peak - resting, 0, 'f', 0),
+                   QStringLiteral("<= resting + 2 x %1 MB of packed points").arg(packed, 0, 'f', 0),
+                   peak - resting <= 2 * packed);
+        }
+    }
+
+    for (double width : {1.0, 10.0, 100.0}) {
+        if (!part("curves"))
+            break;
+        const MkCurveDeviation::Result result = MkCurveDeviation::ellipse(width);
+        addRow(QStringLiteral("ellipse %1 x %2 mm: farthest point of the marked outline from the ellipse").arg(width).arg(width / 2),
+               QStringLiteral("%1 um (%2 vertices; the canvas's polygon: %3 um)").arg(result.mark, 0, 'f', 2).arg(result.vertices)
+                       .arg(result.canvas, 0, 'f', 1),
+               QStringLiteral("<= 5 um"), result.mark >= 0 && result.mark <= 5);
+    }
+    if (part("curves")) {
+        const MkCurveDeviation::Result result = MkCurveDeviation::arcText();
+        addRow(QStringLiteral("arc text (TrueType, 10 mm): farthest point of the marked outline from the glyphs"),
+               QStringLiteral("%1 um (%2 vertices; the canvas's polygon: %3 um)").arg(result.mark, 0, 'f', 2).arg(result.vertices)
+                       .arg(result.canvas, 0, 'f', 1),
+               QStringLiteral("<= 5 um"), result.mark >= 0 && result.mark <= 5);
+    }
+
+    if (part("editor")) {
+        QTemporaryDir folder;
+        MkEditorBench::Result result;
+        QString error;
+        if (MkEditorBench::measure(folder.path(), &result, &error)) {
+            addRow(QStringLiteral("editor: %1 items (1,000 texts) open").arg(result.items),
+                   QStringLiteral("%1 ms").arg(result.openMs, 0, 'f', 0), QStringLiteral("<= 1000 ms"), result.openMs <= 1000);
+            addRow(QStringLiteral("editor: repaints with all selected"), QStringLiteral("%1 /s").arg(result.selectAllFps, 0, 'f', 1),
+                   QStringLiteral(">= 30 /s"), result.selectAllFps >= 30);
+            addRow(QStringLiteral("editor: repaints while the selection is dragged"),
+                   QStringLiteral("%1 /s").arg(result.dragFps, 0, 'f', 1), QStringLiteral(">= 30 /s"), result.dragFps >= 30);
+            addRow(QStringLiteral("editor: save and reopen"), QStringLiteral("%1 ms").arg(result.roundTripMs, 0, 'f', 0),
+                   QStringLiteral("<= 1000 ms"), result.roundTripMs <= 1000);
+        } else {
+            std::fprintf(stderr, "editor: %s\n", qPrintable(error));
+        }
+    }
+
+    printTable();
     return 0;
 }

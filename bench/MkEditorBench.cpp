@@ -1,0 +1,108 @@
+#include "MkEditorBench.h"
+
+#include "MkAbstractGraphicsItem.h"
+#include "MkDocumentFile.h"
+#include "MkGraphicsDocument.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
+#include "MkGraphicsView.h"
+#include "MkReferenceJob.h"
+#include "MkShapeManager.h"
+#include "MkWidgetEditor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainterPath>
+#include <QTest>
+
+namespace {
+
+constexpr int Items = 10000;
+
+bool writeDocument(const QString &path, QString *error)
+{
+    MkShapeManager document;
+    const ShapeType kinds[] = {ShapeType::Rect, ShapeType::Ellipse, ShapeType::Polygon, ShapeType::Line};
+    for (int i = 0; i < Items; ++i) {
+        const bool text = i % 10 == 0;
+        MkAbstractGraphicsItem *item = document.addShape(text ? ShapeType::Text : kinds[i % 4], QRectF(0, 0, 1.5, 1));
+        if (!item) {
+            *error = QStringLiteral("item %1 was not created").arg(i);
+            return false;
+        }
+        if (text)
+            static_cast<MkGraphicsTextItem *>(item)->setFixedText(QStringLiteral("T%1").arg(i));
+        item->setPos(MkReferenceJob::mmToScene(-70 + (i % 100) * 1.4, -70 + (i / 100) * 1.4));
+        item->setPenId(1 + i % 16);
+    }
+    return MkDocumentFile::save(document, path, error);
+}
+
+// Repaints of the canvas per second over frames repaints, each after step().
+template<typename Step>
+double repaintRate(QWidget *viewport, int frames, Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < frames; ++i) {
+        step(i);
+        viewport->repaint();
+    }
+    return frames * 1000.0 / qMax<qint64>(1, timer.elapsed());
+}
+
+} // namespace
+
+bool MkEditorBench::measure(const QString &folder, Result *result, QString *error)
+{
+    const QString path = folder + QStringLiteral("/editor-10000.sld");
+    if (!writeDocument(path, error))
+        return false;
+
+    MkWidgetEditor editor;
+    editor.resize(1280, 800);
+    editor.show();
+    QApplication::processEvents();
+    QWidget *viewport = editor.document()->view()->viewport();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!editor.loadFile(path)) {
+        *error = QStringLiteral("the editor did not open the document");
+        return false;
+    }
+    viewport->repaint();
+    QApplication::processEvents();
+    result->openMs = timer.nsecsElapsed() / 1e6;
+    result->items = editor.itemList().size();
+
+    MkGraphicsScene *scene = editor.document()->scene();
+    QPainterPath everything;
+    everything.addRect(scene->itemsBoundingRect().adjusted(-1, -1, 1, 1));
+    scene->setSelectionArea(everything);
+    QApplication::processEvents();
+    result->selectAllFps = repaintRate(viewport, 20, [](int) {});
+
+    // A drag of the selection by its frame, 5 pixels a step.
+    MkAbstractGraphicsItem *grip = editor.itemList().value(Items / 2);
+    const QPoint start = grip ? editor.document()->view()->mapFromScene(grip->sceneBoundingRect().center())
+                              : viewport->rect().center();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+    result->dragFps = repaintRate(viewport, 30, [&](int i) {
+        QTest::mouseMove(viewport, start + QPoint(5 * (i + 1), 3 * (i + 1)));
+        QApplication::processEvents();
+    });
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, start + QPoint(150, 90));
+    QApplication::processEvents();
+
+    timer.restart();
+    editor.savefile();
+    if (!editor.loadFile(path)) {
+        *error = QStringLiteral("the saved document did not open again");
+        return false;
+    }
+    viewport->repaint();
+    QApplication::processEvents();
+    result->roundTripMs = timer.nsecsElapsed() / 1e6;
+    return true;
+}
