@@ -370,3 +370,11 @@ svg('Line.svg', '<line x1="30" y1="120" x2="112" y2="38" stroke="#135176" stroke
 svg('ellipse.svg', '<ellipse cx="71" cy="80" rx="48" ry="32" fill="none" stroke="#135176" stroke-width="6"/>')
 svg('Rectangle.svg', '<rect x="26" y="44" width="90" height="72" fill="none" stroke="#135176" stroke-width="6"/>')
 
+# --- Variable-text pages ---------------------------------------------------
+# The file page's path button: three dots ("choose a file"), dark blue.
+def point(px, py):
+    for cx in (8, 16, 24):
+        if (px - cx) ** 2 + (py - 16) ** 2 <= 2.6 ** 2:
+            return (0x13, 0x51, 0x76, 1)
+    return (0, 0, 0, 0)
+png('point.png', 32, 32, point)

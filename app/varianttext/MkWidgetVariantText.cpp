@@ -1,0 +1,367 @@
+#include "MkWidgetVariantText.h"
+#include "ui_MkWidgetVariantText.h"
+
+#include "MkDateSource.h"
+#include "MkExcelSource.h"
+#include "MkInputSource.h"
+#include "MkLineSource.h"
+#include "MkLogging.h"
+#include "MkSerialNumberSource.h"
+#include "MkSerialPortSource.h"
+#include "MkShiftsSource.h"
+#include "MkStringSource.h"
+#include "MkTcpSource.h"
+#include "MkTimeSource.h"
+#include "MkTxtSource.h"
+#include "MkUdpSource.h"
+#include "MkVariantText.h"
+#include "MkWgtVtClassify.h"
+#include "MkWgtVtDate.h"
+#include "MkWgtVtEdrFixedText.h"
+#include "MkWgtVtEdrSerialNumber.h"
+#include "MkWgtVtFile.h"
+#include "MkWgtVtInput.h"
+#include "MkWgtVtSerialPort.h"
+#include "MkWgtVtTcp.h"
+#include "MkWgtVtTime.h"
+#include "MkWgtVtUdp.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStringListModel>
+
+MK_LOGGING_CATEGORY(MkWidgetVariantText)
+
+namespace {
+// The page that edits an existing source of that type; -1 for a line break.
+int pageOfType(const QString &type)
+{
+    static const QHash<QString, int> pages{
+        {QStringLiteral("Text"), 0},      {QStringLiteral("SerialNumber"), 1}, {QStringLiteral("Date"), 2},
+        {QStringLiteral("Time"), 3},      {QStringLiteral("Shifts"), 4},       {QStringLiteral("TcpClient"), 5},
+        {QStringLiteral("TcpServer"), 5}, {QStringLiteral("Udp"), 6},          {QStringLiteral("SerialPort"), 7},
+        {QStringLiteral("Txt"), 8},       {QStringLiteral("Excel"), 8},        {QStringLiteral("Input"), 9}};
+    return pages.value(type, -1);
+}
+} // namespace
+
+MkWidgetVariantText::MkWidgetVariantText(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::MkWidgetVariantText)
+    , listModel(new QStringListModel)
+    , selectionModel(new QItemSelectionModel(listModel))
+    , fixedTextPage(new MkWgtVtEdrFixedText)
+    , filePage(new MkWgtVtFile)
+{
+    ui->setupUi(this);
+    const QList<QPair<MkWgtVtEdrAbstract *, QString>> pages{
+        {fixedTextPage, QStringLiteral("FixedTextPage")},
+        {new MkWgtVtEdrSerialNumber, QStringLiteral("SerialNumberPage")},
+        {new MkWgtVtDate, QStringLiteral("DatePage")},
+        {new MkWgtVtTime, QStringLiteral("TimePage")},
+        {new MkWgtVtClassify, QStringLiteral("ClassPage")},
+        {new MkWgtVtTcp, QStringLiteral("TcpPage")},
+        {new MkWgtVtUdp, QStringLiteral("UdpPage")},
+        {new MkWgtVtSerialPort, QStringLiteral("SerialPortPage")},
+        {filePage, QStringLiteral("FilePage")},
+        {new MkWgtVtInput, QStringLiteral("InputPage")}};
+    for (const auto &entry : pages) {
+        entry.first->setObjectName(entry.second);
+        ui->srcEditStackedWidget->addWidget(entry.first);
+    }
+    ui->srcResultLabel->setText(QString());
+
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    connect(selectionModel, &QItemSelectionModel::currentChanged, this, &MkWidgetVariantText::slotCurrentRowChanged);
+    ui->btnAddSrc->setEnabled(false);
+    ui->btnCancel->setEnabled(false);
+    ui->listView->setModel(listModel);
+    ui->listView->setSelectionModel(selectionModel);
+    ui->btnSerialPort->hide();
+    qApp->installEventFilter(this);
+}
+
+MkWidgetVariantText::~MkWidgetVariantText()
+{
+    dropPending();
+    delete selectionModel;
+    delete listModel;
+    delete ui;
+}
+
+void MkWidgetVariantText::setVariantText(MkVariantText *text)
+{
+    variantText = text;
+    setEnabled(text != nullptr);
+    if (text && !text->getSourceNameList().isEmpty())
+        listModel->setStringList(text->getSourceNameList());
+}
+
+bool MkWidgetVariantText::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+MkWgtVtEdrAbstract *MkWidgetVariantText::page(int index) const
+{
+    return qobject_cast<MkWgtVtEdrAbstract *>(ui->srcEditStackedWidget->widget(index));
+}
+
+void MkWidgetVariantText::forgetSource(MkAbstractDataSource *source)
+{
+    for (int index = 0; index < ui->srcEditStackedWidget->count(); ++index)
+        page(index)->forgetSource(source);
+}
+
+void MkWidgetVariantText::dropPending()
+{
+    if (pendingSource) {
+        forgetSource(pendingSource);
+        delete pendingSource;
+        pendingSource = nullptr;
+    }
+    filePage->discardCreatedSources();
+}
+
+void MkWidgetVariantText::refreshList()
+{
+    if (!variantText)
+        return;
+    variantText->updateSrcList();
+    listModel->setStringList(variantText->getSourceNameList());
+}
+
+void MkWidgetVariantText::slotCurrentRowChanged(const QModelIndex &current)
+{
+    if (!current.isValid())
+        return;
+    workingRow = current.row();
+    ui->btnUp->setEnabled(workingRow > 0);
+    ui->btnDown->setEnabled(workingRow < listModel->rowCount() - 1);
+    const MkAbstractDataSource *source = variantText ? variantText->getSource(workingRow) : nullptr;
+    ui->btnEdit->setEnabled(!(source && source->getType() == QLatin1String("Line")));
+}
+
+void MkWidgetVariantText::prepareNewSource()
+{
+    dropPending();
+    ui->btnCancel->setEnabled(true);
+    ui->btnAddSrc->setEnabled(true);
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void MkWidgetVariantText::startNewSource(InnerPage index, MkAbstractDataSource *source)
+{
+    if (applying) {
+        delete source;
+        return;
+    }
+    prepareNewSource();
+    ui->srcEditStackedWidget->setCurrentIndex(index);
+    pendingSource = source;
+    page(index)->setSource(source);
+}
+
+void MkWidgetVariantText::on_btnFixedText_clicked()
+{
+    startNewSource(FixedTextPage, new MkStringSource);
+}
+
+void MkWidgetVariantText::on_btnSerialNumber_clicked()
+{
+    startNewSource(SerialNumberPage, new MkSerialNumberSource);
+}
+
+void MkWidgetVariantText::on_btnDate_clicked()
+{
+    startNewSource(DatePage, new MkDateSource);
+}
+
+void MkWidgetVariantText::on_btnTime_clicked()
+{
+    startNewSource(TimePage, new MkTimeSource);
+}
+
+void MkWidgetVariantText::on_btnClass_clicked()
+{
+    startNewSource(ClassPage, new MkShiftsSource);
+}
+
+void MkWidgetVariantText::on_btnTcp_clicked()
+{
+    startNewSource(TcpPage, new MkTcpSource);
+}
+
+void MkWidgetVariantText::on_btnUdp_clicked()
+{
+    startNewSource(UdpPage, new MkUdpSource);
+}
+
+void MkWidgetVariantText::on_btnSerialPort_clicked()
+{
+    MkSerialPortSource::Settings settings;
+    settings.portName = QString();
+    settings.baudRate = 19200;
+    settings.parity = 0;
+    settings.dataBits = 8;
+    settings.stopBits = 1;
+    startNewSource(SerialPortPage, new MkSerialPortSource(settings));
+}
+
+void MkWidgetVariantText::on_btnInput_clicked()
+{
+    startNewSource(InputPage, new MkInputSource);
+}
+
+void MkWidgetVariantText::on_btnFile_clicked()
+{
+    if (applying)
+        return;
+    prepareNewSource();
+    ui->srcEditStackedWidget->setCurrentIndex(FilePage);
+    filePage->clearTxtSource();
+    filePage->clearExcelSource();
+    filePage->setFileTypeEnabled(true);
+    filePage->clearForm();
+    filePage->setIsEdit(false);
+    filePage->setDialogParent(this);
+}
+
+void MkWidgetVariantText::on_btnNewLine_clicked()
+{
+    if (applying || !variantText)
+        return;
+    variantText->addSource(new MkLineSource);
+    refreshList();
+}
+
+void MkWidgetVariantText::on_btnEdit_clicked()
+{
+    if (applying || !variantText)
+        return;
+    MkAbstractDataSource *source = variantText->getSource(workingRow);
+    if (!source)
+        return;
+    const QString type = source->getType();
+    const int index = pageOfType(type);
+    if (index < 0)
+        return;
+    dropPending();
+    ui->btnAddSrc->setEnabled(true);
+    ui->btnCancel->setEnabled(true);
+    ui->btnRemove->setEnabled(false);
+    ui->stackedWidget->setCurrentIndex(1);
+    if (index == FilePage) {
+        ui->srcEditStackedWidget->setCurrentIndex(FilePage);
+        filePage->setFileType(type == QLatin1String("Txt") ? 0 : 1);
+        filePage->setIsEdit(true);
+        filePage->setDialogParent(this);
+        filePage->setSource(source);
+        return;
+    }
+    page(index)->setSource(source);
+    ui->srcEditStackedWidget->setCurrentIndex(index);
+}
+
+void MkWidgetVariantText::on_btnUp_clicked()
+{
+    if (applying || !variantText)
+        return;
+    variantText->upMove(workingRow);
+    refreshList();
+    selectionModel->setCurrentIndex(listModel->index(workingRow - 1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Current);
+}
+
+void MkWidgetVariantText::on_btnDown_clicked()
+{
+    if (applying || !variantText)
+        return;
+    variantText->downMove(workingRow);
+    refreshList();
+    selectionModel->setCurrentIndex(listModel->index(workingRow + 1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Current);
+}
+
+void MkWidgetVariantText::on_btnRemove_clicked()
+{
+    if (applying || !variantText || workingRow >= listModel->rowCount())
+        return;
+    forgetSource(variantText->getSource(workingRow));
+    variantText->removeSource(workingRow);
+    refreshList();
+}
+
+void MkWidgetVariantText::on_btnAddSrc_clicked()
+{
+    if (applying)
+        return;
+    const int index = ui->srcEditStackedWidget->currentIndex();
+    MkWgtVtEdrAbstract *shown = page(index);
+    applying = true;
+    const bool applied = shown->apply();
+    applying = false;
+    if (!applied) {
+        QMessageBox::information(nullptr, tr("Setting"), shown->errorString(), QMessageBox::Ok);
+        return;
+    }
+    if (index == FilePage && !filePage->getIsEdit()) {
+        if (filePage->getFileType() != 0)
+            pendingSource = filePage->getExcelSource();
+        else
+            pendingSource = filePage->getTxtSource();
+    }
+    if (index == FixedTextPage)
+        fixedTextPage->commitText();
+    if (pendingSource) {
+        if (variantText)
+            variantText->addSource(pendingSource);
+        else
+            delete pendingSource;
+        pendingSource = nullptr;
+        if (index == FilePage) {
+            filePage->clearTxtSource();
+            filePage->clearExcelSource();
+        }
+    }
+    refreshList();
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->btnAddSrc->setEnabled(false);
+    ui->btnCancel->setEnabled(false);
+    ui->btnRemove->setEnabled(true);
+}
+
+void MkWidgetVariantText::on_btnCancel_clicked()
+{
+    if (applying)
+        return;
+    ui->btnRemove->setEnabled(true);
+    dropPending();
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->btnCancel->setEnabled(false);
+    ui->btnAddSrc->setEnabled(false);
+}
+
+void MkWidgetVariantText::on_btnClose_clicked()
+{
+    if (applying)
+        return;
+    close();
+}
+
+void MkWidgetVariantText::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        return;
+    }
+    QDialog::changeEvent(event);
+}

@@ -1,0 +1,287 @@
+#include "MkClock.h"
+#include "MkModalDriver.h"
+#include "MkProgramFolder.h"
+#include "MkScreenshot.h"
+#include "MkSerialNumberSource.h"
+#include "MkSlotNameGuard.h"
+#include "MkStringSource.h"
+#include "MkVariantText.h"
+#include "MkWidgetVariantText.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The variable-text dialog driven through its buttons, as an operator
+// would, on a variable text of its own.
+class tst_MkWidgetVariantText : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+    static void press(MkWidgetVariantText &dialog, const QString &name)
+    {
+        auto *button = dialog.findChild<QPushButton *>(name);
+        QVERIFY2(button, qPrintable(name));
+        button->click();
+    }
+
+    static QStringList rows(MkWidgetVariantText &dialog)
+    {
+        auto *model = qobject_cast<QStringListModel *>(dialog.findChild<QListView *>("listView")->model());
+        return model->stringList();
+    }
+
+    static void pick(MkWidgetVariantText &dialog, int row)
+    {
+        QListView *list = dialog.findChild<QListView *>("listView");
+        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    }
+
+    static QLineEdit *pageEdit(MkWidgetVariantText &dialog, const char *page, const char *edit)
+    {
+        QWidget *shown = dialog.findChild<QWidget *>(QLatin1String(page));
+        return shown ? shown->findChild<QLineEdit *>(QLatin1String(edit)) : nullptr;
+    }
+
+    // E U D R O C: Edit, Up, Down, Remove, ok, cancel; "-" when disabled.
+    static QString buttons(MkWidgetVariantText &dialog)
+    {
+        QString states;
+        const char *names[] = {"btnEdit", "btnUp", "btnDown", "btnRemove", "btnAddSrc", "btnCancel"};
+        const char letters[] = "EUDROC";
+        for (int i = 0; i < 6; ++i)
+            states += dialog.findChild<QPushButton *>(QLatin1String(names[i]))->isEnabled() ? QLatin1Char(letters[i])
+                                                                                           : QLatin1Char('-');
+        return states;
+    }
+
+    static int face(MkWidgetVariantText &dialog)
+    {
+        return dialog.findChild<QStackedWidget *>("stackedWidget")->currentIndex();
+    }
+
+    // Runs one step of a sequence: a button's object name, "pick:<row>",
+    // "text:<fixed text>" or "path:<file page path>".
+    void step(MkWidgetVariantText &dialog, const QString &action)
+    {
+        if (action.startsWith(QLatin1String("pick:"))) {
+            pick(dialog, action.mid(5).toInt());
+        } else if (action.startsWith(QLatin1String("text:"))) {
+            pageEdit(dialog, "FixedTextPage", "lineEdit")->setText(action.mid(5));
+        } else if (action.startsWith(QLatin1String("path:"))) {
+            pageEdit(dialog, "FilePage", "lineEdit")->setText(folder.filePath(action.mid(5)));
+        } else {
+            press(dialog, action);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        MkProgramFolder::setPath(folder.path());
+        MkClock::setNow(QDateTime(QDate(2024, 5, 7), QTime(9, 5, 7)));
+        QFile codes(folder.filePath(QStringLiteral("codes.txt")));
+        QVERIFY(codes.open(QIODevice::WriteOnly));
+        codes.write("A1\nA2\nA3\n");
+    }
+
+    void cleanupTestCase()
+    {
+        MkClock::setNow(QDateTime());
+        MkProgramFolder::setPath(QString());
+    }
+
+    void opensOnTheListWithItsButtons()
+    {
+        MkSlotNameGuard slotNames;
+        MkVariantText text;
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        QCOMPARE(dialog.objectName(), QStringLiteral("MkWidgetVariantText"));
+        QCOMPARE(dialog.windowFlags(),
+                 Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        QCOMPARE(face(dialog), 0);
+        QCOMPARE(buttons(dialog), QStringLiteral("-UDR--"));
+        QVERIFY(dialog.findChild<QPushButton *>("btnSerialPort")->isHidden());
+        auto *inner = dialog.findChild<QStackedWidget *>("srcEditStackedWidget");
+        QStringList pages;
+        for (int index = 0; index < inner->count(); ++index)
+            pages << inner->widget(index)->objectName();
+        QCOMPARE(pages, QStringList({"FixedTextPage", "SerialNumberPage", "DatePage", "TimePage", "ClassPage",
+                                     "TcpPage", "UdpPage", "SerialPortPage", "FilePage", "InputPage"}));
+        QCOMPARE(inner->currentIndex(), 0);
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-empty")));
+
+        MkWidgetVariantText unbound;
+        unbound.setVariantText(nullptr);
+        QVERIFY(!unbound.isEnabled());
+    }
+
+    void buttonSequences_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("expectedRows");
+        QTest::addColumn<QString>("expectedButtons");
+        QTest::addColumn<int>("expectedFace");
+        QTest::addColumn<QStringList>("expectedBoxes");
+
+        QTest::newRow("add") << QStringList{"btnFixedText", "text:abc", "btnAddSrc"} << QStringList{"Text:abc"}
+                             << "-UDR--" << 0 << QStringList();
+        QTest::newRow("empty fixed text") << QStringList{"btnFixedText", "btnAddSrc"} << QStringList{"Text:"}
+                                          << "-UDR--" << 0 << QStringList();
+        QTest::newRow("new line") << QStringList{"btnNewLine"} << QStringList{"Line:\\n"} << "-UDR--" << 0
+                                  << QStringList();
+        QTest::newRow("cancel") << QStringList{"btnSerialNumber", "btnCancel"} << QStringList() << "-UDR--" << 0
+                                << QStringList();
+        QTest::newRow("switch kind, cancel") << QStringList{"btnDate", "btnTime", "btnCancel"} << QStringList()
+                                             << "-UDR--" << 0 << QStringList();
+        QTest::newRow("switch kind, ok") << QStringList{"btnDate", "btnTime", "btnAddSrc"}
+                                         << QStringList{"Time:9/5/7"} << "-UDR--" << 0 << QStringList();
+        QTest::newRow("pending stays open") << QStringList{"btnDate"} << QStringList() << "-UDROC" << 1
+                                            << QStringList();
+        QTest::newRow("edit while pending")
+            << QStringList{"btnFixedText", "text:a", "btnAddSrc", "btnDate", "pick:0", "btnEdit", "text:b",
+                           "btnAddSrc"}
+            << QStringList{"Text:b"} << "E--R--" << 0 << QStringList();
+        QTest::newRow("edit disables remove")
+            << QStringList{"btnFixedText", "btnAddSrc", "pick:0", "btnEdit"} << QStringList{"Text:"} << "E---OC"
+            << 1 << QStringList();
+        QTest::newRow("edit then cancel keeps the text")
+            << QStringList{"btnFixedText", "text:a", "btnAddSrc", "pick:0", "btnEdit", "text:b", "btnCancel"}
+            << QStringList{"Text:a"} << "E--R--" << 0 << QStringList();
+        QTest::newRow("down before any pick")
+            << QStringList{"btnFixedText", "text:a", "btnAddSrc", "btnFixedText", "text:b", "btnAddSrc", "btnDown"}
+            << QStringList{"Text:b", "Text:a"} << "EU-R--" << 0 << QStringList();
+        QTest::newRow("up before any pick only refreshes")
+            << QStringList{"btnFixedText", "text:a", "btnAddSrc", "btnFixedText", "text:b", "btnAddSrc", "btnUp"}
+            << QStringList{"Text:a", "Text:b"} << "-UDR--" << 0 << QStringList();
+        QTest::newRow("remove twice")
+            << QStringList{"btnFixedText", "text:a", "btnAddSrc", "btnFixedText", "text:b", "btnAddSrc",
+                           "btnFixedText", "text:c", "btnAddSrc", "pick:0", "btnRemove", "btnRemove"}
+            << QStringList{"Text:c"} << "E-DR--" << 0 << QStringList();
+        QTest::newRow("a line cannot be opened")
+            << QStringList{"btnNewLine", "pick:0", "btnEdit"} << QStringList{"Line:\\n"} << "---R--" << 0
+            << QStringList();
+        QTest::newRow("failing then corrected ok")
+            << QStringList{"btnFile", "btnAddSrc", "path:codes.txt", "btnAddSrc"}
+            << QStringList{"Txt:" + folder.filePath("codes.txt")} << "-UDR--" << 0
+            << QStringList{"Setting: Incorrect path"};
+        QTest::newRow("file entry cancelled") << QStringList{"btnFile", "path:codes.txt", "btnCancel"}
+                                              << QStringList() << "-UDR--" << 0 << QStringList();
+    }
+
+    void buttonSequences()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, expectedRows);
+        QFETCH(QString, expectedButtons);
+        QFETCH(int, expectedFace);
+        QFETCH(QStringList, expectedBoxes);
+
+        MkVariantText text;
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        MkModalDriver driver;
+        for (const QString &action : qAsConst(actions))
+            step(dialog, action);
+        QCOMPARE(rows(dialog), expectedRows);
+        QCOMPARE(text.count(), expectedRows.size());
+        QCOMPARE(buttons(dialog), expectedButtons);
+        QCOMPARE(face(dialog), expectedFace);
+        QCOMPARE(driver.boxes(), expectedBoxes);
+    }
+
+    void anOpenedTextListsItsSources()
+    {
+        MkVariantText text;
+        auto *prefix = new MkStringSource;
+        prefix->setText(QStringLiteral("SN"));
+        text.addSource(prefix);
+        text.addSource(new MkSerialNumberSource);
+        text.updateSrcList();
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        QCOMPARE(rows(dialog), QStringList({"Text:SN", "SerialNumber:1"}));
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-list")));
+    }
+
+    // Every source button (and Edit for the hidden serial-port button) opens
+    // its page; each face is saved as an operator sees it.
+    void eachPageOpens_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page");
+        QTest::newRow("fixed-text") << "btnFixedText" << 0;
+        QTest::newRow("serial-number") << "btnSerialNumber" << 1;
+        QTest::newRow("date") << "btnDate" << 2;
+        QTest::newRow("time") << "btnTime" << 3;
+        QTest::newRow("class") << "btnClass" << 4;
+        QTest::newRow("tcp") << "btnTcp" << 5;
+        QTest::newRow("udp") << "btnUdp" << 6;
+        QTest::newRow("serial-port") << "btnSerialPort" << 7;
+        QTest::newRow("file") << "btnFile" << 8;
+        QTest::newRow("input") << "btnInput" << 9;
+    }
+
+    void eachPageOpens()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, page);
+        MkVariantText text;
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        dialog.resize(800, 480);
+        press(dialog, button);
+        QCOMPARE(face(dialog), 1);
+        QCOMPARE(dialog.findChild<QStackedWidget *>("srcEditStackedWidget")->currentIndex(), page);
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-page-") + QTest::currentDataTag()));
+    }
+
+    void returnAndEnterDoNothingWhileTheDialogExists()
+    {
+        QLineEdit outside;
+        QSignalSpy returns(&outside, &QLineEdit::returnPressed);
+        {
+            MkVariantText text;
+            MkWidgetVariantText dialog;
+            dialog.setVariantText(&text);
+            press(dialog, QStringLiteral("btnFixedText"));
+            QLineEdit *field = pageEdit(dialog, "FixedTextPage", "lineEdit");
+            QSignalSpy fieldReturns(field, &QLineEdit::returnPressed);
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Enter);
+            QTest::keyClick(&outside, Qt::Key_Return);
+            QCOMPARE(fieldReturns.count(), 0);
+            QCOMPARE(returns.count(), 0);
+            QCOMPARE(face(dialog), 1);
+        }
+        QTest::keyClick(&outside, Qt::Key_Return);
+        QCOMPARE(returns.count(), 1);
+    }
+
+    void closeEndsTheDialogWithoutAddingThePending()
+    {
+        MkVariantText text;
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        QSignalSpy closed(&dialog, &MkWidgetVariantText::sigClose);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            press(dialog, QStringLiteral("btnDate"));
+            press(dialog, QStringLiteral("btnClose"));
+        });
+        dialog.exec();
+        QCOMPARE(text.count(), 0);
+        QCOMPARE(closed.count(), 0);
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetVariantText)
+#include "tst_MkWidgetVariantText.moc"
