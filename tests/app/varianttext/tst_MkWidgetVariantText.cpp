@@ -1,4 +1,6 @@
 #include "MkClock.h"
+#include "MkDateSource.h"
+#include "MkInputSource.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
 #include "MkScreenshot.h"
@@ -243,6 +245,49 @@ private slots:
         QCOMPARE(face(dialog), 1);
         QCOMPARE(dialog.findChild<QStackedWidget *>("srcEditStackedWidget")->currentIndex(), page);
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-page-") + QTest::currentDataTag()));
+    }
+
+    // The prompt reaches the source on "ok" only, empty too.
+    void anInputPromptIsWrittenOnOk()
+    {
+        MkVariantText text;
+        auto *input = new MkInputSource;
+        input->setTip(QStringLiteral("Lot?"));
+        text.addSource(input);
+        text.updateSrcList();
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        pick(dialog, 0);
+        press(dialog, QStringLiteral("btnEdit"));
+        QLineEdit *tip = pageEdit(dialog, "InputPage", "lineEdit");
+        QCOMPARE(tip->text(), QStringLiteral("Lot?"));
+        tip->setText(QStringLiteral("Batch?"));
+        press(dialog, QStringLiteral("btnCancel"));
+        QCOMPARE(input->getTip(), QStringLiteral("Lot?"));
+        pick(dialog, 0);
+        press(dialog, QStringLiteral("btnEdit"));
+        tip->clear();
+        press(dialog, QStringLiteral("btnAddSrc"));
+        QCOMPARE(input->getTip(), QString());
+    }
+
+    // A removed source leaves no page pointing at it: the date page shown
+    // last still follows a language change.
+    void aRemovedSourceIsUnboundFromItsPage()
+    {
+        MkVariantText text;
+        text.addSource(new MkDateSource);
+        text.updateSrcList();
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        pick(dialog, 0);
+        press(dialog, QStringLiteral("btnEdit"));
+        press(dialog, QStringLiteral("btnAddSrc"));
+        press(dialog, QStringLiteral("btnRemove"));
+        QCOMPARE(text.count(), 0);
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(dialog.findChild<QWidget *>("DatePage"), &change);
+        QCOMPARE(rows(dialog), QStringList());
     }
 
     void returnAndEnterDoNothingWhileTheDialogExists()

@@ -1,0 +1,123 @@
+#include "MkModalDriver.h"
+#include "MkScreenshot.h"
+#include "MkShiftsSource.h"
+#include "MkSlotNameGuard.h"
+#include "MkWgtVtClassify.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+// The shift page: each button changes the source at once or says why not.
+class tst_MkWgtVtClassify : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Runs one step: "hh:mm name" types a start and a name, "pick:<row>"
+    // clicks a row, anything else is a button's object name.
+    static void step(MkWgtVtClassify &page, const QString &action)
+    {
+        if (action.startsWith(QLatin1String("pick:"))) {
+            QListWidget *list = page.findChild<QListWidget *>("listWidget");
+            list->setCurrentRow(action.mid(5).toInt());
+            emit list->itemClicked(list->currentItem());
+        } else if (action.contains(QLatin1Char(':'))) {
+            const QString start = action.section(QLatin1Char(' '), 0, 0);
+            page.findChild<QLineEdit *>("hourEdit")->setText(start.section(QLatin1Char(':'), 0, 0));
+            page.findChild<QLineEdit *>("minutesEdit")->setText(start.section(QLatin1Char(':'), 1, 1));
+            page.findChild<QTextEdit *>("contentEdit")->setPlainText(action.section(QLatin1Char(' '), 1));
+        } else {
+            page.findChild<QPushButton *>(action)->click();
+        }
+    }
+
+    static QStringList listed(MkWgtVtClassify &page)
+    {
+        QStringList lines;
+        QListWidget *list = page.findChild<QListWidget *>("listWidget");
+        for (int row = 0; row < list->count(); ++row)
+            lines << list->item(row)->text();
+        return lines;
+    }
+
+private slots:
+    void buttonSequences_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("boxes");
+
+        QTest::newRow("add sorts by start")
+            << QStringList{"22:00 Night", "AddBtn", "06:00 Morning", "AddBtn"}
+            << QStringList{"[06:00]-Morning", "[22:00]-Night"} << QStringList();
+        QTest::newRow("same start refused")
+            << QStringList{"06:00 Morning", "AddBtn", "06:00 Day", "AddBtn"} << QStringList{"[06:00]-Morning"}
+            << QStringList{"Operation failed: Time conflict,add failed"};
+        QTest::newRow("empty content refused") << QStringList{"06:00 ", "AddBtn"} << QStringList()
+                                               << QStringList{"Operation failed: Please enter content"};
+        QTest::newRow("empty start is midnight") << QStringList{": Late", "AddBtn"} << QStringList{"[00:00]-Late"}
+                                                 << QStringList();
+        QTest::newRow("rename at the same start")
+            << QStringList{"06:00 Morning", "AddBtn", "pick:0", "06:00 Early", "ModifyBtn"}
+            << QStringList{"[06:00]-Early"} << QStringList();
+        QTest::newRow("move to a free start, empty name allowed")
+            << QStringList{"06:00 Morning", "AddBtn", "pick:0", "07:30 ", "ModifyBtn"} << QStringList{"[07:30]-"}
+            << QStringList();
+        QTest::newRow("modify to nothing new")
+            << QStringList{"06:00 Morning", "AddBtn", "pick:0", "ModifyBtn"} << QStringList{"[06:00]-Morning"}
+            << QStringList{"Operation failed: Content replay,modify falied"};
+        QTest::newRow("modify onto another start")
+            << QStringList{"06:00 Morning", "AddBtn", "14:00 Day", "AddBtn", "pick:1", "06:00 Day", "ModifyBtn"}
+            << QStringList{"[06:00]-Morning", "[14:00]-Day"}
+            << QStringList{"Operation failed: Time conflict,modify failed"};
+        QTest::newRow("remove the picked row")
+            << QStringList{"06:00 Morning", "AddBtn", "14:00 Day", "AddBtn", "pick:0", "RemoveBtn"}
+            << QStringList{"[14:00]-Day"} << QStringList();
+        QTest::newRow("no row after add: remove and modify do nothing")
+            << QStringList{"06:00 Morning", "AddBtn", "RemoveBtn", "ModifyBtn"} << QStringList{"[06:00]-Morning"}
+            << QStringList();
+        QTest::newRow("a name of several lines") << QStringList{"08:00 A\nB", "AddBtn"}
+                                                 << QStringList{"[08:00]-A\nB"} << QStringList();
+    }
+
+    void buttonSequences()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, boxes);
+        MkSlotNameGuard slotNames;
+        MkWgtVtClassify page;
+        MkShiftsSource source;
+        page.setSource(&source);
+        MkModalDriver driver(QMessageBox::Yes);
+        for (const QString &action : qAsConst(actions))
+            step(page, action);
+        QCOMPARE(source.getList(), expected);
+        QCOMPARE(listed(page), expected);
+        QCOMPARE(driver.boxes(), boxes);
+    }
+
+    void bindingResetsTheFormAndListsTheShifts()
+    {
+        MkShiftsSource source;
+        source.addItem({QTime(6, 0), QStringLiteral("早班")});
+        source.addItem({QTime(14, 0), QStringLiteral("中班")});
+        source.addItem({QTime(22, 0), QStringLiteral("夜班")});
+        MkWgtVtClassify page;
+        page.findChild<QTextEdit *>("contentEdit")->setPlainText(QStringLiteral("left over"));
+        page.setSource(&source);
+        QCOMPARE(page.findChild<QLineEdit *>("hourEdit")->text(), QStringLiteral("00"));
+        QCOMPARE(page.findChild<QTextEdit *>("contentEdit")->toPlainText(), QString());
+        QCOMPARE(listed(page), source.getList());
+        step(page, QStringLiteral("pick:1"));
+        QCOMPARE(page.findChild<QLineEdit *>("hourEdit")->text(), QStringLiteral("14"));
+        QCOMPARE(page.findChild<QTextEdit *>("contentEdit")->toPlainText(), QStringLiteral("中班"));
+        QVERIFY(MkScreenshot::save(&page, QStringLiteral("variant-text-class")));
+    }
+};
+
+QTEST_MAIN(tst_MkWgtVtClassify)
+#include "tst_MkWgtVtClassify.moc"
