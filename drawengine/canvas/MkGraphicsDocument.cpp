@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 MkGraphicsDocument::MkGraphicsDocument(QWidget *parent)
     : QFrame(parent)
@@ -110,22 +111,30 @@ void MkGraphicsDocument::slotViewResize()
 
 void MkGraphicsDocument::slotViewDisplayItem()
 {
+    // A lone line has no height, so only a rectangle without any extent counts
+    // as nothing to fit.
     QRectF r = graphicsScene->getSelectionItemRect();
-    if (r.isEmpty()) {
+    if (r.isNull()) {
         const QList<QGraphicsItem *> all = graphicsScene->items();
         for (QGraphicsItem *item : all) {
             if (dynamic_cast<MkAbstractGraphicsItem *>(item))
-                r |= item->mapRectToScene(item->boundingRect());
+                r |= item->sceneBoundingRect();
         }
     }
-    if (r.isEmpty())
+    if (r.isNull())
         return;
     MkGraphicsView *view = ui->graphicsView;
+    // The tighter of the two directions, so the whole rectangle fits the viewport.
+    const QSize port = view->viewport()->size();
+    double scale = std::numeric_limits<double>::infinity();
+    if (r.width() > 0)
+        scale = port.width() / r.width();
+    if (r.height() > 0)
+        scale = qMin(scale, port.height() / r.height());
+    if (qIsFinite(scale))
+        view->resetSize(scale * 0.9);
+    // Centred after the zoom, so the zoom's anchor cannot move it.
     view->centerOn(r.center());
-    if (r.height() < r.width())
-        view->resetSize(view->width() / r.width() * 0.9);
-    else
-        view->resetSize(view->height() / r.height() * 0.9);
 }
 
 void MkGraphicsDocument::keyPressEvent(QKeyEvent *event)

@@ -164,6 +164,38 @@ private slots:
         QVERIFY(QLineF(viewCentre(c.view()), centre).length() < 1);
     }
 
+    // Whatever the shape of the items against the viewport's, the fitted view
+    // shows each of them whole.
+    void displayItemShowsEveryItemWhole_data()
+    {
+        QTest::addColumn<QString>("text");  // a text item at the origin, if any
+        QTest::addColumn<QRectF>("rect");   // a rectangle item, scene pixels
+        // The view is 800 x 600.
+        QTest::newRow("wider than tall, taller than the view's ratio") << QString() << QRectF(0, 0, 100, 90);
+        // As on the mark page: a serial number over a rectangle.
+        QTest::newRow("text over a rectangle") << QStringLiteral("SN7") << QRectF(0, 40, 110, 60);
+    }
+
+    void displayItemShowsEveryItemWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QRectF, rect);
+        Canvas c;
+        QVERIFY(QTest::qWaitForWindowExposed(&c.document));
+        QList<MkAbstractGraphicsItem *> added{c.addRect(rect.width(), rect.height(), rect.topLeft())};
+        if (!text.isEmpty())
+            added << c.addText(text, {0, 0});
+        const double before = c.view()->getDisplayScale();
+
+        c.document.slotViewDisplayItem();
+        QVERIFY(c.view()->getDisplayScale() != before);
+        const QRectF shown = c.view()->mapToScene(c.view()->viewport()->rect()).boundingRect();
+        for (MkAbstractGraphicsItem *item : qAsConst(added)) {
+            QVERIFY2(shown.contains(item->sceneBoundingRect()),
+                     qPrintable(QStringLiteral("shape type %1 not within the view").arg(int(item->getShapeType()))));
+        }
+    }
+
     void objectTreeKeepsItsSelectionInStepWithTheScene()
     {
         Canvas c;
