@@ -317,28 +317,35 @@ int main(int argc, char **argv)
 
     std::printf("\nfigures:\n");
     if (part("chain")) {
-        QVector<double> chain;
-        QVector<double> packing;
+        // Wall time and this process's CPU time of each run: on a busy
+        // machine the two part.
+        QVector<double> chain, chainCpu, packing, packingCpu;
         for (int i = 0; i < 7; ++i) {
             MkAbstractMarkDevice chainDevice;
             const Clock::time_point start = Clock::now();
+            const double cpu = processCpuSeconds();
             MkMarkGraph graph = job.document()->getShapeLines();
             chainDevice.buildGraph(&graph);
             benchmark::DoNotOptimize(packAll(chainDevice.getBuildingList(), chainDevice));
+            chainCpu.append(processCpuSeconds() - cpu);
             chain.append(std::chrono::duration<double>(Clock::now() - start).count());
         }
         for (int i = 0; i < 15; ++i) {
             const Clock::time_point start = Clock::now();
+            const double cpu = processCpuSeconds();
             benchmark::DoNotOptimize(packAll(s_paths, device));
+            packingCpu.append(processCpuSeconds() - cpu);
             packing.append(std::chrono::duration<double>(Clock::now() - start).count());
         }
-        const double ratio = s_points * SecondsPerPoint / median(chain);
+        const double marking = s_points * SecondsPerPoint;
         addRow(QStringLiteral("reference job: whole chain (graph, paths, packing), marking time / CPU time"),
-               QStringLiteral("%1 (%2 ms)").arg(ratio, 0, 'f', 0).arg(median(chain) * 1000, 0, 'f', 1),
-               QStringLiteral(">= 1000"), ratio >= 1000);
-        const double rate = s_points / median(packing);
-        addRow(QStringLiteral("point packing"), QStringLiteral("%1 million points/s").arg(rate / 1e6, 0, 'f', 0),
-               QStringLiteral(">= 500 million/s"), rate >= 500e6);
+               QStringLiteral("%1 (%2 ms CPU; by wall time %3)").arg(marking / median(chainCpu), 0, 'f', 0)
+                       .arg(median(chainCpu) * 1000, 0, 'f', 1).arg(marking / median(chain), 0, 'f', 0),
+               QStringLiteral(">= 1000"), marking / median(chainCpu) >= 1000);
+        addRow(QStringLiteral("point packing"),
+               QStringLiteral("%1 million points/s of CPU time (by wall time %2)").arg(s_points / median(packingCpu) / 1e6, 0, 'f', 0)
+                       .arg(s_points / median(packing) / 1e6, 0, 'f', 0),
+               QStringLiteral(">= 500 million/s"), s_points / median(packingCpu) >= 500e6);
     }
 
     if (part("tick"))
