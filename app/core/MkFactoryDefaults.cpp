@@ -62,3 +62,23 @@ QString MkFactoryDefaults::crashNoticeProgram()
 {
     return value(QStringLiteral("Crash/NoticeProgram"), MkProgramFolder::filePath(QStringLiteral("z540-crashnotice")));
 }
+
+QString MkFactoryDefaults::serviceQuitCode()
+{
+    return value(QStringLiteral("Service/QuitCode"), QStringLiteral("kvel"));
+}
+
+QString MkFactoryDefaults::serviceDesktopCode()
+{
+    return value(QStringLiteral("Service/DesktopCode"), QStringLiteral("kvo4"));
+}
+
+QString MkFactoryDefaults::serviceShowBatteryCode()
+{
+    return value(QStringLiteral("Service/ShowBatteryCode"), QStringLiteral("glimb"));
+}
+
+QString MkFactoryDefaults::serviceHideBatteryCode()
+{
+    return value(QStringLiteral("Service/HideBatteryCode"), QStringLiteral("brune"));
+}

@@ -29,6 +29,13 @@ public:
     // "z540-crashnotice" in the program folder).
     static QString crashNoticeProgram();
 
+    // The System page's service codes, compared exactly: quit the program,
+    // start the desktop and quit, show and hide the battery option.
+    static QString serviceQuitCode();
+    static QString serviceDesktopCode();
+    static QString serviceShowBatteryCode();
+    static QString serviceHideBatteryCode();
+
 private:
     MkFactoryDefaults() = delete;
     static QString value(const QString &key, const QString &factory);

@@ -439,11 +439,12 @@ void MkWidgetEditor::showItemPen(MkAbstractGraphicsItem *item)
     const int index = penIndex(item->getPenId());
     ui->cbbPens2->setCurrentIndex(index);
     showPen(index + 1);
+    ui->penParamWidget->resetTab();
 }
 
 void MkWidgetEditor::showPen(int pen)
 {
-    Q_UNUSED(pen)
+    ui->penParamWidget->loadPen(qBound(1, pen, 16));
 }
 
 // Edit actions ----------------------------------------------------------

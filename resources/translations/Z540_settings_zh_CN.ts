@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkPenParamWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>笔参数</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>LaserPower(%)</source>
+        <translation>激光功率(%)</translation>
+    </message>
+    <message>
+        <source>LaserFrequency(kHz)</source>
+        <translation>激光频率(kHz)</translation>
+    </message>
+    <message>
+        <source>RunSpeed(mm/s)</source>
+        <translation>打标速度(mm/s)</translation>
+    </message>
+    <message>
+        <source>JumpSpeed(us)</source>
+        <translation>跳转速度(us)</translation>
+    </message>
+    <message>
+        <source>OpenDelay(us)</source>
+        <translation>开光延时(us)</translation>
+    </message>
+    <message>
+        <source>ShutDelay(us)</source>
+        <translation>关光延时(us)</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>CornerDelay(us)</source>
+        <translation>拐角延时(us)</translation>
+    </message>
+    <message>
+        <source>ChangeCornerDelay</source>
+        <translation>可变拐角延时</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>MaxJumpDelay(us)</source>
+        <translation>最大跳转延时(us)</translation>
+    </message>
+    <message>
+        <source>MinJumpDelay(us)</source>
+        <translation>最小跳转延时(us)</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetLensFile</name>
     <message>
         <source>MkWidgetLensFile</source>

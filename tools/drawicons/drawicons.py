@@ -378,3 +378,22 @@ def point(px, py):
             return (0x13, 0x51, 0x76, 1)
     return (0, 0, 0, 0)
 png('point.png', 32, 32, point)
+
+# --- Mark settings page ---------------------------------------------------
+def line_arrow(to_right):
+    # a conveyor belt with the direction of travel above it
+    def pixel(px, py):
+        x = px if to_right else 64 - px
+        if frame(x, py, 4, 16, 60, 22, 1.5):
+            return blue + (1,)
+        for cx in (10, 22, 34, 46, 54):
+            if ring(x, py, cx, 19, 1.6, 0.8):
+                return grey + (1,)
+        if line(x, py, 8, 8, 46, 8, 1.6):
+            return dark + (1,)
+        if poly(x, py, [(44, 2), (58, 8), (44, 14)]):
+            return dark + (1,)
+        return (0, 0, 0, 0)
+    return pixel
+png('LineRight.png', 64, 24, line_arrow(True))
+png('LineLeft.png', 64, 24, line_arrow(False))

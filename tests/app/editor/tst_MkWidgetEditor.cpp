@@ -14,6 +14,7 @@
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
 #include "MkScreenshot.h"
+#include "MkSendPenParam.h"
 #include "MkSerialNumberSource.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
@@ -890,6 +891,40 @@ private slots:
         MkPenParam &pen = MkSettingsManager::getInstance()->getPens()->at(3);
         pen.setLaserPower(pen.getLaserPower());
         QCOMPARE(settle() - before, oneSave);
+    }
+
+    // The pen panel shows the item's pen (clamped into 1..16), and an edit in
+    // it goes to the controller with the pens.
+    void aPenEditReachesTheController()
+    {
+        MkMarkTestBench bench;
+        QVERIFY(bench.start());
+        MkSettingsManager::getInstance()->load();
+        MkPenMap *pens = MkSettingsManager::getInstance()->getPens();
+        pens->at(5).setRunSpeed(1500);
+        pens->at(16).setRunSpeed(2500);
+        page->connectPenSignals();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        auto *runSpeed = child<QSpinBox>("dspRunSpeed");
+        MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
+        MkAbstractGraphicsItem *far = add(ShapeType::Ellipse, 40, 0);
+        rect->setPenId(5);
+        far->setPenId(17);
+        emit doc()->view()->sigOnItemDouble(far);
+        QCOMPARE(runSpeed->value(), 2500);
+        select({rect});
+        page->displayPropertyItem(true);
+        QCOMPARE(runSpeed->value(), 1500);
+
+        bench.controller.clearRecords();
+        runSpeed->setFocus();
+        runSpeed->setValue(1800);
+        QTest::keyClick(runSpeed, Qt::Key_Return);
+        QCOMPARE(pens->at(5).getRunSpeed(), 1800);
+        QTRY_VERIFY(bench.commands().contains(QStringLiteral("09")));
+        QVERIFY(bench.controller.payloads().contains(MkSendPenParam().getPackage()));
+        QCOMPARE(pens->at(16).getRunSpeed(), 2500);
     }
 };
 
