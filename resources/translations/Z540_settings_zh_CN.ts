@@ -69,6 +69,390 @@
     </message>
 </context>
 <context>
+    <name>MkWidgetAboutSet</name>
+    <message>
+        <source>MkWidgetAboutSet</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>DateTime</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <source>yy/MM/dd APh:mm</source>
+        <translation>yy/MM/dd APh:mm</translation>
+    </message>
+    <message>
+        <source>modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Ask to save the file on exit</source>
+        <translation>退出时询问是否保存文件</translation>
+    </message>
+    <message>
+        <source>NetWork Mode</source>
+        <translation>网络模式</translation>
+    </message>
+    <message>
+        <source>Touch Screen</source>
+        <translation>触摸屏校准</translation>
+    </message>
+    <message>
+        <source>Import font</source>
+        <translation>导入字体</translation>
+    </message>
+    <message>
+        <source>test mode</source>
+        <translation>测试模式</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>电池</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>供应商：</translation>
+    </message>
+    <message>
+        <source>Your machine supplier</source>
+        <translation>您的设备供应商</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>地址：</translation>
+    </message>
+    <message>
+        <source>See the label on the machine</source>
+        <translation>见设备铭牌</translation>
+    </message>
+    <message>
+        <source>Telephone:</source>
+        <translation>电话：</translation>
+    </message>
+    <message>
+        <source>Website:</source>
+        <translation>网址：</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;https://example.com/&quot;&gt;example.com&lt;/a&gt;</source>
+        <translation>&lt;a href="https://example.com/"&gt;example.com&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Software version:</source>
+        <translation>软件版本：</translation>
+    </message>
+    <message>
+        <source>Hardware version:</source>
+        <translation>硬件版本：</translation>
+    </message>
+    <message>
+        <source>Build Time:</source>
+        <translation>编译时间：</translation>
+    </message>
+    <message>
+        <source>modify time</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>modify success</source>
+        <translation>修改成功</translation>
+    </message>
+    <message>
+        <source>modify failure: %1</source>
+        <translation>修改失败：%1</translation>
+    </message>
+    <message>
+        <source>please enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>password:</source>
+        <translation>密码：</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetAssemblyLineSet</name>
+    <message>
+        <source>MkWidgetAssemblyLineSet</source>
+        <translation>流水线</translation>
+    </message>
+    <message>
+        <source>AssemblyLine</source>
+        <translation>流水线</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Left to Right</source>
+        <translation>从左到右</translation>
+    </message>
+    <message>
+        <source>Right to Left</source>
+        <translation>从右到左</translation>
+    </message>
+    <message>
+        <source>Min  Trigger Space</source>
+        <translation>最小触发间距</translation>
+    </message>
+    <message>
+        <source>Distance(mm)</source>
+        <translation>距离(mm)</translation>
+    </message>
+    <message>
+        <source>Time(ms)</source>
+        <translation>时间(ms)</translation>
+    </message>
+    <message>
+        <source>static or dynamic photoelectric trigger</source>
+        <translation>静态或动态光电触发</translation>
+    </message>
+    <message>
+        <source>static photoelectric trigger</source>
+        <translation>静态光电触发</translation>
+    </message>
+    <message>
+        <source>test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Up Trigger</source>
+        <translation>上升沿触发</translation>
+    </message>
+    <message>
+        <source>Buffer Size</source>
+        <translation>缓存数量</translation>
+    </message>
+    <message>
+        <source>Min Space(mm)</source>
+        <translation>最小间距(mm)</translation>
+    </message>
+    <message>
+        <source>Encode</source>
+        <translation>编码器</translation>
+    </message>
+    <message>
+        <source>Encoder reverse</source>
+        <translation>编码器反向</translation>
+    </message>
+    <message>
+        <source>Encode Diameter(mm)</source>
+        <translation>编码器直径(mm)</translation>
+    </message>
+    <message>
+        <source>Pluse Period(p)</source>
+        <translation>每圈脉冲数(p)</translation>
+    </message>
+    <message>
+        <source>Speed(m/min)</source>
+        <translation>速度(m/min)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>计算</translation>
+    </message>
+    <message>
+        <source>Trigger Mechanism</source>
+        <translation>触发方式</translation>
+    </message>
+    <message>
+        <source>NPN Trigger</source>
+        <translation>NPN触发</translation>
+    </message>
+    <message>
+        <source>Diffirent Trigger</source>
+        <translation>差分触发</translation>
+    </message>
+    <message>
+        <source>Distance Trigger(mm)</source>
+        <translation>距离触发(mm)</translation>
+    </message>
+    <message>
+        <source>Program Trigger</source>
+        <translation>程序触发</translation>
+    </message>
+    <message>
+        <source>Fixed Line Speed</source>
+        <translation>固定线速度</translation>
+    </message>
+    <message>
+        <source>Line Speed(m/min)</source>
+        <translation>线速度(m/min)</translation>
+    </message>
+    <message>
+        <source>dynamic photoelectric trigger</source>
+        <translation>动态光电触发</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetIOSet</name>
+    <message>
+        <source>MkWidgetIOSet</source>
+        <translation>IO设置</translation>
+    </message>
+    <message>
+        <source>Mark Port Output</source>
+        <translation>打标端口输出</translation>
+    </message>
+    <message>
+        <source>Pluse Mode</source>
+        <translation>脉冲模式</translation>
+    </message>
+    <message>
+        <source>Low level</source>
+        <translation>低电平</translation>
+    </message>
+    <message>
+        <source>High level</source>
+        <translation>高电平</translation>
+    </message>
+    <message>
+        <source>Pluse Width(us)</source>
+        <translation>脉冲宽度(us)</translation>
+    </message>
+    <message>
+        <source>Enable Beep(ms)</source>
+        <translation>启用蜂鸣(ms)</translation>
+    </message>
+    <message>
+        <source>Trigger mode</source>
+        <translation>触发模式</translation>
+    </message>
+    <message>
+        <source>Rising edge</source>
+        <translation>上升沿</translation>
+    </message>
+    <message>
+        <source>Falling edge</source>
+        <translation>下降沿</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Preview speed(mm/s)</source>
+        <translation>预览速度(mm/s)</translation>
+    </message>
+    <message>
+        <source>Red Type</source>
+        <translation>红光类型</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>轮廓</translation>
+    </message>
+    <message>
+        <source>Rectange</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>电池</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetLaserSet</name>
+    <message>
+        <source>MkWidgetLaserSet</source>
+        <translation>激光设置</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>Enable Preionization</source>
+        <translation>启用预电离</translation>
+    </message>
+    <message>
+        <source>Pluse Width(us)</source>
+        <translation>脉冲宽度(us)</translation>
+    </message>
+    <message>
+        <source>Pluse Frequency(kHz)</source>
+        <translation>脉冲频率(kHz)</translation>
+    </message>
+    <message>
+        <source>First Pluse Suppression</source>
+        <translation>首脉冲抑制</translation>
+    </message>
+    <message>
+        <source>StartPower(%)</source>
+        <translation>起始功率(%)</translation>
+    </message>
+    <message>
+        <source>Incremental Power(%)</source>
+        <translation>递增功率(%)</translation>
+    </message>
+    <message>
+        <source>Door On-Off</source>
+        <translation>开关门</translation>
+    </message>
+    <message>
+        <source>Leaky Dispose</source>
+        <translation>漏光处理</translation>
+    </message>
+    <message>
+        <source>Turn On Signel Time(us)</source>
+        <translation>开信号时间(us)</translation>
+    </message>
+    <message>
+        <source>Turn Off Signel Time(us)</source>
+        <translation>关信号时间(us)</translation>
+    </message>
+    <message>
+        <source>YAG</source>
+        <translation>YAG</translation>
+    </message>
+    <message>
+        <source>Reverse Pluse Width</source>
+        <translation>反转脉宽</translation>
+    </message>
+    <message>
+        <source>Enable PWM Signal</source>
+        <translation>启用PWM信号</translation>
+    </message>
+    <message>
+        <source>Fiber</source>
+        <translation>光纤</translation>
+    </message>
+    <message>
+        <source>MO Signal Trun On Time(us)</source>
+        <translation>MO信号开启时间(us)</translation>
+    </message>
+    <message>
+        <source>MO Signal Trun Off Time(us)</source>
+        <translation>MO信号关闭时间(us)</translation>
+    </message>
+    <message>
+        <source>MOPA</source>
+        <translation>MOPA</translation>
+    </message>
+    <message>
+        <source>UV</source>
+        <translation>紫外</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetLensFile</name>
     <message>
         <source>MkWidgetLensFile</source>
@@ -251,6 +635,120 @@
     <message>
         <source>Export</source>
         <translation>导出</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetMarkSet</name>
+    <message>
+        <source>MkWidgetMarkSet</source>
+        <translation>打标设置</translation>
+    </message>
+    <message>
+        <source>static_mark</source>
+        <translation>静态打标</translation>
+    </message>
+    <message>
+        <source>recycle mark</source>
+        <translation>循环打标</translation>
+    </message>
+    <message>
+        <source>time(ms):</source>
+        <translation>时间(ms)：</translation>
+    </message>
+    <message>
+        <source>fly_mark</source>
+        <translation>飞行打标</translation>
+    </message>
+    <message>
+        <source>Fly Parameter</source>
+        <translation>飞行参数</translation>
+    </message>
+    <message>
+        <source>Left To Right</source>
+        <translation>从左到右</translation>
+    </message>
+    <message>
+        <source>Right To Left</source>
+        <translation>从右到左</translation>
+    </message>
+    <message>
+        <source>Distance(mm)</source>
+        <translation>距离(mm)</translation>
+    </message>
+    <message>
+        <source>Time(us)</source>
+        <translation>时间(us)</translation>
+    </message>
+    <message>
+        <source>Trigger Delay</source>
+        <translation>触发延时</translation>
+    </message>
+    <message>
+        <source>Min Trigger Space</source>
+        <translation>最小触发间距</translation>
+    </message>
+    <message>
+        <source>Start Position(mm)</source>
+        <translation>起始位置(mm)</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Pluse Distance(um/p)</source>
+        <translation>脉冲距离(um/p)</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetNetworkSet</name>
+    <message>
+        <source>MkWidgetNetworkSet</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>Auto access</source>
+        <translation>自动获取</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Ruravudizuz</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Whether to modify the network or not</source>
+        <translation>是否修改网络</translation>
+    </message>
+    <message>
+        <source>failed setting,it&apos;s system don&apos;t support</source>
+        <translation>设置失败，系统不支持</translation>
     </message>
 </context>
 <context>
@@ -634,6 +1132,45 @@
     <message>
         <source>Modify success</source>
         <translation>修改成功</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetSetting</name>
+    <message>
+        <source>MkWidgetSetting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Assembly line</source>
+        <translation>流水线</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>打标</translation>
+    </message>
+    <message>
+        <source>Laser</source>
+        <translation>激光</translation>
+    </message>
+    <message>
+        <source>Lens</source>
+        <translation>振镜</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>IO</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Permission</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,68 @@
+#ifndef MKWIDGETSETTING_H
+#define MKWIDGETSETTING_H
+
+#include <QWidget>
+
+class MkWidgetAboutSet;
+class MkWidgetAssemblyLineSet;
+class MkWidgetIOSet;
+class MkWidgetLaserSet;
+class MkWidgetLensSet;
+class MkWidgetMarkSet;
+class MkWidgetPermissionSet;
+
+namespace Ui {
+class MkWidgetSetting;
+}
+
+// The settings area: a column of page buttons and the stack of settings
+// pages. The page the operator leaves writes its form back; the pages are
+// loaded by the main window, never here.
+class MkWidgetSetting : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Stack index of each page, also the id of its button.
+    enum Page {
+        AssemblyLinePage = 0,
+        MarkPage = 1,
+        LaserPage = 2,
+        LensPage = 3,
+        IOPage = 4,
+        NetworkPage = 5,
+        PermissionPage = 6,
+        AboutPage = 7
+    };
+
+    explicit MkWidgetSetting(QWidget *parent = nullptr);
+    // Leaves the settings and range managers alive: other pages, the pen
+    // form and the device still use them.
+    ~MkWidgetSetting() override;
+
+    void saveCurrentPage();
+    // Runs the save of the page at that index; nothing for the pages that
+    // do not save.
+    void savePage(int index);
+    void stopRedTest();
+
+private slots:
+    void on_stackedWidget_currentChanged(int index);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    Ui::MkWidgetSetting *ui;
+    MkWidgetAssemblyLineSet *assemblyLinePage;
+    MkWidgetMarkSet *markPage;
+    MkWidgetLaserSet *laserPage;
+    MkWidgetLensSet *lensPage;
+    MkWidgetIOSet *ioPage;
+    MkWidgetPermissionSet *permissionPage;
+    MkWidgetAboutSet *aboutPage;
+    // The page shown before the last change.
+    int previousIndex = MarkPage;
+};
+
+#endif // MKWIDGETSETTING_H

@@ -1,0 +1,233 @@
+#include "MkFileDialogs.h"
+#include "MkMarkingTranslator.h"
+#include "MkModalDriver.h"
+#include "MkRecordingCommandRunner.h"
+#include "MkScreenshot.h"
+#include "MkSettingsPageBench.h"
+#include "MkSlotNameGuard.h"
+#include "MkWidgetAboutSet.h"
+#include "MkWidgetFileManager.h"
+#include "MkWidgetNetworkSet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The System page: the system record's language, ask-to-save and battery
+// flags, and the panel services behind its buttons.
+class tst_MkWidgetAboutSet : public QObject
+{
+    Q_OBJECT
+
+private:
+    MkSettingsPageBench *bench = nullptr;
+    MkWidgetAboutSet *page = nullptr;
+
+    template <typename T>
+    T *child(const char *name) const
+    {
+        T *found = page->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no %s", name);
+        return found;
+    }
+    static MkSystemParam *system() { return MkSettingsManager::getInstance()->getSystemParam(); }
+    static void setLanguage(const QString &language)
+    {
+        MkSystemParam param = *system();
+        param.setLanguage(language);
+        MkSettingsManager::getInstance()->setSystemParam(param);
+    }
+
+    // Answers the service prompt with code.
+    void enterCode(const QString &code)
+    {
+        MkModalDriver driver;
+        QStringList seen;
+        driver.onDialog([&](QWidget *dialog) {
+            auto *input = qobject_cast<QInputDialog *>(dialog);
+            if (!input)
+                return;
+            seen.append(input->windowTitle() + QStringLiteral(": ") + input->labelText());
+            QCOMPARE(input->textEchoMode(), QLineEdit::Password);
+            input->setTextValue(code);
+            input->accept();
+        });
+        child<QPushButton>("btnTestMode")->click();
+        QCOMPARE(seen, QStringList{QStringLiteral("please enter password: password:")});
+    }
+
+private slots:
+    void init()
+    {
+        bench = new MkSettingsPageBench;
+        QVERIFY(bench->start());
+        MkSlotNameGuard slotNames;
+        page = new MkWidgetAboutSet;
+    }
+
+    void cleanup()
+    {
+        delete page;
+        page = nullptr;
+        delete bench;
+        bench = nullptr;
+        MkFileDialogs::install({});
+    }
+
+    void loadTellsTheLanguageOnlyWhenItChanges()
+    {
+        QSignalSpy languages(page, &MkWidgetAboutSet::sigLanguage);
+        setLanguage(QStringLiteral("中文"));
+        page->Load();
+        QCOMPARE(languages.count(), 0);
+        setLanguage(QStringLiteral("English"));
+        page->Load();
+        QCOMPARE(languages.count(), 1);
+        QCOMPARE(languages.takeFirst().first().toInt(), 1);
+        QCOMPARE(child<QComboBox>("LanguageCombox")->currentText(), QStringLiteral("English"));
+        QVERIFY(!bench->saved());
+
+        // The operator's choice is stored at once, written with the next save.
+        child<QComboBox>("LanguageCombox")->setCurrentIndex(0);
+        QCOMPARE(languages.count(), 1);
+        QCOMPARE(languages.takeFirst().first().toInt(), 0);
+        QCOMPARE(system()->getLanguage(), QStringLiteral("中文"));
+        QVERIFY(!bench->saved());
+        page->show();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("settings-system")));
+    }
+
+    void leavingSavesTheAskToSaveFlagOnce()
+    {
+        page->save();
+        QVERIFY2(!bench->saved(), "no save before the first Load");
+        page->Load();
+        const bool before = system()->isAskSaveOnClose();
+        child<QCheckBox>("checkBox")->click();
+        page->save();
+        QVERIFY(bench->saved());
+        QCOMPARE(bench->saveCount(), 1);
+        QCOMPARE(system()->isAskSaveOnClose(), !before);
+        QVERIFY(bench->markSaved());
+        page->save();
+        QVERIFY(!bench->saved());
+    }
+
+    // The battery option appears and goes with the service codes; a click
+    // tells the window and saves at once.
+    void serviceCodesAndTheBattery()
+    {
+        page->Load();
+        auto *battery = child<QCheckBox>("rbBattery");
+        QVERIFY(battery->isHidden());
+        enterCode(QStringLiteral("GLIMB"));
+        QVERIFY(battery->isHidden());
+        enterCode(QStringLiteral("glimb"));
+        QVERIFY(!battery->isHidden());
+        QSignalSpy shown(page, &MkWidgetAboutSet::sigBatteryVisible);
+        battery->click();
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(shown.first().first().toBool());
+        QVERIFY(system()->BatteryVisible);
+        QVERIFY(bench->saved());
+        enterCode(QStringLiteral("brune"));
+        QVERIFY(battery->isHidden());
+        QVERIFY(battery->isChecked());
+    }
+
+    void aSiteCodeReplacesTheFactoryOne()
+    {
+        {
+            QSettings factory(MkProgramFolder::filePath(QStringLiteral("Factory.ini")), QSettings::IniFormat);
+            factory.setValue(QStringLiteral("Service/ShowBatteryCode"), QStringLiteral("s1te"));
+        }
+        page->Load();
+        auto *battery = child<QCheckBox>("rbBattery");
+        enterCode(QStringLiteral("glimb"));
+        QVERIFY(battery->isHidden());
+        enterCode(QStringLiteral("s1te"));
+        QVERIFY(!battery->isHidden());
+    }
+
+    void settingTheClock_data()
+    {
+        QTest::addColumn<int>("hwclockExit");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("every command works") << 0 << "modify time: modify success";
+        QTest::newRow("hwclock fails") << 1 << "";
+    }
+
+    void settingTheClock()
+    {
+        QFETCH(int, hwclockExit);
+        QFETCH(QString, box);
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("hwclock"), MkRecordingCommandRunner::exited(hwclockExit));
+        page->Load();
+        child<QDateTimeEdit>("dateTimeEdit")->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        MkModalDriver driver;
+        child<QPushButton>("btnModify")->click();
+        QCOMPARE(commands.argv(), (QList<QStringList>{{"date", "-s", "03/05/2024"},
+                                                      {"date", "-s", "14:07:09"},
+                                                      {"hwclock", "-w"}}));
+        QCOMPARE(driver.boxes().size(), 1);
+        if (box.isEmpty())
+            QVERIFY2(driver.boxes().first().startsWith(QStringLiteral("modify time: modify failure")),
+                     qPrintable(driver.boxes().first()));
+        else
+            QCOMPARE(driver.boxes().first(), box);
+    }
+
+    void importFontOpensTheFileManager()
+    {
+        MkFileDialogs::Choosers choosers;
+        choosers.importFont = &MkWidgetFileManager::getImportFontFileName;
+        MkFileDialogs::install(choosers);
+        MkModalDriver driver;
+        QString title;
+        driver.onDialog([&](QWidget *dialog) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("labelTitle")))
+                title = label->text();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        child<QPushButton>("btnImportFont")->click();
+        QCOMPARE(title, QStringLiteral("import font"));
+    }
+
+    // Each press opens a new application-modal, frameless dialog that goes
+    // away when closed.
+    void theNetworkDialog()
+    {
+        child<QPushButton>("btnNetWorkMode")->click();
+        auto *dialog = qobject_cast<MkWidgetNetworkSet *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(dialog->geometry(), QRect(100, 90, 600, 300));
+        QPointer<MkWidgetNetworkSet> watched(dialog);
+        dialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        QTRY_VERIFY(watched.isNull());
+    }
+
+    void textsFollowTheLanguage()
+    {
+        QCOMPARE(child<QLabel>("label_build_time")->text(), QStringLiteral("1"));
+        MkMarkingTranslator marker("MkWidgetAboutSet");
+        QCOMPARE(child<QPushButton>("btnNetWorkMode")->text(), QStringLiteral("<NetWork Mode>"));
+        QCOMPARE(child<QComboBox>("LanguageCombox")->itemText(0), QStringLiteral("中文"));
+        const QString built = QFileInfo(QCoreApplication::applicationFilePath())
+                                  .lastModified()
+                                  .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QCOMPARE(child<QLabel>("label_build_time")->text(), built);
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetAboutSet)
+#include "tst_MkWidgetAboutSet.moc"

@@ -1,0 +1,187 @@
+#include "MkMarkingTranslator.h"
+#include "MkScreenshot.h"
+#include "MkSettingsPageBench.h"
+#include "MkSlotNameGuard.h"
+#include "MkWidgetIOSet.h"
+#include "MkWidgetLaserSet.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+// The laser page against the fake controller: a save goes out exactly when
+// the laser-source fields changed, and leaves the IO page's fields alone.
+class tst_MkWidgetLaserSet : public QObject
+{
+    Q_OBJECT
+
+private:
+    MkSettingsPageBench *bench = nullptr;
+    MkWidgetLaserSet *page = nullptr;
+
+    template <typename T = QLineEdit>
+    T *child(const char *name) const
+    {
+        T *found = page->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no %s", name);
+        return found;
+    }
+    static MkLaserParam *laser() { return MkSettingsManager::getInstance()->getLaserParam(); }
+    static void setLaser(const std::function<void(MkLaserParam &)> &change)
+    {
+        MkLaserParam param = *laser();
+        change(param);
+        MkSettingsManager::getInstance()->setLaserParam(param);
+    }
+
+private slots:
+    void init()
+    {
+        bench = new MkSettingsPageBench;
+        QVERIFY(bench->start());
+        MkSlotNameGuard slotNames;
+        page = new MkWidgetLaserSet;
+    }
+
+    void cleanup()
+    {
+        delete page;
+        page = nullptr;
+        delete bench;
+        bench = nullptr;
+    }
+
+    void formAsBuilt()
+    {
+        const auto *tabs = child<QTabWidget>("tabWidget");
+        QCOMPARE(tabs->currentIndex(), 2);
+        for (int type = 0; type < 5; ++type)
+            QCOMPARE(tabs->isTabEnabled(type), type == 2);
+        QCOMPARE(child<QLabel>("label_5")->text(), QStringLiteral("Turn On Signel Time(us)"));
+        QCOMPARE(child<QLabel>("label_9")->text(), QStringLiteral("MO Signal Trun On Time(us)"));
+        QCOMPARE(child("TrunOnMOEdit")->inputMethodHints(), Qt::ImhDigitsOnly);
+
+        // The UV reverse option is a radio button that a click turns off again.
+        child<QTabWidget>("tabWidget")->setTabEnabled(4, true);
+        auto *reverse = child<QRadioButton>("RevePluWidRadio_2");
+        reverse->click();
+        QVERIFY(reverse->isChecked());
+        reverse->click();
+        QVERIFY(!reverse->isChecked());
+
+        page->save();
+        QVERIFY2(!bench->saved(), "no save before the first Load");
+    }
+
+    void loadThenSaveStoresNothing()
+    {
+        setLaser([](MkLaserParam &p) {
+            p.setOpenTime(2, 150);
+            p.setCloseTime(2, 300);
+            p.setLeakyDispose(2, true);
+        });
+        QVERIFY(bench->markSaved());
+        page->Load();
+        QCOMPARE(child("TrunOnMOEdit")->text(), QStringLiteral("150"));
+        QCOMPARE(child("TrunOffMOEdit")->text(), QStringLiteral("300"));
+        QVERIFY(child<QRadioButton>("LeakyDisRadio_1")->isChecked());
+        page->show();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("settings-laser")));
+        page->save();
+        QVERIFY(!bench->saved());
+    }
+
+    void anEditReachesTheRecordAndTheWire_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("openTime");
+        QTest::addColumn<int>("closeTime");
+        QTest::newRow("fiber turn-on time") << "TrunOnMOEdit" << "1234" << 1234 << 300;
+        QTest::newRow("emptied turn-off time") << "TrunOffMOEdit" << "" << 150 << 0;
+        QTest::newRow("a decimal point in a whole number") << "TrunOffMOEdit" << "2.5" << 150 << 0;
+    }
+
+    void anEditReachesTheRecordAndTheWire()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(int, openTime);
+        QFETCH(int, closeTime);
+        setLaser([](MkLaserParam &p) {
+            p.setOpenTime(2, 150);
+            p.setCloseTime(2, 300);
+        });
+        QVERIFY(bench->markSaved());
+        page->Load();
+        child(field.toLatin1().constData())->setText(text);
+        page->save();
+        QVERIFY(bench->saved());
+        QCOMPARE(laser()->getOpenTime(2), openTime);
+        QCOMPARE(laser()->getCloseTime(2), closeTime);
+        QVERIFY(bench->marking.commands().contains(QStringLiteral("06")));
+        setLaser([](MkLaserParam &p) { p.setOpenTime(2, 0); });
+        QVERIFY(MkSettingsPageBench::readBack());
+        QCOMPARE(laser()->getOpenTime(2), openTime);
+    }
+
+    // A frequency with a fraction shows rounded under the 0-decimal range,
+    // and the first save stores the rounded value.
+    void aFractionIsRoundedAndStored()
+    {
+        setLaser([](MkLaserParam &p) { p.setPulseFreq(2.6f); });
+        QVERIFY(bench->markSaved());
+        page->Load();
+        QCOMPARE(child("PluseFreqEdit")->text(), QStringLiteral("3"));
+        page->save();
+        QVERIFY(bench->saved());
+        QCOMPARE(laser()->getPulseFreq(), 3.0f);
+    }
+
+    void aTypeOutsideTheTabsIsStoredAsFiber()
+    {
+        setLaser([](MkLaserParam &p) { p.setLaserType(7); });
+        QVERIFY(bench->markSaved());
+        page->Load();
+        QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 2);
+        page->save();
+        QVERIFY(bench->saved());
+        QCOMPARE(laser()->getLaserType(), 2);
+    }
+
+    // Each page starts its save from the live record: the IO page's edit
+    // and this page's edit both stay.
+    void ioAndLaserEditsBothSurvive()
+    {
+        MkWidgetIOSet io;
+        io.Load();
+        page->Load();
+        io.findChild<QRadioButton *>(QStringLiteral("HighLevelRadio"))->setChecked(true);
+        io.findChild<QLineEdit *>(QStringLiteral("PluseWidEdit"))->setText(QStringLiteral("42"));
+        io.save();
+        child("TrunOnMOEdit")->setText(QStringLiteral("777"));
+        page->save();
+        QVERIFY(bench->saved());
+        QVERIFY(laser()->isOutputHighLevel());
+        QCOMPARE(laser()->getEndPulseWidth(), 42);
+        QCOMPARE(laser()->getOpenTime(2), 777);
+        QVERIFY(MkSettingsPageBench::readBack());
+        QVERIFY(laser()->isOutputHighLevel());
+        QCOMPARE(laser()->getOpenTime(2), 777);
+    }
+
+    void textsFollowTheLanguage()
+    {
+        MkMarkingTranslator marker("MkWidgetLaserSet");
+        QCOMPARE(child<QTabWidget>("tabWidget")->tabText(2), QStringLiteral("<Fiber>"));
+        QCOMPARE(child<QGroupBox>("DoorOnOffBox_3")->title(), QStringLiteral("<Door On-Off>"));
+        QCOMPARE(child<QLabel>("label_10")->text(), QStringLiteral("<MO Signal Trun Off Time(us)>"));
+    }
+};
+
+QTEST_MAIN(tst_MkWidgetLaserSet)
+#include "tst_MkWidgetLaserSet.moc"
