@@ -3,8 +3,11 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkVariantText.h"
+#include "MkWidgetVariantText.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 MkWidgetItemTextEditor::MkWidgetItemTextEditor(QWidget *parent)
     : MkAbstractItemPropertyEditor(parent)
@@ -81,13 +84,26 @@ void MkWidgetItemTextEditor::on_lineEdit_textChanged(const QString &)
 void MkWidgetItemTextEditor::on_btnSet_clicked()
 {
     MkAbstractGraphicsTextItem *text = documentText();
-    if (!text)
+    if (!text || !text->getVariantText())
         return;
-    MkVariantText *variantText = text->getVariantText();
+    {
+        // Edits the sources in place; nothing is read back from it.
+        MkWidgetVariantText dialog;
+        dialog.setObjectName(QStringLiteral("wvt"));
+        dialog.setVariantText(text->getVariantText());
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (screen && screen->size() == QSize(800, 480))
+            dialog.resize(800, 480);
+        // Full screen as it is run modally: a dialog already shown would
+        // not become modal.
+        dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);
+        dialog.exec();
+    }
+    // Whatever the answer, the item shows the preview; no source advances.
+    text = documentText();
+    MkVariantText *variantText = text ? text->getVariantText() : nullptr;
     if (!variantText)
         return;
-    // The variable-text dialog comes with its own library.
-    // (wired once it has landed)
     variantText->getNext();
     text->fromVariantTextSetText();
 }

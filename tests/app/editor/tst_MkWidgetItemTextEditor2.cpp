@@ -4,6 +4,8 @@
 #include "MkGraphicsTextItem.h"
 #include "MkRoundingParam.h"
 #include "MkScreenshot.h"
+#include "MkSerialNumberSource.h"
+#include "MkVariantText.h"
 #include "MkShapeBase.h"
 #include "MkShxFontManager.h"
 #include "MkTestProgramItemTypes.h"
@@ -16,6 +18,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+
+#include <functional>
 
 // The text page and its fixed-or-variable block in the panel of an editor
 // page: font commands, arc commands, SHX lists from fonts in the program
@@ -230,6 +234,40 @@ private slots:
         QVERIFY(!text->isEnableVariantText());
         EditorPanelFixture::type(field<QLineEdit>("lineEdit"), "ABC");
         QCOMPARE(text->getFixedText(), QStringLiteral("ABC"));
+        QCOMPARE(f->stack()->count(), 0);
+    }
+
+    // The dialog edits the sources in place; afterwards the item shows
+    // the preview and no counter has advanced.
+    void theVariableTextDialog()
+    {
+        text->setEnableVariantText(true);
+        auto *serial = new MkSerialNumberSource;
+        serial->setBegin(41);
+        serial->setEnd(999);
+        text->getVariantText()->addSource(serial);
+        f->select(nullptr);
+        f->select(text);
+        QString seen;
+        bool fullScreen = false;
+        std::function<void(int)> answer = [&](int tries) {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog) {
+                if (tries > 0)
+                    QTimer::singleShot(10, this, [&answer, tries] { answer(tries - 1); });
+                return;
+            }
+            seen = dialog->objectName();
+            fullScreen = dialog->isFullScreen();
+            QVERIFY(MkScreenshot::save(dialog, QStringLiteral("editor-variable-text-dialog")));
+            dialog->close();
+        };
+        QTimer::singleShot(0, this, [&answer] { answer(300); });
+        field<QPushButton>("btnSet")->click();
+        QCOMPARE(seen, QStringLiteral("wvt"));
+        QVERIFY(fullScreen);
+        QCOMPARE(text->text(), QStringLiteral("41"));
+        QCOMPARE(text->getVariantText()->getNext(), QStringLiteral("41"));
         QCOMPARE(f->stack()->count(), 0);
     }
 
