@@ -12,6 +12,7 @@
 #include "MkWidgetEditor.h"
 #include "MkWidgetLensSet.h"
 #include "MkWidgetLog.h"
+#include "MkWidgetMark.h"
 #include "MkWidgetLogin.h"
 #include "MkWidgetStartup.h"
 
@@ -113,6 +114,11 @@ MkWidgetEditor *Z540::editor() const
     return ui->widgetEditor;
 }
 
+MkWidgetMark *Z540::markPage() const
+{
+    return ui->widgetMarking;
+}
+
 bool Z540::hasTranslators() const
 {
     return translators[0] != nullptr;
@@ -124,6 +130,7 @@ void Z540::connectSettingsPages()
     for (QWidget *widget : widgets) {
         if (auto *lens = qobject_cast<MkWidgetLensSet *>(widget)) {
             connect(lens, &MkWidgetLensSet::sigWorkSizeChange, editor(), &MkWidgetEditor::workSizeChange);
+            connect(lens, &MkWidgetLensSet::sigFiledSizeChange, markPage(), &MkWidgetMark::filedSizeChange);
         }
     }
 }
@@ -137,6 +144,9 @@ void Z540::LoadFile()
         if (auto *page = qobject_cast<MkWidgetEditor *>(widget)) {
             page->workSizeChange();
             page->LoadPenParam();
+        } else if (auto *mark = qobject_cast<MkWidgetMark *>(widget)) {
+            mark->filedSizeChange();
+            mark->restoreAssistFocus();
         } else if (auto *lens = qobject_cast<MkWidgetLensSet *>(widget)) {
             pushProgress(tr("load lens set"));
             lens->Load();
@@ -192,6 +202,7 @@ void Z540::afterMark()
 {
     // The mark page shows the next values; the editor takes the items back,
     // saves silently and hands them over again.
+    markPage()->refreshVariableTexts();
     editor()->restoreItems(markPageItems());
     editor()->savefile();
     setMarkPageItems(editor()->itemList());
@@ -290,8 +301,7 @@ void Z540::applyPermissions(const MkPermissionMap::Map &map)
     // Until the mark page and the settings container stand, their slots
     // hold no page and are left out.
     QList<QList<QWidget *>> pages;
-    if (hasMarkPage())
-        pages << buttonsOf<QAbstractButton>(ui->widgetMarking);
+    pages << buttonsOf<QAbstractButton>(ui->widgetMarking);
     pages << buttonsOf<QAbstractButton>(ui->widgetEditor);
     if (hasSettingsPage())
         pages << buttonsOf<QPushButton>(ui->widgetSetting);
@@ -336,8 +346,10 @@ void Z540::resizeEvent(QResizeEvent *event)
 void Z540::closeEvent(QCloseEvent *event)
 {
     askToSave();
-    if (MkWidgetLogin::isLoggedIn())
+    if (MkWidgetLogin::isLoggedIn()) {
         saveSettingsPage();
+        markPage()->storeAssistFocus();
+    }
     MkWidgetLog::getInstance()->close();
     MkLensCorrection::instance();
     MkLensCorrection::release();
@@ -360,11 +372,6 @@ void Z540::askToSave()
 }
 
 // The mark page and the settings container join here once they stand.
-bool Z540::hasMarkPage() const
-{
-    return false;
-}
-
 bool Z540::hasSettingsPage() const
 {
     return false;
@@ -372,16 +379,17 @@ bool Z540::hasSettingsPage() const
 
 bool Z540::markPageIsBusy() const
 {
-    return false;
+    return markPage()->isBusy();
 }
 
 QList<MkAbstractGraphicsItem *> Z540::markPageItems() const
 {
-    return {};
+    return markPage()->items();
 }
 
-void Z540::setMarkPageItems(const QList<MkAbstractGraphicsItem *> &)
+void Z540::setMarkPageItems(const QList<MkAbstractGraphicsItem *> &items)
 {
+    markPage()->setItems(items);
 }
 
 void Z540::saveSettingsPage()

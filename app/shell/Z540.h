@@ -8,6 +8,7 @@
 class MkAbstractGraphicsItem;
 class MkPowerShow;
 class MkWidgetEditor;
+class MkWidgetMark;
 class QTranslator;
 
 namespace Ui {
@@ -69,7 +70,6 @@ private:
     void applyCurrentPermissions();
 
     // The mark page and the settings container, until they stand on the pages.
-    bool hasMarkPage() const;
     bool hasSettingsPage() const;
     bool markPageIsBusy() const;
     QList<MkAbstractGraphicsItem *> markPageItems() const;
@@ -78,6 +78,7 @@ private:
     void stopRedTest();
 
     MkWidgetEditor *editor() const;
+    MkWidgetMark *markPage() const;
 
     Ui::Z540Class *ui;
     QTranslator *translators[5] = {};

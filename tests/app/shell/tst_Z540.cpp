@@ -1,6 +1,14 @@
 #include "MkAccountsFile.h"
 #include "MkClock.h"
+#include "MkFileDialogs.h"
 #include "MkGraphicsDocument.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
+#include "MkSerialNumberSource.h"
+#include "MkShapeManager.h"
+#include "MkStringSource.h"
+#include "MkVariantText.h"
+#include "MkWidgetMark.h"
 #include "MkMarkTestBench.h"
 #include "MkModalDriver.h"
 #include "MkScreenshot.h"
@@ -33,6 +41,9 @@ private slots:
     void startsOnTheEditorAsTheFirstRunAdministrator();
     void pageRule_data();
     void pageRule();
+    void busyMarkPageKeepsTheOperatorThere();
+    void itemsMoveBetweenTheEditorAndTheMarkPage();
+    void aMarkSavesTheDocumentAndHandsTheItemsBack();
     void languageInstallsFiveTranslatorsOnce();
     void ctrlLShowsTheLogWindow();
     void clockAndPowerLabels();
@@ -59,6 +70,18 @@ private:
         return widget;
     }
     MkWidgetEditor *editor() const { return child<MkWidgetEditor>("widgetEditor"); }
+    MkWidgetMark *markPage() const { return child<MkWidgetMark>("widgetMarking"); }
+    // The mark page lists its items bottom first, the editor topmost first.
+    static QList<MkAbstractGraphicsItem *> bottomFirst(QList<MkAbstractGraphicsItem *> items)
+    {
+        std::reverse(items.begin(), items.end());
+        return items;
+    }
+    MkAbstractGraphicsItem *addItem(ShapeType type)
+    {
+        MkAbstractGraphicsItem *item = editor()->document()->itemMag()->addShape(type, QRectF(0, 0, 10, 10));
+        return item;
+    }
     int currentPage() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
 
     MkMarkTestBench *bench = nullptr;
@@ -135,6 +158,96 @@ void tst_Z540::pageRule()
     QCOMPARE(Z540::previousPage(), previous);
     QCOMPARE(child("pushButton_5")->isVisibleTo(window), page == 1);
     QCOMPARE(child("btnObjectList")->isEnabled(), page == 1);
+}
+
+void tst_Z540::busyMarkPageKeepsTheOperatorThere()
+{
+    addItem(ShapeType::Rect);
+    child("btnMarking")->click();
+    QCOMPARE(currentPage(), 0);
+    // Preview checked: the page is busy.
+    auto *preview = markPage()->findChild<QAbstractButton *>("btnPreview");
+    QVERIFY(preview);
+    preview->setChecked(true);
+    QVERIFY(markPage()->isBusy());
+    for (const char *name : { "btnHome", "btnSetings" }) {
+        child(name)->click();
+        QCOMPARE(currentPage(), 0);
+        QCOMPARE(Z540::previousPage(), 0);
+    }
+    child("btnMarking")->click();
+    QCOMPARE(currentPage(), 0);
+    preview->setChecked(false);
+    QTRY_VERIFY(!markPage()->isBusy());
+    child("btnHome")->click();
+    QCOMPARE(currentPage(), 1);
+}
+
+void tst_Z540::itemsMoveBetweenTheEditorAndTheMarkPage()
+{
+    MkAbstractGraphicsItem *first = addItem(ShapeType::Rect);
+    MkAbstractGraphicsItem *second = addItem(ShapeType::Ellipse);
+    const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
+    QCOMPARE(order, (QList<MkAbstractGraphicsItem *>{ second, first }));
+
+    // The stacking order holds through every hand-over.
+    child("btnMarking")->click();
+    QCOMPARE(markPage()->items(), bottomFirst(order));
+    QVERIFY(editor()->isEmpty());
+    // Settings leave the items with the mark page; back on it nothing is handed.
+    child("btnSetings")->click();
+    QCOMPARE(markPage()->items(), bottomFirst(order));
+    child("btnMarking")->click();
+    QCOMPARE(markPage()->items(), bottomFirst(order));
+    child("btnHome")->click();
+    QVERIFY(markPage()->items().isEmpty());
+    QCOMPARE(editor()->itemList(), order);
+}
+
+void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
+{
+    MkMarkTestBench::setPens(2000);
+    auto *text = dynamic_cast<MkGraphicsTextItem *>(addItem(ShapeType::Text));
+    QVERIFY(text);
+    text->setEnableVariantText(true);
+    auto *prefix = new MkStringSource;
+    prefix->setText(QStringLiteral("SN"));
+    text->getVariantText()->addSource(prefix);
+    auto *serial = new MkSerialNumberSource;
+    serial->setBegin(7);
+    serial->setEnd(999);
+    text->getVariantText()->addSource(serial);
+    text->fromVariantTextSetText();
+    addItem(ShapeType::Rect);
+    const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
+
+    const QString path = bench->folder.filePath("job.sld");
+    MkFileDialogs::Choosers choosers;
+    choosers.saveFile = [path](QWidget *) { return path; };
+    MkFileDialogs::install(choosers);
+    editor()->on_btnSaveFile_clicked();
+    MkFileDialogs::install(MkFileDialogs::Choosers());
+    QVERIFY(QFile::exists(path));
+
+    child("btnMarking")->click();
+    QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
+    markPage()->findChild<QAbstractButton *>("btnMark")->click();
+    QVERIFY(finished.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
+    QCOMPARE(markPage()->items(), bottomFirst(order));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDataStream in(&file);
+    MkShapeManager reopened;
+    QVERIFY(reopened.load(in));
+    MkGraphicsTextItem *saved = nullptr;
+    for (QGraphicsItem *item : reopened.scene()->items()) {
+        if (auto *found = dynamic_cast<MkGraphicsTextItem *>(item))
+            saved = found;
+    }
+    QVERIFY(saved);
+    QCOMPARE(saved->getVariantText()->getNext(), QStringLiteral("SN8"));
 }
 
 void tst_Z540::languageInstallsFiveTranslatorsOnce()
