@@ -96,7 +96,7 @@ void tst_Z540::initTestCase()
 void tst_Z540::init()
 {
     bench = new MkMarkTestBench;
-    QVERIFY(bench->start());
+    QVERIFY(bench->start(0));
     MkAccountsFile::writeFirstAccount(true);
     MkSlotNameGuard slotNames;
     window = new Z540;
@@ -229,6 +229,8 @@ void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
     MkFileDialogs::install(MkFileDialogs::Choosers());
     QVERIFY(QFile::exists(path));
 
+    // The controller answers at once, however many points the job has.
+    bench->controller.setMarkDuration(5);
     child("btnMarking")->click();
     QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
     markPage()->findChild<QAbstractButton *>("btnMark")->click();
