@@ -9,11 +9,17 @@
 #include "MkMarkDeviceMap.h"
 #include "MkPowerShow.h"
 #include "MkSettingsManager.h"
+#include "MkWidgetAboutSet.h"
+#include "MkWidgetAssemblyLineSet.h"
 #include "MkWidgetEditor.h"
+#include "MkWidgetIOSet.h"
+#include "MkWidgetLaserSet.h"
 #include "MkWidgetLensSet.h"
 #include "MkWidgetLog.h"
 #include "MkWidgetMark.h"
 #include "MkWidgetLogin.h"
+#include "MkWidgetMarkSet.h"
+#include "MkWidgetSetting.h"
 #include "MkWidgetStartup.h"
 
 #include <QAbstractButton>
@@ -128,7 +134,11 @@ void Z540::connectSettingsPages()
 {
     const QList<QWidget *> widgets = QApplication::allWidgets();
     for (QWidget *widget : widgets) {
-        if (auto *lens = qobject_cast<MkWidgetLensSet *>(widget)) {
+        if (auto *about = qobject_cast<MkWidgetAboutSet *>(widget)) {
+            connect(about, &MkWidgetAboutSet::sigLanguage, this, &Z540::on_language);
+            connect(about, &MkWidgetAboutSet::sigBatteryVisible, this,
+                    [this](bool visible) { ui->labelPower->setVisible(visible); });
+        } else if (auto *lens = qobject_cast<MkWidgetLensSet *>(widget)) {
             connect(lens, &MkWidgetLensSet::sigWorkSizeChange, editor(), &MkWidgetEditor::workSizeChange);
             connect(lens, &MkWidgetLensSet::sigFiledSizeChange, markPage(), &MkWidgetMark::filedSizeChange);
         }
@@ -141,7 +151,22 @@ void Z540::LoadFile()
     editor()->connectPenSignals();
     const QList<QWidget *> widgets = QApplication::allWidgets();
     for (QWidget *widget : widgets) {
-        if (auto *page = qobject_cast<MkWidgetEditor *>(widget)) {
+        if (auto *about = qobject_cast<MkWidgetAboutSet *>(widget)) {
+            pushProgress(tr("load about set"));
+            about->Load();
+        } else if (auto *line = qobject_cast<MkWidgetAssemblyLineSet *>(widget)) {
+            pushProgress(tr("load assembly line set"));
+            line->Load();
+        } else if (auto *io = qobject_cast<MkWidgetIOSet *>(widget)) {
+            pushProgress(tr("load io set"));
+            io->Load();
+        } else if (auto *laser = qobject_cast<MkWidgetLaserSet *>(widget)) {
+            pushProgress(tr("load laser set"));
+            laser->Load();
+        } else if (auto *markSet = qobject_cast<MkWidgetMarkSet *>(widget)) {
+            pushProgress(tr("load mark set"));
+            markSet->Load();
+        } else if (auto *page = qobject_cast<MkWidgetEditor *>(widget)) {
             page->workSizeChange();
             page->LoadPenParam();
         } else if (auto *mark = qobject_cast<MkWidgetMark *>(widget)) {
@@ -298,13 +323,10 @@ MkPermissionMap::Map Z540::permissionMap() const
 
 void Z540::applyPermissions(const MkPermissionMap::Map &map)
 {
-    // Until the mark page and the settings container stand, their slots
-    // hold no page and are left out.
     QList<QList<QWidget *>> pages;
     pages << buttonsOf<QAbstractButton>(ui->widgetMarking);
     pages << buttonsOf<QAbstractButton>(ui->widgetEditor);
-    if (hasSettingsPage())
-        pages << buttonsOf<QPushButton>(ui->widgetSetting);
+    pages << buttonsOf<QPushButton>(ui->widgetSetting);
     MkPermissionMap::apply(map, pages);
 }
 
@@ -371,12 +393,6 @@ void Z540::askToSave()
         editor()->on_btnSaveFile_clicked();
 }
 
-// The mark page and the settings container join here once they stand.
-bool Z540::hasSettingsPage() const
-{
-    return false;
-}
-
 bool Z540::markPageIsBusy() const
 {
     return markPage()->isBusy();
@@ -394,8 +410,10 @@ void Z540::setMarkPageItems(const QList<MkAbstractGraphicsItem *> &items)
 
 void Z540::saveSettingsPage()
 {
+    ui->widgetSetting->saveCurrentPage();
 }
 
 void Z540::stopRedTest()
 {
+    ui->widgetSetting->stopRedTest();
 }

@@ -70,7 +70,6 @@ private:
     void applyCurrentPermissions();
 
     // The mark page and the settings container, until they stand on the pages.
-    bool hasSettingsPage() const;
     bool markPageIsBusy() const;
     QList<MkAbstractGraphicsItem *> markPageItems() const;
     void setMarkPageItems(const QList<MkAbstractGraphicsItem *> &items);

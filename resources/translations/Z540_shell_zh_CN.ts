@@ -408,12 +408,37 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+141"/>
+        <location filename="../../app/shell/Z540.cpp" line="+155"/>
+        <source>load about set</source>
+        <translation>加载关于设置</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>load assembly line set</source>
+        <translation>加载流水线设置</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>load io set</source>
+        <translation>加载IO设置</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>load laser set</source>
+        <translation>加载激光设置</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>load mark set</source>
+        <translation>加载打标设置</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>load lens set</source>
         <translation>加载镜头设置</translation>
     </message>
     <message>
-        <location line="+208"/>
+        <location line="+213"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>

@@ -44,6 +44,7 @@ private slots:
     void busyMarkPageKeepsTheOperatorThere();
     void itemsMoveBetweenTheEditorAndTheMarkPage();
     void aMarkSavesTheDocumentAndHandsTheItemsBack();
+    void leavingTheSettingsSavesOnce();
     void languageInstallsFiveTranslatorsOnce();
     void ctrlLShowsTheLogWindow();
     void clockAndPowerLabels();
@@ -252,6 +253,27 @@ void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
     QCOMPARE(saved->getVariantText()->getNext(), QStringLiteral("SN8"));
 }
 
+void tst_Z540::leavingTheSettingsSavesOnce()
+{
+    // The IO page stores and saves whenever it is left; each save sends the
+    // pens first.
+    child("btnSetings")->click();
+    QWidget *settings = child<QWidget>("widgetSetting");
+    settings->findChild<QPushButton *>("btnIO")->click();
+    QTest::qWait(100);
+    bench->controller.clearRecords();
+    child("btnSetings")->click();
+    QTest::qWait(200);
+    QCOMPARE(bench->commands().count("09"), 0);
+    child("btnMarking")->click();
+    QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, 5000));
+    QTest::qWait(200);
+    QCOMPARE(bench->commands().count("09"), 1);
+    child("btnHome")->click();
+    QTest::qWait(200);
+    QCOMPARE(bench->commands().count("09"), 1);
+}
+
 void tst_Z540::languageInstallsFiveTranslatorsOnce()
 {
     // The factory language is not "English": the window starts in Chinese.
@@ -381,6 +403,16 @@ void tst_Z540::screenshots()
     QVERIFY(MkScreenshot::save(window, "z540-marking"));
     child("btnSetings")->click();
     QVERIFY(MkScreenshot::save(window, "z540-settings"));
+    // Each settings page, opened through the container's buttons.
+    QWidget *settings = child<QWidget>("widgetSetting");
+    for (const char *name : { "btnAssemblyLine", "btnMark", "btnLaser", "btnLens", "btnIO", "btnNetwork",
+                              "btnPermission", "btnAbout" }) {
+        auto *button = settings->findChild<QPushButton *>(name);
+        QVERIFY2(button, name);
+        button->click();
+        QVERIFY(MkScreenshot::save(window, QStringLiteral("z540-settings-") + QLatin1String(name + 3)));
+    }
+    settings->findChild<QPushButton *>("btnAssemblyLine")->click();
     window->resize(800, 480);
     QVERIFY(MkScreenshot::save(window, "z540-settings-800x480"));
     child("btnMarking")->click();
