@@ -1,4 +1,6 @@
 #include "MkWidgetEditor.h"
+
+#include <QSignalBlocker>
 #include "ui_MkWidgetEditor.h"
 
 #include "MkAbstractGraphicsTextItem.h"
@@ -317,7 +319,10 @@ void MkWidgetEditor::sceneSelectChange()
     panel->setScene(doc->scene());
     if (selected.size() == 1) {
         if (auto *item = dynamic_cast<MkAbstractGraphicsItem *>(selected.first())) {
+            // Showing a pen writes nothing: a pen outside the lists stays as it is.
             const int index = penIndex(item->getPenId());
+            const QSignalBlocker blockPens(ui->cbbPens);
+            const QSignalBlocker blockPens2(ui->cbbPens2);
             ui->cbbPens->setCurrentIndex(index);
             ui->cbbPens2->setCurrentIndex(index);
         }
@@ -427,7 +432,10 @@ void MkWidgetEditor::displayPropertyItem(bool show)
         return;
     ui->stackedWidget->setCurrentIndex(PensPage);
     const int index = penIndex(items.first()->getPenId());
-    ui->cbbPens2->setCurrentIndex(index);
+    {
+        const QSignalBlocker blockPens2(ui->cbbPens2);
+        ui->cbbPens2->setCurrentIndex(index);
+    }
     showPen(index + 1);
 }
 
@@ -437,7 +445,10 @@ void MkWidgetEditor::showItemPen(MkAbstractGraphicsItem *item)
         return;
     ui->stackedWidget->setCurrentIndex(PensPage);
     const int index = penIndex(item->getPenId());
-    ui->cbbPens2->setCurrentIndex(index);
+    {
+        const QSignalBlocker blockPens2(ui->cbbPens2);
+        ui->cbbPens2->setCurrentIndex(index);
+    }
     showPen(index + 1);
     ui->penParamWidget->resetTab();
 }

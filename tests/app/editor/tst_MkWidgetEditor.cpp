@@ -661,7 +661,9 @@ private slots:
         QCOMPARE(selections.last().first().toBool(), true);
         select({far});
         QCOMPARE(child<QComboBox>("cbbPens2")->currentText(), QStringLiteral("16"));
-        QVERIFY(far->getPenId() != 0);
+        QCOMPARE(far->getPenId(), 17); // shown clamped, never written
+        emit doc()->view()->sigOnItemDouble(far);
+        QCOMPARE(far->getPenId(), 17);
         select({rect, far});
         QCOMPARE(selections.last().first().toBool(), false);
         QCOMPARE(page->selectedCount(), 2);
