@@ -135,13 +135,13 @@ QRectF MkAbstractGraphicsItem::boundingRect() const
 {
     if (!shapeBase)
         return QRectF();
-    QRectF rect = shapeBase->controlPointRect();
-    if (rect.isEmpty()) {
+    // A shape changed since it was last built is built now, so the item
+    // reports its current extent before it is ever painted.
+    if (shapeBase->isUpdate() || shapeBase->controlPointRect().isEmpty()) {
         shapeBase->setUpdate(1);
         shapeBase->paint();
-        rect = shapeBase->controlPointRect();
     }
-    return rect;
+    return shapeBase->controlPointRect();
 }
 
 void MkAbstractGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

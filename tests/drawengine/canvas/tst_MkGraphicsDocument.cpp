@@ -164,25 +164,34 @@ private slots:
         QVERIFY(QLineF(viewCentre(c.view()), centre).length() < 1);
     }
 
-    // Whatever the shape of the items against the viewport's, the fitted view
-    // shows each of them whole.
+    // Whatever the shape of the items against the viewport's, and though a
+    // shape was changed and not drawn since, the fitted view shows each item whole.
     void displayItemShowsEveryItemWhole_data()
     {
-        QTest::addColumn<QString>("text");  // a text item at the origin, if any
-        QTest::addColumn<QRectF>("rect");   // a rectangle item, scene pixels
+        QTest::addColumn<QString>("text");    // a text item at the origin, if any
+        QTest::addColumn<QRectF>("rect");     // a rectangle item, scene pixels
+        QTest::addColumn<QSizeF>("grownTo");  // the rectangle's size once built, if any
         // The view is 800 x 600.
-        QTest::newRow("wider than tall, taller than the view's ratio") << QString() << QRectF(0, 0, 100, 90);
+        QTest::newRow("wider than tall, taller than the view's ratio")
+            << QString() << QRectF(0, 0, 100, 90) << QSizeF();
         // As on the mark page: a serial number over a rectangle.
-        QTest::newRow("text over a rectangle") << QStringLiteral("SN7") << QRectF(0, 40, 110, 60);
+        QTest::newRow("text over a rectangle") << QStringLiteral("SN7") << QRectF(0, 40, 110, 60) << QSizeF();
+        QTest::newRow("rectangle grown before it was drawn")
+            << QString() << QRectF(0, 0, 10, 10) << QSizeF(300, 200);
     }
 
     void displayItemShowsEveryItemWhole()
     {
         QFETCH(QString, text);
         QFETCH(QRectF, rect);
+        QFETCH(QSizeF, grownTo);
         Canvas c;
         QVERIFY(QTest::qWaitForWindowExposed(&c.document));
         QList<MkAbstractGraphicsItem *> added{c.addRect(rect.width(), rect.height(), rect.topLeft())};
+        if (grownTo.isValid()) {
+            const double f = MkCoord::getInstance()->mm2pix(1);
+            added.first()->getShapeBase()->setRect(QRectF(0, 0, grownTo.width() / f, grownTo.height() / f));
+        }
         if (!text.isEmpty())
             added << c.addText(text, {0, 0});
         const double before = c.view()->getDisplayScale();
@@ -191,6 +200,7 @@ private slots:
         QVERIFY(c.view()->getDisplayScale() != before);
         const QRectF shown = c.view()->mapToScene(c.view()->viewport()->rect()).boundingRect();
         for (MkAbstractGraphicsItem *item : qAsConst(added)) {
+            item->getShapeBase()->paint();  // as drawn
             QVERIFY2(shown.contains(item->sceneBoundingRect()),
                      qPrintable(QStringLiteral("shape type %1 not within the view").arg(int(item->getShapeType()))));
         }
