@@ -71,7 +71,12 @@ void MkDeviceZ540Mark::setFocus(bool on)
 
 void MkDeviceZ540Mark::sendPenParams()
 {
-    send(MkSendPenParam().getPackage());
+    // Before the settings load there are no pens, and a pen frame without
+    // them is one the controller refuses; the pens go with the next hand-over.
+    if (MkSettingsManager::getInstance()->getPens()->empty())
+        qCInfo(lcMk) << "no pens loaded yet, pen frame not sent";
+    else
+        send(MkSendPenParam().getPackage());
     sendMachineParams();
 }
 

@@ -55,9 +55,11 @@ public:
         device = static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540"));
         if (!device)
             return false;
-        // The device sends the pens and machine parameters on connecting;
-        // the tests look at what comes after.
-        if (!QTest::qWaitFor([this]() { return device->isLinkUp() && controller.payloads().size() >= 5; }, 10000))
+        // The device sends the pens (once loaded) and machine parameters on
+        // connecting, the parameters ending with 0x0a; the tests look at what
+        // comes after.
+        if (!QTest::qWaitFor([this]() { return device->isLinkUp() && commands().contains(QStringLiteral("0a")); },
+                             10000))
             return false;
         controller.clearRecords();
         return true;

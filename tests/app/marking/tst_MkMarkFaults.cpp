@@ -49,6 +49,7 @@ private slots:
     void strayBytesCostNoMark_data();
     void strayBytesCostNoMark();
     void parametersGoFirstOnEveryConnect();
+    void noPenFrameBeforeThePensLoad();
     void stalledControllerIsDroppedAndItsJobForgotten();
     void jobPastTheCapIsRefusedBeforeAnythingIsSent();
     void stopEndsTheJobAtOnce();
@@ -286,6 +287,15 @@ void tst_MkMarkFaults::parametersGoFirstOnEveryConnect()
     markAndWait();
     QCOMPARE(device()->markCount(), 1);
     QCOMPARE(bench->commandRuns().mid(0, 7), (parameters + QStringList{"11:01", "03"}));
+}
+
+void tst_MkMarkFaults::noPenFrameBeforeThePensLoad()
+{
+    MkSettingsManager::getInstance()->getPens()->clear();
+    bench->controller.clearRecords();
+    device()->sendPenParams();
+    QTRY_VERIFY(bench->commandRuns().contains(QStringLiteral("0a")));
+    QVERIFY(!bench->commandRuns().contains(QStringLiteral("09")));
 }
 
 void tst_MkMarkFaults::stalledControllerIsDroppedAndItsJobForgotten()

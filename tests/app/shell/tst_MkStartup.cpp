@@ -119,8 +119,9 @@ void tst_MkStartup::markDoneHandlerAndDeviceStand()
 {
     QVERIFY(MkRecvCmdManager::getInstance()->findCmd(2));
     QVERIFY(findMarkDevice("device_z540"));
-    // The link thread reaches the controller and the parameters follow.
-    QVERIFY(QTest::qWaitFor([this]() { return controller.payloads().size() >= 5; }, 10000));
+    // The link thread reaches the controller and the machine parameters follow
+    // (the pens go with the first hand-over, once loaded).
+    QVERIFY(QTest::qWaitFor([this]() { return controller.payloads().size() >= 4; }, 10000));
 }
 
 void tst_MkStartup::firstRunStartsAsTheFactoryAdministrator()

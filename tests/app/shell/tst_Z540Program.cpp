@@ -66,7 +66,7 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
     };
     QVERIFY2(readUntil("--------init allWidgets..."), output.constData());
     // The controller hears from it: the link thread runs.
-    QVERIFY(QTest::qWaitFor([&]() { return controller.payloads().size() >= 5; }, 10000));
+    QVERIFY(QTest::qWaitFor([&]() { return !controller.payloads().isEmpty(); }, 10000));
     QTest::qWait(500);
     QCOMPARE(process.state(), QProcess::Running);
 
