@@ -1,61 +1,15 @@
+#include "MkPseudoTerminal.h"
 #include "MkSerialPortSource.h"
 
 #include <QtTest>
 
 #include <memory>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 // The serial source on pseudo-terminals: the device writes on the master
 // side, the source opens the slave side as its port.
 namespace {
-struct Terminal
+struct Terminal : MkPseudoTerminal
 {
-    int master = -1;
-    int slave = -1;
-    QString name;
-
-    Terminal()
-    {
-        char path[128] = {};
-        if (openpty(&master, &slave, path, nullptr, nullptr) != 0)
-            return;
-        termios raw;
-        tcgetattr(master, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(master, TCSANOW, &raw);
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        name = QString::fromLocal8Bit(path);
-    }
-    ~Terminal()
-    {
-        ::close(master);
-        ::close(slave);
-    }
-    void write(const QByteArray &bytes) const
-    {
-        QCOMPARE(int(::write(master, bytes.constData(), size_t(bytes.size()))), bytes.size());
-    }
-    // What the source wrote back, read while the event loop runs.
-    QByteArray read(int count) const
-    {
-        QByteArray bytes;
-        QElapsedTimer timer;
-        timer.start();
-        while (bytes.size() < count && timer.elapsed() < 3000) {
-            QCoreApplication::processEvents();
-            char buffer[256];
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n > 0)
-                bytes.append(buffer, int(n));
-            else
-                QThread::msleep(5);
-        }
-        return bytes;
-    }
     MkSerialPortSource::Settings settings() const
     {
         MkSerialPortSource::Settings settings;

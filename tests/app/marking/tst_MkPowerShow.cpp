@@ -1,10 +1,9 @@
 #include "MkPowerShow.h"
+#include "MkPseudoTerminal.h"
 
 #include <QtTest>
 
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
+#include <memory>
 
 // The battery device is played by the master side of a pseudo-terminal; the
 // reading opens the slave side as its serial port.
@@ -21,11 +20,7 @@ private slots:
     void portThatCannotOpenReadsZero();
 
 private:
-    void deviceWrite(const QByteArray &bytes);
-    QByteArray deviceRead(int count);
-
-    int master = -1;
-    int slave = -1;
+    std::unique_ptr<MkPseudoTerminal> device;
 };
 
 namespace {
@@ -42,13 +37,9 @@ void collectPowerLog(QtMsgType type, const QMessageLogContext &context, const QS
 
 void tst_MkPowerShow::init()
 {
-    char name[128] = {};
-    QVERIFY(openpty(&master, &slave, name, nullptr, nullptr) == 0);
-    termios raw;
-    QVERIFY(tcgetattr(master, &raw) == 0);
-    cfmakeraw(&raw);
-    QVERIFY(tcsetattr(master, TCSANOW, &raw) == 0);
-    MkPowerShow::setPortName(QString::fromLocal8Bit(name));
+    device.reset(new MkPseudoTerminal);
+    QVERIFY(device->isOpen());
+    MkPowerShow::setPortName(device->name);
     s_powerLog.clear();
     s_previousHandler = qInstallMessageHandler(collectPowerLog);
 }
@@ -56,36 +47,8 @@ void tst_MkPowerShow::init()
 void tst_MkPowerShow::cleanup()
 {
     qInstallMessageHandler(s_previousHandler);
-    ::close(master);
-    ::close(slave);
+    device.reset();
     MkPowerShow::setPortName(QStringLiteral("com8"));
-}
-
-void tst_MkPowerShow::deviceWrite(const QByteArray &bytes)
-{
-    QCOMPARE(int(::write(master, bytes.constData(), size_t(bytes.size()))), bytes.size());
-}
-
-QByteArray tst_MkPowerShow::deviceRead(int count)
-{
-    QByteArray bytes;
-    QElapsedTimer timer;
-    timer.start();
-    while (bytes.size() < count && timer.elapsed() < 3000) {
-        // The port writes from the event loop.
-        QCoreApplication::processEvents();
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(master, &set);
-        timeval wait = {0, 10000};
-        if (select(master + 1, &set, nullptr, nullptr, &wait) > 0) {
-            char buffer[64];
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n > 0)
-                bytes.append(buffer, int(n));
-        }
-    }
-    return bytes;
 }
 
 void tst_MkPowerShow::queryAndReplies()
@@ -94,19 +57,19 @@ void tst_MkPowerShow::queryAndReplies()
 
     // The first request answers with the stored 0: replies come later.
     QCOMPARE(show.readPower(), 0);
-    QCOMPARE(deviceRead(2), QByteArray("Q?"));
+    QCOMPARE(device->read(2), QByteArray("Q?"));
 
-    deviceWrite(QByteArray("\x02" "123" "\x03"));
+    device->write(QByteArray("\x02" "123" "\x03"));
     QTRY_COMPARE(show.readPower(), 123);
     QCOMPARE(s_powerLog, QStringList{QStringLiteral("power::: 123")});
 
     // The same value again is stored but not logged again.
-    deviceWrite(QByteArray("\x02" "123" "\x03"));
+    device->write(QByteArray("\x02" "123" "\x03"));
     QTest::qWait(100);
     QCOMPARE(s_powerLog.size(), 1);
 
     // A reply that is not a number reads as 0.
-    deviceWrite(QByteArray("\x02" "ab" "\x03"));
+    device->write(QByteArray("\x02" "ab" "\x03"));
     QTRY_COMPARE(show.readPower(), 0);
     QCOMPARE(s_powerLog.last(), QStringLiteral("power::: 0"));
 }
@@ -114,10 +77,10 @@ void tst_MkPowerShow::queryAndReplies()
 void tst_MkPowerShow::shortReplyIgnored()
 {
     MkPowerShow show;
-    deviceWrite(QByteArray("\x02" "87" "\x03"));
+    device->write(QByteArray("\x02" "87" "\x03"));
     QTRY_COMPARE(show.readPower(), 87);
 
-    deviceWrite(QByteArray("x"));
+    device->write(QByteArray("x"));
     QTest::qWait(100);
     QCOMPARE(show.readPower(), 87);
 }

@@ -1,3 +1,4 @@
+#include "MkPseudoTerminal.h"
 #include "MkScreenshot.h"
 #include "MkSerialPortSource.h"
 #include "MkSlotNameGuard.h"
@@ -7,39 +8,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 // The serial-port page on a pseudo-terminal, whose name the list of serial
 // ports does not hold.
-namespace {
-struct Terminal
-{
-    int master = -1;
-    int slave = -1;
-    QString name;
-
-    Terminal()
-    {
-        char path[128] = {};
-        if (openpty(&master, &slave, path, nullptr, nullptr) != 0)
-            return;
-        termios raw;
-        tcgetattr(master, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(master, TCSANOW, &raw);
-        name = QString::fromLocal8Bit(path);
-    }
-    ~Terminal()
-    {
-        ::close(master);
-        ::close(slave);
-    }
-    void write(const QByteArray &bytes) const { QCOMPARE(int(::write(master, bytes.constData(), size_t(bytes.size()))), bytes.size()); }
-};
-} // namespace
+using Terminal = MkPseudoTerminal;
 
 class tst_MkWgtVtSerialPort : public QObject
 {

@@ -5,6 +5,7 @@
 #include "MkInputSource.h"
 #include "MkLineSource.h"
 #include "MkProgramFolder.h"
+#include "MkPseudoTerminal.h"
 #include "MkSerialNumberSource.h"
 #include "MkSerialPortSource.h"
 #include "MkShapeManager.h"
@@ -27,11 +28,6 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 // A document whose text item draws on every kind of source, saved and loaded
 // through the shape manager with its devices on this machine: a
@@ -83,8 +79,7 @@ class tst_MkDocumentSources : public QObject
 
 private:
     QTemporaryDir folder;
-    int master = -1;
-    int slave = -1;
+    MkPseudoTerminal device;
     QString terminal;
     QTcpServer peer;
     QList<QPointer<QTcpSocket>> peerConnections;
@@ -166,13 +161,8 @@ private slots:
         lines.write("first\nsecond\n");
         lines.close();
 
-        char name[128] = {};
-        QCOMPARE(openpty(&master, &slave, name, nullptr, nullptr), 0);
-        termios raw;
-        tcgetattr(master, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(master, TCSANOW, &raw);
-        terminal = QString::fromLocal8Bit(name);
+        QVERIFY(device.isOpen());
+        terminal = device.name;
 
         connect(&peer, &QTcpServer::newConnection, this, [this] {
             while (peer.hasPendingConnections()) {
@@ -187,8 +177,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        ::close(master);
-        ::close(slave);
         MkProgramFolder::setPath(QString());
     }
 
@@ -232,7 +220,7 @@ private slots:
         // Marking takes the devices' queued values and the files' next ones.
         QTRY_VERIFY(!peerConnections.isEmpty() && peerConnections.last());
         peerConnections.last()->write(STX + "net" + ETX + "\n");
-        QCOMPARE(int(::write(master, "\x02port,x\x03\n", 9)), 9);
+        device.write(QByteArray("\x02port,x\x03\n", 9));
         QUdpSocket sender;
         sender.writeDatagram(STX + "x.udp" + ETX, QHostAddress::LocalHost, quint16(udpUrl.port()));
         QTcpSocket host;
