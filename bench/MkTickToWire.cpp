@@ -4,6 +4,7 @@
 #include "MkDeviceZ540Mark.h"
 #include "MkCmdMarkDone.h"
 #include "MkFakeController.h"
+#include "MkLinkState.h"
 #include "MkMarkDeviceMap.h"
 #include "MkRecvCmdManager.h"
 
@@ -75,6 +76,8 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
         config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=%2")
                          .arg(port).arg(packSleep).toLatin1());
         config.close();
+        // The link keeps the pause it read last; this file may set another.
+        MkLinkState::setCachedPause(0);
     } else if (ok) {
         ok = false;
         *error = QStringLiteral("cannot write ipConfig.ini");
@@ -88,6 +91,17 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
             ok = false;
             break;
         }
+        // A repeat tick comes on a link that has been quiet: the pens and
+        // parameters sent when it connected are out, their pauses over.
+        if (!waitFor([device]() { return device->link()->queuedFrames() == 0; }, 5000)) {
+            *error = QStringLiteral("the link did not send the parameters");
+            delete device;
+            ok = false;
+            break;
+        }
+        QElapsedTimer quiet;
+        quiet.start();
+        waitFor([&quiet]() { return quiet.elapsed() >= 20; }, 1000);
         device->setShapeManager(document);
         firstFrame = 0;
         firstPoints = 0;
@@ -143,6 +157,7 @@ bool MkTickToWire::markWhole(MkShapeManager *document, const QString &programFol
         config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=0")
                          .arg(controller->port()).toLatin1());
         config.close();
+        MkLinkState::setCachedPause(0);
     } else {
         ok = false;
         *error = QStringLiteral("cannot write ipConfig.ini");
