@@ -138,6 +138,7 @@ void MkShapeManager::clear()
         }
     }
     idCounter = 0;
+    markCache.clear();
     MkVariantTextManager::getInstance()->deleteAll();
 }
 
@@ -290,12 +291,7 @@ void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *sh
     const QPointF pos = item->pos();
     shape->setUpdate(1);
     shape->paint();
-
-    QRectF box = item->boundingRect();
-    box.moveTo(pos);
-    const double ax = qAbs(double(scaleX));
-    const double ay = qAbs(double(scaleY));
-    const QRectF bounds(box.left() * ax, box.top() * ay, box.width() * ax, box.height() * ay);
+    const QRectF bounds = markBounds(item);
 
     const QTransform toMark = QTransform::fromTranslate(pos.x(), pos.y())
                               * QTransform::fromScale(scaleX, scaleY);
@@ -319,18 +315,56 @@ void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *sh
     out.bounds = bounds;
 }
 
-MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items)
+QRectF MkShapeManager::markBounds(MkAbstractGraphicsItem *item) const
+{
+    QRectF box = item->boundingRect();
+    box.moveTo(item->pos());
+    const double ax = qAbs(double(scaleX));
+    const double ay = qAbs(double(scaleY));
+    return QRectF(box.left() * ax, box.top() * ay, box.width() * ax, box.height() * ay);
+}
+
+MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool whole)
 {
     MkMarkGraph graph;
+    QHash<const MkShapeBase *, MarkCacheEntry> kept;
+    // What a shape's outline and hatch depend on besides the shape.
+    const QTransform mm2pix = MkCoord::getInstance()->getMm2pixTransform();
+    const int sort = int(MkPointSort::getInstance()->getShapeMarkSort());
     for (QGraphicsItem *item : items) {
         auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
-        if (!graphicsItem || !graphicsItem->getShapeBase())
+        MkShapeBase *shape = graphicsItem ? graphicsItem->getShapeBase() : nullptr;
+        if (!shape)
             continue;
         MkMarkObject object;
-        genMarkObject(graphicsItem, graphicsItem->getShapeBase(), object);
+        auto cached = markCache.constFind(shape);
+        // A dirty shape is checked first: reading the bounds would paint it.
+        const bool unchanged = cached != markCache.constEnd() && !shape->isUpdate()
+                && cached->revision == shape->revision() && cached->pos == graphicsItem->pos()
+                && cached->scaleX == scaleX && cached->scaleY == scaleY && cached->mm2pix == mm2pix
+                && cached->sort == sort && cached->object.bounds == markBounds(graphicsItem);
+        MarkCacheEntry entry;
+        if (unchanged) {
+            entry = *cached;
+            object = entry.object;
+            // The pen is no part of the outline: a new one marks nothing dirty.
+            object.penId = shape->getPenId();
+        } else {
+            genMarkObject(graphicsItem, shape, object);
+            entry.revision = shape->revision();
+            entry.pos = graphicsItem->pos();
+            entry.scaleX = scaleX;
+            entry.scaleY = scaleY;
+            entry.mm2pix = mm2pix;
+            entry.sort = sort;
+            entry.object = object;
+        }
+        (whole ? kept : markCache).insert(shape, entry);
         graph.bounds |= object.bounds;
         graph.objects.append(object);
     }
+    if (whole)
+        markCache.swap(kept);
     MkPointSort::getInstance()->markGraphSort(graph);
     return graph;
 }
@@ -345,12 +379,12 @@ bool MkShapeManager::check(QDataStream &stream)
 
 MkMarkGraph MkShapeManager::getShapeLines()
 {
-    return buildGraph(graphicsScene->items(Qt::DescendingOrder));
+    return buildGraph(graphicsScene->items(Qt::DescendingOrder), true);
 }
 
 MkMarkGraph MkShapeManager::getSelectedShapeLines()
 {
-    return buildGraph(graphicsScene->selectedItems());
+    return buildGraph(graphicsScene->selectedItems(), false);
 }
 
 QList<MkAbstractGraphicsItem *> MkShapeManager::addMatrix(int rows, int cols, double dx, double dy)

@@ -5,11 +5,14 @@
 #include "MkMarkGraph.h"
 #include "MkShapeTypes.h"
 
+#include <QHash>
 #include <QLineF>
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointF>
 #include <QRectF>
+#include <QTransform>
 #include <QVector>
 
 class MkAbstractGraphicsItem;
@@ -61,9 +64,12 @@ public:
     QVector<MkShapeBase *> getShapeList() const;
     QVector<MkShapeBase *> getSelectedShapeList() const;
 
+    // Paints the shape afresh and builds its mark object.
     void genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *shape, MkMarkObject &out);
     // The mark graph of every item, or of the selected ones, ordered by the
-    // point sorter.
+    // point sorter. An item whose shape, position and scale are as they were
+    // at the last graph gives the mark object it gave then, without being
+    // painted again; the graph shares that object's data (copied on write).
     MkMarkGraph getShapeLines();
     MkMarkGraph getSelectedShapeLines();
 
@@ -76,7 +82,22 @@ signals:
     void sigAddedShape(MkAbstractGraphicsItem *shapeItem);
 
 private:
-    MkMarkGraph buildGraph(const QList<QGraphicsItem *> &items);
+    // An item's mark object and what it was built from.
+    struct MarkCacheEntry
+    {
+        quint64 revision = 0;
+        QPointF pos;
+        float scaleX = 0.0f;
+        float scaleY = 0.0f;
+        QTransform mm2pix;
+        int sort = -1;
+        MkMarkObject object;
+    };
+
+    // whole: the items are the whole document, so entries of items no
+    // longer in it are dropped.
+    MkMarkGraph buildGraph(const QList<QGraphicsItem *> &items, bool whole);
+    QRectF markBounds(MkAbstractGraphicsItem *item) const;
 
     MkGraphicsScene *graphicsScene = nullptr;
     MkItemModel *model = nullptr;
@@ -84,6 +105,7 @@ private:
     bool checkOnly = false;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+    QHash<const MkShapeBase *, MarkCacheEntry> markCache;
 };
 
 #endif // MKSHAPEMANAGER_H

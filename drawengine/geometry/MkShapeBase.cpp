@@ -8,21 +8,44 @@
 #include <QDataStream>
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<quint64> s_revisions{0};
+
+// A value no shape has had before.
+void renew(MkShapeBasePrivate *d)
+{
+    d->revision = ++s_revisions;
+}
+
+void markDirty(MkShapeBasePrivate *d)
+{
+    d->update = 1;
+    renew(d);
+}
+
+} // namespace
 
 MkShapeBase::MkShapeBase()
     : d(new MkShapeBasePrivate)
 {
+    renew(d);
 }
 
 MkShapeBase::MkShapeBase(const MkShapeBase &other)
     : d(new MkShapeBasePrivate(*other.d))
 {
+    renew(d);
 }
 
 MkShapeBase &MkShapeBase::operator=(const MkShapeBase &other)
 {
-    if (this != &other)
+    if (this != &other) {
         *d = *other.d;
+        renew(d);
+    }
     return *this;
 }
 
@@ -70,6 +93,7 @@ void MkShapeBase::dropFill()
 {
     d->fillLines.clear();
     d->fillDeclined.clear();
+    renew(d);
 }
 
 QString MkShapeBase::fillDeclinedReason() const
@@ -101,7 +125,7 @@ QList<QPolygonF> MkShapeBase::markOutline(const QTransform &toMark, double toler
 void MkShapeBase::setTransformParam(const QTransform &transform)
 {
     d->transform = transform;
-    d->update = 1;
+    markDirty(d);
     paint();
 }
 
@@ -118,6 +142,7 @@ QTransform &MkShapeBase::getRoundingTransformParam()
 void MkShapeBase::setRoundingTransformParam(const QTransform &transform)
 {
     d->roundingTransform = transform;
+    renew(d);
 }
 
 QRectF MkShapeBase::getRect() const
@@ -129,7 +154,7 @@ void MkShapeBase::setRect(const QRectF &rect)
 {
     if (rect != d->rect) {
         d->rect = rect;
-        d->update = 1;
+        markDirty(d);
     }
 }
 
@@ -141,6 +166,7 @@ QRectF MkShapeBase::controlPointRect() const
 void MkShapeBase::scale(double sx, double sy)
 {
     d->rect.setSize(QSizeF(d->rect.width() * sx, d->rect.height() * sy));
+    renew(d);
 }
 
 MkFillParam MkShapeBase::getFillParam() const
@@ -151,7 +177,7 @@ MkFillParam MkShapeBase::getFillParam() const
 void MkShapeBase::setFillParam(const MkFillParam &param)
 {
     d->fillParam = param;
-    d->update = 1;
+    markDirty(d);
 }
 
 ShapeType MkShapeBase::getShapeType() const
@@ -162,6 +188,7 @@ ShapeType MkShapeBase::getShapeType() const
 void MkShapeBase::setShapeType(const ShapeType &type)
 {
     d->shapeType = type;
+    renew(d);
 }
 
 const QVector<QLineF> &MkShapeBase::getFillLines() const
@@ -180,7 +207,7 @@ bool MkShapeBase::load(QDataStream &stream)
     d->shapeType = ShapeType(shapeType);
     d->id = id;
     d->penId = penId;
-    d->update = 1;
+    markDirty(d);
     return true;
 }
 
@@ -209,6 +236,13 @@ bool MkShapeBase::isUpdate() const
 void MkShapeBase::setUpdate(int update)
 {
     d->update = update;
+    if (update != 0)
+        renew(d);
+}
+
+quint64 MkShapeBase::revision() const
+{
+    return d->revision;
 }
 
 int MkShapeBase::getPenId() const
@@ -277,6 +311,7 @@ bool hasCurves(const QPainterPath &path)
 
 void MkShapeBase::path2Lines(bool sort)
 {
+    renew(d);
     d->lines = QPainterPath();
     d->curves = QPainterPath();
     QTransform mapping = d->transform;
@@ -317,11 +352,13 @@ void MkShapeBase::path2Lines(bool sort)
 
 void MkShapeBase::setLines(const QPainterPath &lines)
 {
+    renew(d);
     d->lines = lines;
     d->curves = QPainterPath();
 }
 
 void MkShapeBase::setFillLines(const QVector<QLineF> &fillLines)
 {
+    renew(d);
     d->fillLines = fillLines;
 }

@@ -82,6 +82,11 @@ public:
     void setId(int id);
     bool isUpdate() const;
     void setUpdate(int update);
+    // Changes whenever the shape is marked dirty, a setter that does not
+    // mark it dirty changes it, or its outline or hatch is replaced; no two
+    // states of any shapes share a value. While a shape is clean and its
+    // revision unchanged, paint() would rebuild the same outline and hatch.
+    quint64 revision() const;
     int getPenId() const;
     void setPenId(int penId);
     bool getLockAspectRatio() const;

@@ -31,6 +31,8 @@ public:
     int update = 0;
     int id = 0;
     bool lockAspectRatio = false;
+    // See MkShapeBase::revision.
+    quint64 revision = 0;
 };
 
 #endif // MKSHAPEBASEPRIVATE_H

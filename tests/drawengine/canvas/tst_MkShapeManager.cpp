@@ -91,6 +91,8 @@ private slots:
     void markGraphCarriesPensAndBounds();
     void markGraphOrder();
     void selectedMarkGraphHoldsSelectionOnly();
+    void markGraphCarriesEveryEditSinceTheLastOne_data();
+    void markGraphCarriesEveryEditSinceTheLastOne();
 
     void addMatrixCopiesTheFirstSelectedItem();
     void addMatrixWithoutSelectionDoesNothing();
@@ -803,3 +805,83 @@ void tst_MkShapeManager::addMatrixWithoutSelectionDoesNothing()
 
 QTEST_MAIN(tst_MkShapeManager)
 #include "tst_MkShapeManager.moc"
+
+void tst_MkShapeManager::markGraphCarriesEveryEditSinceTheLastOne_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("changes");
+    for (const char *edit : {"move", "resize", "rotate", "hatch", "border off", "pen", "text", "scale", "sort"})
+        QTest::newRow(edit) << QString::fromLatin1(edit) << true;
+    QTest::newRow("nothing") << QStringLiteral("nothing") << false;
+}
+
+// A graph built again after an edit holds exactly what a shape painted afresh
+// gives; without an edit it holds the very objects of the graph before.
+void tst_MkShapeManager::markGraphCarriesEveryEditSinceTheLastOne()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, changes);
+
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *item = edit == QLatin1String("text")
+            ? manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10))
+            : manager.addShape(ShapeType::Polygon, QRectF(0, 0, 10, 10));
+    QVERIFY(item);
+    if (edit == QLatin1String("text"))
+        item->getShapeBase()->setText(QStringLiteral("AB"));
+    MkFillParam fill = item->getFillParam();
+    fill.isEnableBorder = true;
+    fill.fillType = int(FillType::Line);
+    fill.spac = 0.5;
+    item->setFillParam(fill);
+    MkAbstractGraphicsItem *other = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    other->setPos(200, 0);
+    other->setPenId(2);
+
+    const MkMarkGraph before = manager.getShapeLines();
+    if (edit == QLatin1String("move")) {
+        item->setPos(item->pos() + QPointF(30, 5));
+    } else if (edit == QLatin1String("resize")) {
+        item->scale(2.0, 1.0);
+    } else if (edit == QLatin1String("rotate")) {
+        item->setTransformParam(item->getTransformParam() * QTransform().rotate(30));
+    } else if (edit == QLatin1String("hatch")) {
+        fill.spac = 0.25;
+        item->setFillParam(fill);
+    } else if (edit == QLatin1String("border off")) {
+        fill.isEnableBorder = false;
+        item->setFillParam(fill);
+    } else if (edit == QLatin1String("pen")) {
+        item->setPenId(9);
+    } else if (edit == QLatin1String("text")) {
+        item->getShapeBase()->setText(QStringLiteral("ABC"));
+    } else if (edit == QLatin1String("scale")) {
+        manager.setScale(manager.getScale().first * 2, manager.getScale().second);
+    } else if (edit == QLatin1String("sort")) {
+        MkPointSort::getInstance()->setShapeMarkSort(RightToLeft);
+    }
+    const MkMarkGraph after = manager.getShapeLines();
+    QCOMPARE(after.objects.size(), 2);
+
+    // The sort may reorder the objects: the other item's pen is 2.
+    auto ofItem = [](const MkMarkGraph &graph) {
+        return graph.objects.at(graph.objects.at(0).penId == 2 ? 1 : 0);
+    };
+    const MkMarkObject old = ofItem(before);
+    const MkMarkObject now = ofItem(after);
+    MkMarkObject fresh;
+    manager.genMarkObject(item, item->getShapeBase(), fresh);
+    QCOMPARE(now.penId, fresh.penId);
+    QCOMPARE(now.bounds, fresh.bounds);
+    QCOMPARE(now.outline, fresh.outline);
+    QCOMPARE(now.fillLines, fresh.fillLines);
+    if (changes) {
+        const bool differs = now.penId != old.penId || now.bounds != old.bounds || now.outline != old.outline
+                || now.fillLines != old.fillLines;
+        // The sort direction reorders subpaths; a polygon has one.
+        QVERIFY(differs || edit == QLatin1String("sort"));
+    } else {
+        QVERIFY(now.fillLines.isSharedWith(old.fillLines));
+        QVERIFY(now.outline.isSharedWith(old.outline));
+    }
+}
