@@ -104,6 +104,8 @@ void MkGraphics2DCodeItem::setText(const QString &text)
     // The variable text may have changed the shape's text behind the item.
     if (text == codeText && (!shapeBase || shapeBase->text() == text))
         return;
+    // Another text can give the code more modules: a new extent.
+    prepareGeometryChange();
     codeText = text;
     if (shapeBase)
         shapeBase->setText(text);

@@ -6,6 +6,7 @@
 // operator does: type, then press Return.
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkFindChild.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkParamRangeManager.h"
@@ -50,23 +51,11 @@ public:
     MkWidgetItemPropertyEditor *panel() const { return page->propertyEditor(); }
 
     template <typename T>
-    T *field(const char *name) const
-    {
-        T *found = panel()->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s in the panel", name);
-        return found;
-    }
+    T *field(const char *name) const { return mkFindChild<T>(panel(), name); }
 
     // A field of one editor of the panel (editors share field names).
     template <typename T>
-    T *field(const char *editor, const char *name) const
-    {
-        T *found = field<QWidget>(editor)->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s in %s", name, editor);
-        return found;
-    }
+    T *field(const char *editor, const char *name) const { return mkFindChild<T>(field<QWidget>(editor), name); }
 
     // A new item of the type, as the page's buttons make it (one command).
     MkAbstractGraphicsItem *add(ShapeType type, const QRectF &rect = QRectF(0, 0, 40, 20))

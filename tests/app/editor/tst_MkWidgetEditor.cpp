@@ -7,6 +7,7 @@
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
 #include "MkCoord.h"
+#include "MkFindChild.h"
 #include "MkItemModel.h"
 #include "MkMarkTestBench.h"
 #include "MkModalDriver.h"
@@ -74,13 +75,7 @@ private:
     QStringList settingsFiles;
 
     template <typename T = QPushButton>
-    T *child(const char *name) const
-    {
-        T *found = page->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s on the page", name);
-        return found;
-    }
+    T *child(const char *name) const { return mkFindChild<T>(page, name); }
     int rightPage() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
 
     MkAbstractGraphicsItem *add(ShapeType type, double x = 0, double y = 0)

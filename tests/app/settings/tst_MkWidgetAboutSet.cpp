@@ -1,4 +1,5 @@
 #include "MkFileDialogs.h"
+#include "MkFindChild.h"
 #include "MkMarkingTranslator.h"
 #include "MkModalDriver.h"
 #include "MkRecordingCommandRunner.h"
@@ -30,13 +31,7 @@ private:
     MkWidgetAboutSet *page = nullptr;
 
     template <typename T>
-    T *child(const char *name) const
-    {
-        T *found = page->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
+    T *child(const char *name) const { return mkFindChild<T>(page, name); }
     static MkSystemParam *system() { return MkSettingsManager::getInstance()->getSystemParam(); }
     static void setLanguage(const QString &language)
     {

@@ -1,7 +1,6 @@
 #include "MkMarkingTranslator.h"
 #include "MkScreenshot.h"
-#include "MkSettingsPageBench.h"
-#include "MkSlotNameGuard.h"
+#include "MkSettingsPageFixture.h"
 #include "MkWidgetAssemblyLineSet.h"
 #include "MkWidgetMarkSet.h"
 
@@ -18,46 +17,13 @@
 
 // The assembly-line page: what a save stores and sends, the encoder's pulse
 // distance, and the direction and trigger space it shares with the mark page.
-class tst_MkWidgetAssemblyLineSet : public QObject
+class tst_MkWidgetAssemblyLineSet : public QObject, MkSettingsPageFixture<MkWidgetAssemblyLineSet>
 {
     Q_OBJECT
 
-private:
-    MkSettingsPageBench *bench = nullptr;
-    MkWidgetAssemblyLineSet *page = nullptr;
-
-    template <typename T = QLineEdit>
-    T *child(const char *name) const
-    {
-        T *found = page->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
-    static MkFlyParam *fly() { return MkSettingsManager::getInstance()->getFlyParam(); }
-    static void setFly(const std::function<void(MkFlyParam &)> &change)
-    {
-        MkFlyParam param = *fly();
-        change(param);
-        MkSettingsManager::getInstance()->setFlyParam(param);
-    }
-
 private slots:
-    void init()
-    {
-        bench = new MkSettingsPageBench;
-        QVERIFY(bench->start());
-        MkSlotNameGuard slotNames;
-        page = new MkWidgetAssemblyLineSet;
-    }
-
-    void cleanup()
-    {
-        delete page;
-        page = nullptr;
-        delete bench;
-        bench = nullptr;
-    }
+    void init() { QVERIFY(startPage()); }
+    void cleanup() { stopPage(); }
 
     void pulseDistance_data()
     {

@@ -1,7 +1,6 @@
 #include "MkMarkingTranslator.h"
 #include "MkScreenshot.h"
-#include "MkSettingsPageBench.h"
-#include "MkSlotNameGuard.h"
+#include "MkSettingsPageFixture.h"
 #include "MkWidgetIOSet.h"
 
 #include <QCheckBox>
@@ -14,53 +13,13 @@
 
 // The IO page saves every time it is left; what it stores of the laser and
 // fly records, and what it corrects.
-class tst_MkWidgetIOSet : public QObject
+class tst_MkWidgetIOSet : public QObject, MkSettingsPageFixture<MkWidgetIOSet>
 {
     Q_OBJECT
 
-private:
-    MkSettingsPageBench *bench = nullptr;
-    MkWidgetIOSet *page = nullptr;
-
-    template <typename T = QLineEdit>
-    T *child(const char *name) const
-    {
-        T *found = page->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
-    static MkLaserParam *laser() { return MkSettingsManager::getInstance()->getLaserParam(); }
-    static MkFlyParam *fly() { return MkSettingsManager::getInstance()->getFlyParam(); }
-    static void setLaser(const std::function<void(MkLaserParam &)> &change)
-    {
-        MkLaserParam param = *laser();
-        change(param);
-        MkSettingsManager::getInstance()->setLaserParam(param);
-    }
-    static void setFly(const std::function<void(MkFlyParam &)> &change)
-    {
-        MkFlyParam param = *fly();
-        change(param);
-        MkSettingsManager::getInstance()->setFlyParam(param);
-    }
-
 private slots:
-    void init()
-    {
-        bench = new MkSettingsPageBench;
-        QVERIFY(bench->start());
-        MkSlotNameGuard slotNames;
-        page = new MkWidgetIOSet;
-    }
-
-    void cleanup()
-    {
-        delete page;
-        page = nullptr;
-        delete bench;
-        bench = nullptr;
-    }
+    void init() { QVERIFY(startPage()); }
+    void cleanup() { stopPage(); }
 
     void everyLeaveSaves()
     {

@@ -1,7 +1,6 @@
 #include "MkMarkingTranslator.h"
 #include "MkScreenshot.h"
-#include "MkSettingsPageBench.h"
-#include "MkSlotNameGuard.h"
+#include "MkSettingsPageFixture.h"
 #include "MkWidgetIOSet.h"
 #include "MkWidgetLaserSet.h"
 
@@ -14,46 +13,13 @@
 
 // The laser page against the fake controller: a save goes out exactly when
 // the laser-source fields changed, and leaves the IO page's fields alone.
-class tst_MkWidgetLaserSet : public QObject
+class tst_MkWidgetLaserSet : public QObject, MkSettingsPageFixture<MkWidgetLaserSet>
 {
     Q_OBJECT
 
-private:
-    MkSettingsPageBench *bench = nullptr;
-    MkWidgetLaserSet *page = nullptr;
-
-    template <typename T = QLineEdit>
-    T *child(const char *name) const
-    {
-        T *found = page->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
-    static MkLaserParam *laser() { return MkSettingsManager::getInstance()->getLaserParam(); }
-    static void setLaser(const std::function<void(MkLaserParam &)> &change)
-    {
-        MkLaserParam param = *laser();
-        change(param);
-        MkSettingsManager::getInstance()->setLaserParam(param);
-    }
-
 private slots:
-    void init()
-    {
-        bench = new MkSettingsPageBench;
-        QVERIFY(bench->start());
-        MkSlotNameGuard slotNames;
-        page = new MkWidgetLaserSet;
-    }
-
-    void cleanup()
-    {
-        delete page;
-        page = nullptr;
-        delete bench;
-        bench = nullptr;
-    }
+    void init() { QVERIFY(startPage()); }
+    void cleanup() { stopPage(); }
 
     void formAsBuilt()
     {

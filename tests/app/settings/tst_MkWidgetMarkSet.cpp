@@ -1,7 +1,6 @@
 #include "MkMarkingTranslator.h"
 #include "MkScreenshot.h"
-#include "MkSettingsPageBench.h"
-#include "MkSlotNameGuard.h"
+#include "MkSettingsPageFixture.h"
 #include "MkWidgetMarkSet.h"
 
 #include <QGroupBox>
@@ -12,46 +11,13 @@
 
 // The mark page: repeat marking, and the direction and trigger space it
 // shares with the assembly-line page.
-class tst_MkWidgetMarkSet : public QObject
+class tst_MkWidgetMarkSet : public QObject, MkSettingsPageFixture<MkWidgetMarkSet>
 {
     Q_OBJECT
 
-private:
-    MkSettingsPageBench *bench = nullptr;
-    MkWidgetMarkSet *page = nullptr;
-
-    template <typename T = QLineEdit>
-    T *child(const char *name) const
-    {
-        T *found = page->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
-    static MkFlyParam *fly() { return MkSettingsManager::getInstance()->getFlyParam(); }
-    static void setFly(const std::function<void(MkFlyParam &)> &change)
-    {
-        MkFlyParam param = *fly();
-        change(param);
-        MkSettingsManager::getInstance()->setFlyParam(param);
-    }
-
 private slots:
-    void init()
-    {
-        bench = new MkSettingsPageBench;
-        QVERIFY(bench->start());
-        MkSlotNameGuard slotNames;
-        page = new MkWidgetMarkSet;
-    }
-
-    void cleanup()
-    {
-        delete page;
-        page = nullptr;
-        delete bench;
-        bench = nullptr;
-    }
+    void init() { QVERIFY(startPage()); }
+    void cleanup() { stopPage(); }
 
     void loadThenSaveStoresNothing()
     {

@@ -1,3 +1,4 @@
+#include "MkFindChild.h"
 #include "MkMarkingTranslator.h"
 #include "MkParamRangeManager.h"
 #include "MkScreenshot.h"
@@ -29,13 +30,7 @@ private:
     MkWidgetSetting *container = nullptr;
 
     template <typename T = QWidget>
-    T *child(const char *name) const
-    {
-        T *found = container->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s", name);
-        return found;
-    }
+    T *child(const char *name) const { return mkFindChild<T>(container, name); }
     QStackedWidget *stack() const { return child<QStackedWidget>("stackedWidget"); }
     static MkFlyParam *fly() { return MkSettingsManager::getInstance()->getFlyParam(); }
 

@@ -1,3 +1,4 @@
+#include "MkFindChild.h"
 #include "MkMarkTestBench.h"
 
 #include "MkGraphicsDocument.h"
@@ -56,13 +57,7 @@ private:
     bool editorHoldsTheJob = true;
 
     template <typename T = QPushButton>
-    T *child(const char *name) const
-    {
-        T *found = page->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s on the page", name);
-        return found;
-    }
+    T *child(const char *name) const { return mkFindChild<T>(page, name); }
     QString label(const char *name) const { return child<QLabel>(name)->text(); }
     MkGraphicsTextItem *textItem() const
     {

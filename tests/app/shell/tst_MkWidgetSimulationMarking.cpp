@@ -1,4 +1,5 @@
 #include "MkAbstractGraphicsItem.h"
+#include "MkFindChild.h"
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
 #include "MkScreenshot.h"
@@ -30,13 +31,7 @@ private:
     MkWidgetSimulationMarking *view = nullptr;
 
     template <typename T = QAbstractButton>
-    T *child(const char *name) const
-    {
-        T *found = view->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no %s in the view", name);
-        return found;
-    }
+    T *child(const char *name) const { return mkFindChild<T>(view, name); }
 
     MkAbstractGraphicsItem *addRect(const QRectF &rect)
     {
