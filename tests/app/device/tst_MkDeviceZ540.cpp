@@ -103,9 +103,21 @@ void tst_MkDeviceZ540::startLink()
     connect(link.get(), &MkDeviceZ540::readyData, this, [this](const QByteArray &reply) {
         replies.append(reply);
     });
-    connect(link.get(), &MkSession::sigLinkStateChanged, this, [this](bool connected) {
-        linkStates.append(connected);
+    // The link starts connecting in its own thread as it is made: on a busy
+    // machine it can be up before this connect, its signal gone. Then the
+    // state read now stands for it, and the signal, if it still comes, is
+    // not counted twice.
+    auto skipFirstUp = std::make_shared<bool>(false);
+    connect(link.get(), &MkSession::sigLinkStateChanged, this, [this, skipFirstUp](bool connected) {
+        const bool skip = *skipFirstUp && connected;
+        *skipFirstUp = false;
+        if (!skip)
+            linkStates.append(connected);
     });
+    if (link->isConnected()) {
+        linkStates.append(true);
+        *skipFirstUp = true;
+    }
 }
 
 void tst_MkDeviceZ540::send(const QByteArray &payload)
