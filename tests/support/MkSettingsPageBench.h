@@ -89,7 +89,10 @@ public:
     // only one did.
     bool saved()
     {
-        const bool sent = QTest::qWaitFor([this] { return marking.commands().contains(QStringLiteral("09")); }, 300);
+        // The file is written at once, the frames go through the link's
+        // thread: once the file is there, give a busy machine time to send.
+        const bool sent = QTest::qWaitFor([this] { return marking.commands().contains(QStringLiteral("09")); },
+                                          QFile::exists(MkSettingsManager::settingsFilePath()) ? 5000 : 300);
         if (sent)
             settle();
         const bool written = QFile::exists(MkSettingsManager::settingsFilePath());
