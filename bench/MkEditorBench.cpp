@@ -3,6 +3,7 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkDocumentFile.h"
 #include "MkGraphicsDocument.h"
+#include "MkGraphicsResizeItem.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPainterPath>
 #include <QTest>
 
@@ -38,17 +40,40 @@ bool writeDocument(const QString &path, QString *error)
     return MkDocumentFile::save(document, path, error);
 }
 
-// Repaints of the canvas per second over frames repaints, each after step().
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Repaints of the canvas per second over frames frames: each frame runs
+// step() and shows the canvas once. A step that lets the event loop run has
+// the canvas painted there; the others get one repaint.
 template<typename Step>
 double repaintRate(QWidget *viewport, int frames, Step step)
 {
+    PaintCounter counter;
+    viewport->installEventFilter(&counter);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < frames; ++i) {
+        const int painted = counter.paints;
         step(i);
-        viewport->repaint();
+        if (counter.paints == painted)
+            viewport->repaint();
     }
-    return frames * 1000.0 / qMax<qint64>(1, timer.elapsed());
+    const qint64 elapsed = timer.elapsed();
+    viewport->removeEventFilter(&counter);
+    return frames * 1000.0 / qMax<qint64>(1, elapsed);
 }
 
 } // namespace
@@ -83,17 +108,27 @@ bool MkEditorBench::measure(const QString &folder, Result *result, QString *erro
     QApplication::processEvents();
     result->selectAllFps = repaintRate(viewport, 20, [](int) {});
 
-    // A drag of the selection by its frame, 5 pixels a step.
+    // A drag of the selection by its frame, 5 pixels a step. The moves carry
+    // the held button, as the window system's would (QTest::mouseMove sends
+    // none, and the frame would not move).
     MkAbstractGraphicsItem *grip = editor.itemList().value(Items / 2);
     const QPoint start = grip ? editor.document()->view()->mapFromScene(grip->sceneBoundingRect().center())
                               : viewport->rect().center();
+    const QPointF startPos = scene->getGraphicsResizeItem()->pos();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
-    result->dragFps = repaintRate(viewport, 30, [&](int i) {
-        QTest::mouseMove(viewport, start + QPoint(5 * (i + 1), 3 * (i + 1)));
+    QPoint at = start;
+    result->dragFps = repaintRate(viewport, 30, [&](int) {
+        at += QPoint(5, 3);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
         QApplication::processEvents();
     });
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, start + QPoint(150, 90));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
+    if (scene->getGraphicsResizeItem()->pos() == startPos) {
+        *error = QStringLiteral("the drag did not move the selection");
+        return false;
+    }
 
     timer.restart();
     editor.savefile();
