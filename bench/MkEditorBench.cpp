@@ -17,7 +17,16 @@
 #include <QPainterPath>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
+
+// MK_BENCH_FRAMES sets the frames of each repaint measure.
+int frames(int standard)
+{
+    const int asked = qEnvironmentVariableIntValue("MK_BENCH_FRAMES");
+    return asked > 0 ? asked : standard;
+}
 
 constexpr int Items = 10000;
 
@@ -58,22 +67,35 @@ protected:
 // Repaints of the canvas per second over frames frames: each frame runs
 // step() and shows the canvas once. A step that lets the event loop run has
 // the canvas painted there; the others get one repaint.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Repaints of the canvas per second over frames frames, by wall time and by
+// the CPU time of this thread: each frame runs step() and shows the canvas
+// once. A step that lets the event loop run has the canvas painted there;
+// the others get one repaint.
 template<typename Step>
-double repaintRate(QWidget *viewport, int frames, Step step)
+void repaintRate(QWidget *viewport, int frames, Step step, double *wallRate, double *cpuRate)
 {
     PaintCounter counter;
     viewport->installEventFilter(&counter);
     QElapsedTimer timer;
     timer.start();
+    const double cpu = threadCpuMs();
     for (int i = 0; i < frames; ++i) {
         const int painted = counter.paints;
         step(i);
         if (counter.paints == painted)
             viewport->repaint();
     }
-    const qint64 elapsed = timer.elapsed();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    *cpuRate = frames * 1000.0 / qMax(0.001, threadCpuMs() - cpu);
+    *wallRate = frames * 1000.0 / qMax(0.001, elapsed);
     viewport->removeEventFilter(&counter);
-    return frames * 1000.0 / qMax<qint64>(1, elapsed);
 }
 
 } // namespace
@@ -106,7 +128,7 @@ bool MkEditorBench::measure(const QString &folder, Result *result, QString *erro
     everything.addRect(scene->itemsBoundingRect().adjusted(-1, -1, 1, 1));
     scene->setSelectionArea(everything);
     QApplication::processEvents();
-    result->selectAllFps = repaintRate(viewport, 20, [](int) {});
+    repaintRate(viewport, frames(20), [](int) {}, &result->selectAllFps, &result->selectAllCpuFps);
 
     // A drag of the selection by its frame, 5 pixels a step. The moves carry
     // the held button, as the window system's would (QTest::mouseMove sends
@@ -117,12 +139,12 @@ bool MkEditorBench::measure(const QString &folder, Result *result, QString *erro
     const QPointF startPos = scene->getGraphicsResizeItem()->pos();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
     QPoint at = start;
-    result->dragFps = repaintRate(viewport, 30, [&](int) {
+    repaintRate(viewport, frames(30), [&](int) {
         at += QPoint(5, 3);
         QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
         QApplication::processEvents();
-    });
+    }, &result->dragFps, &result->dragCpuFps);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
     if (scene->getGraphicsResizeItem()->pos() == startPos) {

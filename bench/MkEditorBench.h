@@ -17,6 +17,9 @@ public:
         double openMs = -1;
         double selectAllFps = -1;
         double dragFps = -1;
+        // The same by the CPU time of the GUI thread.
+        double selectAllCpuFps = -1;
+        double dragCpuFps = -1;
         double roundTripMs = -1;
     };
 

@@ -421,10 +421,10 @@ int main(int argc, char **argv)
         if (MkEditorBench::measure(folder.path(), &result, &error)) {
             addRow(QStringLiteral("editor: %1 items (1,000 texts) open").arg(result.items),
                    QStringLiteral("%1 ms").arg(result.openMs, 0, 'f', 0), QStringLiteral("<= 1000 ms"), result.openMs <= 1000);
-            addRow(QStringLiteral("editor: repaints with all selected"), QStringLiteral("%1 /s").arg(result.selectAllFps, 0, 'f', 1),
+            addRow(QStringLiteral("editor: repaints with all selected"), QStringLiteral("%1 /s (%2 /s by CPU time)").arg(result.selectAllFps, 0, 'f', 1).arg(result.selectAllCpuFps, 0, 'f', 1),
                    QStringLiteral(">= 30 /s"), result.selectAllFps >= 30);
             addRow(QStringLiteral("editor: repaints while the selection is dragged"),
-                   QStringLiteral("%1 /s").arg(result.dragFps, 0, 'f', 1), QStringLiteral(">= 30 /s"), result.dragFps >= 30);
+                   QStringLiteral("%1 /s (%2 /s by CPU time)").arg(result.dragFps, 0, 'f', 1).arg(result.dragCpuFps, 0, 'f', 1), QStringLiteral(">= 30 /s"), result.dragFps >= 30);
             addRow(QStringLiteral("editor: save and reopen"), QStringLiteral("%1 ms").arg(result.roundTripMs, 0, 'f', 0),
                    QStringLiteral("<= 1000 ms"), result.roundTripMs <= 1000);
         } else {
