@@ -16,6 +16,19 @@
 MK_LOGGING_CATEGORY(MkAbstractGraphicsItem)
 
 namespace {
+// The cosmetic pen of each pen colour, made once: painting thousands of items
+// must not build a pen (and parse its colour) for each.
+const QPen &itemPen(int penId)
+{
+    static const QVector<QPen> pens = [] {
+        QVector<QPen> made;
+        for (int id = 1; id <= MkPenColorTable().size(); ++id)
+            made.append(QPen(QBrush(MkPenColor(id)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        return made;
+    }();
+    return pens.at(qBound(0, penId - 1, pens.size() - 1));
+}
+
 // The variable-text table keeps plain pointers to text shapes.
 void deleteShape(MkShapeBase *shape)
 {
@@ -148,8 +161,7 @@ void MkAbstractGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphics
 {
     if (!shapeBase)
         return;
-    QPen pen(QBrush(MkPenColor(shapeBase->getPenId())), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    painter->setPen(pen);
+    painter->setPen(itemPen(shapeBase->getPenId()));
     shapeBase->paint();
     const MkFillParam fill = shapeBase->getFillParam();
     if (fill.isEnableBorder)

@@ -39,6 +39,12 @@ const QStringList &MkPenColorTable()
 
 QColor MkPenColor(int penId)
 {
-    const int index = qBound(0, penId - 1, penColorTable.size() - 1);
-    return QColor(penColorTable.at(index));
+    // Parsed once: every item asks for its colour each time it is painted.
+    static const QVector<QColor> colors = [] {
+        QVector<QColor> parsed;
+        for (const QString &name : penColorTable)
+            parsed.append(QColor(name));
+        return parsed;
+    }();
+    return colors.at(qBound(0, penId - 1, colors.size() - 1));
 }
