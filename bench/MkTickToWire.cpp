@@ -10,8 +10,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -20,17 +22,27 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
+// Runs an event loop as the program does, so that calls queued from other
+// threads are served as they come; the condition is looked at every
+// millisecond.
 bool waitFor(const std::function<bool()> &condition, int ms)
 {
+    if (condition())
+        return true;
     QElapsedTimer timer;
     timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    bool met = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
+        met = condition();
+        if (met || timer.elapsed() > ms)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    return met;
 }
 
 double msBetween(Clock::time_point from, Clock::time_point to)
@@ -83,26 +95,27 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
         *error = QStringLiteral("cannot write ipConfig.ini");
     }
 
-    for (int run = 0; ok && run < runs; ++run) {
-        auto *device = new MkDeviceZ540Mark;
-        if (!waitFor([device]() { return device->isLinkUp(); }, 5000)) {
-            *error = QStringLiteral("the link did not connect");
-            delete device;
-            ok = false;
-            break;
-        }
-        // A repeat tick comes on a link that has been quiet: the pens and
-        // parameters sent when it connected are out, their pauses over.
-        if (!waitFor([device]() { return device->link()->queuedFrames() == 0; }, 5000)) {
-            *error = QStringLiteral("the link did not send the parameters");
-            delete device;
+    // One device marks every run, as the repeat timer does; each mark is
+    // stopped once its first point packet has arrived. The first mark is not
+    // a repeat and is not counted.
+    MkDeviceZ540Mark *device = ok ? new MkDeviceZ540Mark : nullptr;
+    if (ok && !waitFor([device]() { return device->isLinkUp(); }, 5000)) {
+        *error = QStringLiteral("the link did not connect");
+        ok = false;
+    }
+    if (ok)
+        device->setShapeManager(document);
+    for (int run = -1; ok && run < runs; ++run) {
+        // A repeat tick comes on a link that has been quiet: the frames
+        // before it are out, their pauses over.
+        if (!waitFor([device]() { return !device->isBusy() && device->link()->queuedFrames() == 0; }, 5000)) {
+            *error = QStringLiteral("the link did not quieten");
             ok = false;
             break;
         }
         QElapsedTimer quiet;
         quiet.start();
         waitFor([&quiet]() { return quiet.elapsed() >= 20; }, 1000);
-        device->setShapeManager(document);
         firstFrame = 0;
         firstPoints = 0;
 
@@ -111,18 +124,20 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
         const Clock::time_point requested = Clock::now();
         if (!waitFor([&]() { return firstPoints.load() != 0; }, 60000)) {
             *error = QStringLiteral("no point packet arrived");
-            delete device;
             ok = false;
             break;
         }
+        device->stopMark();
+        if (run < 0)
+            continue;
         Result result;
         result.requestMs = msBetween(tick, requested);
         result.firstFrameMs = msBetween(tick, Clock::time_point(Clock::duration(firstFrame.load())));
         result.firstPointsMs = msBetween(tick, Clock::time_point(Clock::duration(firstPoints.load())));
         results->append(result);
-        // Dropping the device ends its link; the packets still queued are not sent.
-        delete device;
     }
+    // Dropping the device ends its link.
+    delete device;
 
     QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
     controllerThread.quit();

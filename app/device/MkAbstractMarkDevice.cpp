@@ -47,6 +47,9 @@ struct MkAbstractMarkDevice::BuildTask
     MkPathRecordList list;
     quint64 points = 0;
     MkPathBuilder::Outcome outcome = MkPathBuilder::Cancelled;
+    // The figures of the job before, and this job's once it is counted.
+    std::shared_ptr<const MkPathCounts> knownCounts;
+    std::shared_ptr<MkPathCounts> counts = std::make_shared<MkPathCounts>();
 
     // A streamed job: what the worker hands over, under the mutex.
     bool stream = false;
@@ -165,6 +168,8 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
         task->builder.setLens(task->lens.get());
     }
     task->builder.setCancelFlag(&task->cancel);
+    task->knownCounts = pathCounts;
+    task->builder.setCounts(task->knownCounts.get(), task->counts.get());
 
     task->stream = streamsPaths();
 
@@ -247,6 +252,7 @@ void MkAbstractMarkDevice::takeArrivals(const std::shared_ptr<BuildTask> &task)
         if (!counted)
             return;
         task->announced = true;
+        pathCounts = task->counts;
         buildingList.clear();
         builtPoints = count.points;
         streamed = count;
@@ -291,6 +297,7 @@ void MkAbstractMarkDevice::finishBuild(BuildTask &task)
 {
     if (task.outcome == MkPathBuilder::Cancelled)
         return;
+    pathCounts = task.counts;
     if (task.outcome == MkPathBuilder::TooLarge) {
         const QString detail = tr("%1 points, at most %2").arg(task.points).arg(PointCap);
         qCWarning(lcMk) << "job refused:" << task.points << "points, more than" << PointCap;

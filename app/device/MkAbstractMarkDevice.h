@@ -285,6 +285,8 @@ private:
     bool triggerDelayOn;
     QTimer *triggerDelayTimer;
     std::shared_ptr<BuildTask> buildTask;
+    // What each object of the last job counted, for the next job.
+    std::shared_ptr<const MkPathCounts> pathCounts;
     bool streaming;
     MkPathBuilder::Count streamed;
     QPointer<QThread> buildThread;

@@ -81,6 +81,12 @@ void MkPathBuilder::setCancelFlag(const std::atomic<bool> *flag)
     cancelFlag = flag;
 }
 
+void MkPathBuilder::setCounts(const MkPathCounts *known, MkPathCounts *fresh)
+{
+    knownCounts = known;
+    freshCounts = fresh;
+}
+
 bool MkPathBuilder::cancelled() const
 {
     return cancelFlag && cancelFlag->load(std::memory_order_relaxed);
@@ -218,7 +224,15 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
     for (const auto &object : qAsConst(objects)) {
         if (cancelled())
             return Cancelled;
-        total.points += countObject(*object.first, object.second, &total.packets);
+        const Pen values = pen(object.first->penId);
+        const MkPathCounts::Context context{values.step, values.cornerDelay, preview, object.second};
+        MkPathCounts::Figures figures;
+        if (!knownCounts || !knownCounts->find(*object.first, context, &figures))
+            figures.points = countObject(*object.first, object.second, &figures.packets);
+        if (freshCounts)
+            freshCounts->insert(*object.first, context, figures);
+        total.points += figures.points;
+        total.packets += figures.packets;
     }
     if (points)
         *points = total.points;

@@ -2,6 +2,7 @@
 #define MKPATHBUILDER_H
 
 #include "MkMarkGraph.h"
+#include "MkPathCounts.h"
 #include "MkPathRecord.h"
 
 #include <QHash>
@@ -46,6 +47,10 @@ public:
     void setLens(MkLensCorrection *lens);
     // Checked while building; once set, the build ends as Cancelled.
     void setCancelFlag(const std::atomic<bool> *flag);
+    // stream and build take an object's figures from known when it holds
+    // them instead of counting it, and record every object's in fresh; either
+    // may be null (neither is owned).
+    void setCounts(const MkPathCounts *known, MkPathCounts *fresh);
 
     // What a job sends, counted without building it: records, points and
     // point packets (one per started MaxPacketPoints of each polyline).
@@ -104,6 +109,8 @@ private:
     Pen missingPen;
     MkLensCorrection *lens = nullptr;
     const std::atomic<bool> *cancelFlag = nullptr;
+    const MkPathCounts *knownCounts = nullptr;
+    MkPathCounts *freshCounts = nullptr;
 };
 
 #endif // MKPATHBUILDER_H

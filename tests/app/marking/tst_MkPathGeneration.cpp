@@ -4,6 +4,8 @@
 #include "MkGraphicsItemFactory.h"
 #include "MkGraphicsScene.h"
 #include "MkLensCorrection.h"
+#include "MkPathBuilder.h"
+#include "MkPathCounts.h"
 #include "MkPixmap.h"
 #include "MkProgramFolder.h"
 #include "MkRectItemFactory.h"
@@ -40,6 +42,7 @@ private slots:
     void lensCorrectionLoadsOrRebuildsTable();
     void damagedLensFileIsKeptAside();
     void graphPastThePointCapBuildsNothing();
+    void countsOfTheJobBeforeServeUnchangedObjectsOnly();
     void imagePointsAreMarkedWithTheDocument();
 
 private:
@@ -351,6 +354,59 @@ void tst_MkPathGeneration::graphPastThePointCapBuildsNothing()
     // Counted before anything is built: no record, no memory spent.
     QVERIFY(device.getBuildingList().records.isEmpty());
     QCOMPARE(device.pointsBuilt(), quint64(0));
+}
+
+// A job takes an object's figures from the job before only while the object
+// holds the very same outline and hatch data and pen step, corner delay and
+// preview are the same; everything else is counted afresh.
+void tst_MkPathGeneration::countsOfTheJobBeforeServeUnchangedObjectsOnly()
+{
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {poly({{0, 0}, {100, 0}, {100, 50}})}, {QLineF(0, 10, 80, 10)}));
+    graph.objects.append(object(1, {poly({{0, 0}, {0, 600}})}));
+    MkPathBuilder builder;
+    builder.setPen(1, {1.0f, 20});
+
+    auto count = [](MkPathBuilder builder, const MkMarkGraph &graph, const MkPathCounts *known,
+                    MkPathCounts *fresh) {
+        builder.setCounts(known, fresh);
+        MkPathBuilder::Count total;
+        const MkPathBuilder::Outcome outcome = builder.stream(
+                &graph, nullptr, MkAbstractMarkDevice::PointCap, [&total](const MkPathBuilder::Count &c) { total = c; },
+                [](QVector<MkPathRecord> &) {}, nullptr);
+        return outcome == MkPathBuilder::Built ? total : MkPathBuilder::Count();
+    };
+    const MkPathBuilder::Count plain = count(builder, graph, nullptr, nullptr);
+    QVERIFY(plain.points > 0);
+
+    // Figures no object really has show where they were taken.
+    MkPathCounts known;
+    for (const MkMarkObject &o : qAsConst(graph.objects))
+        known.insert(o, {1.0f, 20, false, true}, {1000, 7});
+    MkPathCounts fresh;
+    const MkPathBuilder::Count taken = count(builder, graph, &known, &fresh);
+    QCOMPARE(taken.points, quint64(2000));
+    QCOMPARE(taken.packets, quint64(14));
+    QCOMPARE(taken.records, 2);
+    QCOMPARE(fresh.size(), 2);
+
+    // Same values in data of its own: counted again.
+    MkMarkGraph copied = graph;
+    copied.objects[0].fillLines = QVector<QLineF>{graph.objects[0].fillLines.first()};
+    QCOMPARE(copied.objects[0].fillLines, graph.objects[0].fillLines);
+    MkMarkGraph first;
+    first.objects.append(copied.objects[0]);
+    QCOMPARE(count(builder, copied, &known, nullptr).points, count(builder, first, nullptr, nullptr).points + 1000);
+
+    MkPathBuilder slower = builder;
+    slower.setPen(1, {2.0f, 20});
+    QCOMPARE(count(slower, graph, &known, nullptr).points, count(slower, graph, nullptr, nullptr).points);
+    MkPathBuilder sharper = builder;
+    sharper.setPen(1, {1.0f, 40});
+    QCOMPARE(count(sharper, graph, &known, nullptr).points, count(sharper, graph, nullptr, nullptr).points);
+    MkPathBuilder preview = builder;
+    preview.setPreview(true);
+    QCOMPARE(count(preview, graph, &known, nullptr).points, count(preview, graph, nullptr, nullptr).points);
 }
 
 void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()

@@ -1,0 +1,45 @@
+#include "MkPathCounts.h"
+
+namespace {
+
+bool sameContext(const MkPathCounts::Context &a, const MkPathCounts::Context &b)
+{
+    return a.step == b.step && a.cornerDelay == b.cornerDelay && a.preview == b.preview
+           && a.shortenFill == b.shortenFill;
+}
+
+} // namespace
+
+MkPathCounts::Key MkPathCounts::keyOf(const MkMarkObject &object)
+{
+    // The first element's address names the shared block of each list.
+    return Key(object.outline.isEmpty() ? nullptr : &object.outline.constFirst(),
+               object.fillLines.isEmpty() ? nullptr : object.fillLines.constData());
+}
+
+bool MkPathCounts::find(const MkMarkObject &object, const Context &context, Figures *figures) const
+{
+    const Key key = keyOf(object);
+    // Nothing to mark: counted at once anyway.
+    if (!key.first && !key.second)
+        return false;
+    const auto it = entries.constFind(key);
+    if (it == entries.constEnd() || !sameContext(it->context, context)
+        || !it->outline.isSharedWith(object.outline) || !it->fillLines.isSharedWith(object.fillLines))
+        return false;
+    *figures = it->figures;
+    return true;
+}
+
+void MkPathCounts::insert(const MkMarkObject &object, const Context &context, const Figures &figures)
+{
+    const Key key = keyOf(object);
+    if (!key.first && !key.second)
+        return;
+    entries.insert(key, Entry{object.outline, object.fillLines, context, figures});
+}
+
+int MkPathCounts::size() const
+{
+    return entries.size();
+}
