@@ -329,6 +329,11 @@ QString MkLensCorrection::getErrorString() const
     return m_errorString;
 }
 
+bool MkLensCorrection::sameTable(const MkLensCorrection &other) const
+{
+    return std::memcmp(m_table, other.m_table, sizeof(m_table)) == 0;
+}
+
 bool MkLensCorrection::loadLens() const
 {
     return m_tableLoaded;

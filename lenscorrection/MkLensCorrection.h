@@ -53,6 +53,8 @@ public:
 
     bool loadLens() const;
     void setLensLoad(bool loaded);
+    // Whether both hold the same table, so that they correct every point alike.
+    bool sameTable(const MkLensCorrection &other) const;
 
 private:
     MkLensCorrection();

@@ -39,7 +39,7 @@ struct MkAbstractMarkDevice::BuildTask
     std::atomic<bool> cancel{false};
     MkPathBuilder builder;
     // A private copy of the lens table: the shared one is not thread-safe.
-    std::unique_ptr<MkLensCorrection> lens;
+    std::shared_ptr<MkLensCorrection> lens;
     MkMarkGraph graph;
     MkMarkGraph image;
     bool hasGraph = false;
@@ -50,6 +50,9 @@ struct MkAbstractMarkDevice::BuildTask
     // The figures of the job before, and this job's once it is counted.
     std::shared_ptr<const MkPathCounts> knownCounts;
     std::shared_ptr<MkPathCounts> counts = std::make_shared<MkPathCounts>();
+    // The first record of the job before, and this job's.
+    std::shared_ptr<const MkPathBuilder::Lead> knownLead;
+    std::shared_ptr<MkPathBuilder::Lead> lead = std::make_shared<MkPathBuilder::Lead>();
 
     // A streamed job: what the worker hands over, under the mutex.
     bool stream = false;
@@ -170,6 +173,10 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
     task->builder.setCancelFlag(&task->cancel);
     task->knownCounts = pathCounts;
     task->builder.setCounts(task->knownCounts.get(), task->counts.get());
+    // The first record of the job before serves only when built through the same table.
+    if (lead && (leadLens ? task->lens && leadLens->sameTable(*task->lens) : !task->lens))
+        task->knownLead = lead;
+    task->builder.setLead(task->knownLead.get(), task->lead.get());
 
     task->stream = streamsPaths();
 
@@ -266,8 +273,21 @@ void MkAbstractMarkDevice::takeArrivals(const std::shared_ptr<BuildTask> &task)
     }
     if (records.isEmpty())
         return;
+    // The worker settles the first record before it hands it over.
+    takeLead(*task);
     buildingList.records += records;
     pathsArrived(records);
+}
+
+void MkAbstractMarkDevice::takeLead(const BuildTask &task)
+{
+    if (task.lead->held) {
+        lead = task.lead;
+        leadLens = task.lens;
+    } else {
+        lead.reset();
+        leadLens.reset();
+    }
 }
 
 bool MkAbstractMarkDevice::streamsPaths() const
@@ -298,6 +318,8 @@ void MkAbstractMarkDevice::finishBuild(BuildTask &task)
     if (task.outcome == MkPathBuilder::Cancelled)
         return;
     pathCounts = task.counts;
+    if (task.outcome == MkPathBuilder::Built)
+        takeLead(task);
     if (task.outcome == MkPathBuilder::TooLarge) {
         const QString detail = tr("%1 points, at most %2").arg(task.points).arg(PointCap);
         qCWarning(lcMk) << "job refused:" << task.points << "points, more than" << PointCap;

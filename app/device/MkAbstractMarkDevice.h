@@ -252,6 +252,8 @@ private:
     void finishBuild(BuildTask &task);
     // Hands the records built so far of a streamed job on (GUI thread).
     void takeArrivals(const std::shared_ptr<BuildTask> &task);
+    // Keeps the first record of the task's job for the next job.
+    void takeLead(const BuildTask &task);
     // Ends the build in progress; with wait, once its thread has stopped.
     void cancelBuild(bool wait);
     MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
@@ -287,6 +289,10 @@ private:
     std::shared_ptr<BuildTask> buildTask;
     // What each object of the last job counted, for the next job.
     std::shared_ptr<const MkPathCounts> pathCounts;
+    // The first record of the last job, and the lens table it was built
+    // through (null: none).
+    std::shared_ptr<const MkPathBuilder::Lead> lead;
+    std::shared_ptr<const MkLensCorrection> leadLens;
     bool streaming;
     MkPathBuilder::Count streamed;
     QPointer<QThread> buildThread;

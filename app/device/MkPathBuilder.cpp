@@ -87,6 +87,12 @@ void MkPathBuilder::setCounts(const MkPathCounts *known, MkPathCounts *fresh)
     freshCounts = fresh;
 }
 
+void MkPathBuilder::setLead(const Lead *known, Lead *fresh)
+{
+    knownLead = known;
+    freshLead = fresh;
+}
+
 bool MkPathBuilder::cancelled() const
 {
     return cancelFlag && cancelFlag->load(std::memory_order_relaxed);
@@ -205,6 +211,14 @@ MkPathBuilder::Outcome MkPathBuilder::build(const MkMarkGraph *graph, const MkMa
     return outcome;
 }
 
+bool MkPathBuilder::sameLead(const Lead &lead, const MkMarkObject &object, const MkPathCounts::Context &context)
+{
+    return lead.object.outline.isSharedWith(object.outline) && lead.object.fillLines.isSharedWith(object.fillLines)
+           && lead.object.penId == object.penId && lead.context.step == context.step
+           && lead.context.cornerDelay == context.cornerDelay && lead.context.preview == context.preview
+           && lead.context.shortenFill == context.shortenFill;
+}
+
 MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
                                              const std::function<void(const Count &)> &counted,
                                              const std::function<void(QVector<MkPathRecord> &)> &built,
@@ -221,11 +235,14 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
 
     Count total;
     total.records = objects.size();
+    MkPathCounts::Context firstContext;
     for (const auto &object : qAsConst(objects)) {
         if (cancelled())
             return Cancelled;
         const Pen values = pen(object.first->penId);
         const MkPathCounts::Context context{values.step, values.cornerDelay, preview, object.second};
+        if (&object == &objects.first())
+            firstContext = context;
         MkPathCounts::Figures figures;
         if (!knownCounts || !knownCounts->find(*object.first, context, &figures))
             figures.points = countObject(*object.first, object.second, &figures.packets);
@@ -240,12 +257,25 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
         return TooLarge;
     counted(total);
 
-    // Each record is handed out as soon as it is built.
+    // Each record is handed out as soon as it is built; the first one may
+    // be the one built for the job before.
     for (const auto &object : qAsConst(objects)) {
         MkPathRecordList list;
-        buildObject(*object.first, object.second, list);
+        const bool first = &object == &objects.first();
+        if (first && knownLead && knownLead->held && sameLead(*knownLead, *object.first, firstContext)) {
+            list.records.append(knownLead->record);
+            list.pointCount = knownLead->record.pointCount(preview);
+        } else {
+            buildObject(*object.first, object.second, list);
+        }
         if (cancelled())
             return Cancelled;
+        if (first && freshLead && list.pointCount <= LeadPoints) {
+            freshLead->object = *object.first;
+            freshLead->context = firstContext;
+            freshLead->record = list.records.first();
+            freshLead->held = true;
+        }
         built(list.records);
     }
     return Built;

@@ -52,6 +52,24 @@ public:
     // may be null (neither is owned).
     void setCounts(const MkPathCounts *known, MkPathCounts *fresh);
 
+    // The record of a job's first object, kept so that the next job can send
+    // it at once: it holds the object (and so its data) and how it was built.
+    struct Lead
+    {
+        MkMarkObject object;
+        MkPathCounts::Context context;
+        MkPathRecord record;
+        bool held = false;
+    };
+    // Points of a first object's record that is kept at most.
+    static constexpr quint64 LeadPoints = quint64(1) << 18;
+    // stream takes the first object's record from known when the object
+    // holds the same outline and hatch data and is built alike (the caller
+    // sees to the lens table being the same), and keeps a first record of at
+    // most LeadPoints points in fresh before it hands it out; either may be
+    // null (neither is owned).
+    void setLead(const Lead *known, Lead *fresh);
+
     // What a job sends, counted without building it: records, points and
     // point packets (one per started MaxPacketPoints of each polyline).
     struct Count
@@ -99,6 +117,7 @@ public:
 
 private:
     bool cancelled() const;
+    static bool sameLead(const Lead &lead, const MkMarkObject &object, const MkPathCounts::Context &context);
     // Visits each outline segment as (p0, p1, ends in step units, next point
     // or null); returns false when the visitor stops.
     template<typename Visit>
@@ -111,6 +130,8 @@ private:
     const std::atomic<bool> *cancelFlag = nullptr;
     const MkPathCounts *knownCounts = nullptr;
     MkPathCounts *freshCounts = nullptr;
+    const Lead *knownLead = nullptr;
+    Lead *freshLead = nullptr;
 };
 
 #endif // MKPATHBUILDER_H

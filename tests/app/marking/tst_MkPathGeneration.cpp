@@ -43,6 +43,8 @@ private slots:
     void damagedLensFileIsKeptAside();
     void graphPastThePointCapBuildsNothing();
     void countsOfTheJobBeforeServeUnchangedObjectsOnly();
+    void repeatMarkBuildsTheFirstObjectAgainOnlyWhenItChanged_data();
+    void repeatMarkBuildsTheFirstObjectAgainOnlyWhenItChanged();
     void imagePointsAreMarkedWithTheDocument();
 
 private:
@@ -407,6 +409,68 @@ void tst_MkPathGeneration::countsOfTheJobBeforeServeUnchangedObjectsOnly()
     MkPathBuilder preview = builder;
     preview.setPreview(true);
     QCOMPARE(count(preview, graph, &known, nullptr).points, count(preview, graph, nullptr, nullptr).points);
+}
+
+void tst_MkPathGeneration::repeatMarkBuildsTheFirstObjectAgainOnlyWhenItChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"nothing", "object", "pen speed", "corner delay", "lens table"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// The first record of a mark is kept for the next one: a repeat mark takes it
+// while nothing it was built from has changed, and otherwise builds what a
+// device that never marked before builds.
+void tst_MkPathGeneration::repeatMarkBuildsTheFirstObjectAgainOnlyWhenItChanged()
+{
+    QFETCH(QString, change);
+    MkPenMap *pens = MkSettingsManager::getInstance()->getPens();
+    (*pens)[1] = pen(200, 20);
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {poly({{20000, 0}, {20000, 500}, {20500, 500}})}, {QLineF(20000, 100, 20400, 100)}));
+    graph.objects.append(object(1, {poly({{0, 0}, {0, 600}})}));
+
+    auto mark = [&graph](MkAbstractMarkDevice &device) {
+        device.lensCorrection = true;
+        device.setMarkGraph(true, &graph);
+        device.startMark();
+        if (!QTest::qWaitFor([&device]() { return !device.isBuilding(); }, 5000))
+            return MkPathRecordList();
+        return device.getBuildingList();
+    };
+    MkAbstractMarkDevice device;
+    const MkPathRecordList before = mark(device);
+    QCOMPARE(before.records.size(), 2);
+
+    if (change == QLatin1String("object")) {
+        graph.objects[0].fillLines = {QLineF(20000, 200, 20400, 200)};
+    } else if (change == QLatin1String("pen speed")) {
+        (*pens)[1] = pen(400, 20);
+    } else if (change == QLatin1String("corner delay")) {
+        (*pens)[1] = pen(200, 60);
+    } else if (change == QLatin1String("lens table")) {
+        MkLensParam param = MkLensCorrection::instance()->Param();
+        param.scale[0] = 1.01f;
+        MkLensCorrection::instance()->setParam(param);
+        MkLensCorrection::instance()->refCorrection();
+    }
+    const MkPathRecordList after = mark(device);
+    MkAbstractMarkDevice fresh;
+    const MkPathRecordList expected = mark(fresh);
+    QCOMPARE(after.records.size(), 2);
+    QCOMPARE(after.pointCount, expected.pointCount);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(after.records[i].pen, expected.records[i].pen);
+        QCOMPARE(after.records[i].outlineLines, expected.records[i].outlineLines);
+        QCOMPARE(after.records[i].fillLines, expected.records[i].fillLines);
+    }
+    const MkPathRecord &first = after.records.first();
+    if (change == QLatin1String("nothing")) {
+        QVERIFY(first.outlineLines.isSharedWith(before.records.first().outlineLines));
+    } else {
+        QVERIFY(first.outlineLines != before.records.first().outlineLines
+                || first.fillLines != before.records.first().fillLines);
+    }
 }
 
 void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
