@@ -61,6 +61,15 @@ struct MkAbstractMarkDevice::BuildTask
     MkPathBuilder::Count count;
     QVector<MkPathRecord> arrived;
     bool notified = false;
+    // A real mark's records are not kept once it counts more than
+    // BuildAhead points (decided by the worker before it hands any over);
+    // the worker then waits on room while more than BuildAhead points
+    // handed over are not sent yet.
+    bool realMark = false;
+    bool keepPaths = true;
+    quint64 handed = 0;
+    quint64 sent = 0;
+    QWaitCondition room;
     // GUI thread: MarkReady was reported.
     bool announced = false;
 };
@@ -179,6 +188,11 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
     task->builder.setLead(task->knownLead.get(), task->lead.get());
 
     task->stream = streamsPaths();
+    task->realMark = task->stream && mode == MarkMode;
+    // One object can be most of a job: a large one goes out in parts. Only a
+    // job that is not kept has an object that large.
+    if (task->realMark)
+        task->builder.setPartPoints(BuildAhead);
 
     // The worker touches the task only, so a cancelled one may run out on its
     // own; what it hands over reaches the device through the thread object,
@@ -205,6 +219,7 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
                         QMutexLocker locker(&task->mutex);
                         task->counted = true;
                         task->count = count;
+                        task->keepPaths = !task->realMark || count.points <= BuildAhead;
                         task->notified = true;
                     }
                     notify();
@@ -213,12 +228,19 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
                     bool wake = false;
                     {
                         QMutexLocker locker(&task->mutex);
+                        for (const MkPathRecord &record : qAsConst(records))
+                            task->handed += record.pointCount(false);
                         task->arrived += records;
                         wake = !task->notified;
                         task->notified = true;
                     }
                     if (wake)
                         notify();
+                    if (task->keepPaths)
+                        return;
+                    QMutexLocker locker(&task->mutex);
+                    while (!task->cancel && task->handed - task->sent > BuildAhead)
+                        task->room.wait(&task->mutex);
                 },
                 &task->points);
     });
@@ -247,6 +269,7 @@ void MkAbstractMarkDevice::takeArrivals(const std::shared_ptr<BuildTask> &task)
         return;
     QVector<MkPathRecord> records;
     bool counted = false;
+    bool keep = true;
     MkPathBuilder::Count count;
     {
         QMutexLocker locker(&task->mutex);
@@ -254,6 +277,7 @@ void MkAbstractMarkDevice::takeArrivals(const std::shared_ptr<BuildTask> &task)
         task->notified = false;
         counted = task->counted;
         count = task->count;
+        keep = task->keepPaths;
     }
     if (!task->announced) {
         if (!counted)
@@ -275,7 +299,8 @@ void MkAbstractMarkDevice::takeArrivals(const std::shared_ptr<BuildTask> &task)
         return;
     // The worker settles the first record before it hands it over.
     takeLead(*task);
-    buildingList.records += records;
+    if (keep)
+        buildingList.records += records;
     pathsArrived(records);
 }
 
@@ -313,6 +338,26 @@ const MkPathBuilder::Count &MkAbstractMarkDevice::streamCount() const
     return streamed;
 }
 
+bool MkAbstractMarkDevice::keepsPaths() const
+{
+    if (!buildTask)
+        return true;
+    QMutexLocker locker(&buildTask->mutex);
+    return buildTask->keepPaths;
+}
+
+void MkAbstractMarkDevice::pathsSent(quint64 points)
+{
+    if (!buildTask)
+        return;
+    QMutexLocker locker(&buildTask->mutex);
+    if (buildTask->keepPaths)
+        return;
+    buildTask->sent = points;
+    if (buildTask->handed - buildTask->sent <= BuildAhead)
+        buildTask->room.wakeAll();
+}
+
 void MkAbstractMarkDevice::finishBuild(BuildTask &task)
 {
     if (task.outcome == MkPathBuilder::Cancelled)
@@ -343,7 +388,11 @@ void MkAbstractMarkDevice::cancelBuild(bool wait)
     streaming = false;
     if (!buildTask)
         return;
-    buildTask->cancel = true;
+    {
+        QMutexLocker locker(&buildTask->mutex);
+        buildTask->cancel = true;
+        buildTask->room.wakeAll();
+    }
     buildTask.reset();
     // The builder looks at the flag between segments.
     if (wait && buildThread)

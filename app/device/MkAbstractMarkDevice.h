@@ -81,6 +81,10 @@ public:
     // on top when the timer is stretched to it (ms).
     static constexpr int MinRepeatInterval = 300;
     static constexpr int RepeatMargin = 150;
+    // A real mark of more points is never held whole: its records go once
+    // sent, an object of more points is built and sent in parts, and the
+    // builder stays at most this many points ahead of the link.
+    static constexpr quint64 BuildAhead = quint64(1) << 19;
 
     explicit MkAbstractMarkDevice(QObject *parent = nullptr);
     ~MkAbstractMarkDevice() override;
@@ -237,6 +241,15 @@ protected:
     bool isStreaming() const;
     // What the job being streamed counts.
     const MkPathBuilder::Count &streamCount() const;
+    // Whether the records of the job being built are kept in the building
+    // list (and may be sent again, as each preview pass does). Those of a
+    // streamed real mark of more than BuildAhead points are not: they go once
+    // sent, the device reports the points it has let go with pathsSent, and
+    // the builder waits while it is more than BuildAhead points ahead.
+    bool keepsPaths() const;
+    void pathsSent(quint64 points);
+    // Ends the build in progress; with wait, once its thread has stopped.
+    void cancelBuild(bool wait);
 
     MkPathRecordList sendingList;
     MkPathRecordList buildingList;
@@ -254,8 +267,6 @@ private:
     void takeArrivals(const std::shared_ptr<BuildTask> &task);
     // Keeps the first record of the task's job for the next job.
     void takeLead(const BuildTask &task);
-    // Ends the build in progress; with wait, once its thread has stopped.
-    void cancelBuild(bool wait);
     MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
     void restartRepeatTimer();
 

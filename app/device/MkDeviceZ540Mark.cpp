@@ -188,13 +188,15 @@ void MkDeviceZ540Mark::feedLink()
         if (payload.isEmpty()) {
             // The next record is still being built.
             if (!job->atEnd())
-                return;
+                break;
             job.reset();
             flushDeferred();
             return;
         }
         emit controller->writeDatagram(payload);
     }
+    if (job)
+        pathsSent(job->sentPoints());
 }
 
 void MkDeviceZ540Mark::stateReadyMark()
@@ -226,7 +228,8 @@ bool MkDeviceZ540Mark::streamsPaths() const
 
 void MkDeviceZ540Mark::pathsArrived(const QVector<MkPathRecord> &records)
 {
-    sendingList.records += records;
+    if (keepsPaths())
+        sendingList.records += records;
     if (job) {
         job->append(records);
         feedLink();
@@ -251,6 +254,9 @@ void MkDeviceZ540Mark::stateMarkDone()
     replyTimer->stop();
     if (job) {
         qCWarning(lcMk) << "mark done before the whole job was sent; the rest is dropped";
+        // What a real mark has not built yet is never sent.
+        if (!keepsPaths())
+            cancelBuild(false);
         job.reset();
         controller->dropQueued();
         flushDeferred();

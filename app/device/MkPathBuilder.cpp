@@ -93,6 +93,11 @@ void MkPathBuilder::setLead(const Lead *known, Lead *fresh)
     freshLead = fresh;
 }
 
+void MkPathBuilder::setPartPoints(quint64 points)
+{
+    partPoints = points;
+}
+
 bool MkPathBuilder::cancelled() const
 {
     return cancelFlag && cancelFlag->load(std::memory_order_relaxed);
@@ -148,15 +153,37 @@ quint64 MkPathBuilder::countObject(const MkMarkObject &object, bool shortenFill,
 
 quint64 MkPathBuilder::buildObject(const MkMarkObject &object, bool shortenFill, MkPathRecordList &list) const
 {
+    const quint64 count = buildRecord(object, shortenFill, 0, 0,
+                                      [&list](MkPathRecord &record) { list.records.append(record); });
+    list.pointCount += count;
+    return count;
+}
+
+quint64 MkPathBuilder::buildRecord(const MkMarkObject &object, bool shortenFill, quint64 partSize,
+                                   quint64 wholePoints, const std::function<void(MkPathRecord &)> &handOut) const
+{
     MkPathRecord record;
     record.pen = object.penId;
+    if (partSize > 0)
+        record.wholePoints = wholePoints;
     const Pen values = pen(object.penId);
     const double step = values.step;
-    QVector<MkPolyline> &outlineTarget = preview ? record.previewLines : record.outlineLines;
     quint64 count = 0;
+    quint64 partCount = 0;
 
-    auto append = [&](const MkPolyline &line, QVector<MkPolyline> &target) {
+    // Outline polylines come before fill polylines, so a part that ends
+    // after either keeps the order of the whole record.
+    auto append = [&](const MkPolyline &line, bool fill) {
+        if (partSize > 0 && partCount >= partSize) {
+            handOut(record);
+            record = MkPathRecord();
+            record.pen = object.penId;
+            record.continued = true;
+            partCount = 0;
+        }
+        QVector<MkPolyline> &target = fill ? record.fillLines : preview ? record.previewLines : record.outlineLines;
         count += quint64(line.size());
+        partCount += quint64(line.size());
         if (lens)
             appendCorrectedPolyline(line, target, step, lens);
         else
@@ -173,7 +200,7 @@ quint64 MkPathBuilder::buildObject(const MkMarkObject &object, bool shortenFill,
             appendCornerDelay(angle, values.cornerDelay, line);
         if (preview)
             line.insert(line.size(), PreviewDwell, line.last());
-        append(line, outlineTarget);
+        append(line, false);
         return true;
     });
 
@@ -186,12 +213,11 @@ quint64 MkPathBuilder::buildObject(const MkMarkObject &object, bool shortenFill,
                 shortenLine(line);
             append(rasterizeLine(toStep(line.x1() / step), toStep(line.y1() / step), toStep(line.x2() / step),
                                  toStep(line.y2() / step)),
-                   record.fillLines);
+                   true);
         }
     }
 
-    list.records.append(record);
-    list.pointCount += count;
+    handOut(record);
     return count;
 }
 
@@ -236,6 +262,8 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
     Count total;
     total.records = objects.size();
     MkPathCounts::Context firstContext;
+    QVector<quint64> sizes;
+    sizes.reserve(objects.size());
     for (const auto &object : qAsConst(objects)) {
         if (cancelled())
             return Cancelled;
@@ -248,6 +276,7 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
             figures.points = countObject(*object.first, object.second, &figures.packets);
         if (freshCounts)
             freshCounts->insert(*object.first, context, figures);
+        sizes.append(figures.points);
         total.points += figures.points;
         total.packets += figures.packets;
     }
@@ -257,26 +286,35 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
         return TooLarge;
     counted(total);
 
-    // Each record is handed out as soon as it is built; the first one may
-    // be the one built for the job before.
-    for (const auto &object : qAsConst(objects)) {
-        MkPathRecordList list;
-        const bool first = &object == &objects.first();
+    // Each record is handed out as soon as it is built, a large one in parts;
+    // the first one may be the one built for the job before.
+    for (int i = 0; i < objects.size(); ++i) {
+        const auto &object = objects.at(i);
+        const bool first = i == 0;
+        const quint64 partSize = partPoints > 0 && sizes.at(i) > partPoints ? partPoints : 0;
+        QVector<MkPathRecord> records;
         if (first && knownLead && knownLead->held && sameLead(*knownLead, *object.first, firstContext)) {
-            list.records.append(knownLead->record);
-            list.pointCount = knownLead->record.pointCount(preview);
+            records.append(knownLead->record);
         } else {
-            buildObject(*object.first, object.second, list);
+            buildRecord(*object.first, object.second, partSize, sizes.at(i), [&](MkPathRecord &record) {
+                records.append(record);
+                if (partSize > 0 && !cancelled()) {
+                    built(records);
+                    records.clear();
+                }
+            });
         }
         if (cancelled())
             return Cancelled;
-        if (first && freshLead && list.pointCount <= LeadPoints) {
+        if (first && freshLead && partSize == 0 && records.size() == 1
+                && records.first().pointCount(preview) <= LeadPoints) {
             freshLead->object = *object.first;
             freshLead->context = firstContext;
-            freshLead->record = list.records.first();
+            freshLead->record = records.first();
             freshLead->held = true;
         }
-        built(list.records);
+        if (!records.isEmpty())
+            built(records);
     }
     return Built;
 }

@@ -51,6 +51,9 @@ public:
     // them instead of counting it, and record every object's in fresh; either
     // may be null (neither is owned).
     void setCounts(const MkPathCounts *known, MkPathCounts *fresh);
+    // stream() hands an object of more points out in parts of about this
+    // many, split between polylines; 0 (the default): every object whole.
+    void setPartPoints(quint64 points);
 
     // The record of a job's first object, kept so that the next job can send
     // it at once: it holds the object (and so its data) and how it was built.
@@ -118,6 +121,10 @@ public:
 private:
     bool cancelled() const;
     static bool sameLead(const Lead &lead, const MkMarkObject &object, const MkPathCounts::Context &context);
+    // Builds the record of an object and hands it out whole, or in parts of
+    // partPoints (when not 0) of which the first announces wholePoints.
+    quint64 buildRecord(const MkMarkObject &object, bool shortenFill, quint64 partPoints, quint64 wholePoints,
+                        const std::function<void(MkPathRecord &)> &handOut) const;
     // Visits each outline segment as (p0, p1, ends in step units, next point
     // or null); returns false when the visitor stops.
     template<typename Visit>
@@ -132,6 +139,7 @@ private:
     MkPathCounts *freshCounts = nullptr;
     const Lead *knownLead = nullptr;
     Lead *freshLead = nullptr;
+    quint64 partPoints = 0;
 };
 
 #endif // MKPATHBUILDER_H

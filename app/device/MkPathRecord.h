@@ -18,6 +18,11 @@ struct MkPathRecord
     QVector<MkPolyline> outlineLines;
     // ... and one per fill line.
     QVector<MkPolyline> fillLines;
+    // An object handed out in parts while it is built: its first part holds
+    // the points of the whole object (what its record announces), the parts
+    // after it continue it. 0 and false for a record built whole.
+    quint64 wholePoints = 0;
+    bool continued = false;
 
     // The points the controller receives for this record.
     quint64 pointCount(bool preview) const;

@@ -12,7 +12,7 @@ MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std:
     : list(records)
     , preview(inPreview)
     , stepOf(stepFor)
-    , recordTotal(records.records.size())
+    , recordTotal(0)
     , complete(true)
     , countSent(false)
     , recordIndex(0)
@@ -20,19 +20,23 @@ MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std:
     , lineIndex(0)
     , frames(1)
     , points(0)
+    , sent(0)
 {
-    if (list.records.size() > std::numeric_limits<quint16>::max())
-        qCWarning(lcMk) << list.records.size() << "objects in one mark, more than the controller counts";
     steps.reserve(list.records.size());
     for (const MkPathRecord &record : qAsConst(list.records)) {
         steps.append(stepFor(record.pen));
-        ++frames;
+        if (!record.continued) {
+            ++recordTotal;
+            ++frames;
+        }
         for (int i = 0; i < lineCount(record); ++i) {
             const int size = line(record, i).size();
             frames += (size + MkSendPenPointPack::MaxPointsPerPacket - 1) / MkSendPenPointPack::MaxPointsPerPacket;
         }
         points += record.pointCount(preview);
     }
+    if (recordTotal > std::numeric_limits<quint16>::max())
+        qCWarning(lcMk) << recordTotal << "objects in one mark, more than the controller counts";
 }
 
 MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std::function<float(int)> &stepFor,
@@ -76,10 +80,13 @@ QByteArray MkSendJob::next()
             headerSent = true;
             lineIndex = 0;
             pack.setStepFactor(steps.at(recordIndex));
-            const quint64 count = record.pointCount(preview);
-            return MkSendObjectPointNumber(quint32(qMin<quint64>(count, std::numeric_limits<quint32>::max())),
-                                           quint16(record.pen))
-                    .getPackage();
+            // A part that continues an object has no header of its own.
+            if (!record.continued) {
+                const quint64 count = record.wholePoints > 0 ? record.wholePoints : record.pointCount(preview);
+                return MkSendObjectPointNumber(quint32(qMin<quint64>(count, std::numeric_limits<quint32>::max())),
+                                               quint16(record.pen))
+                        .getPackage();
+            }
         }
         if (!pack.isEmpty()) {
             const QByteArray packet = pack.getPackage();
@@ -90,7 +97,8 @@ QByteArray MkSendJob::next()
             pack.setPoints(line(record, lineIndex++));
             continue;
         }
-        ++recordIndex;
+        sent += record.pointCount(preview);
+        list.records[recordIndex++] = MkPathRecord();
         headerSent = false;
     }
     return QByteArray();
@@ -109,6 +117,11 @@ int MkSendJob::frameCount() const
 quint64 MkSendJob::pointCount() const
 {
     return points;
+}
+
+quint64 MkSendJob::sentPoints() const
+{
+    return sent;
 }
 
 int MkSendJob::lineCount(const MkPathRecord &record) const

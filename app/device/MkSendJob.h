@@ -17,7 +17,9 @@
 //
 // A job may start before all its records are built: it is then given what
 // the whole job counts, takes the records as they come (append) and ends
-// once it is told that none will follow (setComplete).
+// once it is told that none will follow (setComplete). A record may come in
+// parts: the parts that continue it send their polylines only. Each record
+// is let go once its last packet is made.
 class MkSendJob
 {
 public:
@@ -39,6 +41,8 @@ public:
     // Payloads and points of the whole job.
     int frameCount() const;
     quint64 pointCount() const;
+    // Points of the records (or parts) wholly made into payloads.
+    quint64 sentPoints() const;
 
 private:
     int lineCount(const MkPathRecord &record) const;
@@ -57,6 +61,7 @@ private:
     int lineIndex;
     int frames;
     quint64 points;
+    quint64 sent;
 };
 
 #endif // MKSENDJOB_H

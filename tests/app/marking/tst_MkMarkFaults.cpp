@@ -54,6 +54,7 @@ private slots:
     void jobPastTheCapIsRefusedBeforeAnythingIsSent();
     void stopEndsTheJobAtOnce();
     void closingDuringAMarkEndsWithinASecond();
+    void largeJobIsBuiltOnlyAheadOfTheLink();
 
 private:
     MkBeepCountingDevice *device() const;
@@ -380,6 +381,63 @@ void tst_MkMarkFaults::closingDuringAMarkEndsWithinASecond()
     QTest::qWait(300);
     QCOMPARE(bench->commands().last(), QStringLiteral("11:00"));
     QVERIFY(bench->commands().count(QStringLiteral("01")) < 300000 / 255);
+}
+
+// A job too large to hold whole is built only a little ahead of what the
+// link takes, its largest object in parts: Stop ends the build that waits for
+// the link, and the same job then marks whole, every point announced and
+// sent, nothing of it kept once sent.
+void tst_MkMarkFaults::largeJobIsBuiltOnlyAheadOfTheLink()
+{
+    MkMarkTestBench::setPens(200);
+    bench->controller.setMarkDuration(1);
+    bench->writeConfig(0);
+    MkLinkState::setCachedPause(0);
+    MkMarkObject hatch;
+    hatch.penId = 1;
+    hatch.outline.append(QPolygonF(QRectF(0, 0, 1000, 2000)));
+    for (int y = 1; y < 2000; ++y)
+        hatch.fillLines.append(QLineF(0, y, 1000, y));
+    hatch.bounds = QRectF(0, 0, 1000, 2000);
+    lineJob = MkMarkGraph();
+    lineJob.objects.append(hatch);
+    lineJob.bounds = hatch.bounds;
+    // The outline's four sides and 1999 fill lines of 1000 points.
+    const quint64 points = 1001 + 2001 + 1001 + 2001 + 1999 * 1000;
+    QVERIFY(points > 3 * MkAbstractMarkDevice::BuildAhead);
+
+    device()->setMarkGraph(true, &lineJob);
+    device()->triggerMark();
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+    device()->stopMark();
+    QVERIFY(!device()->isBusy());
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::Stopped});
+    QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+
+    bench->controller.clearRecords();
+    device()->setMarkGraph(true, &lineJob);
+    markAndWait();
+    QCOMPARE(device()->markCount(), 1);
+    QCOMPARE(device()->pointsBuilt(), points);
+    const QList<QByteArray> payloads = bench->controller.payloads();
+    int counts = 0;
+    int packets = 0;
+    quint64 sent = 0;
+    for (const QByteArray &payload : payloads) {
+        if (payload.startsWith(QByteArray::fromHex("8002"))) {
+            ++counts;
+            QCOMPARE(qFromLittleEndian<quint32>(payload.constData() + 2), quint32(points));
+        } else if (payload.startsWith(QByteArray::fromHex("8001"))) {
+            ++packets;
+            sent += quint64(payload.size() - 2) / 4;
+        }
+    }
+    QCOMPARE(counts, 1);
+    QCOMPARE(sent, points);
+    // Each polyline in packets of its own: 4 sides and 1999 lines of 4 packets.
+    QCOMPARE(packets, 4 + 8 + 4 + 8 + 1999 * 4);
+    QVERIFY(bench->controller.errors().isEmpty());
+    QVERIFY(device()->getSendingList().records.isEmpty());
 }
 
 QTEST_MAIN(tst_MkMarkFaults)

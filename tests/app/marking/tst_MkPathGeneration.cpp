@@ -9,6 +9,7 @@
 #include "MkPixmap.h"
 #include "MkProgramFolder.h"
 #include "MkRectItemFactory.h"
+#include "MkSendJob.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
 
@@ -46,6 +47,7 @@ private slots:
     void repeatMarkBuildsTheFirstObjectAgainOnlyWhenItChanged_data();
     void repeatMarkBuildsTheFirstObjectAgainOnlyWhenItChanged();
     void imagePointsAreMarkedWithTheDocument();
+    void objectBuiltInPartsSendsTheSameJob();
 
 private:
     static MkPenParam pen(int runSpeed, int cornerDelay);
@@ -522,6 +524,56 @@ void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
     // The preview shows the document's outlines only.
     device.setPreview(true);
     QTRY_COMPARE(device.getBuildingList().records.size(), 3);
+}
+
+// An object handed out in parts, split between its polylines, makes the
+// same payloads as the object built whole; only its first part announces it.
+void tst_MkPathGeneration::objectBuiltInPartsSendsTheSameJob()
+{
+    QVector<QLineF> fill;
+    for (int y = 1; y < 40; ++y)
+        fill.append(QLineF(0, y, 300, y));
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {poly({{0, 0}, {300, 0}, {300, 40}, {0, 0}})}, fill));
+    graph.objects.append(object(1, {poly({{0, 0}, {5, 5}})}));
+    MkPathBuilder builder;
+    builder.setPen(1, {1.0f, 20});
+    MkPathRecordList whole;
+    quint64 points = 0;
+    QCOMPARE(builder.build(&graph, nullptr, 1000000, whole, &points), MkPathBuilder::Built);
+
+    builder.setPartPoints(1000);
+    MkPathBuilder::Count count;
+    MkPathRecordList parts;
+    QCOMPARE(builder.stream(&graph, nullptr, 1000000, [&](const MkPathBuilder::Count &counted) { count = counted; },
+                            [&](QVector<MkPathRecord> &records) { parts.records += records; }, &points),
+             MkPathBuilder::Built);
+    QCOMPARE(points, whole.pointCount);
+    QVERIFY(parts.records.size() > 5);
+    QCOMPARE(parts.records.first().wholePoints, whole.records.first().pointCount(false));
+    QVERIFY(!parts.records.first().continued);
+    QVERIFY(parts.records.at(1).continued);
+    QVERIFY(!parts.records.last().continued);
+    QCOMPARE(parts.records.last().wholePoints, quint64(0));
+
+    const auto stepOf = [](int) { return 2.0f; };
+    const auto payloads = [](MkSendJob &job) {
+        QList<QByteArray> list;
+        for (QByteArray payload = job.next(); !payload.isEmpty(); payload = job.next())
+            list.append(payload);
+        return list;
+    };
+    MkSendJob reference(whole, false, stepOf);
+    const QList<QByteArray> expected = payloads(reference);
+    MkSendJob streamed(MkPathRecordList(), false, stepOf, count.records, count.points, count.packets);
+    streamed.append(parts.records);
+    streamed.setComplete();
+    QCOMPARE(streamed.frameCount(), reference.frameCount());
+    QCOMPARE(payloads(streamed), expected);
+    QCOMPARE(streamed.sentPoints(), whole.pointCount);
+    MkSendJob held(parts, false, stepOf);
+    QCOMPARE(held.frameCount(), reference.frameCount());
+    QCOMPARE(payloads(held), expected);
 }
 
 QTEST_MAIN(tst_MkPathGeneration)
