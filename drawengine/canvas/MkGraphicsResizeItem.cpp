@@ -12,6 +12,7 @@
 
 #include <QCursor>
 #include <QDataStream>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -181,6 +182,10 @@ void MkGraphicsResizeItem::setSelectItem(const QList<QGraphicsItem *> &items)
 void MkGraphicsResizeItem::forgetItem(QGraphicsItem *item)
 {
     selectedItems.removeAll(item);
+    for (int i = dragOffsets.size() - 1; i >= 0; --i) {
+        if (dragOffsets.at(i).first == item)
+            dragOffsets.remove(i);
+    }
 }
 
 void MkGraphicsResizeItem::resizeFromChild()
@@ -312,27 +317,46 @@ void MkGraphicsResizeItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         enableResizeFromChild = false;
-        for (QGraphicsItem *item : qAsConst(selectedItems))
-            item->setData(ItemOffsetKey, item->pos() - pos());
+        dragOffsets.clear();
+        dragOffsets.reserve(selectedItems.size());
+        for (QGraphicsItem *item : qAsConst(selectedItems)) {
+            const QPointF offset = item->pos() - pos();
+            item->setData(ItemOffsetKey, offset);
+            dragOffsets.append(qMakePair(item, offset));
+        }
         setData(OldRectKey, QRectF());
         setData(StartOffsetKey, pos());
         dragging = true;
+        // Every selected item moves at each step of the drag: keeping the
+        // scene's BSP tree up to date would cost more than finding items
+        // without it. The tree is built again when the drag ends.
+        if (scene()) {
+            indexBeforeDrag = scene()->itemIndexMethod();
+            scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+        }
     }
     QGraphicsRectItem::mousePressEvent(event);
 }
 
 void MkGraphicsResizeItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    const QPointF before = pos();
-    QGraphicsRectItem::mouseMoveEvent(event);
-    if (!dragging)
+    if (!dragging || !(event->buttons() & Qt::LeftButton)) {
+        QGraphicsRectItem::mouseMoveEvent(event);
         return;
-    if (pos() != before)
-        emit sigPosChanged();
+    }
+    // The frame follows the pointer from where it was pressed (the base
+    // class would also walk the scene's whole selection, which the frame
+    // is not part of).
+    const QPointF target = data(StartOffsetKey).toPointF() + event->scenePos()
+                           - event->buttonDownScenePos(Qt::LeftButton);
+    if (target == pos())
+        return;
+    QGraphicsItem::setPos(target);
+    emit sigPosChanged();
     for (MkGraphicsResizeHandle *handle : qAsConst(handles))
         handle->updatePos();
-    for (QGraphicsItem *item : qAsConst(selectedItems))
-        item->setPos(pos() + item->data(ItemOffsetKey).toPointF());
+    for (const auto &dragged : qAsConst(dragOffsets))
+        dragged.first->setPos(pos() + dragged.second);
 }
 
 void MkGraphicsResizeItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
@@ -359,6 +383,9 @@ void MkGraphicsResizeItem::finishDrag()
     if (!dragging)
         return;
     dragging = false;
+    dragOffsets.clear();
+    if (scene() && scene()->itemIndexMethod() != indexBeforeDrag)
+        scene()->setItemIndexMethod(indexBeforeDrag);
     item2Scene();
     const QPointF start = data(StartOffsetKey).toPointF();
     if (start != pos()) {

@@ -4,9 +4,12 @@
 #include "MkDrawEngineLibGlobal.h"
 
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
+#include <QVector>
 
 class MkGraphicsResizeHandle;
 class QUndoCommand;
@@ -104,6 +107,9 @@ private:
     bool enableResizeFromChild = true;
     double rotationAngle = 0.0;
     bool dragging = false;
+    // Each selected item and its offset from the frame, while dragging.
+    QVector<QPair<QGraphicsItem *, QPointF>> dragOffsets;
+    QGraphicsScene::ItemIndexMethod indexBeforeDrag = QGraphicsScene::BspTreeIndex;
 };
 
 #endif // MKGRAPHICSRESIZEITEM_H
