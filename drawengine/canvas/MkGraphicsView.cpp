@@ -17,7 +17,10 @@ MkGraphicsView::MkGraphicsView(QWidget *parent)
     setRenderHint(QPainter::Antialiasing, false);
     setDragMode(QGraphicsView::RubberBandDrag);
     setOptimizationFlag(QGraphicsView::DontSavePainterState);
-    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // One rectangle around all changes: the region of many small rectangles
+    // the smart mode gives while a large selection moves makes every line
+    // drawn go through the clipped span path (see drawBackground).
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -134,4 +137,12 @@ void MkGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
     painter->drawLine(QLine(scene.left(), originY, scene.right(), originY));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(coord->getMm2pixTransform().mapRect(QRectF(workArea)));
+
+    // The items paint with the painter as it is left here
+    // (DontSavePainterState). A rectangular clip around the exposed area lets
+    // the raster engine draw their cosmetic lines straight into the image;
+    // with only the widget's own clip every pixel goes through the clipped
+    // span path, several times slower with thousands of items. It is
+    // intersected with the widget's clip, so nothing drawn changes.
+    painter->setClipRect(rect.adjusted(-1, -1, 1, 1));
 }
