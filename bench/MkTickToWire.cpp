@@ -145,63 +145,38 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
     return ok;
 }
 
-bool MkTickToWire::markWhole(MkShapeManager *document, const QString &programFolder, quint64 *points,
+bool MkTickToWire::markWhole(MkShapeManager *document, const QString &programFolder, quint16 port, quint64 *points,
                              QString *error)
 {
-    QThread controllerThread;
-    auto *controller = new MkFakeController;
-    controller->setMarkDuration(1);
-    controller->moveToThread(&controllerThread);
-    controllerThread.start();
-    bool listening = false;
-    QMetaObject::invokeMethod(controller, [&]() { listening = controller->listen(); },
-                              Qt::BlockingQueuedConnection);
-    std::atomic<int> payloads{0};
-    QObject::connect(controller, &MkFakeController::payloadReceived, controller,
-                     [&](const QByteArray &) {
-                         if (++payloads % 256 == 0)
-                             controller->clearRecords();
-                     },
-                     Qt::DirectConnection);
-
-    bool ok = listening;
     QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
-    if (!ok) {
-        *error = QStringLiteral("the fake controller does not listen");
-    } else if (config.open(QIODevice::WriteOnly)) {
-        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=0")
-                         .arg(controller->port()).toLatin1());
-        config.close();
-        MkLinkState::setCachedPause(0);
-    } else {
-        ok = false;
+    if (!config.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("cannot write ipConfig.ini");
+        return false;
     }
-    if (ok) {
-        // The mark-done reply reaches the device through the registry, as in the program.
-        static MkCmdMarkDone markDone;
-        MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
-        MkMarkDeviceMap::getInstance();
-        auto *device = static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540"));
-        if (!device || !waitFor([device]() { return device->isLinkUp(); }, 5000)) {
-            *error = QStringLiteral("the link did not connect");
+    config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=0").arg(port).toLatin1());
+    config.close();
+
+    // The mark-done reply reaches the device through the registry, as in the program.
+    static MkCmdMarkDone markDone;
+    MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
+    MkMarkDeviceMap::getInstance();
+    auto *device = static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540"));
+    bool ok = true;
+    if (!device || !waitFor([device]() { return device->isLinkUp(); }, 5000)) {
+        *error = QStringLiteral("the link did not connect");
+        ok = false;
+    } else {
+        device->setShapeManager(document);
+        bool done = false;
+        QObject::connect(device, &MkAbstractMarkDevice::sigMarkDurationTime, [&done](int) { done = true; });
+        device->triggerMark();
+        if (!waitFor([&]() { return done && device->isIdle(); }, 120000)) {
+            *error = QStringLiteral("the mark was not done");
             ok = false;
-        } else {
-            device->setShapeManager(document);
-            bool done = false;
-            QObject::connect(device, &MkAbstractMarkDevice::sigMarkDurationTime, [&done](int) { done = true; });
-            device->triggerMark();
-            if (!waitFor([&]() { return done && device->isIdle(); }, 120000)) {
-                *error = QStringLiteral("the mark was not done");
-                ok = false;
-            }
-            *points = device->pointsBuilt();
         }
-        if (device)
-            removeMarkDevice("device_z540");
+        *points = device->pointsBuilt();
     }
-    QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
-    controllerThread.quit();
-    controllerThread.wait();
+    if (device)
+        removeMarkDevice("device_z540");
     return ok;
 }

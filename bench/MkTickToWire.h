@@ -23,10 +23,11 @@ public:
     // each frame (ms) written to ipConfig.ini.
     static bool measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
                         QList<Result> *results, QString *error);
-    // One whole mark, to the controller's mark done; the controller keeps
-    // none of what it receives, so that only the program's memory counts.
+    // One whole mark through the controller listening on port (in another
+    // process, so that only the program's memory counts), to its mark done.
     // *points receives the points marked.
-    static bool markWhole(MkShapeManager *document, const QString &programFolder, quint64 *points, QString *error);
+    static bool markWhole(MkShapeManager *document, const QString &programFolder, quint16 port, quint64 *points,
+                          QString *error);
 };
 
 #endif // MKTICKTOWIRE_H

@@ -15,6 +15,7 @@
 #include "MkAbstractMarkDevice.h"
 #include "MkCurveDeviation.h"
 #include "MkEditorBench.h"
+#include "MkFakeController.h"
 #include "MkPointSort.h"
 #include "MkProductionLabel.h"
 #include "MkReferenceJob.h"
@@ -196,9 +197,10 @@ void addRow(const QString &what, const QString &figure, const QString &target, b
     std::fflush(stdout);
 }
 
-// The child run of --memory: the resting size with the reference job
-// loaded and shown once, then the peak while it is marked whole.
-int memoryRun()
+// The child run of --memory PORT: the resting size with the reference job
+// loaded and shown once, then the peak while it is marked whole through the
+// controller the parent runs on PORT.
+int memoryRun(quint16 port)
 {
     MkReferenceJob job;
     if (!job.build()) {
@@ -209,7 +211,7 @@ int memoryRun()
     const long resting = peakKilobytes();
     QString error;
     quint64 points = 0;
-    if (!MkTickToWire::markWhole(job.document(), job.programFolder(), &points, &error)) {
+    if (!MkTickToWire::markWhole(job.document(), job.programFolder(), port, &points, &error)) {
         std::fprintf(stderr, "memory: %s\n", qPrintable(error));
         return 1;
     }
@@ -262,8 +264,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     registerProgramItemTypes();
-    if (argc > 1 && qstrcmp(argv[1], "--memory") == 0)
-        return memoryRun();
+    if (argc > 2 && qstrcmp(argv[1], "--memory") == 0)
+        return memoryRun(quint16(QByteArray(argv[2]).toUInt()));
 
     // The memory run goes first, while this process is small: Linux hands
     // a child the peak of its parent at the fork.
@@ -271,12 +273,33 @@ int main(int argc, char **argv)
     auto part = [&only](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
     QByteArray memoryReport;
     if (part("memory")) {
+        // The controller runs here, not in the child: what it buffers of
+        // what it receives is not the program's memory. It answers at once
+        // and keeps nothing.
+        QThread controllerThread;
+        auto *controller = new MkFakeController;
+        controller->setMarkDuration(1);
+        controller->moveToThread(&controllerThread);
+        controllerThread.start();
+        quint16 port = 0;
+        QMetaObject::invokeMethod(controller, [&]() { port = controller->listen() ? controller->port() : 0; },
+                                  Qt::BlockingQueuedConnection);
+        int payloads = 0;
+        QObject::connect(controller, &MkFakeController::payloadReceived, controller,
+                         [&payloads, controller](const QByteArray &) {
+                             if (++payloads % 256 == 0)
+                                 controller->clearRecords();
+                         },
+                         Qt::DirectConnection);
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), QString::number(port)});
         child.waitForFinished(300000);
         memoryReport = child.readAllStandardOutput().trimmed().split('\n').last();
         if (!memoryReport.startsWith("memory "))
             std::fprintf(stderr, "memory run failed: %s\n", child.readAllStandardError().constData());
+        QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
+        controllerThread.quit();
+        controllerThread.wait();
     }
 
     MkReferenceJob job;
