@@ -150,10 +150,11 @@ QRectF MkAbstractGraphicsItem::boundingRect() const
         return QRectF();
     // A shape changed since it was last built is built now, so the item
     // reports its current extent before it is ever painted.
-    if (shapeBase->isUpdate() || shapeBase->controlPointRect().isEmpty()) {
-        shapeBase->setUpdate(1);
-        shapeBase->paint();
-    }
+    const QRectF bounds = shapeBase->controlPointRect();
+    if (!shapeBase->isUpdate() && !bounds.isEmpty())
+        return bounds;
+    shapeBase->setUpdate(1);
+    shapeBase->paint();
     return shapeBase->controlPointRect();
 }
 

@@ -143,6 +143,7 @@ void MkGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
     // the raster engine draw their cosmetic lines straight into the image;
     // with only the widget's own clip every pixel goes through the clipped
     // span path, several times slower with thousands of items. It is
-    // intersected with the widget's clip, so nothing drawn changes.
-    painter->setClipRect(rect.adjusted(-1, -1, 1, 1));
+    // intersected with the clip already set (the widget's, or the one
+    // render() sets), so nothing drawn changes.
+    painter->setClipRect(rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
 }
