@@ -160,7 +160,7 @@ void MkShapeBase::setRect(const QRectF &rect)
 
 QRectF MkShapeBase::controlPointRect() const
 {
-    return d->lines.controlPointRect();
+    return d->linesBounds;
 }
 
 void MkShapeBase::scale(double sx, double sy)
@@ -325,6 +325,7 @@ void MkShapeBase::path2Lines(bool sort)
         MkPointSort::getInstance()->sort(polygons);
     for (const QPolygonF &polygon : qAsConst(polygons))
         d->lines.addPolygon(polygon);
+    d->linesBounds = d->lines.controlPointRect();
 
     // The curves follow the polygons' order; a polygon is matched to the
     // first unused subpath that gives it. Straight outlines need none.
@@ -354,6 +355,7 @@ void MkShapeBase::setLines(const QPainterPath &lines)
 {
     renew(d);
     d->lines = lines;
+    d->linesBounds = lines.controlPointRect();
     d->curves = QPainterPath();
 }
 

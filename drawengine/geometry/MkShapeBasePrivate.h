@@ -29,6 +29,9 @@ public:
     ShapeType shapeType = ShapeType::None;
     int penId = 1;
     int update = 0;
+    // The lines' control point rectangle, kept beside the dirty flag: both
+    // are read for every item whenever the canvas asks for its bounds.
+    QRectF linesBounds;
     int id = 0;
     bool lockAspectRatio = false;
     // See MkShapeBase::revision.
