@@ -67,9 +67,11 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
 
     std::atomic<qint64> firstFrame{0};
     std::atomic<qint64> firstPoints{0};
+    std::atomic<qint64> lastPayload{0};
     QObject::connect(controller, &MkFakeController::payloadReceived, controller,
                      [&](const QByteArray &payload) {
                          const qint64 now = Clock::now().time_since_epoch().count();
+                         lastPayload = now;
                          qint64 none = 0;
                          if (payload.startsWith(QByteArray::fromHex("801101")))
                              firstFrame.compare_exchange_strong(none, now);
@@ -106,16 +108,19 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
     if (ok)
         device->setShapeManager(document);
     for (int run = -1; ok && run < runs; ++run) {
-        // A repeat tick comes on a link that has been quiet: the frames
-        // before it are out, their pauses over.
-        if (!waitFor([device]() { return !device->isBusy() && device->link()->queuedFrames() == 0; }, 5000)) {
+        // A repeat tick comes on a quiet link: the controller has taken
+        // every frame before it (nothing arrived for 20 ms).
+        const auto quiet = [&]() {
+            const qint64 now = Clock::now().time_since_epoch().count();
+            return !device->isBusy() && device->link()->queuedFrames() == 0
+                   && msBetween(Clock::time_point(Clock::duration(lastPayload.load())),
+                                Clock::time_point(Clock::duration(now))) >= 20;
+        };
+        if (!waitFor(quiet, 10000)) {
             *error = QStringLiteral("the link did not quieten");
             ok = false;
             break;
         }
-        QElapsedTimer quiet;
-        quiet.start();
-        waitFor([&quiet]() { return quiet.elapsed() >= 20; }, 1000);
         firstFrame = 0;
         firstPoints = 0;
 

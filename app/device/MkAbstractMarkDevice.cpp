@@ -193,6 +193,20 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
     // job that is not kept has an object that large.
     if (task->realMark)
         task->builder.setPartPoints(BuildAhead);
+    // A job whose counts and first record are all known from the job before
+    // is announced and its first record handed on here, without waiting for
+    // the worker, which builds the rest.
+    MkPathRecord first;
+    const bool atOnce = task->stream
+            && task->builder.quickStart(task->hasGraph ? &task->graph : nullptr,
+                                        task->hasImage ? &task->image : nullptr, PointCap, &task->count, &first);
+    if (atOnce) {
+        task->counted = true;
+        task->keepPaths = !task->realMark || task->count.points <= BuildAhead;
+        task->notified = true;
+        task->handed = first.pointCount(false);
+        task->arrived.append(first);
+    }
 
     // The worker touches the task only, so a cancelled one may run out on its
     // own; what it hands over reaches the device through the thread object,
@@ -260,6 +274,9 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
     });
     buildTask = task;
     buildThread = thread;
+    // The first frames are queued before the worker is started.
+    if (atOnce)
+        takeArrivals(task);
     thread->start();
 }
 

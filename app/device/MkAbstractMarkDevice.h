@@ -24,8 +24,11 @@ class QTimer;
 // repeat and triggered marking. It lives in the GUI thread; its own thread is
 // never started, so sigMarkState reaches slotMarkState as a direct call. The
 // paths of a mark are built in a worker thread of their own, after which
-// GraphBuilt and MarkReady are reported. The device that talks to the
-// controller derives from it.
+// GraphBuilt and MarkReady are reported. A repeat mark takes the counts of
+// the objects that did not change and the first record, when its object did
+// not change, from the mark before; a streamed job so known is reported (and
+// its first record handed on) before startMark returns. The device that
+// talks to the controller derives from it.
 //
 // What the pages hold on to:
 // - isLinkUp() and sigLinkStateChanged: whether marks can reach the controller;

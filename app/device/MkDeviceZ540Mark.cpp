@@ -201,6 +201,10 @@ void MkDeviceZ540Mark::feedLink()
 
 void MkDeviceZ540Mark::stateReadyMark()
 {
+    if (!sendingList.records.isEmpty()) {
+        retired.records.swap(sendingList.records);
+        QMetaObject::invokeMethod(this, [this]() { retired.clear(); }, Qt::QueuedConnection);
+    }
     sendingList = buildingList;
     if (pointsBuilt() == 0) {
         // Nothing goes to the controller, so no mark-done will come.

@@ -98,6 +98,9 @@ private:
     bool linkUp;
     // The work mode last sent; -1 when the controller's is not known.
     int sentMode;
+    // The paths of the mark before, let go only once the next mark's first
+    // frames are on their way: freeing them takes a while.
+    MkPathRecordList retired;
 };
 
 #endif // MKDEVICEZ540MARKDEVICE_H

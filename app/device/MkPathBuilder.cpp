@@ -245,12 +245,9 @@ bool MkPathBuilder::sameLead(const Lead &lead, const MkMarkObject &object, const
            && lead.context.shortenFill == context.shortenFill;
 }
 
-MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
-                                             const std::function<void(const Count &)> &counted,
-                                             const std::function<void(QVector<MkPathRecord> &)> &built,
-                                             quint64 *points) const
+QVector<QPair<const MkMarkObject *, bool>> MkPathBuilder::jobObjects(const MkMarkGraph *graph,
+                                                                      const MkMarkGraph *image)
 {
-    // The objects in job order, and whether their fill lines are shortened.
     QVector<QPair<const MkMarkObject *, bool>> objects;
     for (const MkMarkGraph *part : {graph, image}) {
         if (!part)
@@ -258,19 +255,81 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
         for (const MkMarkObject &object : part->objects)
             objects.append(qMakePair(&object, part != image));
     }
+    return objects;
+}
+
+MkPathCounts::Context MkPathBuilder::contextOf(const MkMarkObject &object, bool shortenFill) const
+{
+    const Pen values = pen(object.penId);
+    return {values.step, values.cornerDelay, preview, shortenFill};
+}
+
+bool MkPathBuilder::quickStart(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap, Count *count,
+                               MkPathRecord *first)
+{
+    const QVector<QPair<const MkMarkObject *, bool>> objects = jobObjects(graph, image);
+    if (objects.isEmpty() || !knownCounts || !knownLead || !knownLead->held
+        || !sameLead(*knownLead, *objects.first().first, contextOf(*objects.first().first, objects.first().second)))
+        return false;
+    Count total;
+    total.records = objects.size();
+    QVector<MkPathCounts::Figures> figures(objects.size());
+    int budget = QuickCountElements;
+    for (int i = 0; i < objects.size(); ++i) {
+        const auto &object = objects.at(i);
+        if (!knownCounts->find(*object.first, contextOf(*object.first, object.second), &figures[i])) {
+            // An object not known is counted here while the job's new ones are small.
+            int elements = object.first->fillLines.size();
+            for (const QPolygonF &polygon : object.first->outline)
+                elements += polygon.size();
+            budget -= elements;
+            if (budget < 0)
+                return false;
+            figures[i].points = countObject(*object.first, object.second, &figures[i].packets);
+        }
+        total.points += figures.at(i).points;
+        total.packets += figures.at(i).packets;
+    }
+    if (total.points > cap)
+        return false;
+
+    for (int i = 0; freshCounts && i < objects.size(); ++i)
+        freshCounts->insert(*objects.at(i).first, contextOf(*objects.at(i).first, objects.at(i).second), figures.at(i));
+    if (freshLead)
+        *freshLead = *knownLead;
+    started = true;
+    startCount = total;
+    startSizes.clear();
+    for (const MkPathCounts::Figures &figure : qAsConst(figures))
+        startSizes.append(figure.points);
+    *count = total;
+    *first = knownLead->record;
+    return true;
+}
+
+MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
+                                             const std::function<void(const Count &)> &counted,
+                                             const std::function<void(QVector<MkPathRecord> &)> &built,
+                                             quint64 *points) const
+{
+    // The objects in job order, and whether their fill lines are shortened.
+    const QVector<QPair<const MkMarkObject *, bool>> objects = jobObjects(graph, image);
+
+    // Counted and its first record handed out already (quickStart).
+    if (started) {
+        if (points)
+            *points = startCount.points;
+        return buildFrom(objects, 1, startSizes, built);
+    }
 
     Count total;
     total.records = objects.size();
-    MkPathCounts::Context firstContext;
     QVector<quint64> sizes;
     sizes.reserve(objects.size());
     for (const auto &object : qAsConst(objects)) {
         if (cancelled())
             return Cancelled;
-        const Pen values = pen(object.first->penId);
-        const MkPathCounts::Context context{values.step, values.cornerDelay, preview, object.second};
-        if (&object == &objects.first())
-            firstContext = context;
+        const MkPathCounts::Context context = contextOf(*object.first, object.second);
         MkPathCounts::Figures figures;
         if (!knownCounts || !knownCounts->find(*object.first, context, &figures))
             figures.points = countObject(*object.first, object.second, &figures.packets);
@@ -285,15 +344,22 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
     if (total.points > cap)
         return TooLarge;
     counted(total);
+    return buildFrom(objects, 0, sizes, built);
+}
 
+MkPathBuilder::Outcome MkPathBuilder::buildFrom(const QVector<QPair<const MkMarkObject *, bool>> &objects, int from,
+                                                const QVector<quint64> &sizes,
+                                                const std::function<void(QVector<MkPathRecord> &)> &built) const
+{
     // Each record is handed out as soon as it is built, a large one in parts;
     // the first one may be the one built for the job before.
-    for (int i = 0; i < objects.size(); ++i) {
+    for (int i = from; i < objects.size(); ++i) {
         const auto &object = objects.at(i);
         const bool first = i == 0;
+        const MkPathCounts::Context context = contextOf(*object.first, object.second);
         const quint64 partSize = partPoints > 0 && sizes.at(i) > partPoints ? partPoints : 0;
         QVector<MkPathRecord> records;
-        if (first && knownLead && knownLead->held && sameLead(*knownLead, *object.first, firstContext)) {
+        if (first && knownLead && knownLead->held && sameLead(*knownLead, *object.first, context)) {
             records.append(knownLead->record);
         } else {
             buildRecord(*object.first, object.second, partSize, sizes.at(i), [&](MkPathRecord &record) {
@@ -309,7 +375,7 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
         if (first && freshLead && partSize == 0 && records.size() == 1
                 && records.first().pointCount(preview) <= LeadPoints) {
             freshLead->object = *object.first;
-            freshLead->context = firstContext;
+            freshLead->context = context;
             freshLead->record = records.first();
             freshLead->held = true;
         }

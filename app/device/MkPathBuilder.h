@@ -64,6 +64,8 @@ public:
         MkPathRecord record;
         bool held = false;
     };
+    // Outline points and fill lines of the objects quickStart counts itself at most.
+    static constexpr int QuickCountElements = 20000;
     // Points of a first object's record that is kept at most.
     static constexpr quint64 LeadPoints = quint64(1) << 18;
     // stream takes the first object's record from known when the object
@@ -100,6 +102,14 @@ public:
     Outcome stream(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap,
                    const std::function<void(const Count &)> &counted,
                    const std::function<void(QVector<MkPathRecord> &)> &built, quint64 *points) const;
+    // When the known lead holds the job's first record, the known figures
+    // hold every other object but small ones (QuickCountElements outline
+    // points and fill lines in all, counted here) and the job is within cap:
+    // gives the count and the first record at once, records them in fresh,
+    // and true; stream then hands out the records after the first only (it
+    // neither counts nor calls counted). Otherwise false, and nothing changes.
+    bool quickStart(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap, Count *count,
+                    MkPathRecord *first);
 
     // Integer line from (x0, y0) to (x1, y1), one point per step of the major axis.
     static MkPolyline rasterizeLine(int x0, int y0, int x1, int y1);
@@ -125,6 +135,15 @@ private:
     // partPoints (when not 0) of which the first announces wholePoints.
     quint64 buildRecord(const MkMarkObject &object, bool shortenFill, quint64 partPoints, quint64 wholePoints,
                         const std::function<void(MkPathRecord &)> &handOut) const;
+    // The objects of a job in order, each with whether its fill lines are
+    // shortened (not those of the image graph).
+    static QVector<QPair<const MkMarkObject *, bool>> jobObjects(const MkMarkGraph *graph, const MkMarkGraph *image);
+    MkPathCounts::Context contextOf(const MkMarkObject &object, bool shortenFill) const;
+    // Builds and hands out the objects from the one given on; sizes holds
+    // each object's points.
+    Outcome buildFrom(const QVector<QPair<const MkMarkObject *, bool>> &objects, int from,
+                      const QVector<quint64> &sizes,
+                      const std::function<void(QVector<MkPathRecord> &)> &built) const;
     // Visits each outline segment as (p0, p1, ends in step units, next point
     // or null); returns false when the visitor stops.
     template<typename Visit>
@@ -140,6 +159,10 @@ private:
     const Lead *knownLead = nullptr;
     Lead *freshLead = nullptr;
     quint64 partPoints = 0;
+    // Set by quickStart: the job's count and each object's points.
+    bool started = false;
+    Count startCount;
+    QVector<quint64> startSizes;
 };
 
 #endif // MKPATHBUILDER_H

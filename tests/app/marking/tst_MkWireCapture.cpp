@@ -96,13 +96,18 @@ void tst_MkWireCapture::writeCapture(const QString &name, const Capture &capture
 void tst_MkWireCapture::jobReachesTheWireAsCaptured_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("reference job") << QStringLiteral("reference");
-    QTest::newRow("production label") << QStringLiteral("label");
+    QTest::addColumn<int>("marks");
+    // A repeat mark takes what the mark before built and counted for the
+    // objects that did not change: the reference job has no variable text,
+    // so it is marked twice and its second mark sends the very same frames.
+    QTest::newRow("reference job, twice") << QStringLiteral("reference") << 2;
+    QTest::newRow("production label") << QStringLiteral("label") << 1;
 }
 
 void tst_MkWireCapture::jobReachesTheWireAsCaptured()
 {
     QFETCH(QString, name);
+    QFETCH(int, marks);
     MkMarkTestBench bench;
     QVERIFY(bench.start(0));
     bench.controller.setMarkDuration(1);
@@ -123,41 +128,44 @@ void tst_MkWireCapture::jobReachesTheWireAsCaptured()
     MkDeviceZ540Mark *device = bench.device;
     device->setShapeManager(document);
     QSignalSpy durations(device, &MkAbstractMarkDevice::sigMarkDurationTime);
-    device->triggerMark();
-    QTRY_COMPARE_WITH_TIMEOUT(durations.count(), 1, 60000);
-    QTRY_VERIFY(device->isIdle());
-    QTRY_COMPARE(bench.controller.payloads().last(), QByteArray::fromHex("801100"));
-    QVERIFY(bench.controller.errors().isEmpty());
-
-    Capture capture;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const QList<MkFakeController::Record> records = bench.controller.records();
-    QByteArray frames;
-    for (const MkFakeController::Record &record : records) {
-        uchar length[4];
-        qToLittleEndian(quint32(record.payload.size()), length);
-        hash.addData(reinterpret_cast<const char *>(length), 4);
-        hash.addData(record.payload);
-        if (record.payload.startsWith(QByteArray::fromHex("8001")))
-            capture.points += quint64(record.payload.size() - 2) / 4;
-        // Frames follow each other with consecutive sequence numbers.
-        frames += MkDeviceZ540::buildFrame(record.payload, quint16(records.first().sequence + capture.frames));
-        ++capture.frames;
-    }
-    capture.digest = hash.result().toHex();
-    QCOMPARE(bench.controller.receivedBytes(), frames);
-    QCOMPARE(capture.points, device->pointsBuilt());
-
-    if (qEnvironmentVariableIntValue("MK_WIRE_CAPTURE_UPDATE") == 1) {
-        writeCapture(name, capture);
-        qInfo() << name << "capture written:" << capture.frames << "payloads," << capture.points << "points";
-        return;
-    }
     const QMap<QString, Capture> captures = readCaptures();
-    QVERIFY2(captures.contains(name), qPrintable(QStringLiteral("no capture of %1 in %2").arg(name, capturePath())));
-    QCOMPARE(capture.frames, captures.value(name).frames);
-    QCOMPARE(capture.points, captures.value(name).points);
-    QCOMPARE(capture.digest, captures.value(name).digest);
+    for (int mark = 1; mark <= marks; ++mark) {
+        bench.controller.clearRecords();
+        device->triggerMark();
+        QTRY_COMPARE_WITH_TIMEOUT(durations.count(), mark, 60000);
+        QTRY_VERIFY(device->isIdle());
+        QTRY_COMPARE(bench.controller.payloads().last(), QByteArray::fromHex("801100"));
+        QVERIFY(bench.controller.errors().isEmpty());
+
+        Capture capture;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        const QList<MkFakeController::Record> records = bench.controller.records();
+        QByteArray frames;
+        for (const MkFakeController::Record &record : records) {
+            uchar length[4];
+            qToLittleEndian(quint32(record.payload.size()), length);
+            hash.addData(reinterpret_cast<const char *>(length), 4);
+            hash.addData(record.payload);
+            if (record.payload.startsWith(QByteArray::fromHex("8001")))
+                capture.points += quint64(record.payload.size() - 2) / 4;
+            // Frames follow each other with consecutive sequence numbers.
+            frames += MkDeviceZ540::buildFrame(record.payload, quint16(records.first().sequence + capture.frames));
+            ++capture.frames;
+        }
+        capture.digest = hash.result().toHex();
+        QCOMPARE(bench.controller.receivedBytes(), frames);
+        QCOMPARE(capture.points, device->pointsBuilt());
+
+        if (qEnvironmentVariableIntValue("MK_WIRE_CAPTURE_UPDATE") == 1) {
+            writeCapture(name, capture);
+            qInfo() << name << "capture written:" << capture.frames << "payloads," << capture.points << "points";
+            return;
+        }
+        QVERIFY2(captures.contains(name), qPrintable(QStringLiteral("no capture of %1 in %2").arg(name, capturePath())));
+        QCOMPARE(capture.frames, captures.value(name).frames);
+        QCOMPARE(capture.points, captures.value(name).points);
+        QCOMPARE(capture.digest, captures.value(name).digest);
+    }
     MkVariantTextManager::getInstance()->deleteAll();
 }
 
