@@ -20,6 +20,7 @@
 #include "MkProductionLabel.h"
 #include "MkReferenceJob.h"
 #include "MkSendPenPointPack.h"
+#include "MkShapeBase.h"
 #include "MkShapeManager.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkTextShapeBase.h"
@@ -58,6 +59,14 @@ void setRates(benchmark::State &state, Clock::duration spent)
     const double seconds = std::chrono::duration<double>(spent).count() / double(state.iterations());
     state.counters["points/s"] = double(s_points) / seconds;
     state.counters["ratio"] = double(s_points) * SecondsPerPoint / seconds;
+}
+
+// Every shape of the document as if just edited, so that the next graph is
+// built whole, not taken from the graph before.
+void touchAll(MkShapeManager *document)
+{
+    for (MkShapeBase *shape : document->getShapeList())
+        shape->setUpdate(1);
 }
 
 quint64 packAll(const MkPathRecordList &paths, const MkAbstractMarkDevice &device)
@@ -101,7 +110,7 @@ void measure(benchmark::State &state, Stage stage)
 
 void BM_MarkGraph(benchmark::State &state)
 {
-    measure(state, [] {
+    measure(state, [] { touchAll(s_job->document()); }, [] {
         MkMarkGraph graph = s_job->document()->getShapeLines();
         benchmark::DoNotOptimize(graph.objects.data());
     });
@@ -140,7 +149,7 @@ void BM_PointPacking(benchmark::State &state)
 void BM_WholeChain(benchmark::State &state)
 {
     MkAbstractMarkDevice device;
-    measure(state, [&] {
+    measure(state, [] { touchAll(s_job->document()); }, [&] {
         MkMarkGraph graph = s_job->document()->getShapeLines();
         device.buildGraph(&graph);
         benchmark::DoNotOptimize(packAll(device.getBuildingList(), device));
@@ -345,6 +354,7 @@ int main(int argc, char **argv)
         QVector<double> chain, chainCpu, packing, packingCpu;
         for (int i = 0; i < 7; ++i) {
             MkAbstractMarkDevice chainDevice;
+            touchAll(job.document());
             const Clock::time_point start = Clock::now();
             const double cpu = processCpuSeconds();
             MkMarkGraph graph = job.document()->getShapeLines();
