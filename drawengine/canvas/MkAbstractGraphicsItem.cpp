@@ -165,8 +165,15 @@ void MkAbstractGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphics
     painter->setPen(itemPen(shapeBase->getPenId()));
     shapeBase->paint();
     const MkFillParam fill = shapeBase->getFillParam();
-    if (fill.isEnableBorder)
-        painter->drawPath(shapeBase->getLines());
+    if (fill.isEnableBorder) {
+        // One subpath paints as a polyline: the stroker reads its points
+        // directly, with none of a path's separate blocks to fetch.
+        const QPolygonF &polyline = shapeBase->linesPolyline();
+        if (!polyline.isEmpty())
+            painter->drawPolyline(polyline);
+        else
+            painter->drawPath(shapeBase->getLines());
+    }
     if (fill.fillType != static_cast<int>(FillType::None))
         painter->drawLines(shapeBase->getFillLines());
 }

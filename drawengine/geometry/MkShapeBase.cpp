@@ -20,6 +20,23 @@ void renew(MkShapeBasePrivate *d)
     d->revision = ++s_revisions;
 }
 
+// Keeps the lines' bounds and, for a single subpath, its polyline.
+void linesChanged(MkShapeBasePrivate *d)
+{
+    d->linesBounds = d->lines.controlPointRect();
+    d->linesPolyline.clear();
+    const int count = d->lines.elementCount();
+    if (count < 2)
+        return;
+    for (int i = 1; i < count; ++i) {
+        if (!d->lines.elementAt(i).isLineTo())
+            return;
+    }
+    d->linesPolyline.reserve(count);
+    for (int i = 0; i < count; ++i)
+        d->linesPolyline.append(d->lines.elementAt(i));
+}
+
 void markDirty(MkShapeBasePrivate *d)
 {
     d->update = 1;
@@ -104,6 +121,11 @@ QString MkShapeBase::fillDeclinedReason() const
 const QPainterPath &MkShapeBase::getLines() const
 {
     return d->lines;
+}
+
+const QPolygonF &MkShapeBase::linesPolyline() const
+{
+    return d->linesPolyline;
 }
 
 QList<QPolygonF> MkShapeBase::markOutline(const QTransform &toMark, double tolerance) const
@@ -325,7 +347,7 @@ void MkShapeBase::path2Lines(bool sort)
         MkPointSort::getInstance()->sort(polygons);
     for (const QPolygonF &polygon : qAsConst(polygons))
         d->lines.addPolygon(polygon);
-    d->linesBounds = d->lines.controlPointRect();
+    linesChanged(d);
 
     // The curves follow the polygons' order; a polygon is matched to the
     // first unused subpath that gives it. Straight outlines need none.
@@ -355,7 +377,7 @@ void MkShapeBase::setLines(const QPainterPath &lines)
 {
     renew(d);
     d->lines = lines;
-    d->linesBounds = lines.controlPointRect();
+    linesChanged(d);
     d->curves = QPainterPath();
 }
 

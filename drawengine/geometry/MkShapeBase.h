@@ -7,6 +7,7 @@
 
 #include <QLineF>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -44,6 +45,8 @@ public:
     virtual void fillULine(FillType type, double spacing, double angle);
 
     virtual const QPainterPath &getLines() const;
+    // getLines() as one polyline when it is a single subpath, else empty.
+    const QPolygonF &linesPolyline() const;
     // The outline for marking, mapped by toMark and polygonised there so
     // that no point of it is further than tolerance (in the units toMark
     // maps to) from the shape's curves; shapes without curves give their

@@ -6,6 +6,7 @@
 
 #include <QLineF>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -18,6 +19,9 @@ public:
     QRectF rect = QRectF(0, 0, 10, 10);
     QPainterPath path;
     QPainterPath lines;
+    // The lines as one polyline when they are a single subpath; empty
+    // otherwise. Kept with lines: a polyline paints faster than a path.
+    QPolygonF linesPolyline;
     // The outline before it was polygonised (pixels, subpaths in the order
     // of lines); empty when the lines were set whole.
     QPainterPath curves;
