@@ -181,19 +181,23 @@ void MkAbstractGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphics
 QVariant MkAbstractGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == ItemPositionChange && scene()) {
-        QPointF p = value.toPointF();
+        const QPointF p = value.toPointF();
         const QRectF r = scene()->sceneRect();
-        if (!r.contains(p)) {
-            p.setX(qMin(r.right(), qMax(p.x(), r.left())));
-            p.setY(qMin(r.bottom(), qMax(p.y(), r.top())));
-            return p;
-        }
+        if (!r.contains(p))
+            return keptInside(p, r);
     } else if (change == ItemPositionHasChanged) {
         emit posChanged();
         if (resizeItem)
             resizeItem->resizeFromChild();
     }
     return QGraphicsItem::itemChange(change, value);
+}
+
+QPointF MkAbstractGraphicsItem::keptInside(const QPointF &p, const QRectF &r)
+{
+    if (r.contains(p))
+        return p;
+    return QPointF(qMin(r.right(), qMax(p.x(), r.left())), qMin(r.bottom(), qMax(p.y(), r.top())));
 }
 
 MkShapeBase *MkAbstractGraphicsItem::getShapeBase() const

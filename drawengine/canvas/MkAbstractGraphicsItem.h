@@ -57,6 +57,9 @@ public:
     int getPenId() const;
     void setPenId(int penId);
 
+    // p moved onto sceneRect where it lies outside it.
+    static QPointF keptInside(const QPointF &p, const QRectF &sceneRect);
+
 signals:
     void posChanged();
     void sizeChanged();

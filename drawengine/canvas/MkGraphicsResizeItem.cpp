@@ -183,7 +183,7 @@ void MkGraphicsResizeItem::forgetItem(QGraphicsItem *item)
 {
     selectedItems.removeAll(item);
     for (int i = dragOffsets.size() - 1; i >= 0; --i) {
-        if (dragOffsets.at(i).first == item)
+        if (dragOffsets.at(i).item == item)
             dragOffsets.remove(i);
     }
 }
@@ -319,10 +319,17 @@ void MkGraphicsResizeItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         enableResizeFromChild = false;
         dragOffsets.clear();
         dragOffsets.reserve(selectedItems.size());
+        // An item's own geometry notifications (a variant and a signal for
+        // each item at each step) are held until the drag ends.
         for (QGraphicsItem *item : qAsConst(selectedItems)) {
             const QPointF offset = item->pos() - pos();
             item->setData(ItemOffsetKey, offset);
-            dragOffsets.append(qMakePair(item, offset));
+            auto *held = dynamic_cast<MkAbstractGraphicsItem *>(item);
+            if (held && (item->flags() & ItemSendsGeometryChanges))
+                item->setFlag(ItemSendsGeometryChanges, false);
+            else
+                held = nullptr;
+            dragOffsets.append({item, offset, held});
         }
         setData(OldRectKey, QRectF());
         setData(StartOffsetKey, pos());
@@ -355,8 +362,11 @@ void MkGraphicsResizeItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     emit sigPosChanged();
     for (MkGraphicsResizeHandle *handle : qAsConst(handles))
         handle->updatePos();
-    for (const auto &dragged : qAsConst(dragOffsets))
-        dragged.first->setPos(pos() + dragged.second);
+    const QRectF sceneBounds = scene() ? scene()->sceneRect() : QRectF();
+    for (const DraggedItem &dragged : qAsConst(dragOffsets)) {
+        const QPointF p = pos() + dragged.offset;
+        dragged.item->setPos(dragged.held && scene() ? MkAbstractGraphicsItem::keptInside(p, sceneBounds) : p);
+    }
 }
 
 void MkGraphicsResizeItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
@@ -383,7 +393,15 @@ void MkGraphicsResizeItem::finishDrag()
     if (!dragging)
         return;
     dragging = false;
+    const QVector<DraggedItem> dragged = dragOffsets;
     dragOffsets.clear();
+    for (const DraggedItem &item : dragged) {
+        if (!item.held)
+            continue;
+        item.held->setFlag(ItemSendsGeometryChanges, true);
+        if (item.held->pos() != data(StartOffsetKey).toPointF() + item.offset)
+            emit item.held->posChanged();
+    }
     if (scene() && scene()->itemIndexMethod() != indexBeforeDrag)
         scene()->setItemIndexMethod(indexBeforeDrag);
     item2Scene();

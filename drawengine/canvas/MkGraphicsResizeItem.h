@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVector>
 
+class MkAbstractGraphicsItem;
 class MkGraphicsResizeHandle;
 class QUndoCommand;
 class QUndoStack;
@@ -108,7 +109,15 @@ private:
     double rotationAngle = 0.0;
     bool dragging = false;
     // Each selected item and its offset from the frame, while dragging.
-    QVector<QPair<QGraphicsItem *, QPointF>> dragOffsets;
+    struct DraggedItem
+    {
+        QGraphicsItem *item;
+        QPointF offset;
+        // Set when the item's geometry notifications are held for the drag:
+        // the frame then keeps it inside the scene itself.
+        MkAbstractGraphicsItem *held;
+    };
+    QVector<DraggedItem> dragOffsets;
     QGraphicsScene::ItemIndexMethod indexBeforeDrag = QGraphicsScene::BspTreeIndex;
 };
 
