@@ -240,9 +240,7 @@ MkPathBuilder::Outcome MkPathBuilder::build(const MkMarkGraph *graph, const MkMa
 bool MkPathBuilder::sameLead(const Lead &lead, const MkMarkObject &object, const MkPathCounts::Context &context)
 {
     return lead.object.outline.isSharedWith(object.outline) && lead.object.fillLines.isSharedWith(object.fillLines)
-           && lead.object.penId == object.penId && lead.context.step == context.step
-           && lead.context.cornerDelay == context.cornerDelay && lead.context.preview == context.preview
-           && lead.context.shortenFill == context.shortenFill;
+           && lead.object.penId == object.penId && lead.context == context;
 }
 
 QVector<QPair<const MkMarkObject *, bool>> MkPathBuilder::jobObjects(const MkMarkGraph *graph,

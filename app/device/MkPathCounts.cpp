@@ -1,15 +1,5 @@
 #include "MkPathCounts.h"
 
-namespace {
-
-bool sameContext(const MkPathCounts::Context &a, const MkPathCounts::Context &b)
-{
-    return a.step == b.step && a.cornerDelay == b.cornerDelay && a.preview == b.preview
-           && a.shortenFill == b.shortenFill;
-}
-
-} // namespace
-
 MkPathCounts::Key MkPathCounts::keyOf(const MkMarkObject &object)
 {
     // The first element's address names the shared block of each list.
@@ -24,7 +14,7 @@ bool MkPathCounts::find(const MkMarkObject &object, const Context &context, Figu
     if (!key.first && !key.second)
         return false;
     const auto it = entries.constFind(key);
-    if (it == entries.constEnd() || !sameContext(it->context, context)
+    if (it == entries.constEnd() || !(it->context == context)
         || !it->outline.isSharedWith(object.outline) || !it->fillLines.isSharedWith(object.fillLines))
         return false;
     *figures = it->figures;

@@ -27,6 +27,12 @@ public:
         int cornerDelay = 0;
         bool preview = false;
         bool shortenFill = true;
+
+        bool operator==(const Context &other) const
+        {
+            return step == other.step && cornerDelay == other.cornerDelay && preview == other.preview
+                   && shortenFill == other.shortenFill;
+        }
     };
 
     bool find(const MkMarkObject &object, const Context &context, Figures *figures) const;

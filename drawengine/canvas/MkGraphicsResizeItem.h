@@ -7,7 +7,6 @@
 #include <QGraphicsScene>
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
 #include <QVector>
 
