@@ -140,7 +140,7 @@ MkSettingsManager::LoadStatus MkSettingsManager::load()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcMk) << "cannot open" << path << file.errorString();
-            MkOperatorNotice::post(tr("The settings file %1 cannot be read: %2. The settings in use stay.")
+            MkOperatorNotice::post(tr("%1 cannot be read (%2): the settings in use stay.")
                                        .arg(QFileInfo(path).fileName(), file.errorString()));
             return loadStatus = LoadFailed;
         }
@@ -149,8 +149,7 @@ MkSettingsManager::LoadStatus MkSettingsManager::load()
         if (!whole) {
             qCWarning(lcMk) << "settings file damaged, using the factory settings:" << path;
             moveAside(path);
-            MkOperatorNotice::post(tr("The settings file %1 was damaged: the factory settings are in use. "
-                                      "The damaged file is kept as %1.bad.")
+            MkOperatorNotice::post(tr("%1 was damaged: the factory settings are in use (kept as %1.bad).")
                                        .arg(QFileInfo(path).fileName()));
             outcome = FactoryDamaged;
         }
@@ -184,7 +183,7 @@ MkSettingsManager::SaveStatus MkSettingsManager::save()
 
     const QString path = settingsFilePath();
     if (path.isEmpty()) {
-        MkOperatorNotice::post(tr("The settings were not saved: the user name cannot name a settings file."));
+        MkOperatorNotice::post(tr("The settings were not saved: the user name cannot name a file."));
         return saveStatus = SaveFailed;
     }
     QSaveFile file(path);

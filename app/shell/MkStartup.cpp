@@ -190,8 +190,7 @@ void MkStartup::readLensTable()
     // the lens page writes it again.
     const QString path = MkProgramFolder::filePath(QStringLiteral("lens.ctf"));
     if (!MkLensCorrection::instance()->readFile(path) && QFileInfo::exists(path))
-        MkOperatorNotice::post(tr("The lens table lens.ctf is damaged: press \"Correction\" on the lens page "
-                                  "to write it again."));
+        MkOperatorNotice::post(tr("lens.ctf is damaged: press \"Correction\" on the lens page to write it again."));
 }
 
 void MkStartup::createDevice()

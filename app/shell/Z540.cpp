@@ -340,8 +340,9 @@ void Z540::changeEvent(QEvent *event)
 bool Z540::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->labelNotice && event->type() == QEvent::MouseButtonRelease) {
-        notices.clear();
-        ui->labelNotice->hide();
+        if (!notices.isEmpty())
+            notices.removeFirst();
+        showNotices();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -365,11 +366,13 @@ void Z540::showFilePath(const QString &path)
 void Z540::showNotices()
 {
     notices << MkOperatorNotice::getInstance()->take();
-    if (notices.isEmpty())
-        return;
     notices.removeDuplicates();
-    ui->labelNotice->setText(notices.join(QLatin1Char('\n')) + QLatin1Char('\n') + tr("Touch this bar to close it."));
-    ui->labelNotice->show();
+    // In place of the file name, one at a time, each until touched.
+    const bool any = !notices.isEmpty();
+    if (any)
+        ui->labelNotice->setText(notices.first() + QStringLiteral("  ") + tr("(touch to close)"));
+    ui->labelNotice->setVisible(any);
+    ui->labelFilePath->setVisible(!any);
 }
 
 void Z540::timerEvent(QTimerEvent *event)

@@ -79,8 +79,8 @@ private:
     // or as the editor's Save does; false when that was not saved.
     bool saveDocument(bool silently);
     void showFilePath(const QString &path);
-    // The notices posted for the operator, on the bar under the head bar
-    // until touched.
+    // The notices posted for the operator, in the head bar in place of the
+    // file name, one at a time until touched.
     void showNotices();
     void applyLanguageOfSettings();
     void applyCurrentPermissions();

@@ -76,8 +76,11 @@ public:
                 }
                 const QString where = QStringLiteral("%1x%2 %3: ").arg(screen.width()).arg(screen.height())
                                           .arg(chinese ? QStringLiteral("zh") : QStringLiteral("en"));
-                for (const QString &problem : problemsAt(window, screen))
+                const QStringList here = problemsAt(window, screen);
+                for (const QString &problem : here)
                     found << where + problem;
+                if (!here.isEmpty() && qEnvironmentVariableIsSet("MK_LAYOUT_DUMP"))
+                    qWarning("%s", qPrintable(dump(window)));
                 const bool smallest = screen == MkPanelScreen::smallest();
                 if (!shotName.isEmpty() && ((kind == Screen && !chinese) || smallest))
                     MkScreenshot::save(window, QStringLiteral("%1-%2x%3%4").arg(shotName).arg(screen.width())
@@ -130,6 +133,24 @@ public:
                 MkTranslations::remove(translators[i]);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+
+    // The minimum sizes down the tree, for finding what makes a window too
+    // large; tests print it when MK_LAYOUT_DUMP is set.
+    static QString dump(QWidget *widget, int depth = 0, int maxDepth = 6)
+    {
+        QString out = QStringLiteral("%1%2 min %3x%4 hint %5x%6 at %7x%8\n").arg(QString(depth * 2, QLatin1Char(' ')), name(widget))
+                          .arg(widget->minimumSizeHint().width()).arg(widget->minimumSizeHint().height())
+                          .arg(widget->sizeHint().width()).arg(widget->sizeHint().height())
+                          .arg(widget->width()).arg(widget->height());
+        if (depth < maxDepth) {
+            for (QObject *object : widget->children()) {
+                auto *child = qobject_cast<QWidget *>(object);
+                if (child && !child->isWindow() && !child->isHidden())
+                    out += dump(child, depth + 1, maxDepth);
+            }
+        }
+        return out;
     }
 
     static void settle(QWidget *window)
@@ -399,11 +420,14 @@ private:
     MkLayoutCheck() = delete;
 };
 
-// Fails the test with every problem the check finds.
+// Fails the test with every problem the check finds, each on a line of its own.
 #define MK_VERIFY_LAYOUT(window, kind, ...)                                                                  \
     do {                                                                                                     \
         const QStringList layoutProblems = MkLayoutCheck::problems(window, kind, ##__VA_ARGS__);             \
-        QVERIFY2(layoutProblems.isEmpty(), qPrintable(layoutProblems.join(QLatin1Char('\n'))));            \
+        for (const QString &layoutProblem : layoutProblems)                                                  \
+            qWarning("layout: %s", qPrintable(layoutProblem));                                              \
+        QVERIFY2(layoutProblems.isEmpty(),                                                                   \
+                 qPrintable(QStringLiteral("%1 layout problems").arg(layoutProblems.size())));              \
     } while (false)
 
 #endif // MKLAYOUTCHECK_H

@@ -391,8 +391,12 @@ void tst_Z540::closePrompt()
     driver.onDialog([](QWidget *) {});
     QTimer::singleShot(0, [&buttons]() {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            for (QAbstractButton *button : box->buttons())
+            for (QAbstractButton *button : box->buttons()) {
                 buttons << button->text();
+                // The driver answers with the escape button: "Not save".
+                if (box->buttonRole(button) == QMessageBox::NoRole)
+                    box->setEscapeButton(button);
+            }
             MkScreenshot::save(box, "z540-close-prompt");
         }
     });
@@ -528,8 +532,10 @@ void tst_Z540::noticesReachTheOperatorOnce()
     QVERIFY(bar->isVisibleTo(window));
     QVERIFY2(bar->text().contains("was damaged: the factory settings are in use"), qPrintable(bar->text()));
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-notice");
+    QVERIFY(!child<QLabel>("labelFilePath")->isVisibleTo(window));
     QTest::mouseClick(bar, Qt::LeftButton);
     QVERIFY(!bar->isVisibleTo(window));
+    QVERIFY(child<QLabel>("labelFilePath")->isVisibleTo(window));
 
     // A save that cannot write: the settings file's place is a folder.
     QFile::remove(settings);
