@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -101,4 +102,17 @@ void MkPanelScreen::keepWindowsOnScreen(QApplication &app)
         return;
     fitter = new WindowFitter(&app);
     app.installEventFilter(fitter);
+}
+
+void MkPanelScreen::sizeToCurrentPage(QStackedWidget *stack)
+{
+    const auto fitToPage = [stack](int index) {
+        for (int i = 0; i < stack->count(); ++i) {
+            const QSizePolicy::Policy policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            stack->widget(i)->setSizePolicy(policy, policy);
+        }
+        stack->updateGeometry();
+    };
+    fitToPage(stack->currentIndex());
+    QObject::connect(stack, &QStackedWidget::currentChanged, stack, fitToPage);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QApplication;
+class QStackedWidget;
 class QWidget;
 
 // The touch panels the program runs on and how windows fit them. The main
@@ -38,6 +39,9 @@ public:
     static void fit(QWidget *window, const QRect &screen);
     // Every window shown from now on is fitted to its screen.
     static void keepWindowsOnScreen(QApplication &app);
+    // A stack of pages in a scroll area asks for the room of the page
+    // showing, not of the largest, from now on.
+    static void sizeToCurrentPage(QStackedWidget *stack);
 
 private:
     MkPanelScreen() = delete;

@@ -2,6 +2,7 @@
 #include "ui_MkWidgetSetting.h"
 
 #include "MkLogging.h"
+#include "MkPanelScreen.h"
 #include "MkWidgetAboutSet.h"
 #include "MkWidgetAssemblyLineSet.h"
 #include "MkWidgetIOSet.h"
@@ -52,21 +53,10 @@ MkWidgetSetting::MkWidgetSetting(QWidget *parent)
             ui->stackedWidget->addWidget(page);
         ui->stackedWidget->setCurrentIndex(MarkPage);
     }
-    fitToPage(MarkPage);
+    // The pages scroll when the screen is smaller than the page showing.
+    MkPanelScreen::sizeToCurrentPage(ui->stackedWidget);
     connect(ui->buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), ui->stackedWidget,
             &QStackedWidget::setCurrentIndex);
-    connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, &MkWidgetSetting::fitToPage);
-}
-
-void MkWidgetSetting::fitToPage(int index)
-{
-    // The pages scroll when the screen is smaller than the page showing; the
-    // hidden ones do not count.
-    for (int i = 0; i < ui->stackedWidget->count(); ++i) {
-        const QSizePolicy::Policy policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        ui->stackedWidget->widget(i)->setSizePolicy(policy, policy);
-    }
-    ui->stackedWidget->updateGeometry();
 }
 
 MkWidgetSetting::~MkWidgetSetting()

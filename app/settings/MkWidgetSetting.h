@@ -53,8 +53,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void fitToPage(int index);
-
     Ui::MkWidgetSetting *ui;
     MkWidgetAssemblyLineSet *assemblyLinePage;
     MkWidgetMarkSet *markPage;

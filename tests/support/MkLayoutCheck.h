@@ -58,6 +58,8 @@ public:
         const QSize maximum = window->maximumSize();
         const bool resized = window->testAttribute(Qt::WA_Resized);
         const QSize own = window->size();
+        const QRect geometry = window->geometry();
+        const bool visible = window->isVisible();
         for (bool chinese : { false, true }) {
             setChinese(chinese);
             for (const QSize &screen : MkPanelScreen::sizes()) {
@@ -90,6 +92,8 @@ public:
         setChinese(false);
         qApp->setStyleSheet(sheet);
         window->setMaximumSize(maximum);
+        window->setGeometry(geometry);
+        window->setVisible(visible);
         return found;
     }
 
