@@ -49,22 +49,32 @@ QString MkDateTemplateStore::fileName()
 
 void MkDateTemplateStore::load()
 {
-    const QString path = MkTemplateFile::ensure(fileName(), QStringLiteral(":/Resources/date"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcMk) << "cannot read date templates" << path;
+    const QString factory = QStringLiteral(":/Resources/date");
+    const QString path = MkTemplateFile::ensure(fileName(), factory);
+    if (read(path))
         return;
-    }
+    qCWarning(lcMk) << "date template file unreadable or damaged:" << path;
+    if (QFile::exists(path) && MkTemplateFile::replaceDamaged(path, factory) && read(path))
+        return;
+    // The factory templates at least, whatever became of the file.
+    read(factory);
+}
+
+bool MkDateTemplateStore::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     QDataStream in(&file);
     MkDataStreamUtil::setStreamVersion(in);
     QVector<MkDateSource::DateTemplate> readTemplatesList;
     QMap<QString, QString> readMap;
-    if (!readTemplates(in, readTemplatesList) || !MkDataStreamUtil::readStringMap(in, readMap)) {
-        qCWarning(lcMk) << "date template file damaged, kept the templates in use:" << path;
-        return;
-    }
+    if (!readTemplates(in, readTemplatesList) || !MkDataStreamUtil::readStringMap(in, readMap)
+        || readTemplatesList.isEmpty())
+        return false;
     templates = readTemplatesList;
     fieldMap = readMap;
+    return true;
 }
 
 bool MkDateTemplateStore::save() const

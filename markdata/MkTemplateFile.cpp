@@ -22,6 +22,23 @@ QString MkTemplateFile::ensure(const QString &fileName, const QString &factoryRe
     return path;
 }
 
+bool MkTemplateFile::replaceDamaged(const QString &path, const QString &factoryResource)
+{
+    const QString kept = path + QStringLiteral(".bad");
+    QFile::remove(kept);
+    if (!QFile::rename(path, kept)) {
+        qCWarning(lcMk) << "cannot put the damaged template file aside:" << path;
+        return false;
+    }
+    QFile factory(factoryResource);
+    if (!factory.open(QIODevice::ReadOnly) || !write(path, factory.readAll())) {
+        qCWarning(lcMk) << "cannot restore template file" << path;
+        return false;
+    }
+    qCWarning(lcMk) << "template file damaged: kept as" << kept << "and restored from its factory copy";
+    return true;
+}
+
 bool MkTemplateFile::write(const QString &path, const QByteArray &content)
 {
     QSaveFile file(path);

@@ -14,6 +14,10 @@ public:
     // file is there, readable and writable by the user. The full path.
     static QString ensure(const QString &fileName, const QString &factoryResource);
     static bool write(const QString &path, const QByteArray &content);
+    // A damaged file is kept beside it as path + ".bad" (replacing an older
+    // one) and the factory copy takes its place; false when either step
+    // failed.
+    static bool replaceDamaged(const QString &path, const QString &factoryResource);
 
 private:
     MkTemplateFile() = delete;

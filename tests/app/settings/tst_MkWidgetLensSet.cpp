@@ -340,6 +340,10 @@ private slots:
                                                       << confirm << "102.020" << QStringList();
         QTest::newRow("actual size 0") << "XRatioEdit_1" << "100" << QStringList({"50", "0"}) << confirm << "100"
                                        << QStringList();
+        QTest::newRow("a ratio beyond the range is not taken")
+            << "XRatioEdit_1" << "900" << QStringList({"120", "100"}) << confirm << "100"
+            << QStringList({"Ratio correction: The ratio 1080.000 is outside its range (0.000 to 1000.000) and was "
+                            "not taken."});
         QTest::newRow("Cancel") << "XRatioEdit_1" << "100" << QStringList({"100", "98"}) << QStringList({"Cancel"})
                                 << "100" << QStringList();
         QTest::newRow("Escape") << "XRatioEdit_1" << "100" << QStringList({"100", "98"}) << QStringList({"Escape"})
