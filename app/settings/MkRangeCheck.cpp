@@ -51,21 +51,30 @@ void MkRangeCheck::report() const
                          QMessageBox::Ok);
 }
 
+bool MkRangeCheck::bounds(const QLineEdit *edit, double &bottom, double &top, int &decimals)
+{
+    decimals = 0;
+    if (const auto *integer = qobject_cast<const QIntValidator *>(edit->validator())) {
+        bottom = integer->bottom();
+        top = integer->top();
+        return true;
+    }
+    if (const auto *decimal = qobject_cast<const QDoubleValidator *>(edit->validator())) {
+        decimals = qMax(0, decimal->decimals());
+        bottom = toDecimals(decimal->bottom(), decimals);
+        top = toDecimals(decimal->top(), decimals);
+        return true;
+    }
+    return false;
+}
+
 bool MkRangeCheck::inRange(const QLineEdit *edit, double value, QString *range)
 {
     double bottom = 0;
     double top = 0;
     int decimals = 0;
-    if (const auto *integer = qobject_cast<const QIntValidator *>(edit->validator())) {
-        bottom = integer->bottom();
-        top = integer->top();
-    } else if (const auto *decimal = qobject_cast<const QDoubleValidator *>(edit->validator())) {
-        decimals = qMax(0, decimal->decimals());
-        bottom = toDecimals(decimal->bottom(), decimals);
-        top = toDecimals(decimal->top(), decimals);
-    } else {
+    if (!bounds(edit, bottom, top, decimals))
         return true;
-    }
     if (range)
         *range = tr("%1 to %2").arg(QString::number(bottom, 'f', decimals), QString::number(top, 'f', decimals));
     return value >= bottom && value <= top;

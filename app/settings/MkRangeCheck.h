@@ -34,6 +34,9 @@ public:
     // Whether value lies in the range of the edit's validator (any value
     // when it has none), and that range as text.
     static bool inRange(const QLineEdit *edit, double value, QString *range = nullptr);
+    // The range of the edit's validator as the edit shows numbers; false
+    // without one.
+    static bool bounds(const QLineEdit *edit, double &bottom, double &top, int &decimals);
 
 private:
     bool accept(QLineEdit *edit, double value, double stored, const QString &field);

@@ -17,9 +17,14 @@ void MkRangeEdit::setValidator(QLineEdit *edit, const MkRange &range, QObject *p
     if (old && old->parent() == parent)
         delete old;
 
-    QString text;
-    MkRangeCheck::inRange(edit, 0, &text);
-    edit->setPlaceholderText(text);
+    // "min ~ max": read alike in both languages, so no language change
+    // leaves it behind.
+    double bottom = 0;
+    double top = 0;
+    int decimals = 0;
+    MkRangeCheck::bounds(edit, bottom, top, decimals);
+    edit->setPlaceholderText(
+        QStringLiteral("%1 ~ %2").arg(QString::number(bottom, 'f', decimals), QString::number(top, 'f', decimals)));
     const char *const shown = "mkRangeShown";
     if (!edit->property(shown).toBool()) {
         edit->setProperty(shown, true);

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 // The lens-file dialog copying .ctf files between the program folder and a
@@ -70,10 +71,12 @@ private:
         view->selectionModel()->select(model(view)->index(path), QItemSelectionModel::ClearAndSelect);
     }
 
-    // Presses the copy button and returns the message it shows.
-    static QStringList copy(MkWidgetLensFile &dialog)
+    // Presses the copy button and returns the message it shows, saved as
+    // screenshot when named.
+    static QStringList copy(MkWidgetLensFile &dialog, const QString &screenshot = QString())
     {
         MkModalDriver driver;
+        driver.saveBoxesAs(screenshot);
         dialog.findChild<QPushButton *>(QStringLiteral("BtnName"))->click();
         return driver.boxes();
     }
@@ -197,13 +200,25 @@ private slots:
         QVERIFY(waitForLoaded(disk));
         select(disk, damaged);
         select(computer, program);
-        const QStringList boxes = copy(dialog);
+        const QStringList boxes = copy(dialog, QStringLiteral("lens-file-import-refused-") + QTest::currentDataTag());
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.first().startsWith(QStringLiteral("Import failed: Import failed: ")), qPrintable(boxes.first()));
         QVERIFY2(boxes.first().contains(reason), qPrintable(boxes.first()));
         QCOMPARE(readFile(program + QStringLiteral("/lens.ctf")), before);
         QVERIFY(MkLensCorrection::instance()->sameTable(table));
         QVERIFY(MkLensCorrection::instance()->loadLens());
+
+        // In Chinese, with the dialog at the panel's smallest size.
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        dialog.resize(800, 480);
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("lens-file-import-800x480-zh")));
+        QCOMPARE(copy(dialog, QStringLiteral("lens-file-import-refused-zh-") + QTest::currentDataTag()).size(), 1);
+        QCoreApplication::removeTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QFile::remove(damaged);
     }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTranslator>
 #include <QValidator>
 #include <QtTest>
 
@@ -366,6 +367,8 @@ private slots:
         ratio->setText(current);
 
         MkModalDriver driver;
+        if (QByteArray(QTest::currentDataTag()) == "a ratio beyond the range is not taken")
+            driver.saveBoxesAs(QStringLiteral("lens-ratio-refused"));
         QString title;
         int step = 0;
         const bool screenshot = QByteArray(QTest::currentDataTag()) == "100 with 100 and 98";
@@ -396,6 +399,36 @@ private slots:
         QCOMPARE(driver.boxes(), boxes);
         QCOMPARE(step, steps.size());
         QCOMPARE(saved, screenshot);
+    }
+
+    // The page at the panel's smallest size in both languages, with the
+    // ratio a calculator result beyond the range would give refused.
+    void pageAt800x480()
+    {
+        loadPage();
+        page->resize(800, 480);
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page-800x480")));
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page-800x480-zh")));
+        edit("XRatioEdit_1")->setText(QStringLiteral("900"));
+        MkModalDriver driver;
+        driver.saveBoxesAs(QStringLiteral("lens-ratio-refused-zh"));
+        driver.onDialog([](QWidget *dialog) {
+            if (auto *calculator = qobject_cast<MkWidgetLensRatioCalculate *>(dialog)) {
+                calculator->findChild<QLineEdit *>(QStringLiteral("PresetSizeEdit"))->setText(QStringLiteral("120"));
+                calculator->findChild<QLineEdit *>(QStringLiteral("ActualSizeEdit"))->setText(QStringLiteral("100"));
+                calculator->findChild<QPushButton *>(QStringLiteral("ConfirmBtn"))->click();
+            }
+        });
+        button("XCalculate_1Btn")->click();
+        QCoreApplication::removeTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(driver.boxes().size(), 1);
+        QCOMPARE(edit("XRatioEdit_1")->text(), QStringLiteral("900"));
     }
 
     void theRatioRule_data()
