@@ -49,15 +49,8 @@ QString MkDateTemplateStore::fileName()
 
 void MkDateTemplateStore::load()
 {
-    const QString factory = QStringLiteral(":/Resources/date");
-    const QString path = MkTemplateFile::ensure(fileName(), factory);
-    if (read(path))
-        return;
-    qCWarning(lcMk) << "date template file unreadable or damaged:" << path;
-    if (QFile::exists(path) && MkTemplateFile::replaceDamaged(path, factory) && read(path))
-        return;
-    // The factory templates at least, whatever became of the file.
-    read(factory);
+    MkTemplateFile::load(fileName(), QStringLiteral(":/Resources/date"),
+                         [this](const QString &path) { return read(path); });
 }
 
 bool MkDateTemplateStore::read(const QString &path)

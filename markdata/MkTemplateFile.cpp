@@ -22,6 +22,18 @@ QString MkTemplateFile::ensure(const QString &fileName, const QString &factoryRe
     return path;
 }
 
+void MkTemplateFile::load(const QString &fileName, const QString &factoryResource,
+                          const std::function<bool(const QString &path)> &read)
+{
+    const QString path = ensure(fileName, factoryResource);
+    if (read(path))
+        return;
+    qCWarning(lcMk) << "template file unreadable or damaged:" << path;
+    if (QFile::exists(path) && replaceDamaged(path, factoryResource) && read(path))
+        return;
+    read(factoryResource);
+}
+
 bool MkTemplateFile::replaceDamaged(const QString &path, const QString &factoryResource)
 {
     const QString kept = path + QStringLiteral(".bad");

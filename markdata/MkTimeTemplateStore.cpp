@@ -49,15 +49,8 @@ QString MkTimeTemplateStore::fileName()
 
 void MkTimeTemplateStore::load()
 {
-    const QString factory = QStringLiteral(":/Resources/time");
-    const QString path = MkTemplateFile::ensure(fileName(), factory);
-    if (read(path))
-        return;
-    qCWarning(lcMk) << "time template file unreadable or damaged:" << path;
-    if (QFile::exists(path) && MkTemplateFile::replaceDamaged(path, factory) && read(path))
-        return;
-    // The factory templates at least, whatever became of the file.
-    read(factory);
+    MkTemplateFile::load(fileName(), QStringLiteral(":/Resources/time"),
+                         [this](const QString &path) { return read(path); });
 }
 
 bool MkTimeTemplateStore::read(const QString &path)

@@ -6,7 +6,8 @@ and ten rows of numbers, texts, Chinese and one empty cell. cells.xlsx, also
 from openpyxl, holds one value per row of column B, with what a spreadsheet
 shows for it in column A: large whole numbers, decimals, dates and times in
 several formats, formulas (which openpyxl writes without a cached value) and
-a boolean; its sheet "Mac" counts dates from 1904. handmade.xlsx is
+a boolean; cells1904.xlsx holds one date in a workbook that counts dates
+from 1904. handmade.xlsx is
 put together with zipfile and holds what openpyxl does not write: inline
 strings, rich-text runs, a phonetic run, a formula string, a boolean and
 cells without a reference. Both are written with fixed timestamps so that
@@ -33,12 +34,23 @@ def repack(data, path):
             target.writestr(info, source.read(name))
 
 
-def write_sources(path):
+def new_book():
     import openpyxl
 
     book = openpyxl.Workbook()
     book.properties.created = FIXED
     book.properties.modified = FIXED
+    return book
+
+
+def save_book(book, path):
+    buffer = io.BytesIO()
+    book.save(buffer)
+    repack(buffer.getvalue(), path)
+
+
+def write_sources(path):
+    book = new_book()
     parts = book.active
     parts.title = "Parts"
     parts.append(["Serial", "Count", "Ratio", "Name"])
@@ -49,9 +61,7 @@ def write_sources(path):
     lots.append(["Lot", "Line"])
     lots.append(["L-A", "一号线"])
     lots.append(["L-B", "二号线"])
-    buffer = io.BytesIO()
-    book.save(buffer)
-    repack(buffer.getvalue(), path)
+    save_book(book, path)
 
 
 # What each value of cells.xlsx shows, its number format (None: General).
@@ -81,12 +91,9 @@ CELLS = [
 
 
 def write_cells(path):
-    import openpyxl
     from openpyxl.utils.datetime import CALENDAR_MAC_1904
 
-    book = openpyxl.Workbook()
-    book.properties.created = FIXED
-    book.properties.modified = FIXED
+    book = new_book()
     sheet = book.active
     sheet.title = "Cells"
     for row, (shown, value, number_format) in enumerate(CELLS, start=1):
@@ -94,19 +101,13 @@ def write_cells(path):
         cell = sheet.cell(row=row, column=2, value=value)
         if number_format:
             cell.number_format = number_format
-    buffer = io.BytesIO()
-    book.save(buffer)
-    repack(buffer.getvalue(), path)
+    save_book(book, path)
 
-    mac = openpyxl.Workbook()
+    mac = new_book()
     mac.epoch = CALENDAR_MAC_1904
-    mac.properties.created = FIXED
-    mac.properties.modified = FIXED
     mac.active.title = "Mac"
     mac.active.append(["2024-05-07", datetime.date(2024, 5, 7)])
-    buffer = io.BytesIO()
-    mac.save(buffer)
-    repack(buffer.getvalue(), path.replace("cells.xlsx", "cells1904.xlsx"))
+    save_book(mac, path.replace("cells.xlsx", "cells1904.xlsx"))
 
 
 HANDMADE = {
