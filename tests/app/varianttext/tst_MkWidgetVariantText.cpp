@@ -8,6 +8,7 @@
 #include "MkSerialNumberSource.h"
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
+#include "MkTxtSource.h"
 #include "MkVariantText.h"
 #include "MkWidgetVariantText.h"
 
@@ -272,6 +273,37 @@ private slots:
         tip->clear();
         press(dialog, QStringLiteral("btnAddSrc"));
         QCOMPARE(input->getTip(), QString());
+    }
+
+    // A refused "ok" on an existing entry puts the entry back exactly as it
+    // was before the edit, and the page shows it so; the operator may try
+    // again or cancel.
+    void aRefusedOkLeavesTheEntryAsItWas()
+    {
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("folder.txt")));
+        MkVariantText text;
+        auto *codes = new MkTxtSource(folder.filePath(QStringLiteral("codes.txt")), QIODevice::ReadOnly);
+        codes->update();
+        text.addSource(codes);
+        text.updateSrcList();
+        const QByteArray before = MkVariantText::saveEntry(*text.getSource(0));
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        pick(dialog, 0);
+        press(dialog, QStringLiteral("btnEdit"));
+        pageEdit(dialog, "FilePage", "lineEdit_3")->setText(QStringLiteral("3"));
+        step(dialog, QStringLiteral("path:folder.txt"));
+        MkModalDriver driver;
+        press(dialog, QStringLiteral("btnAddSrc"));
+        QCOMPARE(driver.boxes(), QStringList({"Setting: file open fail"}));
+        QCOMPARE(face(dialog), 1);
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(MkVariantText::saveEntry(*text.getSource(0)), before);
+        QCOMPARE(pageEdit(dialog, "FilePage", "lineEdit")->text(), folder.filePath(QStringLiteral("codes.txt")));
+        QCOMPARE(pageEdit(dialog, "FilePage", "lineEdit_3")->text(), QStringLiteral("2"));
+        press(dialog, QStringLiteral("btnCancel"));
+        QCOMPARE(MkVariantText::saveEntry(*text.getSource(0)), before);
+        QCOMPARE(text.getSource(0)->update(), QStringLiteral("A2"));
     }
 
     // A removed source leaves no page pointing at it: the date page shown
