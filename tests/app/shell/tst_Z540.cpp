@@ -529,6 +529,8 @@ void tst_Z540::noticesReachTheOperatorOnce()
     damaged.write("damaged");
     damaged.close();
     window->on_Status(false);
+    // The reload applies the factory language, Chinese.
+    setLanguage(1);
     QVERIFY(bar->isVisibleTo(window));
     QVERIFY2(bar->text().contains("was damaged: the factory settings are in use"), qPrintable(bar->text()));
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-notice");
