@@ -120,6 +120,18 @@ private slots:
         QCOMPARE(main.geometry(), QRect(0, 0, 1280, 800));
     }
 
+    void everyWindowShownIsFittedToItsScreen()
+    {
+        MkPanelScreen::keepWindowsOnScreen(*qApp);
+        const QRect screen = MkPanelScreen::screenOf(nullptr);
+        // The log window's own size, placed partly below the screen.
+        QDialog dialog;
+        dialog.setGeometry(screen.left() + 40, screen.bottom() - 100, 817, 511);
+        dialog.show();
+        QVERIFY(screen.contains(dialog.geometry()));
+        QVERIFY(dialog.width() <= screen.width() && dialog.height() <= screen.height());
+    }
+
     void eachPanelHasItsStyleSheet_data()
     {
         QTest::addColumn<QSize>("screen");
