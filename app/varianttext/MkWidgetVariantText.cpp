@@ -6,6 +6,7 @@
 #include "MkInputSource.h"
 #include "MkLineSource.h"
 #include "MkLogging.h"
+#include "MkPanelScreen.h"
 #include "MkSerialNumberSource.h"
 #include "MkSerialPortSource.h"
 #include "MkShiftsSource.h"
@@ -72,6 +73,8 @@ MkWidgetVariantText::MkWidgetVariantText(QWidget *parent)
         entry.first->setObjectName(entry.second);
         ui->srcEditStackedWidget->addWidget(entry.first);
     }
+    // A page larger than the screen scrolls.
+    MkPanelScreen::sizeToCurrentPage(ui->srcEditStackedWidget);
     ui->srcResultLabel->setText(QString());
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

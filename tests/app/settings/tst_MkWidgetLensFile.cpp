@@ -1,6 +1,7 @@
 #include "MkLensCorrection.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetLensFile.h"
@@ -117,6 +118,7 @@ private slots:
         QCOMPARE(shown(computer), QStringList({"lens.ctf"}));
         QCOMPARE(shown(disk), QStringList({"stuck", "usb"}));
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("lens-file-export")));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Dialog, "lens-file-export");
 
         // Into a folder and back out again.
         const QModelIndex usb = model(disk)->index(home + QStringLiteral("/usb"));

@@ -5,6 +5,7 @@
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkParamRangeManager.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
@@ -373,16 +374,23 @@ private slots:
         int step = 0;
         const bool screenshot = QByteArray(QTest::currentDataTag()) == "100 with 100 and 98";
         bool saved = false;
+        QStringList layout;
+        bool checking = false;
         driver.onDialog([&](QWidget *dialog) {
             auto *calculator = qobject_cast<MkWidgetLensRatioCalculate *>(dialog);
-            if (!calculator || step >= steps.size())
+            // The layout check runs the event loop: the driver polls meanwhile.
+            if (!calculator || step >= steps.size() || checking)
                 return;
             if (step == 0) {
                 title = calculator->findChild<QLabel *>(QStringLiteral("TitleLab"))->text();
                 calculator->findChild<QLineEdit *>(QStringLiteral("PresetSizeEdit"))->setText(sizes.at(0));
                 calculator->findChild<QLineEdit *>(QStringLiteral("ActualSizeEdit"))->setText(sizes.at(1));
-                if (screenshot)
+                if (screenshot) {
                     saved = MkScreenshot::save(calculator, QStringLiteral("lens-ratio-calculator"));
+                    checking = true;
+                    layout = MkLayoutCheck::problems(calculator, MkLayoutCheck::Dialog, "lens-ratio-calculator");
+                    checking = false;
+                }
             }
             const QString action = steps.at(step++);
             if (action == QLatin1String("Escape"))
@@ -399,6 +407,7 @@ private slots:
         QCOMPARE(driver.boxes(), boxes);
         QCOMPARE(step, steps.size());
         QCOMPARE(saved, screenshot);
+        QVERIFY2(layout.isEmpty(), qPrintable(layout.join('\n')));
     }
 
     // The page at the panel's smallest size in both languages, with the

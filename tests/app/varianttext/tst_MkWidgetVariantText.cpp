@@ -3,6 +3,7 @@
 #include "MkInputSource.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSerialNumberSource.h"
 #include "MkSlotNameGuard.h"
@@ -214,6 +215,7 @@ private slots:
         dialog.setVariantText(&text);
         QCOMPARE(rows(dialog), QStringList({"Text:SN", "SerialNumber:1"}));
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-list")));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "variant-text-list");
     }
 
     // Every source button (and Edit for the hidden serial-port button) opens
@@ -246,6 +248,7 @@ private slots:
         QCOMPARE(face(dialog), 1);
         QCOMPARE(dialog.findChild<QStackedWidget *>("srcEditStackedWidget")->currentIndex(), page);
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-page-") + QTest::currentDataTag()));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, QStringLiteral("variant-text-page-") + QTest::currentDataTag());
     }
 
     // The prompt reaches the source on "ok" only, empty too.
