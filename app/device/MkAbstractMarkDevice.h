@@ -5,6 +5,7 @@
 #include "MkMarkState.h"
 #include "MkPathBuilder.h"
 #include "MkPathRecord.h"
+#include "MkRepeatCache.h"
 
 #include <QLineF>
 #include <QList>
@@ -13,9 +14,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
-#include <memory>
-
 class MkAbstractGraphicsItem;
+class MkJobStream;
 class MkLensCorrection;
 class MkShapeManager;
 class QTimer;
@@ -261,15 +261,12 @@ private slots:
     void slotRepeatTick();
 
 private:
-    struct BuildTask;
-
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);
-    void finishBuild(BuildTask &task);
-    // Hands the records built so far of a streamed job on (GUI thread).
-    void takeArrivals(const std::shared_ptr<BuildTask> &task);
-    // Keeps the first record of the task's job for the next job.
-    void takeLead(const BuildTask &task);
+    // What the job stream reports.
+    void jobCounted(const MkPathBuilder::Count &count);
+    void jobArrived(const QVector<MkPathRecord> &records, bool kept);
+    void jobFinished(MkPathBuilder::Outcome outcome, quint64 points, const MkPathRecordList &list, bool streamed);
     MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
     void restartRepeatTimer();
 
@@ -300,16 +297,9 @@ private:
     int triggerDelay;
     bool triggerDelayOn;
     QTimer *triggerDelayTimer;
-    std::shared_ptr<BuildTask> buildTask;
-    // What each object of the last job counted, for the next job.
-    std::shared_ptr<const MkPathCounts> pathCounts;
-    // The first record of the last job, and the lens table it was built
-    // through (null: none).
-    std::shared_ptr<const MkPathBuilder::Lead> lead;
-    std::shared_ptr<const MkLensCorrection> leadLens;
-    bool streaming;
-    MkPathBuilder::Count streamed;
-    QPointer<QThread> buildThread;
+    // What the last job leaves for the next.
+    MkRepeatCache repeatCache;
+    MkJobStream *jobs;
     MarkFailure failure;
     QString failureMessage;
     QString lensProblem;
