@@ -13,6 +13,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // A stand-in for the marking controller on the loopback interface. It reads
 // the program's frames, keeps every payload in arrival order, follows the
@@ -92,6 +93,10 @@ public:
     // Stops or resumes reading every connection; connections stay open.
     void setReading(bool on);
     bool isReading() const;
+    // Takes at most this many bytes a second, as a controller does that
+    // reads only as fast as it marks, and keeps little in its socket;
+    // 0 (the default): as fast as they come.
+    void setReadRate(qint64 bytesPerSecond);
 
     // Marks begun (0x03 received) and marks answered with mark done on a
     // connection still open.
@@ -133,6 +138,11 @@ private:
     void addError(const QString &reason);
     void readSocket(QTcpSocket *socket);
     void dropSocket(QTcpSocket *socket);
+    // How much the socket may take in while it is not read.
+    void applyReadLimits(QTcpSocket *socket);
+    // Reads what waits in the socket from the event loop.
+    void readSoon(QTcpSocket *socket);
+    void readPaced();
     void takePayload(QTcpSocket *socket, const MkFakeFrame &frame);
     void beginMark();
     void firstPointsOfMark(QTcpSocket *socket);
@@ -149,6 +159,8 @@ private:
     bool answerMarkDone;
     int currentWorkMode;
     bool reading;
+    qint64 readRate;
+    QTimer *pacer;
 
     Fault fixedFault;
     int faultEvery;

@@ -51,6 +51,7 @@ private slots:
     void parametersGoFirstOnEveryConnect();
     void noPenFrameBeforeThePensLoad();
     void stalledControllerIsDroppedAndItsJobForgotten();
+    void slowControllerIsWaitedFor();
     void jobPastTheCapIsRefusedBeforeAnythingIsSent();
     void stopEndsTheJobAtOnce();
     void closingDuringAMarkEndsWithinASecond();
@@ -326,6 +327,37 @@ void tst_MkMarkFaults::stalledControllerIsDroppedAndItsJobForgotten()
     QTest::qWait(300);
     QCOMPARE(bench->controller.marksBegun(), 1);
     QCOMPARE(bench->controller.completedMarks(), 1);
+}
+
+// A controller that takes bytes only as fast as it marks (400 KB/s, 100,000
+// points a second) and keeps little in its socket: the link waits for it
+// however long the system's buffers take to empty, and only a controller
+// that takes nothing for the whole drain timeout counts as lost.
+void tst_MkMarkFaults::slowControllerIsWaitedFor()
+{
+    device()->link()->setDrainTimeout(1000);
+    device()->setReplyMargin(60000);
+    bench->writeConfig(0);
+    MkLinkState::setCachedPause(0);
+    bench->controller.setReadRate(400000);
+
+    // 20 MB of points, far more than the sockets hold.
+    setLineJob(5000000);
+    device()->triggerMark();
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+    const int early = bench->controller.receivedBytes().size();
+    QTest::qWait(3500);
+    QVERIFY(failures().isEmpty());
+    QVERIFY(device()->isLinkUp());
+    QVERIFY(device()->isBusy());
+    QVERIFY(bench->controller.receivedBytes().size() > early + 400000);
+
+    // Reading nothing at all is another matter.
+    bench->controller.setReading(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), 10000);
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::LinkLost});
+    bench->controller.setReadRate(0);
+    bench->controller.setReading(true);
 }
 
 void tst_MkMarkFaults::jobPastTheCapIsRefusedBeforeAnythingIsSent()

@@ -1,6 +1,7 @@
 #include "MkFakeController.h"
 #include "MkFakeFrameParser.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -39,6 +40,7 @@ private slots:
     void parserRejectsBadFrames_data();
     void parserRejectsBadFrames();
     void parserWaitsForTheRestOfAFrame();
+    void parserTakesALargeReadInOnePass();
 
     void markDoneFollowsTheLastPointPacket();
     void payloadsOfTheWrongSizeAreReported();
@@ -92,6 +94,26 @@ void tst_MkFakeController::parserWaitsForTheRestOfAFrame()
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames.first().sequence, quint16(0xBEEF));
     QVERIFY(parser.takeErrors().isEmpty());
+}
+
+// A controller that fell behind reads megabytes at once; reading them costs
+// their length, not their length times their frames, or it stops taking
+// bytes for seconds while it reads.
+void tst_MkFakeController::parserTakesALargeReadInOnePass()
+{
+    const QByteArray one = frame(points(255), 1);
+    QByteArray bytes;
+    const int count = 16000;
+    bytes.reserve(one.size() * count + 3);
+    for (int i = 0; i < count; ++i)
+        bytes.append(one);
+    bytes.append(one.left(3));
+    MkFakeFrameParser parser;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(parser.feed(bytes).size(), count);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(parser.pendingBytes(), 3);
 }
 
 void tst_MkFakeController::markDoneFollowsTheLastPointPacket()
