@@ -3,6 +3,9 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkJobStream.h"
 #include "MkCoord.h"
+#include "MkGraphicsScene.h"
+#include "MkItemCheck.h"
+#include "MkItemModel.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkPixmap.h"
@@ -15,9 +18,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <QMutexLocker>
 #include <QTimer>
+
+#include <algorithm>
 
 
 MK_LOGGING_CATEGORY_NAMED("Z540.MkAbstractMarkDevice")
@@ -101,6 +105,14 @@ void MkAbstractMarkDevice::startMark()
         manager->setScale(markScale(), markScale());
         graph = manager->getSelectedShapeList().isEmpty() ? manager->getShapeLines()
                                                            : manager->getSelectedShapeLines();
+        // The graph painted every item that changed: what cannot be built shows now.
+        if (checksItems()) {
+            const QString problem = jobProblem(false);
+            if (!problem.isEmpty()) {
+                failMark(UnbuildableItem, problem);
+                return;
+            }
+        }
         if (mode == PreviewMode && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1) {
             // Red type 1 previews the job's bounding rectangle only.
             MkMarkObject frame;
@@ -271,8 +283,18 @@ void MkAbstractMarkDevice::failMark(MarkFailure reason, const QString &detail)
 void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const QString &detail)
 {
     failure = reason;
-    failureMessage = detail.isEmpty() ? failureText(reason) : failureText(reason) + QStringLiteral(": ") + detail;
+    if (detail.isEmpty())
+        failureMessage = failureText(reason);
+    else if (reason == UnbuildableItem)
+        failureMessage = tr("Not marked: %1").arg(detail);
+    else
+        failureMessage = failureText(reason) + QStringLiteral(": ") + detail;
     qCWarning(lcMk) << "mark failed:" << failureMessage;
+    // The laser never starts marking the same place again by itself.
+    if (repeatTimer) {
+        qCInfo(lcMk) << "repeat marking ended";
+        stopAutoMark();
+    }
     emit sigMarkFailed(reason, failureMessage);
 }
 
@@ -311,6 +333,8 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Mark failed: the controller did not report the mark done");
     case Stopped:
         return tr("Mark stopped");
+    case UnbuildableItem:
+        return tr("Not marked: an item of the job cannot be built");
     }
     return QString();
 }
@@ -323,10 +347,10 @@ QString MkAbstractMarkDevice::lensFileProblem() const
 void MkAbstractMarkDevice::setPreview(bool on)
 {
     if (!on) {
+        // Off ends what runs, a real mark made during the preview too.
         preview = false;
-        // A real mark made during the preview runs on; the preview does not resume.
-        if (idle)
-            abortMark();
+        stopMark();
+        MkAbstractMarkDevice::setWorkMode(IdleMode);
         return;
     }
     if (!isLinkUp()) {
@@ -400,6 +424,16 @@ void MkAbstractMarkDevice::sendPenParams()
     qCDebug(lcMk) << "this device sends no parameters";
 }
 
+void MkAbstractMarkDevice::settingsLoaded()
+{
+    settingsIn = true;
+}
+
+bool MkAbstractMarkDevice::hasSettings() const
+{
+    return settingsIn;
+}
+
 void MkAbstractMarkDevice::setWorkMode(int value)
 {
     mode = value;
@@ -445,6 +479,11 @@ void MkAbstractMarkDevice::setMarkGraph(bool on, MkMarkGraph *graph)
 {
     markGraphOn = on;
     markGraph = graph;
+}
+
+void MkAbstractMarkDevice::setObjectList(QAbstractItemModel *list)
+{
+    objectList = list;
 }
 
 void MkAbstractMarkDevice::setAutoTrigger(bool on)
@@ -498,6 +537,80 @@ bool MkAbstractMarkDevice::readyForMark() const
     return idle && !triggerDelayTimer->isActive() && isLinkUp();
 }
 
+bool MkAbstractMarkDevice::checksItems() const
+{
+    return true;
+}
+
+QList<MkAbstractGraphicsItem *> MkAbstractMarkDevice::jobItems() const
+{
+    QList<MkAbstractGraphicsItem *> items;
+    if (!manager)
+        return items;
+    const bool selection = !manager->getSelectedShapeList().isEmpty();
+    const QList<QGraphicsItem *> chosen = selection ? manager->scene()->selectedItems()
+                                                    : manager->scene()->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : chosen) {
+        if (auto *documentItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            items.append(documentItem);
+    }
+    // Every image item handed over is marked, selected or not.
+    if (mode == MarkMode) {
+        for (const QPointer<MkAbstractGraphicsItem> &item : itemList) {
+            if (dynamic_cast<MkPixmap *>(item.data()) && !items.contains(item.data()))
+                items.append(item.data());
+        }
+    }
+    return items;
+}
+
+int MkAbstractMarkDevice::objectRow(MkAbstractGraphicsItem *item) const
+{
+    if (auto *list = qobject_cast<MkItemModel *>(objectList.data())) {
+        const int row = list->rowOf(item);
+        if (row >= 0)
+            return row + 1;
+    }
+    int row = 0;
+    const QList<QGraphicsItem *> stacked = item->scene() ? item->scene()->items(Qt::AscendingOrder)
+                                                         : QList<QGraphicsItem *>();
+    for (QGraphicsItem *other : stacked) {
+        if (dynamic_cast<MkAbstractGraphicsItem *>(other)) {
+            ++row;
+            if (other == item)
+                return row;
+        }
+    }
+    return 0;
+}
+
+QString MkAbstractMarkDevice::jobProblem(bool paintedOnly) const
+{
+    struct Found
+    {
+        int row;
+        QString type;
+        QString reason;
+    };
+    QList<Found> found;
+    for (MkAbstractGraphicsItem *item : jobItems()) {
+        const MkShapeBase *shape = item->getShapeBase();
+        if (paintedOnly && shape && shape->isUpdate())
+            continue;
+        const QString reason = MkItemCheck::problem(item);
+        if (!reason.isEmpty())
+            found.append({objectRow(item), MkItemCheck::typeName(item), reason});
+    }
+    if (found.isEmpty())
+        return QString();
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.row < b.row; });
+    const Found &first = found.first();
+    QString text = tr("item %1 of the object list (%2): %3").arg(first.row).arg(first.type, first.reason);
+    if (found.size() > 1)
+        text += tr("; %n more item(s) cannot be built", nullptr, found.size() - 1);
+    return text;
+}
+
 int MkAbstractMarkDevice::pending() const
 {
     return pendingRequest;
@@ -522,6 +635,15 @@ void MkAbstractMarkDevice::triggerMark()
         shapes = manager->getShapeList();
     if (shapes.isEmpty())
         return;
+    // What shows already that it cannot be built is refused before anything
+    // advances; what shows it once painted, after the graph is built.
+    if (checksItems()) {
+        const QString problem = jobProblem(true);
+        if (!problem.isEmpty()) {
+            reportFailure(UnbuildableItem, problem);
+            return;
+        }
+    }
 
     for (MkShapeBase *shape : qAsConst(shapes)) {
         if (auto *text = dynamic_cast<MkTextShapeBase *>(shape))
@@ -562,6 +684,10 @@ void MkAbstractMarkDevice::startAutoMark(bool on)
 {
     const MkFlyParam *fly = MkSettingsManager::getInstance()->getFlyParam();
     if (fly->isRecycleMark() && on) {
+        if (!isLinkUp()) {
+            reportFailure(LinkDown);
+            return;
+        }
         interval = qMax(fly->getRecycleTime(), MinRepeatInterval);
         stopAutoMark();
         repeatTimer = new QTimer;
@@ -595,8 +721,9 @@ int MkAbstractMarkDevice::repeatInterval() const
 
 void MkAbstractMarkDevice::slotRepeatTick()
 {
-    // A tick while a mark runs or the link is down is skipped.
-    if (readyForMark())
+    // A tick while a mark runs is skipped; one while the link is down is
+    // refused, which ends repeat marking.
+    if (idle && !triggerDelayTimer->isActive())
         triggerMark();
     if (!repeatTimer)
         return;
@@ -797,9 +924,17 @@ void MkAbstractMarkDevice::slotMarkState(MkMarkState state)
         return;
     switch (state) {
     case MarkTrigger:
-        // A trigger while a mark runs or the link is down is dropped.
-        if (autoTrigger && readyForMark())
+        if (!autoTrigger)
+            break;
+        // Each trigger is a part on the line: one while the controller is
+        // gone is a part not marked. One while a mark runs is dropped.
+        if (!isLinkUp()) {
+            ++missedMarks;
+            qCWarning(lcMk) << "trigger while the controller is not connected: missed mark" << missedMarks;
+            emit sigMissedMark();
+        } else if (readyForMark()) {
             triggerMark();
+        }
         break;
     case MarkReady:
         stateReadyMark();

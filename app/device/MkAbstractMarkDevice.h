@@ -18,6 +18,7 @@ class MkAbstractGraphicsItem;
 class MkJobStream;
 class MkLensCorrection;
 class MkShapeManager;
+class QAbstractItemModel;
 class QTimer;
 
 // Base of the marking devices: the mark-state machine, path generation,
@@ -70,7 +71,10 @@ public:
         // The controller did not report the mark done in time.
         NoReply,
         // Stopped by the operator, or the program closed.
-        Stopped
+        Stopped,
+        // Refused before anything was sent: an item of the job cannot be
+        // built (the text names it and says why).
+        UnbuildableItem
     };
     Q_ENUM(MarkFailure)
 
@@ -117,6 +121,12 @@ public:
     virtual void pushPath(const MkMarkGraph &graph);
     // Sends the 16 pens and then the machine parameters; the base sends nothing.
     virtual void sendPenParams();
+    // The user's settings are loaded and applied (the main window calls it
+    // after every load): from now on a device that talks to a controller
+    // sends them, at once and on every connect. Before, it sends no
+    // parameter at all: the store holds no one's values yet.
+    virtual void settingsLoaded();
+    bool hasSettings() const;
     virtual void setWorkMode(int mode);
     virtual int workMode() const;
 
@@ -136,7 +146,8 @@ public:
 
     // When on, every point passes through the lens correction.
     bool lensCorrection = false;
-    // Shown by the mark page on sigMissedMark.
+    // Triggers that came while the controller was not connected; shown by
+    // the mark page on sigMissedMark.
     int missedMarks = 0;
 
     // The document to mark; sets its mark-unit scale and the sort direction.
@@ -146,6 +157,10 @@ public:
     void setItemList(const QList<MkAbstractGraphicsItem *> &items);
     // The next startMark marks this graph (not owned) instead of the document.
     void setMarkGraph(bool on, MkMarkGraph *graph);
+    // The object list whose rows name the items of a refused job; an item
+    // it does not hold (or, without it, any item) is named by its place in
+    // the document, bottom first.
+    void setObjectList(QAbstractItemModel *list);
 
     void setAutoTrigger(bool on);
     bool isAutoTrigger() const;
@@ -165,9 +180,13 @@ public:
 
     // One mark now: the text shapes advance their variable text, then the
     // mark starts, after the trigger delay or after the running preview pass.
-    // Refused (sigMarkFailed) while the link is down or a mark is in progress.
+    // Refused (sigMarkFailed) while the link is down or a mark is in
+    // progress, and when an item of the job cannot be built: before anything
+    // advances when the item shows it already, else once the job's graph is
+    // built, before anything is sent.
     void triggerMark();
-    // Repeat marking on a timer when the fly record asks for it, else one mark.
+    // Repeat marking on a timer when the fly record asks for it, else one
+    // mark. A mark refused or failed ends it: it never starts again by itself.
     void startAutoMark(bool on);
     void stopAutoMark();
     bool isAutoMarking() const;
@@ -232,6 +251,9 @@ protected:
     void clearFailure();
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
+    // Whether a job holding an item that cannot be built is refused; a
+    // device that only shows paths plays what can be built.
+    virtual bool checksItems() const;
 
     // Whether the device hears of a job as soon as it is counted (GraphBuilt
     // and MarkReady), and then of its records as they are built
@@ -261,6 +283,14 @@ private slots:
     void slotRepeatTick();
 
 private:
+    // The items a mark of the document takes: the selected ones, else all;
+    // and for a real mark the image items handed over.
+    QList<MkAbstractGraphicsItem *> jobItems() const;
+    // Why the job cannot be marked, naming its first item that cannot be
+    // built, empty when it can. paintedOnly: items changed since their last
+    // paint are not looked at.
+    QString jobProblem(bool paintedOnly) const;
+    int objectRow(MkAbstractGraphicsItem *item) const;
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);
     // What the job stream reports.
@@ -290,6 +320,8 @@ private:
     MkMarkGraph pixmapGraph;
     // Items may leave the document while the device holds the list.
     QList<QPointer<MkAbstractGraphicsItem>> itemList;
+    QPointer<QAbstractItemModel> objectList;
+    bool settingsIn = false;
     int duration;
     int interval;
     QTimer *repeatTimer;

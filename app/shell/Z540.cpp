@@ -177,6 +177,10 @@ void Z540::LoadFile()
             lens->Load();
         }
     }
+    // The settings stand, the coordinate system's field too: the controller
+    // may hear them now.
+    if (MkAbstractMarkDevice *device = findMarkDevice("device_z540"))
+        device->settingsLoaded();
 }
 
 void Z540::applyLanguageOfSettings()

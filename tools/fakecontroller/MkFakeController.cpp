@@ -38,6 +38,7 @@ MkFakeController::MkFakeController(QObject *parent)
     , answerMarkDone(true)
     , currentWorkMode(0)
     , reading(true)
+    , connections(0)
     , readRate(0)
     , pacer(new QTimer(this))
     , fixedFault(NoFault)
@@ -103,6 +104,11 @@ int MkFakeController::clientCount() const
     return parsers.size();
 }
 
+int MkFakeController::connectionCount() const
+{
+    return connections;
+}
+
 QList<MkFakeController::Record> MkFakeController::records() const
 {
     return received;
@@ -118,6 +124,16 @@ QList<QByteArray> MkFakeController::payloads() const
     QList<QByteArray> list;
     for (const Record &record : received)
         list.append(record.payload);
+    return list;
+}
+
+QList<QByteArray> MkFakeController::payloadsOfLastConnection() const
+{
+    QList<QByteArray> list;
+    for (const Record &record : received) {
+        if (record.connection == connections)
+            list.append(record.payload);
+    }
     return list;
 }
 
@@ -383,6 +399,8 @@ void MkFakeController::slotNewConnection()
         // One program at a time: what the old connection did not deliver is gone.
         dropClients();
         applyReadLimits(socket);
+        ++connections;
+        socket->setProperty("connection", connections);
         parsers.insert(socket, MkFakeFrameParser());
         connect(socket, &QTcpSocket::readyRead, this, &MkFakeController::slotReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &MkFakeController::slotDisconnected);
@@ -440,6 +458,7 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
     record.sequence = frame.sequence;
     record.payload = frame.payload;
     record.arrivalUs = clock.nsecsElapsed() / 1000;
+    record.connection = socket->property("connection").toInt();
     received.append(record);
     emit payloadReceived(frame.payload);
 

@@ -54,6 +54,7 @@ public:
         quint16 sequence = 0;
         QByteArray payload;
         qint64 arrivalUs = 0; // since the controller was created
+        int connection = 0;   // the connection it came on, counted from 1
     };
 
     explicit MkFakeController(QObject *parent = nullptr);
@@ -67,11 +68,15 @@ public:
     // Drops the connections but keeps listening.
     void dropClients();
     int clientCount() const;
+    // Connections accepted so far.
+    int connectionCount() const;
 
     QList<Record> records() const;
     // Every byte received, frames and garbage alike, in arrival order.
     QByteArray receivedBytes() const;
     QList<QByteArray> payloads() const;
+    // The payloads that came on the last connection.
+    QList<QByteArray> payloadsOfLastConnection() const;
     // Reasons of rejected frames and payloads, in order.
     QStringList errors() const;
     void clearRecords();
@@ -159,6 +164,7 @@ private:
     bool answerMarkDone;
     int currentWorkMode;
     bool reading;
+    int connections;
     qint64 readRate;
     QTimer *pacer;
 

@@ -109,8 +109,7 @@ private:
     // controller received.
     void settle()
     {
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("0a")));
-        bench->controller.clearRecords();
+        QVERIFY(bench->settle());
     }
     void afterMark()
     {
