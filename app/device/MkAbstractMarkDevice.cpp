@@ -362,6 +362,15 @@ void MkAbstractMarkDevice::setPreview(bool on)
     startMark();
 }
 
+void MkAbstractMarkDevice::endPreview()
+{
+    preview = false;
+    if (pendingRequest == PendingPreview)
+        pendingRequest = PendingNone;
+    if (idle && !triggerDelayTimer->isActive())
+        setPreview(false);
+}
+
 bool MkAbstractMarkDevice::isPreview() const
 {
     return mode == PreviewMode;
@@ -605,10 +614,10 @@ QString MkAbstractMarkDevice::jobProblem(bool paintedOnly) const
         return QString();
     std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.row < b.row; });
     const Found &first = found.first();
-    QString text = tr("item %1 of the object list (%2): %3").arg(first.row).arg(first.type, first.reason);
-    if (found.size() > 1)
-        text += tr("; %n more item(s) cannot be built", nullptr, found.size() - 1);
-    return text;
+    if (found.size() == 1)
+        return tr("item %1 of the object list (%2): %3").arg(first.row).arg(first.type, first.reason);
+    return tr("%1 items cannot be built, the first item %2 of the object list (%3): %4")
+            .arg(found.size()).arg(first.row).arg(first.type, first.reason);
 }
 
 int MkAbstractMarkDevice::pending() const

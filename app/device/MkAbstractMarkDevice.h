@@ -106,8 +106,12 @@ public:
     // ended is reported as Stopped.
     virtual void stopMark();
     // Switches the red-light preview on (work mode 8, outline paths sent
-    // again after each pass) or off (work mode 0).
+    // again after each pass) or off: off stops what runs (stopMark), a real
+    // mark made during the preview too.
     virtual void setPreview(bool on);
+    // Switches the preview off but lets a real mark in flight complete; the
+    // preview does not resume after it.
+    void endPreview();
     virtual bool isPreview() const;
     // The preview switch itself, which outlasts the real marks made during it.
     bool isPreviewOn() const;

@@ -9,9 +9,11 @@
 #include "MkGraphicsRectItem.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsVecGraph.h"
+#include "MkItemCheck.h"
 #include "MkPixmap.h"
 
 #include <QEvent>
+#include <QUndoStack>
 
 namespace {
 enum Page { TextPage = 0, RectPage = 1, BarcodePage = 2, LinePage = 3, TwoDCodePage = 4, PolygonPage = 5, ImagePage = 6 };
@@ -32,6 +34,10 @@ MkWidgetItemPropertyEditor::MkWidgetItemPropertyEditor(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint);
     resize(800, 480);
+    // Every edit of a page may make the item buildable or not.
+    const QList<MkAbstractItemPropertyEditor *> editors = findChildren<MkAbstractItemPropertyEditor *>();
+    for (MkAbstractItemPropertyEditor *editor : editors)
+        connect(editor, &MkAbstractItemPropertyEditor::sigItemEdited, this, &MkWidgetItemPropertyEditor::showProblem);
 }
 
 MkWidgetItemPropertyEditor::~MkWidgetItemPropertyEditor()
@@ -48,6 +54,7 @@ QList<MkAbstractItemPropertyEditor *> MkWidgetItemPropertyEditor::subEditors() c
 bool MkWidgetItemPropertyEditor::setItem(MkAbstractGraphicsItem *item)
 {
     setAccepted(false);
+    ui->labelProblem->clear();
     // The base would disable the panel for null; the panel keeps its state then.
     const bool enabled = isEnabled();
     MkAbstractItemPropertyEditor::setItem(item);
@@ -62,7 +69,18 @@ bool MkWidgetItemPropertyEditor::setItem(MkAbstractGraphicsItem *item)
         return false;
     showPage(type);
     setAccepted(true);
+    showProblem();
     return true;
+}
+
+void MkWidgetItemPropertyEditor::showProblem()
+{
+    ui->labelProblem->setText(MkItemCheck::currentProblem(item()));
+}
+
+QString MkWidgetItemPropertyEditor::problem() const
+{
+    return ui->labelProblem->text();
 }
 
 QString MkWidgetItemPropertyEditor::classify(MkAbstractGraphicsItem *item)
@@ -148,6 +166,12 @@ void MkWidgetItemPropertyEditor::setScene(QGraphicsScene *scene)
 
 void MkWidgetItemPropertyEditor::setUndoStack(QUndoStack *stack)
 {
+    // Undo and redo change the item as much as the pages do.
+    if (undoStack() && undoStack() != stack)
+        disconnect(undoStack(), nullptr, this, nullptr);
+    if (stack)
+        connect(stack, &QUndoStack::indexChanged, this, &MkWidgetItemPropertyEditor::showProblem,
+                Qt::UniqueConnection);
     MkAbstractItemPropertyEditor::setUndoStack(stack);
     for (MkAbstractItemPropertyEditor *editor : subEditors())
         editor->setUndoStack(stack);

@@ -64,6 +64,13 @@ private slots:
 private:
     void connectSettingsPages();
     void afterMark();
+    // The editor takes the mark page's items back, saves silently and hands
+    // them over again; false, with the reason, when the file was not written.
+    bool saveDocument(QString *error);
+    // A save after a mark failed: production stops and the operator is told.
+    void saveFailed(const QString &error);
+    // The mark page's gate: a save owed is tried again before the next mark.
+    bool savedBeforeMark();
     void selectionChanged(bool selected);
     void askToSave();
     void applyLanguageOfSettings();
@@ -83,6 +90,8 @@ private:
     QTranslator *translators[5] = {};
     int clockTimer = 0;
     int powerTimer = 0;
+    // A save after a mark failed and has not succeeded since.
+    bool saveOwed = false;
     MkPowerShow *power;
 };
 

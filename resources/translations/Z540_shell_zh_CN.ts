@@ -267,7 +267,7 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+42"/>
         <source>Zoom in</source>
         <translation>放大</translation>
     </message>
@@ -318,8 +318,8 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+262"/>
-        <location line="+106"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+373"/>
+        <location line="+65"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
     </message>
@@ -330,17 +330,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-153"/>
-        <location line="+93"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-81"/>
         <location line="+7"/>
-        <location line="+51"/>
+        <location line="+72"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-183"/>
-        <location line="+184"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-252"/>
+        <location line="+55"/>
+        <location line="+180"/>
+        <location line="+18"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
@@ -350,16 +351,16 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-184"/>
-        <location line="+39"/>
-        <location line="+144"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-253"/>
+        <location line="+80"/>
+        <location line="+172"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-92"/>
-        <location line="+93"/>
+        <location line="-118"/>
+        <location line="+119"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
@@ -408,7 +409,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+155"/>
+        <location filename="../../app/shell/Z540.cpp" line="+161"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -438,12 +439,18 @@
         <translation>加载镜头设置</translation>
     </message>
     <message>
-        <location line="+213"/>
+        <location line="+77"/>
+        <source>The document could not be saved (%1): serial numbers marked since the last save would be marked again after a restart. Marking has stopped; the next Mark saves first.</source>
+        <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
+    </message>
+    <message>
+        <location line="+172"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-168"/>
+        <location line="+170"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>

@@ -1,9 +1,10 @@
 #include "MkFakeController.h"
 #include "MkFakeFrameParser.h"
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <ctime>
 
 namespace {
 // A frame as the program writes it.
@@ -20,6 +21,13 @@ QByteArray frame(const QByteArray &payload, quint16 sequence)
     bytes.append(char(sum));
     bytes.append(QByteArray::fromHex("5503"));
     return bytes;
+}
+
+qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 QByteArray points(int count)
@@ -109,10 +117,11 @@ void tst_MkFakeController::parserTakesALargeReadInOnePass()
         bytes.append(one);
     bytes.append(one.left(3));
     MkFakeFrameParser parser;
-    QElapsedTimer clock;
-    clock.start();
+    // By the thread's own CPU time: a loaded machine stretches the wall clock.
+    const qint64 start = threadCpuMs();
     QCOMPARE(parser.feed(bytes).size(), count);
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    const qint64 spent = threadCpuMs() - start;
+    QVERIFY2(spent < 2000, qPrintable(QString::number(spent)));
     QCOMPARE(parser.pendingBytes(), 3);
 }
 
