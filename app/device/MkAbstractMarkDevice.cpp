@@ -2,10 +2,9 @@
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkJobStream.h"
+#include "MkRepeatTimer.h"
 #include "MkCoord.h"
-#include "MkGraphicsScene.h"
-#include "MkItemCheck.h"
-#include "MkItemModel.h"
+#include "MkJobCheck.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkPixmap.h"
@@ -16,12 +15,12 @@
 #include "MkShapeManager.h"
 #include "MkTextShapeBase.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QTimer>
 
-#include <algorithm>
 
 
 MK_LOGGING_CATEGORY_NAMED("Z540.MkAbstractMarkDevice")
@@ -54,8 +53,7 @@ MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     , markGraph(nullptr)
     , pixmapGraphOn(false)
     , duration(0)
-    , interval(0)
-    , repeatTimer(nullptr)
+    , repeatTimer(new MkRepeatTimer(this))
     , autoTrigger(false)
     , triggerDelay(0)
     , triggerDelayOn(false)
@@ -71,12 +69,12 @@ MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     connect(jobs, &MkJobStream::counted, this, &MkAbstractMarkDevice::jobCounted);
     connect(jobs, &MkJobStream::arrived, this, &MkAbstractMarkDevice::jobArrived);
     connect(jobs, &MkJobStream::finished, this, &MkAbstractMarkDevice::jobFinished);
+    connect(repeatTimer, &MkRepeatTimer::tick, this, &MkAbstractMarkDevice::repeatTick);
 }
 
 MkAbstractMarkDevice::~MkAbstractMarkDevice()
 {
     jobs->cancel(true);
-    delete repeatTimer;
 }
 
 bool MkAbstractMarkDevice::initDevice()
@@ -291,7 +289,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const QString &deta
         failureMessage = failureText(reason) + QStringLiteral(": ") + detail;
     qCWarning(lcMk) << "mark failed:" << failureMessage;
     // The laser never starts marking the same place again by itself.
-    if (repeatTimer) {
+    if (repeatTimer->isActive()) {
         qCInfo(lcMk) << "repeat marking ended";
         stopAutoMark();
     }
@@ -551,73 +549,9 @@ bool MkAbstractMarkDevice::checksItems() const
     return true;
 }
 
-QList<MkAbstractGraphicsItem *> MkAbstractMarkDevice::jobItems() const
-{
-    QList<MkAbstractGraphicsItem *> items;
-    if (!manager)
-        return items;
-    const bool selection = !manager->getSelectedShapeList().isEmpty();
-    const QList<QGraphicsItem *> chosen = selection ? manager->scene()->selectedItems()
-                                                    : manager->scene()->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : chosen) {
-        if (auto *documentItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
-            items.append(documentItem);
-    }
-    // Every image item handed over is marked, selected or not.
-    if (mode == MarkMode) {
-        for (const QPointer<MkAbstractGraphicsItem> &item : itemList) {
-            if (dynamic_cast<MkPixmap *>(item.data()) && !items.contains(item.data()))
-                items.append(item.data());
-        }
-    }
-    return items;
-}
-
-int MkAbstractMarkDevice::objectRow(MkAbstractGraphicsItem *item) const
-{
-    if (auto *list = qobject_cast<MkItemModel *>(objectList.data())) {
-        const int row = list->rowOf(item);
-        if (row >= 0)
-            return row + 1;
-    }
-    int row = 0;
-    const QList<QGraphicsItem *> stacked = item->scene() ? item->scene()->items(Qt::AscendingOrder)
-                                                         : QList<QGraphicsItem *>();
-    for (QGraphicsItem *other : stacked) {
-        if (dynamic_cast<MkAbstractGraphicsItem *>(other)) {
-            ++row;
-            if (other == item)
-                return row;
-        }
-    }
-    return 0;
-}
-
 QString MkAbstractMarkDevice::jobProblem(bool paintedOnly) const
 {
-    struct Found
-    {
-        int row;
-        QString type;
-        QString reason;
-    };
-    QList<Found> found;
-    for (MkAbstractGraphicsItem *item : jobItems()) {
-        const MkShapeBase *shape = item->getShapeBase();
-        if (paintedOnly && shape && shape->isUpdate())
-            continue;
-        const QString reason = MkItemCheck::problem(item);
-        if (!reason.isEmpty())
-            found.append({objectRow(item), MkItemCheck::typeName(item), reason});
-    }
-    if (found.isEmpty())
-        return QString();
-    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.row < b.row; });
-    const Found &first = found.first();
-    if (found.size() == 1)
-        return tr("item %1 of the object list (%2): %3").arg(first.row).arg(first.type, first.reason);
-    return tr("%1 items cannot be built, the first item %2 of the object list (%3): %4")
-            .arg(found.size()).arg(first.row).arg(first.type, first.reason);
+    return MkJobCheck(manager, itemList, mode == MarkMode, objectList.data()).problem(paintedOnly);
 }
 
 int MkAbstractMarkDevice::pending() const
@@ -697,12 +631,7 @@ void MkAbstractMarkDevice::startAutoMark(bool on)
             reportFailure(LinkDown);
             return;
         }
-        interval = qMax(fly->getRecycleTime(), MinRepeatInterval);
-        stopAutoMark();
-        repeatTimer = new QTimer;
-        connect(repeatTimer, &QTimer::timeout, this, &MkAbstractMarkDevice::slotRepeatTick,
-                Qt::DirectConnection);
-        repeatTimer->start(interval);
+        repeatTimer->start(fly->getRecycleTime());
         return;
     }
     if (idle)
@@ -711,45 +640,26 @@ void MkAbstractMarkDevice::startAutoMark(bool on)
 
 void MkAbstractMarkDevice::stopAutoMark()
 {
-    if (!repeatTimer)
-        return;
     repeatTimer->stop();
-    delete repeatTimer;
-    repeatTimer = nullptr;
 }
 
 bool MkAbstractMarkDevice::isAutoMarking() const
 {
-    return repeatTimer != nullptr;
+    return repeatTimer->isActive();
 }
 
 int MkAbstractMarkDevice::repeatInterval() const
 {
-    return interval;
+    return repeatTimer->interval();
 }
 
-void MkAbstractMarkDevice::slotRepeatTick()
+void MkAbstractMarkDevice::repeatTick()
 {
     // A tick while a mark runs is skipped; one while the link is down is
     // refused, which ends repeat marking.
     if (idle && !triggerDelayTimer->isActive())
         triggerMark();
-    if (!repeatTimer)
-        return;
-    if (duration > interval) {
-        interval = duration + RepeatMargin;
-        restartRepeatTimer();
-    }
-    if (interval < MinRepeatInterval) {
-        interval = MinRepeatInterval;
-        restartRepeatTimer();
-    }
-}
-
-void MkAbstractMarkDevice::restartRepeatTimer()
-{
-    if (repeatTimer)
-        repeatTimer->start(interval);
+    repeatTimer->fitTo(duration);
 }
 
 void MkAbstractMarkDevice::stopThread()

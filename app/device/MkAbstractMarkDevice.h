@@ -17,6 +17,7 @@
 class MkAbstractGraphicsItem;
 class MkJobStream;
 class MkLensCorrection;
+class MkRepeatTimer;
 class MkShapeManager;
 class QAbstractItemModel;
 class QTimer;
@@ -84,10 +85,6 @@ public:
     static constexpr double MinSpeed = 200.0;
     // Copies of a segment's last point that end every preview segment.
     static constexpr int PreviewDwell = MkPathBuilder::PreviewDwell;
-    // Shortest interval of the repeat timer, and what a mark's duration gets
-    // on top when the timer is stretched to it (ms).
-    static constexpr int MinRepeatInterval = 300;
-    static constexpr int RepeatMargin = 150;
     // A real mark of more points is never held whole: its records go once
     // sent, an object of more points is built and sent in parts, and the
     // builder stays at most this many points ahead of the link.
@@ -283,18 +280,10 @@ protected:
     MkPathRecordList sendingList;
     MkPathRecordList buildingList;
 
-private slots:
-    void slotRepeatTick();
-
 private:
-    // The items a mark of the document takes: the selected ones, else all;
-    // and for a real mark the image items handed over.
-    QList<MkAbstractGraphicsItem *> jobItems() const;
-    // Why the job cannot be marked, naming its first item that cannot be
-    // built, empty when it can. paintedOnly: items changed since their last
-    // paint are not looked at.
+    // Why the job cannot be marked (MkJobCheck), empty when it can.
     QString jobProblem(bool paintedOnly) const;
-    int objectRow(MkAbstractGraphicsItem *item) const;
+    void repeatTick();
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);
     // What the job stream reports.
@@ -302,7 +291,6 @@ private:
     void jobArrived(const QVector<MkPathRecord> &records, bool kept);
     void jobFinished(MkPathBuilder::Outcome outcome, quint64 points, const MkPathRecordList &list, bool streamed);
     MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
-    void restartRepeatTimer();
 
     bool idle;
     QMutex pathMutex;
@@ -327,8 +315,7 @@ private:
     QPointer<QAbstractItemModel> objectList;
     bool settingsIn = false;
     int duration;
-    int interval;
-    QTimer *repeatTimer;
+    MkRepeatTimer *repeatTimer;
     bool autoTrigger;
     int triggerDelay;
     bool triggerDelayOn;

@@ -4,7 +4,7 @@
 <context>
     <name>MkAbstractMarkDevice</name>
     <message>
-        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+179"/>
+        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+177"/>
         <source>%1 points, at most %2</source>
         <translation>%1 个点，最多 %2 个</translation>
     </message>
@@ -54,17 +54,7 @@
         <translation>未打标：作业中有无法生成的对象</translation>
     </message>
     <message>
-        <location line="+281"/>
-        <source>item %1 of the object list (%2): %3</source>
-        <translation>对象列表第 %1 项（%2）：%3</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>%1 items cannot be built, the first item %2 of the object list (%3): %4</source>
-        <translation>%1 个对象无法生成，第一个为对象列表第 %2 项（%3）：%4</translation>
-    </message>
-    <message>
-        <location line="+273"/>
+        <location line="+467"/>
         <source>lens.ctf cannot be read (%1) nor put aside; it is left as it is and marks use a table rebuilt from the lens parameters</source>
         <translation>无法读取 lens.ctf（%1），也无法将其移开；文件保持原样，打标使用按镜头参数重建的校正表</translation>
     </message>
@@ -96,6 +86,19 @@
         <location line="+10"/>
         <source>the hatch fill was declined: %1</source>
         <translation>未生成填充：%1</translation>
+    </message>
+</context>
+<context>
+    <name>MkJobCheck</name>
+    <message>
+        <location filename="../../app/device/MkJobCheck.cpp" line="+66"/>
+        <source>item %1 of the object list (%2): %3</source>
+        <translation>对象列表第 %1 项（%2）：%3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 items cannot be built, the first item %2 of the object list (%3): %4</source>
+        <translation>%1 个对象无法生成，第一个为对象列表第 %2 项（%3）：%4</translation>
     </message>
 </context>
 <context>
