@@ -70,6 +70,10 @@ public slots:
     // (the old file stays as it was).
     bool savefile(QString *error = nullptr);
     void on_btnSaveFile_clicked();
+    // Save: to the current path, or to one the operator chooses. False when
+    // nothing was saved (no path chosen, or the save failed; the operator
+    // was told).
+    bool saveDocument();
 
 signals:
     void sigFilePathChanged(QString filePath);

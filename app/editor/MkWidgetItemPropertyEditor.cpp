@@ -10,6 +10,7 @@
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsVecGraph.h"
 #include "MkItemCheck.h"
+#include "MkPanelScreen.h"
 #include "MkPixmap.h"
 
 #include <QEvent>
@@ -32,6 +33,8 @@ MkWidgetItemPropertyEditor::MkWidgetItemPropertyEditor(QWidget *parent)
     , ui(new Ui::MkWidgetItemPropertyEditor)
 {
     ui->setupUi(this);
+    // The item's page scrolls where the screen is too small for it.
+    MkPanelScreen::sizeToCurrentPage(ui->stackedWidget);
     setWindowFlags(Qt::FramelessWindowHint);
     resize(800, 480);
     // Every edit of a page may make the item buildable or not.

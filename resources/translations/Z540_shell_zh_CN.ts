@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkStartup</name>
+    <message>
+        <location filename="../../app/shell/MkStartup.cpp" line="+193"/>
+        <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
+        <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetFileManager</name>
     <message>
         <location filename="../../app/shell/MkWidgetFileManager.ui" line="+6"/>
@@ -409,7 +417,12 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+161"/>
+        <location filename="../../app/shell/Z540.cpp" line="+417"/>
+        <source>(touch to close)</source>
+        <translation>（触摸关闭）</translation>
+    </message>
+    <message>
+        <location line="-259"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -444,13 +457,13 @@
         <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
     </message>
     <message>
-        <location line="+172"/>
+        <location line="+222"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="-168"/>
-        <location line="+170"/>
+        <location line="-218"/>
+        <location line="+220"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -478,7 +491,7 @@
         <translation>文件名：</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+19"/>
         <source>33</source>
         <translation>33</translation>
     </message>
