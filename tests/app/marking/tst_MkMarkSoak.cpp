@@ -120,8 +120,14 @@ int main(int argc, char *argv[])
         const qint64 bound = qMax<qint64>(300000, qint64(qEnvironmentVariableIntValue("MK_SOAK_MARKS")) * 1000);
         qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(bound));
     }
+    // Its log would pass QtTest's cap on messages and hide the figures at its end.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (qEnvironmentVariableIsSet("MK_SOAK_MARKS") && !arguments.contains(QStringLiteral("-maxwarnings")))
+        arguments << QStringLiteral("-maxwarnings") << QStringLiteral("0");
     QApplication app(argc, argv);
     tst_MkMarkSoak test;
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, arguments);
 }
 #include "tst_MkMarkSoak.moc"
