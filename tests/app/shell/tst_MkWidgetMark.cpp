@@ -13,6 +13,7 @@
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkTranslations.h"
 #include "MkVariantText.h"
 #include "MkVariantTextManager.h"
 #include "MkWidgetEditor.h"
@@ -517,15 +518,12 @@ private slots:
         page->document()->slotViewDisplayItem();
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused")));
         {
-            Q_INIT_RESOURCE(z540_zh);
-            QTranslator chinese;
-            QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
-            QApplication::installTranslator(&chinese);
+            QTranslator *chinese = MkTranslations::install(0, this);
             QCoreApplication::processEvents();
             child("btnMark")->click();
             QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（BarCode）")));
             QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused-zh")));
-            QApplication::removeTranslator(&chinese);
+            MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
         }
         QTest::qWait(200);
@@ -662,16 +660,13 @@ private slots:
         page->document()->slotViewDisplayItem();
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-controller-gone")));
         {
-            Q_INIT_RESOURCE(z540_zh);
-            QTranslator chinese;
-            QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
-            QApplication::installTranslator(&chinese);
+            QTranslator *chinese = MkTranslations::install(0, this);
             QCoreApplication::processEvents();
             QCOMPARE(label("labelLink"), QStringLiteral("控制器未连接"));
             child("btnMark")->click();
             QTRY_COMPARE(label("labelMarkStatus"), QStringLiteral("未打标：控制器未连接"));
             QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-controller-gone-zh")));
-            QApplication::removeTranslator(&chinese);
+            MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
         }
         QVERIFY(bench->controller.listen(port));
