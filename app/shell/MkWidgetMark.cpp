@@ -85,6 +85,7 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
                 Qt::QueuedConnection);
         connect(device, &MkAbstractMarkDevice::sigMarkFailed, this, &MkWidgetMark::markFailed,
                 Qt::QueuedConnection);
+        connect(device, &MkAbstractMarkDevice::sigLinkStateChanged, this, &MkWidgetMark::showLink);
     } else {
         qCWarning(lcMk) << "no device_z540: the mark page marks nothing";
     }
@@ -424,6 +425,13 @@ void MkWidgetMark::markFailed(MkAbstractMarkDevice::MarkFailure failure, const Q
         markFinished();
 }
 
+void MkWidgetMark::showLink()
+{
+    const bool up = device && device->isLinkUp();
+    ui->labelLink->setText(up ? tr("Controller connected") : tr("Controller not connected"));
+    ui->labelLink->setStyleSheet(up ? QStringLiteral("color: rgb(0, 130, 0);") : QStringLiteral("color: rgb(200, 0, 0);"));
+}
+
 int MkWidgetMark::delayValue() const
 {
     bool ok = false;
@@ -436,4 +444,5 @@ void MkWidgetMark::retranslate()
     ui->btnMark->setText(ui->btnMark->isChecked() ? tr("Stop") : tr("Mark"));
     ui->btnPreview->setText(ui->btnPreview->isChecked() ? tr("Stop") : tr("Preview"));
     ui->btnHandler->setText(triggerMode ? tr("Stop Mark") : tr("Start Mark"));
+    showLink();
 }

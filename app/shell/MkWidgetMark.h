@@ -26,7 +26,8 @@ class MkWidgetMark;
 // "Stop" stops what runs through the device's stop: the controller goes
 // back to work mode 0 at once, nothing more of the mark is sent, and the
 // mark is not counted. A mark refused or failed shows its reason under the
-// counters until the next mark.
+// document until the next mark; the head of the controls says whether the
+// controller is connected.
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -53,9 +54,9 @@ public:
     // refuses the press (the gate tells the operator why).
     void setMarkGate(std::function<bool()> gate);
     // No mark starts any more: repeat and trigger marking end (a mark in
-    // flight completes) and the reason shows under the counters.
+    // flight completes) and the reason shows under the document.
     void stopProduction(const QString &reason);
-    // The reason shown under the counters; empty clears it.
+    // The reason shown under the document; empty clears it.
     void showStatus(const QString &text);
 
     MkGraphicsDocument *document() const;
@@ -88,6 +89,8 @@ private:
     void markCounted(int count);
     void markMissed();
     void markFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
+    // The link indicator follows the controller.
+    void showLink();
     int delayValue() const;
     // The texts that follow the page's state.
     void retranslate();

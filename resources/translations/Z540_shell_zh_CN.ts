@@ -290,7 +290,7 @@
         <translation>显示</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+20"/>
         <source>Mark total</source>
         <translation>打标总数</translation>
     </message>
@@ -326,8 +326,8 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+373"/>
-        <location line="+65"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+374"/>
+        <location line="+72"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
     </message>
@@ -338,18 +338,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-81"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-88"/>
         <location line="+7"/>
-        <location line="+72"/>
+        <location line="+79"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-252"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-259"/>
         <location line="+55"/>
         <location line="+180"/>
-        <location line="+18"/>
+        <location line="+25"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
@@ -359,18 +359,28 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-253"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-260"/>
         <location line="+80"/>
-        <location line="+172"/>
+        <location line="+179"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-118"/>
-        <location line="+119"/>
+        <location line="-125"/>
+        <location line="+126"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Controller connected</source>
+        <translation>控制器已连接</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Controller not connected</source>
+        <translation>控制器未连接</translation>
     </message>
 </context>
 <context>

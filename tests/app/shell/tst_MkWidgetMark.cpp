@@ -13,6 +13,7 @@
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkTranslations.h"
 #include "MkVariantText.h"
 #include "MkVariantTextManager.h"
 #include "MkWidgetEditor.h"
@@ -517,15 +518,12 @@ private slots:
         page->document()->slotViewDisplayItem();
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused")));
         {
-            Q_INIT_RESOURCE(z540_zh);
-            QTranslator chinese;
-            QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
-            QApplication::installTranslator(&chinese);
+            QTranslator *chinese = MkTranslations::install(0, this);
             QCoreApplication::processEvents();
             child("btnMark")->click();
             QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（BarCode）")));
             QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused-zh")));
-            QApplication::removeTranslator(&chinese);
+            MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
         }
         QTest::qWait(200);
@@ -564,27 +562,120 @@ private slots:
         child("btnHandler")->click();
     }
 
-    // A single mark that the device ends uncounted returns the page to rest.
-    void uncountedMarkEndsThePress()
+    // Every mark the device refuses or ends uncounted returns the page to
+    // rest (or leaves a mark in flight running) and says why until the next
+    // mark; so does a preview refused.
+    void everyFailureSaysWhy_data()
     {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("controller gone") << "gone" << int(MkAbstractMarkDevice::LinkDown)
+                                         << "Not marked: the controller is not connected";
+        QTest::newRow("preview, controller gone") << "preview gone" << int(MkAbstractMarkDevice::LinkDown)
+                                                  << "Not marked: the controller is not connected";
+        QTest::newRow("trigger during a mark") << "busy" << int(MkAbstractMarkDevice::Busy)
+                                               << "Not marked: a mark is still in progress";
+        QTest::newRow("too many points") << "large" << int(MkAbstractMarkDevice::TooLarge)
+                                         << "Not marked: the job has too many points: ";
+        QTest::newRow("nothing to mark") << "empty" << int(MkAbstractMarkDevice::EmptyJob)
+                                         << "Not marked: the job has nothing to mark";
+        QTest::newRow("link dropped mid-mark") << "dropped" << int(MkAbstractMarkDevice::LinkLost)
+                                               << "Mark failed: the connection to the controller was lost";
+        QTest::newRow("no mark done") << "no reply" << int(MkAbstractMarkDevice::NoReply)
+                                      << "Mark failed: the controller did not report the mark done";
+    }
+    void everyFailureSaysWhy()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, failure);
+        QFETCH(QString, text);
         editorHoldsTheJob = false;
         MkShapeManager job;
         MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
-        MkFillParam fill;
-        fill.isEnableBorder = false;
-        rect->setFillParam(fill);
+        if (what == QLatin1String("empty")) {
+            MkFillParam fill;
+            fill.isEnableBorder = false;
+            rect->setFillParam(fill);
+        }
         page->setItems({rect});
-        child("btnMark")->click();
-        QTRY_VERIFY(atRest());
-        QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::EmptyJob);
-        QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+        settle();
+        MkMarkGraph line;
+        if (what == QLatin1String("large")) {
+            MkMarkObject object;
+            object.penId = 1;
+            object.outline.append(QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(double(MkAbstractMarkDevice::PointCap), 0)}));
+            object.bounds = object.outline.first().boundingRect();
+            line.objects.append(object);
+            line.bounds = object.bounds;
+            MkMarkTestBench::setPens(200);
+            bench->device->setMarkGraph(true, &line);
+        } else if (what.endsWith(QLatin1String("gone"))) {
+            bench->controller.close();
+            QTRY_VERIFY(!bench->device->isLinkUp());
+        } else if (what == QLatin1String("dropped")) {
+            bench->controller.setFault(MkFakeController::DropMidMark);
+        } else if (what == QLatin1String("no reply")) {
+            bench->device->setReplyMargin(300);
+            bench->controller.setFault(MkFakeController::NoReply);
+        } else if (what == QLatin1String("busy")) {
+            bench->controller.setMarkDuration(8000);
+        }
 
-        // The controller gone: refused at once.
-        bench->controller.close();
-        QTRY_VERIFY(!bench->device->isLinkUp());
-        child("btnMark")->click();
+        child(what == QLatin1String("preview gone") ? "btnPreview" : "btnMark")->click();
+        if (what == QLatin1String("busy")) {
+            QTRY_COMPARE(bench->controller.marksBegun(), 1);
+            // A trigger from the line while the mark runs.
+            bench->device->triggerMark();
+            QTRY_COMPARE(label("labelMarkStatus"), text);
+            QCOMPARE(int(bench->device->lastFailure()), failure);
+            // The mark goes on until the operator stops it; the reason stays.
+            QVERIFY(page->isBusy());
+            child("btnMark")->click();
+        } else {
+            QTRY_VERIFY2(label("labelMarkStatus").startsWith(text), qPrintable(label("labelMarkStatus")));
+            QCOMPARE(int(bench->device->lastFailure()), failure);
+        }
         QTRY_VERIFY(atRest());
-        QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::LinkDown);
+        QCOMPARE(child("btnPreview")->text(), QStringLiteral("Preview"));
+        QVERIFY(label("labelMarkStatus").startsWith(text));
+        QVERIFY(child<QLabel>("labelMarkStatus")->isVisibleTo(page));
+        QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+        bench->device->setMarkGraph(false, nullptr);
+    }
+
+    // The head of the controls says whether the controller is connected,
+    // and follows it when it goes and comes back.
+    void linkIndicatorFollowsTheController()
+    {
+        enterPage();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QCOMPARE(label("labelLink"), QStringLiteral("Controller connected"));
+        const quint16 port = bench->controller.port();
+        bench->controller.close();
+        QTRY_COMPARE(label("labelLink"), QStringLiteral("Controller not connected"));
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkStatus"), QStringLiteral("Not marked: the controller is not connected"));
+        page->document()->slotViewDisplayItem();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-controller-gone")));
+        {
+            QTranslator *chinese = MkTranslations::install(0, this);
+            QCoreApplication::processEvents();
+            QCOMPARE(label("labelLink"), QStringLiteral("控制器未连接"));
+            child("btnMark")->click();
+            QTRY_COMPARE(label("labelMarkStatus"), QStringLiteral("未打标：控制器未连接"));
+            QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-controller-gone-zh")));
+            MkTranslations::remove(chinese);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(bench->controller.listen(port));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelLink"), QStringLiteral("Controller connected"), 5000);
+        // The reason stays until the next mark, which marks.
+        QVERIFY(!label("labelMarkStatus").isEmpty());
+        child("btnMark")->click();
+        QCOMPARE(label("labelMarkStatus"), QString());
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
     }
 
     // Playing the simulation changes nothing of what a real mark sends.

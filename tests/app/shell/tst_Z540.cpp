@@ -1,5 +1,6 @@
 #include "MkAccountsFile.h"
 #include "MkClock.h"
+#include "MkGraphicsBarCodeItem.h"
 #include "MkFileDialogs.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
@@ -626,6 +627,8 @@ void tst_Z540::fitsEveryPanel_data()
     QTest::newRow("object list") << "editor" << "btnObjectList";
     QTest::newRow("pens") << "editor" << "btnProperty";
     QTest::newRow("marking") << "marking" << "";
+    // The longest reason under the document, the controller gone.
+    QTest::newRow("marking refused") << "marking" << "refused";
     QTest::newRow("simulation") << "marking" << "btnSimulation";
     for (const char *name : { "btnAssemblyLine", "btnMark", "btnLaser", "btnLens", "btnIO", "btnNetwork",
                               "btnPermission", "btnAbout" })
@@ -641,6 +644,12 @@ void tst_Z540::fitsEveryPanel()
     addItem(ShapeType::Ellipse)->setSelected(true);
     addItem(ShapeType::Text);
     QWidget *root = window;
+    if (button == "refused") {
+        // Selected beside the ellipse: the mark takes both.
+        auto *code = static_cast<MkGraphicsBarCodeItem *>(addItem(ShapeType::BarCode));
+        code->setBarCodeType(Ean13);
+        code->setSelected(true);
+    }
     if (page == "marking") {
         child("btnMarking")->click();
         root = markPage();
@@ -648,12 +657,18 @@ void tst_Z540::fitsEveryPanel()
         child("btnSetings")->click();
         root = child<QWidget>("widgetSetting");
     }
-    if (!button.isEmpty()) {
+    if (button == "refused") {
+        markButton("btnMark")->click();
+        QTRY_VERIFY(!markPage()->findChild<QLabel *>("labelMarkStatus")->text().isEmpty());
+        bench->controller.close();
+        QTRY_COMPARE(markPage()->findChild<QLabel *>("labelLink")->text(), QStringLiteral("Controller not connected"));
+    } else if (!button.isEmpty()) {
         QAbstractButton *pressed = root->findChild<QAbstractButton *>(button);
         QVERIFY(pressed);
         pressed->click();
     }
-    const QString name = QStringLiteral("z540-%1%2").arg(page, button.isEmpty() ? QString() : "-" + button.mid(3));
+    const QString state = button.startsWith("btn") ? button.mid(3) : button;
+    const QString name = QStringLiteral("z540-%1%2").arg(page, state.isEmpty() ? QString() : "-" + state);
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, name);
 }
 
