@@ -10,6 +10,7 @@
 class MkAbstractGraphicsItem;
 class MkGraphicsDocument;
 class MkWidgetSimulationMarking;
+class QAbstractButton;
 
 namespace Ui {
 class MkWidgetMark;
@@ -43,6 +44,10 @@ public:
     // The fly record takes the spin box value and the settings are saved.
     void storeAssistFocus();
 
+    // The buttons (by object name) the logged-in account may not use: they
+    // stop if running and stay disabled whatever the page enables later.
+    void setDeniedControls(const QStringList &objectNames);
+
     MkGraphicsDocument *document() const;
     MkWidgetSimulationMarking *simulationView() const;
 
@@ -60,6 +65,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Back to rest after a counted mark, unless repeat marking goes on.
@@ -77,6 +83,7 @@ private:
     QPointer<MkAbstractMarkDevice> device;
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
+    QList<QPointer<QAbstractButton>> deniedControls;
 };
 
 #endif // MKWIDGETMARK_H
