@@ -16,6 +16,15 @@ QByteArray MkTextEncoding::toLocal8Bit(const QString &text)
     return codec ? codec->fromUnicode(text) : text.toLocal8Bit();
 }
 
+bool MkTextEncoding::canEncode(const QString &text)
+{
+    QTextCodec *codec = gbk();
+    if (!codec)
+        return false;
+    // Whole text comes back from its bytes unchanged.
+    return codec->toUnicode(codec->fromUnicode(text)) == text;
+}
+
 QString MkTextEncoding::fromLocal8Bit(const QByteArray &bytes)
 {
     QTextCodec *codec = gbk();

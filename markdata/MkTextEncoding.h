@@ -13,6 +13,9 @@ class MKMARKDATAMANAGER_EXPORT MkTextEncoding
 {
 public:
     static QByteArray toLocal8Bit(const QString &text);
+    // False when a character of the text has no GBK form (toLocal8Bit would
+    // turn it into "?").
+    static bool canEncode(const QString &text);
     // Bytes that are not GBK become replacement characters.
     static QString fromLocal8Bit(const QByteArray &bytes);
     // False (and text untouched) when the bytes are not whole GBK text.

@@ -1,5 +1,12 @@
 #include "MkAccountName.h"
 
+#include <QFile>
+
+namespace {
+// The longest file name the panel's file systems hold, in bytes.
+constexpr int fileNameMax = 255;
+} // namespace
+
 bool MkAccountName::isValid(const QString &name)
 {
     if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")))
@@ -11,5 +18,15 @@ bool MkAccountName::isValid(const QString &name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             return false;
     }
-    return true;
+    return fitsFileName(name);
+}
+
+QString MkAccountName::settingsFileName(const QString &name)
+{
+    return name + QStringLiteral("_Setting");
+}
+
+bool MkAccountName::fitsFileName(const QString &name)
+{
+    return QFile::encodeName(settingsFileName(name)).size() <= fileNameMax;
 }

@@ -10,6 +10,11 @@ QString MkFactoryDefaults::value(const QString &key, const QString &factory)
     return settings.value(key, factory).toString();
 }
 
+bool MkFactoryDefaults::codeMatches(const QString &typed, const QString &code)
+{
+    return !code.isEmpty() && typed == code;
+}
+
 QString MkFactoryDefaults::firstAccountName()
 {
     return QStringLiteral("admini");

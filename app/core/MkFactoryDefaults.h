@@ -29,6 +29,10 @@ public:
     // "z540-crashnotice" in the program folder).
     static QString crashNoticeProgram();
 
+    // A typed answer against a code: equal texts only, and an empty code
+    // (switched off by the site) or answer never matches.
+    static bool codeMatches(const QString &typed, const QString &code);
+
     // The System page's service codes, compared exactly: quit the program,
     // start the desktop and quit, show and hide the battery option.
     static QString serviceQuitCode();

@@ -75,9 +75,8 @@ void MkPermissionMap::apply(const Map &map, const QList<QList<QWidget *>> &pages
         if (page.isEmpty())
             return;
     }
-    static const QRegularExpression whitespace(QStringLiteral("\\s"));
     for (int i = 0; i < keys.size(); ++i) {
-        const QString name = QStringLiteral("btn") + QString(keys.at(i)).remove(whitespace);
+        const QString name = widgetName(keys.at(i));
         const bool enabled = values.at(i).toBool();
         for (const QList<QWidget *> &page : pages) {
             for (QWidget *widget : page) {
@@ -88,4 +87,24 @@ void MkPermissionMap::apply(const Map &map, const QList<QList<QWidget *>> &pages
             }
         }
     }
+}
+
+QStringList MkPermissionMap::deniedNames(const Map &map)
+{
+    QStringList names;
+    if (map.isEmpty() || map.firstKey().size() != map.first().size())
+        return names;
+    const QStringList keys = map.firstKey();
+    const QVariantList values = map.first();
+    for (int i = 0; i < keys.size(); ++i) {
+        if (!values.at(i).toBool())
+            names.append(widgetName(keys.at(i)));
+    }
+    return names;
+}
+
+QString MkPermissionMap::widgetName(const QString &key)
+{
+    static const QRegularExpression whitespace(QStringLiteral("\\s"));
+    return QStringLiteral("btn") + QString(key).remove(whitespace);
 }

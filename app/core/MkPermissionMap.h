@@ -27,6 +27,10 @@ public:
     // Sets each key's first matching widget on every page; does nothing at
     // all when keys and values differ in number or a page has no widgets.
     static void apply(const Map &map, const QList<QList<QWidget *>> &pages);
+    // The object names ("btn" + key without blanks) of the keys whose value
+    // is "0", in the map's order; none when apply would change nothing.
+    static QStringList deniedNames(const Map &map);
+    static QString widgetName(const QString &key);
 
 private:
     MkPermissionMap() = delete;

@@ -75,7 +75,7 @@ QString MkSettingsManager::settingsFilePath()
 
 QString MkSettingsManager::settingsFilePath(const QString &account)
 {
-    const QString path = MkProgramFolder::filePath(account + QStringLiteral("_Setting"));
+    const QString path = MkProgramFolder::filePath(MkAccountName::settingsFileName(account));
     if (!MkAccountName::isValid(account) || !MkProgramFolder::contains(path)) {
         qCWarning(lcMk) << "refusing a settings file outside the program folder";
         return QString();

@@ -1,9 +1,12 @@
 #include "MkSystemFile.h"
 
 #include "MkLogging.h"
+#include "MkOperatorNotice.h"
 #include "MkProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QFile>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
@@ -122,7 +125,47 @@ QString MkSystemFile::path()
 
 QSettings *MkSystemFile::open(QObject *parent)
 {
+    setAsideIfDamaged();
     return new QSettings(path(), format(), parent);
+}
+
+namespace {
+bool s_damageToReport = false;
+} // namespace
+
+bool MkSystemFile::setAsideIfDamaged()
+{
+    QFile file(path());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QSettings::SettingsMap map;
+    const bool read = readSystemFile(file, map);
+    file.close();
+    if (read && !map.isEmpty())
+        return false;
+
+    const QString bad = path() + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (!file.rename(bad)) {
+        qCWarning(lcMk) << "the System file holds no permission table and cannot be kept as" << bad
+                        << file.errorString();
+        if (!QFile::remove(path()))
+            return false;
+    } else {
+        qCWarning(lcMk) << "the System file holds no permission table: kept as" << bad
+                        << ", the factory permissions apply";
+    }
+    s_damageToReport = true;
+    MkOperatorNotice::post(QCoreApplication::translate(
+        "MkSystemFile", "The permission file was damaged and is kept as \"System.bad\": the factory permissions apply."));
+    return true;
+}
+
+bool MkSystemFile::takeDamageReport()
+{
+    const bool report = s_damageToReport;
+    s_damageToReport = false;
+    return report;
 }
 
 bool readSystemFile(QIODevice &device, QSettings::SettingsMap &map)

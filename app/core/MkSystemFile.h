@@ -15,8 +15,17 @@ public:
     // The settings format, registered on first use and shared afterwards.
     static QSettings::Format format();
     static QString path();
-    // A settings object on the System file, owned by parent.
+    // A settings object on the System file, owned by parent. A damaged file
+    // is set aside first.
     static QSettings *open(QObject *parent = nullptr);
+
+    // A System file that holds no permission table is kept as "System.bad"
+    // (replacing an older one), logged and reported to the operator; the
+    // users page then writes the factory table anew. True when it was.
+    static bool setAsideIfDamaged();
+    // True once after a damaged file was set aside: the next administrator
+    // on the users page is told.
+    static bool takeDamageReport();
 
 private:
     MkSystemFile() = delete;

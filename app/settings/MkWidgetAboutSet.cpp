@@ -92,17 +92,17 @@ void MkWidgetAboutSet::on_btnTestMode_clicked()
                                                QLineEdit::Password, QString(), &ok);
     if (!ok)
         return;
-    if (code == MkFactoryDefaults::serviceQuitCode())
+    if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceQuitCode()))
         QCoreApplication::exit(0);
-    if (code == MkFactoryDefaults::serviceDesktopCode()) {
+    if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceDesktopCode())) {
         MkLinuxService service;
         if (!service.startDesktop())
             qCWarning(lcMk) << "starting the desktop failed:" << service.getErrorString();
         QCoreApplication::exit(0);
     }
-    if (code == MkFactoryDefaults::serviceShowBatteryCode())
+    if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceShowBatteryCode()))
         ui->rbBattery->show();
-    if (code == MkFactoryDefaults::serviceHideBatteryCode())
+    if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceHideBatteryCode()))
         ui->rbBattery->hide();
 }
 

@@ -9,6 +9,7 @@
 #include "MkPermissionTable.h"
 #include "MkSettingsManager.h"
 #include "MkSystemFile.h"
+#include "MkTextEncoding.h"
 
 #include <QFile>
 #include <QListView>
@@ -143,6 +144,7 @@ void MkWidgetPermissionSet::buildPermissionTree()
 void MkWidgetPermissionSet::openSettingsFiles()
 {
     accountSettings = new QSettings(MkAccountsFile::filePath(), QSettings::IniFormat);
+    MkSystemFile::setAsideIfDamaged();
     if (!QFile::exists(MkSystemFile::path()))
         writeDefaultPermissionDocument();
     systemSettings = MkSystemFile::open();
@@ -217,6 +219,30 @@ void MkWidgetPermissionSet::retranslateTree()
             item->setText(MkPermissionTable::displayName(item->data(IdRole).toString()));
         }
     }
+}
+
+void MkWidgetPermissionSet::reportDamagedDocument()
+{
+    if (!MkAccountsFile::isAdministrator(MkAccountsFile::currentLogin()) || !MkSystemFile::takeDamageReport())
+        return;
+    if (!QFile::exists(MkSystemFile::path()))
+        writeDefaultPermissionDocument();
+    systemSettings->sync();
+    showTypePermissions();
+    QMessageBox::warning(nullptr, tr("Permission Setting"),
+                         tr("The permission file was damaged. It is kept as \"System.bad\" and has been written "
+                            "anew with the factory permissions: administrators may use every function, the other "
+                            "account types none. Please set the permissions again."),
+                         QMessageBox::Ok);
+}
+
+bool MkWidgetPermissionSet::acceptsPassword(const QString &title, const QString &password) const
+{
+    if (MkTextEncoding::canEncode(password))
+        return true;
+    inform(title, tr("The password holds a character the panel cannot store. Please use letters, digits, "
+                     "punctuation or Chinese characters."));
+    return false;
 }
 
 bool MkWidgetPermissionSet::actingAdministrator(const QString &title) const
@@ -329,6 +355,10 @@ void MkWidgetPermissionSet::on_AddUser()
         inform(title, tr("Please enter username or password"));
         return;
     }
+    if (!MkAccountName::fitsFileName(name)) {
+        inform(title, tr("This user name is too long. Please choose a shorter one."));
+        return;
+    }
     if (!MkAccountName::isValid(name)) {
         inform(title, tr("This user name is not allowed: it may not contain \"/\", \"\\\" or \"..\", "
                          "nor be \"AccountGroup\" or \"Login\"."));
@@ -338,6 +368,8 @@ void MkWidgetPermissionSet::on_AddUser()
         inform(title, tr("The current user already exists"));
         return;
     }
+    if (!acceptsPassword(title, password))
+        return;
 
     {
         GroupScope group(*accountSettings, accountGroup);
@@ -395,8 +427,9 @@ void MkWidgetPermissionSet::on_RemoveUser()
 
 void MkWidgetPermissionSet::on_Confirm()
 {
+    // Only the password changes here: a type changes when one is picked for
+    // the selected account.
     const QString name = ui->UserEdit->text();
-    const QString typeText = ui->PermissionCom->currentText();
     if (name.isEmpty()) {
         inform(tr("PassWord Modify"), tr("Select modify user"));
         return;
@@ -405,16 +438,6 @@ void MkWidgetPermissionSet::on_Confirm()
         inform(tr("PassWord Modify"), tr("The user does not exist please reenter"));
         return;
     }
-    const bool typeChanges = MkAccountType::indexOf(typeText) != MkAccountType::indexOf(storedType(name));
-    if (typeChanges) {
-        if (!actingAdministrator(tr("PassWord Modify")))
-            return;
-        if (!MkAccountType::isAdministrator(typeText) && isLastAdministrator(name)) {
-            inform(tr("PassWord Modify"), tr("The last administrator cannot be removed or given another type."));
-            return;
-        }
-    }
-
     QByteArray stored;
     {
         GroupScope group(*accountSettings, name);
@@ -430,12 +453,12 @@ void MkWidgetPermissionSet::on_Confirm()
         inform(tr("Password Modify"), tr("The password is not consistent, please re-enter"));
         return;
     }
+    if (!acceptsPassword(tr("Password Modify"), newPassword))
+        return;
 
     {
         GroupScope group(*accountSettings, name);
         accountSettings->setValue(passwordKey, MkPasswordDigest::digest(newPassword));
-        if (typeChanges || MkAccountsFile::isAdministrator(MkAccountsFile::currentLogin()))
-            accountSettings->setValue(accountTypeKey, typeText);
     }
     syncAccounts();
     inform(tr("Modify Password"), tr("Modify success"));
@@ -446,6 +469,12 @@ void MkWidgetPermissionSet::on_Cancel()
     ui->PassWordEdit->clear();
     ui->NewPassWdEdit->clear();
     ui->ConfirmEdit->clear();
+}
+
+void MkWidgetPermissionSet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    reportDamagedDocument();
 }
 
 void MkWidgetPermissionSet::changeEvent(QEvent *event)

@@ -33,6 +33,9 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // An administrator opening the page after the permission file was found
+    // damaged is told, and the factory file is written anew.
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_User(const QString &name);
@@ -55,6 +58,10 @@ private:
     // The acting account (the current login) is an administrator; otherwise
     // a refusal box with that title is shown.
     bool actingAdministrator(const QString &title) const;
+    // A password whose every character has a GBK form; otherwise a refusal
+    // box with that title is shown.
+    bool acceptsPassword(const QString &title, const QString &password) const;
+    void reportDamagedDocument();
     bool isListed(const QString &name) const;
     QString storedType(const QString &name) const;
     // True when the account is the only administrator left.

@@ -81,6 +81,10 @@ void MkWidgetSetting::saveCurrentPage()
 
 void MkWidgetSetting::savePage(int index)
 {
+    // A page the login may not use keeps nothing of what it shows.
+    const QAbstractButton *button = pageButton(index);
+    if (button && !button->isEnabled())
+        return;
     switch (index) {
     case AssemblyLinePage:
         assemblyLinePage->save();
@@ -108,6 +112,30 @@ void MkWidgetSetting::savePage(int index)
 void MkWidgetSetting::stopRedTest()
 {
     lensPage->stopRedTest();
+}
+
+void MkWidgetSetting::applyLogin(bool administrator)
+{
+    ui->btnPermission->setVisible(administrator);
+    const auto usable = [](const QAbstractButton *button) {
+        return button && button->isEnabled() && !button->isHidden();
+    };
+    if (usable(pageButton(ui->stackedWidget->currentIndex())))
+        return;
+    const QList<QAbstractButton *> buttons = ui->buttonGroup->buttons();
+    for (int index = 0; index < buttons.size(); ++index) {
+        QAbstractButton *button = pageButton(index);
+        if (usable(button)) {
+            button->setChecked(true);
+            ui->stackedWidget->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+QAbstractButton *MkWidgetSetting::pageButton(int index) const
+{
+    return ui->buttonGroup->button(index);
 }
 
 void MkWidgetSetting::changeEvent(QEvent *event)

@@ -10,6 +10,7 @@ class MkWidgetLaserSet;
 class MkWidgetLensSet;
 class MkWidgetMarkSet;
 class MkWidgetPermissionSet;
+class QAbstractButton;
 
 namespace Ui {
 class MkWidgetSetting;
@@ -45,6 +46,10 @@ public:
     // do not save.
     void savePage(int index);
     void stopRedTest();
+    // After the login's permissions reached the page buttons: the users
+    // page's button shows only to an administrator, and a page whose button
+    // is hidden or disabled is left for the first one the login may use.
+    void applyLogin(bool administrator);
 
 private slots:
     void on_stackedWidget_currentChanged(int index);
@@ -53,6 +58,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QAbstractButton *pageButton(int index) const;
+
     Ui::MkWidgetSetting *ui;
     MkWidgetAssemblyLineSet *assemblyLinePage;
     MkWidgetMarkSet *markPage;

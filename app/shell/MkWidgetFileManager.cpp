@@ -303,7 +303,7 @@ bool MkWidgetFileManager::mayEnter(const QString &path)
     bool confirmed = false;
     const QString code = QInputDialog::getText(nullptr, tr("please enter password"), tr("password:"),
                                                QLineEdit::Password, QString(), &confirmed);
-    if (!confirmed || code != MkFactoryDefaults::systemPartitionCode())
+    if (!confirmed || !MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::systemPartitionCode()))
         return false;
     partitionOpened = true;
     return true;

@@ -13,6 +13,7 @@
 #include "MkVariantText.h"
 #include "MkWidgetSimulationMarking.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHash>
 #include <QSignalBlocker>
@@ -332,6 +333,34 @@ void MkWidgetMark::on_lineEdit_editingFinished()
 {
     if (device)
         device->setTriggerDelay(ui->btnTriggerDelay->isChecked(), delayValue());
+}
+
+void MkWidgetMark::setDeniedControls(const QStringList &objectNames)
+{
+    deniedControls.clear();
+    for (const QString &name : objectNames) {
+        QAbstractButton *button = findChild<QAbstractButton *>(name);
+        if (!button)
+            continue;
+        deniedControls.append(button);
+        button->installEventFilter(this);
+        if (button->isCheckable() && button->isChecked()) {
+            button->setChecked(false);
+            emit button->clicked(false);
+        }
+        button->setEnabled(false);
+    }
+}
+
+bool MkWidgetMark::eventFilter(QObject *watched, QEvent *event)
+{
+    // Whatever enables a denied control again, it stays disabled.
+    if (event->type() == QEvent::EnabledChange) {
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button && button->isEnabled() && deniedControls.contains(button))
+            button->setEnabled(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MkWidgetMark::changeEvent(QEvent *event)

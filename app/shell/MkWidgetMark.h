@@ -12,6 +12,7 @@
 class MkAbstractGraphicsItem;
 class MkGraphicsDocument;
 class MkWidgetSimulationMarking;
+class QAbstractButton;
 
 namespace Ui {
 class MkWidgetMark;
@@ -59,6 +60,10 @@ public:
     // The reason shown under the document; empty clears it.
     void showStatus(const QString &text);
 
+    // The buttons (by object name) the logged-in account may not use: they
+    // stop if running and stay disabled whatever the page enables later.
+    void setDeniedControls(const QStringList &objectNames);
+
     MkGraphicsDocument *document() const;
     MkWidgetSimulationMarking *simulationView() const;
 
@@ -76,6 +81,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Back to rest after a counted mark, unless repeat marking goes on.
@@ -100,6 +106,7 @@ private:
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
     std::function<bool()> markGate;
+    QList<QPointer<QAbstractButton>> deniedControls;
 };
 
 #endif // MKWIDGETMARK_H

@@ -2,6 +2,7 @@
 #include "ui_Z540.h"
 
 #include "MkAbstractMarkDevice.h"
+#include "MkAccountsFile.h"
 #include "MkClock.h"
 #include "MkGraphicsDocument.h"
 #include "MkLensCorrection.h"
@@ -31,6 +32,7 @@
 #include <QDesktopWidget>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
@@ -152,8 +154,13 @@ void Z540::LoadFile()
 {
     MkSettingsManager::getInstance()->load();
     editor()->connectPenSignals();
-    const QList<QWidget *> widgets = QApplication::allWidgets();
+    // A page's load may delete passing widgets: each is checked before use.
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *widget : QApplication::allWidgets())
+        widgets.append(widget);
     for (QWidget *widget : widgets) {
+        if (!widget)
+            continue;
         if (auto *about = qobject_cast<MkWidgetAboutSet *>(widget)) {
             pushProgress(tr("load about set"));
             about->Load();
@@ -357,11 +364,14 @@ MkPermissionMap::Map Z540::permissionMap() const
 
 void Z540::applyPermissions(const MkPermissionMap::Map &map)
 {
+    // The mark page holds its denied controls before the map enables the others.
+    markPage()->setDeniedControls(MkPermissionMap::deniedNames(map));
     QList<QList<QWidget *>> pages;
     pages << buttonsOf<QAbstractButton>(ui->widgetMarking);
     pages << buttonsOf<QAbstractButton>(ui->widgetEditor);
     pages << buttonsOf<QPushButton>(ui->widgetSetting);
     MkPermissionMap::apply(map, pages);
+    ui->widgetSetting->applyLogin(MkAccountsFile::isAdministrator(MkAccountsFile::currentLogin()));
 }
 
 void Z540::changeEvent(QEvent *event)

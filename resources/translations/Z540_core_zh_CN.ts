@@ -103,4 +103,11 @@
         <translation>设置未保存：%1。</translation>
     </message>
 </context>
+<context>
+    <name>MkSystemFile</name>
+    <message>
+        <source>The permission file was damaged and is kept as &quot;System.bad&quot;: the factory permissions apply.</source>
+        <translation>权限文件已损坏，已保留为“System.bad”：现使用出厂权限。</translation>
+    </message>
+</context>
 </TS>

@@ -789,6 +789,18 @@
 <context>
     <name>MkWidgetPermissionSet</name>
     <message>
+        <source>The permission file was damaged. It is kept as &quot;System.bad&quot; and has been written anew with the factory permissions: administrators may use every function, the other account types none. Please set the permissions again.</source>
+        <translation>权限文件已损坏，已保留为“System.bad”，并已按出厂权限重新写入：管理员可使用全部功能，其他账户类型均不可使用。请重新设置权限。</translation>
+    </message>
+    <message>
+        <source>The password holds a character the panel cannot store. Please use letters, digits, punctuation or Chinese characters.</source>
+        <translation>密码含有面板无法保存的字符。请使用字母、数字、标点或汉字。</translation>
+    </message>
+    <message>
+        <source>This user name is too long. Please choose a shorter one.</source>
+        <translation>用户名过长，请换一个较短的名称。</translation>
+    </message>
+    <message>
         <source>MkWidgetPermissionSet</source>
         <translation>用户与权限</translation>
     </message>

@@ -151,6 +151,21 @@ private slots:
         QVERIFY(!battery->isHidden());
     }
 
+    // A code a site left empty is switched off: an empty answer matches nothing.
+    void anEmptySiteCodeNeverMatches()
+    {
+        {
+            QSettings factory(MkProgramFolder::filePath(QStringLiteral("Factory.ini")), QSettings::IniFormat);
+            factory.setValue(QStringLiteral("Service/ShowBatteryCode"), QString());
+        }
+        page->Load();
+        auto *battery = child<QCheckBox>("rbBattery");
+        enterCode(QString());
+        QVERIFY(battery->isHidden());
+        enterCode(QStringLiteral("glimb"));
+        QVERIFY(battery->isHidden());
+    }
+
     void settingTheClock_data()
     {
         QTest::addColumn<int>("hwclockExit");

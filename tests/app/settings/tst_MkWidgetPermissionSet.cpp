@@ -1,5 +1,6 @@
 #include "MkAccountsFile.h"
 #include "MkModalDriver.h"
+#include "MkOperatorNotice.h"
 #include "MkPasswordDigest.h"
 #include "MkPermissionTable.h"
 #include "MkProgramFolder.h"
@@ -9,6 +10,8 @@
 #include "MkWidgetPermissionSet.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QTextCodec>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -361,7 +364,18 @@ private slots:
         QTest::newRow("add the login group") << "AddUserBtn" << "login" << "pw" << "" << "" << badName << false;
         QTest::newRow("add the accounts group") << "AddUserBtn" << "AccountGroup" << "pw" << "" << "" << badName
                                                 << false;
+        QTest::newRow("add a name too long for its settings file")
+            << "AddUserBtn" << QString(300, QLatin1Char('x')) << "pw" << "" << ""
+            << "Add User: This user name is too long. Please choose a shorter one." << false;
+        const QString noGbk = QStringLiteral("The password holds a character the panel cannot store. Please use "
+                                             "letters, digits, punctuation or Chinese characters.");
+        QTest::newRow("add a Korean password") << "AddUserBtn" << "anna" << QString::fromUtf8("비밀번호") << ""
+                                               << "" << "Add User: " + noGbk << false;
+        QTest::newRow("add a password with umlauts") << "AddUserBtn" << "anna" << QString::fromUtf8("Größe") << ""
+                                                     << "" << "Add User: " + noGbk << false;
         QTest::newRow("add") << "AddUserBtn" << "anna" << "pw" << "" << "" << "" << true;
+        QTest::newRow("add a Chinese password") << "AddUserBtn" << "anna" << QString::fromUtf8("密码ü7") << "" << ""
+                                                << "" << true;
         QTest::newRow("confirm without name") << "ConfirmBtn" << "" << "op1" << "n" << "n"
                                               << "PassWord Modify: Select modify user" << false;
         QTest::newRow("confirm an unknown name") << "ConfirmBtn" << "Op" << "op1" << "n" << "n"
@@ -376,6 +390,9 @@ private slots:
         QTest::newRow("confirm empty new passwords")
             << "ConfirmBtn" << "op" << "op1" << "" << ""
             << "Password Modify: The password is not consistent, please re-enter" << false;
+        QTest::newRow("confirm a Korean new password") << "ConfirmBtn" << "op" << "op1" << QString::fromUtf8("비밀")
+                                                       << QString::fromUtf8("비밀") << "Password Modify: " + noGbk
+                                                       << false;
         QTest::newRow("confirm") << "ConfirmBtn" << "op" << "op1" << "n" << "n" << "Modify Password: Modify success"
                                  << true;
     }
@@ -398,6 +415,9 @@ private slots:
         const QByteArray before = readFile(MkAccountsFile::filePath());
 
         MkModalDriver driver;
+        if (box.contains(QLatin1String("cannot store")) || box.contains(QLatin1String("too long")))
+            driver.saveBoxesAs(QStringLiteral("users-page-")
+                               + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         press(page, button.toLatin1().constData());
         QCOMPARE(driver.boxes(), box.isEmpty() ? QStringList() : QStringList(box));
         QCOMPARE(readFile(MkAccountsFile::filePath()) != before, writes);
@@ -410,9 +430,12 @@ private slots:
             QVERIFY(child<QLineEdit>(page, "PassWordEdit")->text().isEmpty());
             QCOMPARE(child<QListWidget>(page, "UserWidget")->item(3)->text(), QStringLiteral("anna"));
         }
+        // The digest of the password's GBK bytes, as the accounts file always held it.
         const QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
         const QByteArray digest = accounts.value(user + QStringLiteral("/Passwd")).toByteArray();
-        QVERIFY(MkPasswordDigest::matches(digest, button == QLatin1String("AddUserBtn") ? password : newPassword));
+        const QString typed = button == QLatin1String("AddUserBtn") ? password : newPassword;
+        QCOMPARE(digest, QCryptographicHash::hash(QTextCodec::codecForName("GBK")->fromUnicode(typed),
+                                                  QCryptographicHash::Sha3_256));
     }
 
     void onlyAnAdministratorChanges_data()
@@ -420,10 +443,13 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("writes");
-        const QStringList actions = {"add", "remove", "type in the box", "type on Confirm", "toggle", "password"};
+        // Anyone who knows an account's old password changes it, whatever
+        // type the box shows.
+        const QStringList actions = {"add", "remove", "type in the box", "toggle", "password",
+                                     "password, another type shown"};
         for (const QString &login : {QStringLiteral("boss"), QStringLiteral("op"), QString()}) {
             for (const QString &action : actions) {
-                const bool writes = login == QLatin1String("boss") || action == QLatin1String("password");
+                const bool writes = login == QLatin1String("boss") || action.startsWith(QLatin1String("password"));
                 const QString who = login.isEmpty() ? QStringLiteral("nobody") : login;
                 QTest::newRow(qPrintable(who + QStringLiteral(": ") + action)) << login << action << writes;
             }
@@ -459,6 +485,7 @@ private slots:
         } else {
             // A name typed in, not picked from the list.
             type->setCurrentIndex(action == QLatin1String("password") ? 3 : 1);
+            driver.clear();
             fill(page, "UserEdit", QStringLiteral("des"));
             fill(page, "PassWordEdit", QStringLiteral("des-pw"));
             fill(page, "NewPassWdEdit", QStringLiteral("new"));
@@ -468,6 +495,11 @@ private slots:
         const bool written = readFile(MkAccountsFile::filePath()) != accounts || readFile(systemPath()) != system;
         QCOMPARE(written, writes);
         const QStringList boxes = driver.boxes();
+        if (action.startsWith(QLatin1String("password"))) {
+            QCOMPARE(boxes, QStringList({"Modify Password: Modify success"}));
+            QCOMPARE(stored(QStringLiteral("des/AccountType")), QStringLiteral("Designer"));
+            return;
+        }
         const QString refusal =
             QStringLiteral("Only a logged-in administrator may change accounts, account types and permissions.");
         QCOMPARE(boxes.size() == 1 && boxes.first().endsWith(refusal), !writes);
@@ -481,28 +513,110 @@ private slots:
         press(page, "RemoveUserBtn");
         child<QComboBox>(page, "PermissionCom")->setCurrentIndex(3);
         QCOMPARE(child<QComboBox>(page, "PermissionCom")->currentIndex(), 0);
-        fill(page, "PassWordEdit", QStringLiteral("b0ss"));
-        fill(page, "NewPassWdEdit", QStringLiteral("new"));
-        fill(page, "ConfirmEdit", QStringLiteral("new"));
-        {
-            const QSignalBlocker blocker(child<QComboBox>(page, "PermissionCom"));
-            child<QComboBox>(page, "PermissionCom")->setCurrentIndex(2);
-        }
-        press(page, "ConfirmBtn");
         const QString last = QStringLiteral("The last administrator cannot be removed or given another type.");
         QCOMPARE(driver.boxes(), QStringList({"Remove User: The logged-in account cannot be removed.",
-                                              "Permission: " + last, "PassWord Modify: " + last}));
+                                              "Permission: " + last}));
         QCOMPARE(stored(QStringLiteral("boss/AccountType")), QStringLiteral("Administrator"));
-        QVERIFY(MkPasswordDigest::matches(
-            QSettings(MkAccountsFile::filePath(), QSettings::IniFormat).value("boss/Passwd").toByteArray(),
-            QStringLiteral("b0ss")));
 
         // With a second administrator the first may step down.
         addAccount(QStringLiteral("chief"), QStringLiteral("c"), QString::fromUtf8("管理员"));
         driver.clear();
+        child<QComboBox>(page, "PermissionCom")->setCurrentIndex(2);
+        QCOMPARE(driver.boxes(), QStringList());
+        QCOMPARE(stored(QStringLiteral("boss/AccountType")), QStringLiteral("Operation-2"));
+    }
+
+    // A password change changes the password only: not to the type the box
+    // shows for the row selected last, nor for a name typed in.
+    void aPasswordChangeKeepsTheType_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("an administrator, another account selected")
+            << "boss" << "op" << "boss" << "b0ss" << "Administrator";
+        QTest::newRow("an operator, his own row selected") << "op" << "op" << "op" << "op1" << "Operation-1";
+        QTest::newRow("an operator, his own name typed") << "op" << "" << "op" << "op1" << "Operation-1";
+    }
+
+    void aPasswordChangeKeepsTheType()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, selected);
+        QFETCH(QString, name);
+        QFETCH(QString, oldPassword);
+        QFETCH(QString, type);
+        addAccount(QStringLiteral("chief"), QStringLiteral("c"), QStringLiteral("Administrator"));
+        setLogin(login);
+        MkWidgetPermissionSet page;
+        if (!selected.isEmpty())
+            selectAccount(page, selected);
+        {
+            // The box shows another type without anyone choosing it.
+            const QSignalBlocker blocker(child<QComboBox>(page, "PermissionCom"));
+            child<QComboBox>(page, "PermissionCom")->setCurrentIndex(3);
+        }
+        fill(page, "UserEdit", name);
+        fill(page, "PassWordEdit", oldPassword);
+        fill(page, "NewPassWdEdit", QStringLiteral("fresh"));
+        fill(page, "ConfirmEdit", QStringLiteral("fresh"));
+        MkModalDriver driver;
         press(page, "ConfirmBtn");
         QCOMPARE(driver.boxes(), QStringList({"Modify Password: Modify success"}));
-        QCOMPARE(stored(QStringLiteral("boss/AccountType")), QStringLiteral("Operation-2"));
+        QCOMPARE(stored(name + QStringLiteral("/AccountType")), type);
+        QVERIFY(MkPasswordDigest::matches(
+            QSettings(MkAccountsFile::filePath(), QSettings::IniFormat).value(name + "/Passwd").toByteArray(),
+            QStringLiteral("fresh")));
+    }
+
+    // A permission document that holds no table is kept as "System.bad"; the
+    // factory table is written anew and the next administrator to open the
+    // page is told, once.
+    void aDamagedDocumentIsKeptAsideAndTheAdministratorTold_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut-off stream") << QByteArray("\0\0\0\x37\0\0\0\x10\0O", 10);
+        QTest::newRow("cut-off XML") << QByteArray("<?xml version=\"1.0\"?><System><Permission><str");
+        QTest::newRow("other text") << QByteArray("permissions: all");
+    }
+
+    void aDamagedDocumentIsKeptAsideAndTheAdministratorTold()
+    {
+        QFETCH(QByteArray, damaged);
+        writeFile(systemPath(), damaged);
+        MkOperatorNotice::getInstance()->take();
+        setLogin(QStringLiteral("op"));
+        MkWidgetPermissionSet page;
+        page.resize(800, 480);
+
+        QCOMPARE(readFile(systemPath() + QStringLiteral(".bad")), damaged);
+        const QSettings::SettingsMap table = document();
+        QStringList ids = MkPermissionTable::allFunctionIds();
+        ids.sort();
+        QCOMPARE(table.keys(), ids);
+        for (const QVariant &columns : table)
+            QCOMPARE(columns.toMap(), entry("1", "0", "0", "0"));
+        QCOMPARE(MkOperatorNotice::getInstance()->take().size(), 1);
+
+        MkModalDriver driver;
+        driver.saveBoxesAs(QStringLiteral("users-page-damaged-permissions"));
+        page.show();
+        QTest::qWait(50);
+        page.hide();
+        QCOMPARE(driver.boxes(), QStringList());
+        setLogin(QStringLiteral("boss"));
+        page.show();
+        QTRY_COMPARE(driver.boxes().size(), 1);
+        QVERIFY(driver.boxes().first().startsWith(QStringLiteral("Permission Setting: The permission file was damaged.")));
+        QVERIFY(looksEnabled(function(page, QStringLiteral("Fill"))));
+        page.hide();
+        page.show();
+        QTest::qWait(50);
+        QCOMPARE(driver.boxes().size(), 1);
+        QCOMPARE(readFile(systemPath() + QStringLiteral(".bad")), damaged);
     }
 
     void removingAnAccountDeletesOnlyItsOwnFile_data()

@@ -125,6 +125,33 @@ private slots:
         redTest->setChecked(false);
     }
 
+    // A login reaches the column: the users page's button shows to
+    // administrators only, and a page the login may not use is left for the
+    // first one it may use, without saving what it shows.
+    void applyingALogin()
+    {
+        loadPages();
+        container->show();
+        auto *users = child<QPushButton>("btnPermission");
+        QVERIFY(!users->isVisible());
+        container->applyLogin(true);
+        QVERIFY(users->isVisible());
+        users->click();
+        QCOMPARE(stack()->currentIndex(), int(MkWidgetSetting::PermissionPage));
+
+        container->findChild<MkWidgetMarkSet *>()->findChild<QLineEdit *>(QStringLiteral("time"))->setText("777");
+        child<QPushButton>("btnMark")->setEnabled(false);
+        QVERIFY(bench->markSaved());
+        container->applyLogin(false);
+        QVERIFY(!users->isVisible());
+        QCOMPARE(stack()->currentIndex(), int(MkWidgetSetting::LaserPage));
+        QVERIFY(child<QPushButton>("btnLaser")->isChecked());
+        container->savePage(MkWidgetSetting::MarkPage);
+        stack()->setCurrentIndex(MkWidgetSetting::MarkPage);
+        child<QPushButton>("btnAbout")->click();
+        QVERIFY(!bench->saved());
+    }
+
     void saveCurrentPage_data()
     {
         QTest::addColumn<int>("index");

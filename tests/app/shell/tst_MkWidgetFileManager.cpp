@@ -506,17 +506,20 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<bool>("entered");
-        QTest::newRow("drive, right code") << "drive" << "wexa" << true << true;
-        QTest::newRow("drive, wrong code") << "drive" << "wexaa" << true << false;
-        QTest::newRow("Go To, right code") << "goto" << "wexa" << true << true;
-        QTest::newRow("Go To, wrong code") << "goto" << "wexb" << true << false;
-        QTest::newRow("Go To, code typed but cancelled") << "goto" << "wexa" << false << false;
-        QTest::newRow("double click on a link into it") << "link" << "wexa" << true << true;
-        QTest::newRow("file-name field, its folder") << "field" << "wexa" << true << true;
-        QTest::newRow("file-name field, a file in it") << "file" << "wexa" << true << true;
-        QTest::newRow("file-name field, a file, wrong code") << "file" << "" << true << false;
-        QTest::newRow("Up Level into it") << "up" << "wexa" << true << true;
-        QTest::newRow("Up Level, cancelled") << "up" << "wexa" << false << false;
+        // The site left "FileManager/SystemPartitionCode" empty.
+        QTest::addColumn<bool>("switchedOff");
+        QTest::newRow("drive, right code") << "drive" << "wexa" << true << true << false;
+        QTest::newRow("drive, wrong code") << "drive" << "wexaa" << true << false << false;
+        QTest::newRow("Go To, right code") << "goto" << "wexa" << true << true << false;
+        QTest::newRow("Go To, wrong code") << "goto" << "wexb" << true << false << false;
+        QTest::newRow("Go To, code typed but cancelled") << "goto" << "wexa" << false << false << false;
+        QTest::newRow("double click on a link into it") << "link" << "wexa" << true << true << false;
+        QTest::newRow("file-name field, its folder") << "field" << "wexa" << true << true << false;
+        QTest::newRow("file-name field, a file in it") << "file" << "wexa" << true << true << false;
+        QTest::newRow("file-name field, a file, wrong code") << "file" << "" << true << false << false;
+        QTest::newRow("Up Level into it") << "up" << "wexa" << true << true << false;
+        QTest::newRow("Up Level, cancelled") << "up" << "wexa" << false << false << false;
+        QTest::newRow("Go To, code switched off, empty answer") << "goto" << "" << true << false << true;
     }
 
     void theSystemPartitionAsksForItsCode()
@@ -525,6 +528,9 @@ private slots:
         QFETCH(QString, code);
         QFETCH(bool, confirm);
         QFETCH(bool, entered);
+        QFETCH(bool, switchedOff);
+        if (switchedOff)
+            setFactory(QStringLiteral("FileManager/SystemPartitionCode"), QString());
         // For Up Level the program folder itself plays the partition.
         const QString partition = route == "up" ? QDir::cleanPath(folder.path()) : folder.filePath("media/p1");
         write(partition + "/part.sld");

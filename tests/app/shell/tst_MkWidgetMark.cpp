@@ -329,6 +329,42 @@ private slots:
         QCOMPARE(bench->device->markCount(), 0);
     }
 
+    // Controls the login may not use stay disabled whatever the page enables
+    // again: on entering, after a mark, when a preview stops. A denied
+    // control that runs stops.
+    void deniedControlsStayDisabled()
+    {
+        enterPage();
+        settle();
+        child("btnPreview")->click();
+        QVERIFY(page->isBusy());
+        page->setDeniedControls({"btnStaticMark", "btnPreview", "btnNoSuchButton"});
+        QVERIFY(!page->isBusy());
+        QCOMPARE(child("btnPreview")->text(), QStringLiteral("Preview"));
+        QVERIFY(!bench->device->isPreview());
+
+        editor->restoreItems(page->items());
+        enterPage();
+        QVERIFY(child("btnMark")->isEnabled());
+        QVERIFY(!child("btnPreview")->isEnabled());
+        QVERIFY(!child<QRadioButton>("btnStaticMark")->isEnabled());
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QVERIFY(!page->isBusy());
+        QVERIFY(child("btnMark")->isEnabled());
+        QVERIFY(child("btnHandler")->isEnabled());
+        QVERIFY(child("btnFocusing")->isEnabled());
+        QVERIFY(!child("btnPreview")->isEnabled());
+        QVERIFY(!child<QRadioButton>("btnStaticMark")->isEnabled());
+
+        // Mark denied: the next hand-over leaves it off and Preview, allowed
+        // again, follows the page once more.
+        page->setDeniedControls({"btnMark"});
+        afterMark();
+        QVERIFY(!child("btnMark")->isEnabled());
+        QVERIFY(child("btnPreview")->isEnabled());
+    }
+
     // The spin box maps -100..100 onto the focus value; each change of the
     // button switches focusing over, and the fly record keeps the value
     // without a save. Mark switches focusing off first.

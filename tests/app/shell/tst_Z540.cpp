@@ -21,11 +21,14 @@
 #include "MkWidgetEditor.h"
 #include "MkWidgetLog.h"
 #include "MkWidgetLogin.h"
+#include "MkWidgetSetting.h"
+#include "MkOperatorNotice.h"
 #include "Z540.h"
 
 #include <QButtonGroup>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -54,6 +57,8 @@ private slots:
     void ctrlLShowsTheLogWindow();
     void clockAndPowerLabels();
     void permissionsOfTheLoginApplyFromTheStart();
+    void theUsersPageAndDeniedPagesFollowTheLogin();
+    void aDamagedSystemFileGivesTheFactoryRights();
     void reloadingKeepsOnePenSaveAPenChange();
     void closePrompt_data();
     void closePrompt();
@@ -135,6 +140,17 @@ private:
         return QString();
     }
     QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
+    // An account that logs in as the login dialog lets it.
+    void logIn(const QString &name, const QString &type)
+    {
+        QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+        accounts.setValue("AccountGroup/" + name, name);
+        accounts.setValue(name + "/AccountName", name);
+        accounts.setValue(name + "/AccountType", type);
+        accounts.setValue("Login/CurrentLogin", name);
+        accounts.sync();
+        window->on_Status(true);
+    }
 
     MkMarkTestBench *bench = nullptr;
     Z540 *window = nullptr;
@@ -421,6 +437,72 @@ void tst_Z540::permissionsOfTheLoginApplyFromTheStart()
     accounts.sync();
     window->on_Status(true);
     QVERIFY(child("btnOpenFile")->isEnabled());
+    QVERIFY(!child("btnSaveFile")->isEnabled());
+}
+
+void tst_Z540::theUsersPageAndDeniedPagesFollowTheLogin()
+{
+    // The first-run administrator opens the users page from the settings column.
+    setLanguage(1);
+    window->resize(800, 480);
+    child("btnSetings")->click();
+    auto *settings = child<MkWidgetSetting>("widgetSetting");
+    auto *pages = settings->findChild<QStackedWidget *>("stackedWidget");
+    QPushButton *users = settings->findChild<QPushButton *>("btnPermission");
+    QVERIFY(users->isVisible());
+    QTest::mouseClick(users, Qt::LeftButton);
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("PermissionPage"));
+    MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-users-page");
+
+    // An operator, whom the factory table allows nothing, logs in while the
+    // lens page shows: the users page's button goes, the page he may not use
+    // is left, and what it shows is not saved.
+    settings->findChild<QPushButton *>("btnLens")->click();
+    const float ratio = MkSettingsManager::getInstance()->getGalvoParam()->getGalvoScale0();
+    logIn("olga", "Operation-1");
+    QVERIFY(users->isHidden());
+    QVERIFY(!settings->findChild<QPushButton *>("btnLens")->isEnabled());
+    QVERIFY(!settings->findChild<QPushButton *>("btnMark")->isEnabled());
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("AboutPage"));
+    settings->findChild<QLineEdit *>("XRatioEdit_1")->setText("150");
+    settings->savePage(MkWidgetSetting::LensPage);
+    child("btnMarking")->click();
+    QCOMPARE(MkSettingsManager::getInstance()->getGalvoParam()->getGalvoScale0(), ratio);
+
+    // On the mark page Mark and Preview stay off, also after entering it again.
+    QVERIFY(!markPage()->findChild<QPushButton *>("btnMark")->isEnabled());
+    child("btnHome")->click();
+    addItem(ShapeType::Rect);
+    child("btnMarking")->click();
+    QVERIFY(!markPage()->findChild<QPushButton *>("btnMark")->isEnabled());
+    QVERIFY(!markPage()->findChild<QPushButton *>("btnPreview")->isEnabled());
+
+    // The administrator again: the button is back.
+    logIn("admini", "Administrator");
+    QVERIFY(!users->isHidden());
+    QVERIFY(markPage()->findChild<QPushButton *>("btnMark")->isEnabled());
+}
+
+void tst_Z540::aDamagedSystemFileGivesTheFactoryRights()
+{
+    delete window;
+    window = nullptr;
+    QFile damaged(MkSystemFile::path());
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("damaged");
+    damaged.close();
+    MkOperatorNotice::getInstance()->take();
+    window = new Z540;
+    window->show();
+
+    QFile kept(MkSystemFile::path() + ".bad");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("damaged"));
+    QVERIFY(child<QLabel>("labelNotice")->isVisibleTo(window));
+    // Administrators every function, the other types none.
+    QVERIFY(child("btnOpenFile")->isEnabled());
+    logIn("dora", "Designer");
+    QVERIFY(!child("btnOpenFile")->isEnabled());
     QVERIFY(!child("btnSaveFile")->isEnabled());
 }
 
