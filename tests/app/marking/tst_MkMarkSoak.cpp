@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <limits>
 
 // Marks one after another against a controller that misbehaves at random
 // (dropped connections, stalls, stray bytes, damaged and late replies, no
@@ -15,6 +16,13 @@
 // a failed mark reaches the controller once the next mark has started.
 // MK_SOAK_MARKS sets the number of marks (100 by default), MK_SOAK_SEED the
 // seed of the faults (2).
+namespace {
+int soakMarks()
+{
+    return qEnvironmentVariableIsSet("MK_SOAK_MARKS") ? qEnvironmentVariableIntValue("MK_SOAK_MARKS") : 100;
+}
+}
+
 class tst_MkMarkSoak : public QObject
 {
     Q_OBJECT
@@ -25,8 +33,7 @@ private slots:
 
 void tst_MkMarkSoak::marksUnderRandomFaults()
 {
-    const int marks = qEnvironmentVariableIsSet("MK_SOAK_MARKS") ? qEnvironmentVariableIntValue("MK_SOAK_MARKS")
-                                                                  : 100;
+    const int marks = soakMarks();
     MkMarkTestBench::setPens(2000);
     MkSettingsManager::getInstance()->setFlyParam(MkFlyParam());
     MkSettingsManager::getInstance()->setLaserParam(MkLaserParam());
@@ -59,6 +66,8 @@ void tst_MkMarkSoak::marksUnderRandomFaults()
     });
     QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
 
+    QElapsedTimer soak;
+    soak.start();
     QElapsedTimer clock;
     for (int i = 0; i < marks; ++i) {
         QVERIFY2(QTest::qWaitFor([device]() { return device->isLinkUp() && !device->isBusy(); }, 10000),
@@ -101,9 +110,22 @@ void tst_MkMarkSoak::marksUnderRandomFaults()
                  qPrintable(QStringLiteral("a frame of an earlier job arrived %1 us after a job began")
                                     .arg(record.arrivalUs - *next)));
     }
-    qInfo() << marks << "marks:" << device->markCount() << "done," << failures.count() << "failed; faults"
-            << faults;
+    QMap<MkAbstractMarkDevice::MarkFailure, int> failed;
+    for (const QList<QVariant> &failure : qAsConst(failures))
+        ++failed[failure.at(0).value<MkAbstractMarkDevice::MarkFailure>()];
+    qInfo() << marks << "marks in" << soak.elapsed() / 1000 << "s:" << device->markCount() << "done,"
+            << failures.count() << "failed" << failed << "; faults" << faults;
 }
 
-QTEST_MAIN(tst_MkMarkSoak)
+// QtTest ends a test function after QTEST_FUNCTION_TIMEOUT ms, 5 minutes
+// unless set, which a long soak outlasts: unless it is set, it becomes the
+// soak's own bound (a second a mark on top) before QtTest reads it.
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        const qint64 bound = 5 * 60 * 1000 + qint64(qMax(0, soakMarks())) * 1000;
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qMin<qint64>(bound, std::numeric_limits<int>::max())));
+    }
+    QTEST_MAIN_IMPL(tst_MkMarkSoak)
+}
 #include "tst_MkMarkSoak.moc"
