@@ -1,8 +1,8 @@
 // Sends the input to the log WebSocket as all a client writes after its
 // handshake. The sink reads nothing from its clients: whatever one sends,
-// the sink still streams the log to it or closes the connection, answers
-// within its time, never sends a masked frame, and frees the client's place
-// once the client has gone.
+// the sink still streams the log to it or closes the connection, within its
+// time; it sends records, answers to pings and a close, unmasked, nothing
+// else; and it frees the client's place once the client has gone.
 #include "MkAppFuzzSetup.h"
 #include "MkSocketLog.h"
 #include "MkWebSocketPeer.h"
@@ -44,7 +44,8 @@ bool receiveRecord(QTcpSocket &client, QByteArray buffer, const QByteArray &mark
     for (;;) {
         MkWebSocketPeer::Frame frame;
         while (MkWebSocketPeer::takeFrame(buffer, frame)) {
-            if (frame.masked)
+            // Records, the answer to a ping and a close: nothing else.
+            if (frame.masked || (frame.opcode != 0x1 && frame.opcode != 0x8 && frame.opcode != 0xA))
                 std::abort();
             if (frame.opcode == 0x8)
                 return false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 // Marks one after another against a controller that misbehaves at random
 // (dropped connections, stalls, stray bytes, damaged and late replies, no
@@ -119,13 +120,27 @@ void tst_MkMarkSoak::marksUnderRandomFaults()
 
 // QtTest ends a test function after QTEST_FUNCTION_TIMEOUT ms, 5 minutes
 // unless set, which a long soak outlasts: unless it is set, it becomes the
-// soak's own bound (a second a mark on top) before QtTest reads it.
+// soak's own bound (a second a mark on top) before QtTest reads it. QtTest
+// also drops every message after the 2000th, which a long soak's faults
+// pass long before its figures: unless -maxwarnings is given, none are
+// dropped.
 int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
         const qint64 bound = 5 * 60 * 1000 + qint64(qMax(0, soakMarks())) * 1000;
         qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qMin<qint64>(bound, std::numeric_limits<int>::max())));
     }
+    std::vector<char *> args(argv, argv + argc);
+    char maxWarnings[] = "-maxwarnings";
+    char unlimited[] = "0";
+    if (std::find_if(args.begin(), args.end(), [](const char *arg) { return qstrcmp(arg, "-maxwarnings") == 0; })
+        == args.end()) {
+        args.push_back(maxWarnings);
+        args.push_back(unlimited);
+    }
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     QTEST_MAIN_IMPL(tst_MkMarkSoak)
 }
 #include "tst_MkMarkSoak.moc"
