@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the program from the build folder: under Xvfb at a panel's 800 x 600
-# when there is no display, and beside the fake controller while ipConfig.ini
+# (or Z540_SCREEN, e.g. 800x480) when there is no display, and beside the fake controller while ipConfig.ini
 # is missing or still names the factory controller 127.0.0.1:5000.
 set -u
 build="${1:-build}"
@@ -38,7 +38,7 @@ fi
 
 status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 800x600x24" "$exe" "${@:2}" || status=$?
+  xvfb-run -a -s "-screen 0 ${Z540_SCREEN:-800x600}x24" "$exe" "${@:2}" || status=$?
 else
   "$exe" "${@:2}" || status=$?
 fi
