@@ -2,6 +2,7 @@
 // whose sizes the first byte draws, as the serial port delivers them. A read
 // of fewer than 2 bytes leaves the value; any other gives the number between
 // its first and last byte, or 0. A good reply after the input reads exactly.
+#include "MkFuzzReads.h"
 #include "MkPowerShow.h"
 
 #include <cstddef>
@@ -12,16 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    quint32 state = 0x9E3779B9u ^ data[0];
-    const int largest = 1 + (data[0] & 0x1F);
+    MkFuzzReads reads(data[0], 1 + (data[0] & 0x1F));
     const QByteArray stream = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), int(size - 1));
 
     int power = 0;
     for (int at = 0; at < stream.size();) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        const int length = qMin(1 + int(state % quint32(largest)), stream.size() - at);
+        const int length = reads.next(stream.size() - at);
         const QByteArray read = stream.mid(at, length);
         at += length;
         const int before = power;
@@ -33,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    const int value = int(state % 1000);
+    const int value = int(reads.last() % 1000);
     if (!MkPowerShow::parseReply("\x02" + QByteArray::number(value) + "\x03", power) || power != value)
         std::abort();
     return 0;

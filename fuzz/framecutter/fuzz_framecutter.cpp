@@ -4,10 +4,10 @@
 // at once; each is trimmed, within the frame limit, and without line ends
 // when they are joined. Afterwards a good frame reads exactly: at once after
 // reset(), and, with the usual markers, even after whatever came before.
+#include "MkAppFuzzSetup.h"
 #include "MkFrameCutter.h"
+#include "MkFuzzReads.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,12 +33,7 @@ bool isTrimmed(const QString &text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_framecutter";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false");
-    new QCoreApplication(argc, argv);
+    mkQuietFuzzApplication("fuzz_framecutter");
     return 0;
 }
 
@@ -50,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray start(markers.start);
     const QByteArray end(markers.end);
     const auto lineEnds = (data[0] & 8) ? MkFrameCutter::KeepLines : MkFrameCutter::JoinLines;
-    quint32 state = 0x9E3779B9u ^ data[0];
-    // Reads of up to 8 to 64 KB bytes.
-    const int largest = 8 << ((data[0] >> 4) & 0xF);
+    // Reads of up to 8 bytes to 256 KB.
+    MkFuzzReads reads(data[0], 8 << ((data[0] >> 4) & 0xF));
     const QByteArray stream = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), int(size - 1));
 
     MkFrameCutter whole(start, end, lineEnds);
@@ -61,10 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MkFrameCutter cutter(start, end, lineEnds);
     QStringList frames;
     for (int at = 0; at < stream.size();) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        const int length = qMin(1 + int(state % quint32(largest)), stream.size() - at);
+        const int length = reads.next(stream.size() - at);
         frames += cutter.feed(QByteArray::fromRawData(stream.constData() + at, length));
         at += length;
     }

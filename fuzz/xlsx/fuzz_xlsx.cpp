@@ -3,11 +3,11 @@
 // A workbook either loads or names its error; a loaded one lists sheets that
 // all open, with used ranges within a spreadsheet's rows and columns and
 // cells only within them, and loads alike a second time.
+#include "MkAppFuzzSetup.h"
 #include "MkXlsxDocument.h"
 #include "MkXlsxParts.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,12 +48,7 @@ QStringList summary(const QByteArray &package)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_xlsx";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false");
-    new QCoreApplication(argc, argv);
+    mkQuietFuzzApplication("fuzz_xlsx");
     return 0;
 }
 
