@@ -13,9 +13,10 @@ function(mk_add_factory_templates target root)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/factory)
   set(qrc ${dir}/MkMarkDataManager_factory.qrc)
   set(rcc ${dir}/qrc_MkMarkDataManager_factory.cpp)
-  file(WRITE ${qrc} "<RCC>\n  <qresource prefix=\"/Resources\">\n"
-    "    <file alias=\"date\">Resources/date</file>\n"
-    "    <file alias=\"time\">Resources/time</file>\n  </qresource>\n</RCC>\n")
+  # Written only when it changes, so that configuring again rebuilds nothing.
+  file(GENERATE OUTPUT ${qrc} CONTENT "<RCC>\n  <qresource prefix=\"/Resources\">
+    <file alias=\"date\">Resources/date</file>
+    <file alias=\"time\">Resources/time</file>\n  </qresource>\n</RCC>\n")
   add_custom_command(OUTPUT ${rcc}
     COMMAND MkFactoryTemplates ${dir}/Resources
     COMMAND Qt5::rcc --name MkMarkDataManager_factory --output ${rcc} ${qrc}
