@@ -3,12 +3,12 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkShapeManager.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMetaEnum>
 #include <QtTest>
 
 #include <algorithm>
-#include <limits>
-#include <vector>
 
 // Marks one after another against a controller that misbehaves at random
 // (dropped connections, stalls, stray bytes, damaged and late replies, no
@@ -17,13 +17,6 @@
 // a failed mark reaches the controller once the next mark has started.
 // MK_SOAK_MARKS sets the number of marks (100 by default), MK_SOAK_SEED the
 // seed of the faults (2).
-namespace {
-int soakMarks()
-{
-    return qEnvironmentVariableIsSet("MK_SOAK_MARKS") ? qEnvironmentVariableIntValue("MK_SOAK_MARKS") : 100;
-}
-}
-
 class tst_MkMarkSoak : public QObject
 {
     Q_OBJECT
@@ -34,7 +27,8 @@ private slots:
 
 void tst_MkMarkSoak::marksUnderRandomFaults()
 {
-    const int marks = soakMarks();
+    const int marks = qEnvironmentVariableIsSet("MK_SOAK_MARKS") ? qEnvironmentVariableIntValue("MK_SOAK_MARKS")
+                                                                  : 100;
     MkMarkTestBench::setPens(2000);
     MkSettingsManager::getInstance()->setFlyParam(MkFlyParam());
     MkSettingsManager::getInstance()->setLaserParam(MkLaserParam());
@@ -67,8 +61,8 @@ void tst_MkMarkSoak::marksUnderRandomFaults()
     });
     QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
 
-    QElapsedTimer soak;
-    soak.start();
+    QElapsedTimer soakClock;
+    soakClock.start();
     QElapsedTimer clock;
     for (int i = 0; i < marks; ++i) {
         QVERIFY2(QTest::qWaitFor([device]() { return device->isLinkUp() && !device->isBusy(); }, 10000),
@@ -111,36 +105,29 @@ void tst_MkMarkSoak::marksUnderRandomFaults()
                  qPrintable(QStringLiteral("a frame of an earlier job arrived %1 us after a job began")
                                     .arg(record.arrivalUs - *next)));
     }
-    QMap<MkAbstractMarkDevice::MarkFailure, int> failed;
-    for (const QList<QVariant> &failure : qAsConst(failures))
-        ++failed[failure.at(0).value<MkAbstractMarkDevice::MarkFailure>()];
-    qInfo() << marks << "marks in" << soak.elapsed() / 1000 << "s:" << device->markCount() << "done,"
+    QMap<QString, int> failed;
+    for (const QList<QVariant> &arguments : qAsConst(failures))
+        ++failed[QString::fromLatin1(QMetaEnum::fromType<MkAbstractMarkDevice::MarkFailure>().valueToKey(
+                arguments.at(0).value<MkAbstractMarkDevice::MarkFailure>()))];
+    qInfo() << marks << "marks in" << soakClock.elapsed() / 1000.0 << "s:" << device->markCount() << "done,"
             << failures.count() << "failed" << failed << "; faults" << faults;
 }
 
-// QtTest ends a test function after QTEST_FUNCTION_TIMEOUT ms, 5 minutes
-// unless set, which a long soak outlasts: unless it is set, it becomes the
-// soak's own bound (a second a mark on top) before QtTest reads it. QtTest
-// also drops every message after the 2000th, which a long soak's faults
-// pass long before its figures: unless -maxwarnings is given, none are
-// dropped.
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
-        const qint64 bound = 5 * 60 * 1000 + qint64(qMax(0, soakMarks())) * 1000;
-        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qMin<qint64>(bound, std::numeric_limits<int>::max())));
+    // A long soak outlasts QtTest's five-minute watchdog: a second a mark.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT") && qEnvironmentVariableIsSet("MK_SOAK_MARKS")) {
+        const qint64 bound = qMax<qint64>(300000, qint64(qEnvironmentVariableIntValue("MK_SOAK_MARKS")) * 1000);
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(bound));
     }
-    std::vector<char *> args(argv, argv + argc);
-    char maxWarnings[] = "-maxwarnings";
-    char unlimited[] = "0";
-    if (std::find_if(args.begin(), args.end(), [](const char *arg) { return qstrcmp(arg, "-maxwarnings") == 0; })
-        == args.end()) {
-        args.push_back(maxWarnings);
-        args.push_back(unlimited);
-    }
-    argc = int(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    QTEST_MAIN_IMPL(tst_MkMarkSoak)
+    // Its log would pass QtTest's cap on messages and hide the figures at its end.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (qEnvironmentVariableIsSet("MK_SOAK_MARKS") && !arguments.contains(QStringLiteral("-maxwarnings")))
+        arguments << QStringLiteral("-maxwarnings") << QStringLiteral("0");
+    QApplication app(argc, argv);
+    tst_MkMarkSoak test;
+    return QTest::qExec(&test, arguments);
 }
 #include "tst_MkMarkSoak.moc"

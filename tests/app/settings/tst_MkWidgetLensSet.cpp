@@ -314,7 +314,12 @@ private slots:
         bench->device->triggerMark();
         QVERIFY(!bench->device->isIdle());
         QTRY_VERIFY(bench->commands().contains(QStringLiteral("01")));
-        const int sent = bench->controller.payloads().size();
+        // The job may still be streaming: count once nothing came for 300 ms.
+        int sent = -1;
+        for (int tries = 0; tries < 50 && sent != bench->controller.payloads().size(); ++tries) {
+            sent = bench->controller.payloads().size();
+            QTest::qWait(300);
+        }
 
         MkMessageLog log;
         button("LaserTestBtn")->click();
