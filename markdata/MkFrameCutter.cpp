@@ -67,46 +67,55 @@ bool MkFrameCutter::inFrame() const
 void MkFrameCutter::cut(QStringList &frames)
 {
     const int longestMarker = qMax(m_start.size(), m_end.size());
+    const int startTail = qMax(0, m_start.size() - 1);
+    // Bytes before head are used up; they leave the buffer once, at the end,
+    // so that a read of many small frames costs no more than one of a few.
+    int head = 0;
+    const auto consumeTo = [this, &head](int at) {
+        head = at;
+        m_scanned = at;
+    };
     for (;;) {
-        const int start = m_start.isEmpty() ? -1 : m_buffer.indexOf(m_start, m_scanned);
+        const int from = qMax(head, m_scanned);
+        const int start = m_start.isEmpty() ? -1 : m_buffer.indexOf(m_start, from);
         if (!m_inFrame) {
             if (start < 0) {
                 // Only the bytes that may begin a start marker are kept.
-                m_buffer.remove(0, qMax(0, m_buffer.size() - qMax(0, m_start.size() - 1)));
+                m_buffer.remove(0, qMax(head, m_buffer.size() - startTail));
                 m_scanned = 0;
                 return;
             }
-            m_buffer.remove(0, start + m_start.size());
-            m_scanned = 0;
+            consumeTo(start + m_start.size());
             m_inFrame = true;
             continue;
         }
-        const int end = m_end.isEmpty() ? -1 : m_buffer.indexOf(m_end, m_scanned);
+        const int end = m_end.isEmpty() ? -1 : m_buffer.indexOf(m_end, from);
         if (start >= 0 && (end < 0 || start < end)) {
             // A new frame begins before this one ended.
-            m_buffer.remove(0, start + m_start.size());
-            m_scanned = 0;
+            consumeTo(start + m_start.size());
             continue;
         }
-        if (end > maxFrameBytes || (end < 0 && m_buffer.size() > maxFrameBytes + m_end.size())) {
+        if ((end >= 0 && end - head > maxFrameBytes)
+            || (end < 0 && m_buffer.size() - head > maxFrameBytes + m_end.size())) {
             // Too long, wherever the reads split it.
             qCWarning(lcMk) << "frame without an end marker after" << maxFrameBytes
                             << "bytes dropped; waiting for the next start marker";
-            if (end >= 0)
-                m_buffer.remove(0, end + m_end.size());
-            else // no start marker either: only what may begin one is kept
-                m_buffer.remove(0, qMax(0, m_buffer.size() - qMax(0, m_start.size() - 1)));
-            m_scanned = 0;
             m_inFrame = false;
+            if (end >= 0) {
+                consumeTo(end + m_end.size());
+            } else { // no start marker either: only what may begin one is kept
+                m_buffer.remove(0, qMax(head, m_buffer.size() - startTail));
+                consumeTo(0);
+            }
             continue;
         }
         if (end >= 0) {
-            frames.append(frameText(m_buffer.left(end)));
-            m_buffer.remove(0, end + m_end.size());
-            m_scanned = 0;
+            frames.append(frameText(m_buffer.mid(head, end - head)));
+            consumeTo(end + m_end.size());
             m_inFrame = false;
             continue;
         }
+        m_buffer.remove(0, head);
         m_scanned = qMax(0, m_buffer.size() - (longestMarker - 1));
         return;
     }

@@ -1,13 +1,29 @@
 #include "MkFactoryDefaults.h"
 
+#include "MkLogging.h"
 #include "MkProgramFolder.h"
 
 #include <QSettings>
 
+MK_LOGGING_CATEGORY(MkFactoryDefaults)
+
 QString MkFactoryDefaults::value(const QString &key, const QString &factory)
 {
     const QSettings settings(MkProgramFolder::filePath(QStringLiteral("Factory.ini")), QSettings::IniFormat);
-    return settings.value(key, factory).toString();
+    const QVariant stored = settings.value(key);
+    if (settings.status() != QSettings::NoError)
+        qCWarning(lcMk) << "Factory.ini does not parse whole; reading" << key << "from what it holds";
+    if (!stored.isValid())
+        return factory;
+    // A list (an unquoted comma) or a value that is no text (a point, a
+    // rectangle) would turn into an empty text: such a value is not taken.
+    QVariant text = stored;
+    if (stored.userType() == QMetaType::QStringList || stored.userType() == QMetaType::QVariantList
+        || !text.convert(QMetaType::QString)) {
+        qCWarning(lcMk) << "Factory.ini:" << key << "is no single text; the factory value is used";
+        return factory;
+    }
+    return text.toString();
 }
 
 bool MkFactoryDefaults::codeMatches(const QString &typed, const QString &code)

@@ -60,12 +60,18 @@ int MkPowerShow::readPower()
     return power;
 }
 
+bool MkPowerShow::parseReply(const QByteArray &reply, int &power)
+{
+    if (reply.size() < 2)
+        return false;
+    power = reply.mid(1, reply.size() - 2).toInt(nullptr, 10);
+    return true;
+}
+
 void MkPowerShow::readReply()
 {
-    const QByteArray reply = port->readAll();
-    if (reply.size() < 2)
+    if (!parseReply(port->readAll(), power))
         return;
-    power = reply.mid(1, reply.size() - 2).toInt(nullptr, 10);
     if (power != lastLoggedPower) {
         lastLoggedPower = power;
         qCInfo(lcMk) << "power:::" << power;

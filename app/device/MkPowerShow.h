@@ -1,6 +1,7 @@
 #ifndef MKPOWERSHOW_H
 #define MKPOWERSHOW_H
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +23,11 @@ public:
     // Sends a query; returns the value the device reported last (0 until
     // its first reply).
     int readPower();
+
+    // The value of one read from the device: the decimal text between its
+    // first and last byte, 0 when that is no number. False, with power
+    // untouched, for a read of fewer than 2 bytes.
+    static bool parseReply(const QByteArray &reply, int &power);
 
 private:
     void readReply();

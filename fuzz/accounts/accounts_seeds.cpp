@@ -32,8 +32,3 @@ int main(int argc, char **argv)
          && keep(out, QStringLiteral("seed-accounts.ini"));
     return ok ? 0 : 1;
 }
-
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}

@@ -6,6 +6,7 @@
 // before costs at most the first of them.
 #include "MkAppFuzzSetup.h"
 #include "MkCmdMarkDone.h"
+#include "MkFuzzReads.h"
 #include "MkRecvCmdManager.h"
 #include "MkSession.h"
 
@@ -63,16 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    quint32 state = 0x9E3779B9u ^ data[0];
-    const int largest = 1 + (data[0] & 0x3F) * 4;
+    MkFuzzReads reads(data[0], 1 + (data[0] & 0x3F) * 4);
     const QByteArray stream = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), int(size - 1));
 
     QByteArray buffer;
     for (int at = 0; at < stream.size();) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        const int length = qMin(1 + int(state % quint32(largest)), stream.size() - at);
+        const int length = reads.next(stream.size() - at);
         deliver(buffer, stream.mid(at, length));
         at += length;
     }

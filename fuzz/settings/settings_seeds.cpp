@@ -42,8 +42,3 @@ int main(int argc, char **argv)
     ok = saveAs(out, QStringLiteral("seed-changed")) && ok;
     return ok ? 0 : 1;
 }
-
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}

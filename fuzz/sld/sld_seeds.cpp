@@ -7,6 +7,8 @@
 #include "MkGraphicsTextItem.h"
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
+#include "MkProductionLabel.h"
+#include "MkReferenceJob.h"
 #include "MkSeedSources.h"
 #include "MkSerialNumberSource.h"
 #include "MkShapeBase.h"
@@ -188,12 +190,27 @@ int main(int argc, char **argv)
         ok = write(folder.filePath("seed-barcode-serial-images.sld"), manager) && ok;
         manager.clear();
     }
+    // The jobs the marking tests measure, the largest documents.
+    {
+        MkProductionLabel label;
+        ok = label.build() && write(folder.filePath("seed-production-label.sld"), *label.document()) && ok;
+    }
+    {
+        MkReferenceJob job;
+        ok = job.build() && write(folder.filePath("seed-reference-job.sld"), *job.document()) && ok;
+        // The job with one of its ellipses copied as an array: near 1 MB.
+        MkShapeManager *document = job.document();
+        const QList<QGraphicsItem *> items = document ? document->scene()->items() : QList<QGraphicsItem *>();
+        for (QGraphicsItem *item : items) {
+            auto *shape = dynamic_cast<MkAbstractGraphicsItem *>(item);
+            if (shape && shape->getShapeType() == ShapeType::Ellipse) {
+                shape->setSelected(true);
+                document->addMatrix(60, 60, 0.5, 0.5);
+                ok = write(folder.filePath("seed-reference-job-array.sld"), *document) && ok;
+                break;
+            }
+        }
+    }
     delete app;
     return ok ? 0 : 1;
-}
-
-// Qt's offscreen platform keeps a few objects until the process ends.
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
 }

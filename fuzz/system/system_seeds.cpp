@@ -35,8 +35,3 @@ int main(int argc, char **argv)
     const bool ok = QFile::copy(MkSystemFile::path(), out.filePath(QStringLiteral("seed-System-stream")));
     return ok ? 0 : 1;
 }
-
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}

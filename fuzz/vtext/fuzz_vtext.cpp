@@ -1,10 +1,10 @@
 // Loads the input as a variable-text record; what loads must save, load
 // again and save to the same bytes, and preview its value.
+#include "MkAppFuzzSetup.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkVariantText.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDataStream>
 
 #include <cstddef>
@@ -24,12 +24,7 @@ QByteArray saved(const MkVariantText &text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_vtext";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false");
-    new QCoreApplication(argc, argv);
+    mkQuietFuzzApplication("fuzz_vtext");
     // No terminal, port, socket or file named by an input is opened.
     static MkRecordsOnlyScope recordsOnly;
     return 0;

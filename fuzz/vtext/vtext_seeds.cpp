@@ -22,8 +22,3 @@ int main(int argc, char **argv)
     text.save(out);
     return out.status() == QDataStream::Ok ? 0 : 1;
 }
-
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}

@@ -11,10 +11,9 @@
 
 #include <cstdlib>
 
-// A quiet application and a program folder of its own for a loader's fuzz
-// target. Every input is written to a file, so the folder is memory-backed
-// where the machine has /dev/shm.
-inline QTemporaryDir *mkAppFuzzSetup(const char *name)
+// A fuzz target's application, without log lines unless QT_LOGGING_RULES
+// asks for them.
+inline void mkQuietFuzzApplication(const char *name)
 {
     static int argc = 1;
     static QByteArray programName(name);
@@ -22,6 +21,14 @@ inline QTemporaryDir *mkAppFuzzSetup(const char *name)
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false");
     new QCoreApplication(argc, argv);
+}
+
+// A quiet application and a program folder of its own for a loader's fuzz
+// target. Every input is written to a file, so the folder is memory-backed
+// where the machine has /dev/shm.
+inline QTemporaryDir *mkAppFuzzSetup(const char *name)
+{
+    mkQuietFuzzApplication(name);
     const QString pattern = QString::fromLatin1(name) + QStringLiteral("-XXXXXX");
     // Removed when the process ends.
     static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/") + pattern

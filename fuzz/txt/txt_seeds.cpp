@@ -1,0 +1,32 @@
+// Writes text files of values as seeds for fuzz_txt into the folder given as
+// argument, behind a first byte that picks the read-ahead (bits 0 to 2) and
+// when the source is copied (the rest): serial numbers with Unix and Windows
+// line ends, blank and padded lines, Chinese in UTF-8, a byte-order mark, no
+// final line end, and a line longer than the source keeps.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return 2;
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QByteArray serials;
+    for (int i = 1; i <= 40; ++i)
+        serials += "SN" + QByteArray::number(100000 + i) + '\n';
+    const QList<QPair<char, QByteArray>> files = {
+        {'\x00', serials},
+        {'\x0B', "A-1\r\nA-2\r\n\r\n  A-4  \r\n"},
+        {'\x1A', QString::fromUtf8("批号一\n批号二\n\t中文 \n").toUtf8()},
+        {'\x21', "\xEF\xBB\xBF" "first\nlast"},
+        {'\x12', "short\n" + QByteArray(5000, 'x') + "\n" + QByteArray(20000, 'y') + "\nend\n"},
+    };
+    int n = 0;
+    for (const auto &file : files) {
+        QFile seed(out.filePath(QStringLiteral("seed-txt-%1").arg(++n)));
+        if (!seed.open(QIODevice::WriteOnly) || seed.write(QByteArray(1, file.first) + file.second) < 0)
+            return 1;
+    }
+    return 0;
+}
