@@ -9,6 +9,17 @@
 
 MK_LOGGING_CATEGORY(MkShxFontManager)
 
+namespace {
+bool holdsLetters(const MkShxParser &font)
+{
+    for (int letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!font.hasGlyph(letter))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 MkShxFontManager *MkShxFontManager::s_this = nullptr;
 
 MkShxFontManager::MkShxFontManager() = default;
@@ -48,6 +59,13 @@ const std::vector<std::string> &MkShxFontManager::bigFonts()
     return manager->bigFontNames;
 }
 
+std::string MkShxFontManager::defaultRegFont()
+{
+    MkShxFontManager *manager = getInstance();
+    regFonts();
+    return manager->letterFontNames.empty() ? std::string() : manager->letterFontNames.front();
+}
+
 MkShxParser *MkShxFontManager::getFont(std::string name, int height)
 {
     MkShxFontManager *manager = getInstance();
@@ -71,6 +89,7 @@ void MkShxFontManager::findFontFile()
 {
     regFontNames.clear();
     bigFontNames.clear();
+    letterFontNames.clear();
     paths.clear();
 
     QDir folder(MkProgramFolder::filePath(QStringLiteral("font")));
@@ -90,6 +109,8 @@ void MkShxFontManager::findFontFile()
         case SHX_UNIFONT:
         case SHX_SHAPES_NOHEAD:
             regFontNames.push_back(name);
+            if (holdsLetters(parser))
+                letterFontNames.push_back(name);
             break;
         case SHX_BIGFONT:
             bigFontNames.push_back(name);

@@ -857,6 +857,12 @@
         <source>height</source>
         <translation>高度</translation>
     </message>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemTextEditor2.cpp" line="+89"/>
+        <location line="+195"/>
+        <source>no big font</source>
+        <translation>无大字体</translation>
+    </message>
 </context>
 <context>
     <name>MkWidgetMatrix</name>
