@@ -21,6 +21,7 @@
 #include "MkShapeManager.h"
 #include "MkTextShapeBase.h"
 #include "MkVariantText.h"
+#include "MkVecGraph.h"
 #include "MkVecGraphItemFactory.h"
 #include "MkWidgetGeometricItem.h"
 #include "MkWidgetItemPropertyEditor.h"
@@ -38,12 +39,13 @@
 
 #include <QButtonGroup>
 #include <QDataStream>
+#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QUndoStack>
 
@@ -275,18 +277,30 @@ void MkWidgetEditor::on_btnImage_clicked()
     const QString path = MkFileDialogs::getOpenFileName(filters, window);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix() == QLatin1String("plt")) {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            QMessageBox::warning(nullptr, tr("Picture"), tr("The drawing %1 cannot be read.").arg(path));
-            return;
-        }
-        file.close();
-        setCurrentPath(QString());
-        MkVecGraphItemFactory::getInstance()->setPath(path);
-        emit sigCreatePixmap(int(ShapeType::VecGraph));
+    if (QFileInfo(path).suffix() == QLatin1String("plt"))
+        importDrawing(path);
+    else
+        importPicture(path);
+}
+
+void MkWidgetEditor::importDrawing(const QString &path)
+{
+    // A drawing that yields nothing would only show "null".
+    QPainterPath drawing;
+    QString error;
+    if (!MkVecGraph::loadPlt(drawing, path, &error)) {
+        QMessageBox::warning(nullptr, tr("Picture"),
+                             tr("no drawing found in %1").arg(QDir::toNativeSeparators(path))
+                                     + QStringLiteral("\n") + error);
         return;
     }
+    setCurrentPath(QString());
+    MkVecGraphItemFactory::getInstance()->setPath(path);
+    emit sigCreatePixmap(int(ShapeType::VecGraph));
+}
+
+void MkWidgetEditor::importPicture(const QString &path)
+{
     QPixmap pixmap;
     if (!pixmap.load(path)) {
         QMessageBox::warning(nullptr, tr("Picture"), tr("The picture %1 cannot be read.").arg(path));

@@ -124,6 +124,9 @@ private:
     // The selected document items, in selection order.
     QList<MkAbstractGraphicsItem *> selectedItems() const;
     void showPen(int pen);
+    // A .plt drawing becomes an item when it yields a drawing.
+    void importDrawing(const QString &path);
+    void importPicture(const QString &path);
 
     Ui::MkWidgetEditor *ui;
     QString currentPath;

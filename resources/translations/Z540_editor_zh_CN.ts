@@ -284,8 +284,8 @@
     </message>
     <message>
         <location line="+18"/>
-        <source>The drawing %1 cannot be read.</source>
-        <translation>无法读取矢量图 %1。</translation>
+        <source>no drawing found in %1</source>
+        <translation>在 %1 中未找到图形</translation>
     </message>
     <message>
         <location line="+11"/>

@@ -24,6 +24,7 @@
 #include "MkStringSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkVariantText.h"
+#include "MkVecGraph.h"
 #include "MkVariantTextManager.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetGeometricItem.h"
@@ -294,7 +295,10 @@ private slots:
         QTest::newRow("picture") << "logo.png" << png << 1 << "";
         // The suffix is compared case-sensitively: this is taken for a picture.
         QTest::newRow("drawing in capitals") << "LOGO.PLT" << plt << 0 << "Picture: The picture";
-        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: The drawing";
+        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: no drawing found in";
+        QTest::newRow("empty drawing") << "empty.plt" << QByteArray() << 0 << "Picture: no drawing found in";
+        QTest::newRow("drawing without strokes") << "setup.plt" << QByteArray("IN;SP1;PU0,0;SP0;") << 0
+                                                 << "Picture: no drawing found in";
         QTest::newRow("unreadable picture") << "broken.png" << QByteArray("not a picture") << 0 << "Picture: The picture";
     }
 
@@ -321,6 +325,12 @@ private slots:
         QCOMPARE(stack()->count(), items);
         if (items)
             QCOMPARE(model()->index(0, 2).data().toString(), file.endsWith(".plt") ? "VecGraph" : "Pixmap");
+        if (items && file.endsWith(".plt")) {
+            // The drawing itself, not the placeholder of a missing one.
+            const auto *drawing = dynamic_cast<const MkVecGraph *>(page->itemList().first()->getShapeBase());
+            QCOMPARE(drawing->getGraph().toSubpathPolygons().size(), 1);
+            QCOMPARE(drawing->getGraph().toSubpathPolygons().first().size(), 4);
+        }
         if (box.isEmpty()) {
             QVERIFY(driver.boxes().isEmpty());
             QCOMPARE(page->currentFilePath(), QString());
@@ -332,6 +342,27 @@ private slots:
             QCOMPARE(page->currentFilePath(), opened);
             QCOMPARE(paths.count(), 0);
         }
+    }
+
+    // A document whose drawing file is gone still opens; the drawing shows
+    // its placeholder.
+    void aDrawingWhoseFileIsGoneKeepsItsPlaceholder()
+    {
+        openAnswer = path("logo.plt");
+        QVERIFY(writeFile(openAnswer, "IN;SP1;PU0,0;PD100,0,100,100;"));
+        child("btnImage")->click();
+        QCOMPARE(page->itemList().size(), 1);
+        const QString saved = path("drawing.sld");
+        QVERIFY(MkDocumentFile::save(*doc()->itemMag(), saved));
+        QVERIFY(QFile::remove(openAnswer));
+
+        QVERIFY(page->loadFile(saved));
+        QCOMPARE(page->itemList().size(), 1);
+        MkShapeBase *shape = page->itemList().first()->getShapeBase();
+        QCOMPARE(shape->getShapeType(), ShapeType::VecGraph);
+        QVERIFY(dynamic_cast<const MkVecGraph *>(shape)->getGraph().isEmpty());
+        shape->paint();
+        QVERIFY(!shape->getLines().isEmpty());   // the placeholder
     }
 
     void cancelledImportChangesNothing()
