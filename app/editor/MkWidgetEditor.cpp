@@ -16,6 +16,7 @@
 #include "MkItemPropertyEditorManager.h"
 #include "MkLogging.h"
 #include "MkPixmapFactory.h"
+#include "MkPixmapLoader.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
@@ -46,7 +47,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainterPath>
-#include <QPixmap>
+#include <QProgressDialog>
 #include <QUndoStack>
 
 MK_LOGGING_CATEGORY(MkWidgetEditor)
@@ -91,6 +92,9 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
     editorManager = new MkItemPropertyEditorManager(this);
     editorManager->addEditor(panel);
 
+    pictureLoader = new MkPixmapLoader(this);
+    connect(pictureLoader, &MkPixmapLoader::loaded, this, &MkWidgetEditor::pictureLoaded);
+
     shapeButtons = new QButtonGroup;
     shapeButtons->addButton(ui->btnText, int(ShapeType::Text));
     shapeButtons->addButton(ui->btnQRCode, int(ShapeType::QRCode));
@@ -107,6 +111,8 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
 
 MkWidgetEditor::~MkWidgetEditor()
 {
+    // A picture still being read is waited for; its item is not made.
+    delete pictureLoader;
     disconnect(ui->doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
     delete shapeButtons;
     delete ui;
@@ -301,13 +307,53 @@ void MkWidgetEditor::importDrawing(const QString &path)
 
 void MkWidgetEditor::importPicture(const QString &path)
 {
-    QPixmap pixmap;
-    if (!pixmap.load(path)) {
+    const QString name = QFileInfo(path).fileName();
+    MkPixmapReader::Header header;
+    if (pictureLoader->isBusy())
+        return;
+    if (!pictureLoader->start(path, &header)) {
+        if (!header.readable) {
+            qCWarning(lcMk) << path << "not read:" << header.error;
+            QMessageBox::warning(nullptr, tr("Picture"), tr("The picture %1 cannot be read.").arg(path));
+        } else {
+            qCWarning(lcMk) << path << "refused:" << header.size << "pixels," << header.decodedBytes << "bytes decoded";
+            const qint64 megabyte = 1024 * 1024;
+            QMessageBox::warning(nullptr, tr("Picture"),
+                                 tr("The picture %1 is %2 x %3 pixels: it would take %4 MB once read, "
+                                    "more than the %5 MB a picture may take.")
+                                         .arg(name)
+                                         .arg(header.size.width())
+                                         .arg(header.size.height())
+                                         .arg((header.decodedBytes + megabyte - 1) / megabyte)
+                                         .arg(MkPixmapReader::MaxDecodedBytes / megabyte));
+        }
+        return;
+    }
+    // Shown only when the reading takes a while; the page stays live.
+    pictureProgress = new QProgressDialog(tr("Reading the picture %1 (%2 x %3 pixels)...")
+                                                  .arg(name)
+                                                  .arg(header.size.width())
+                                                  .arg(header.size.height()),
+                                          tr("Cancel"), 0, 0, this);
+    pictureProgress->setWindowTitle(tr("Picture"));
+    pictureProgress->setWindowModality(Qt::WindowModal);
+    pictureProgress->setMinimumDuration(300);
+    pictureProgress->setAutoClose(false);
+    pictureProgress->setAutoReset(false);
+    connect(pictureProgress, &QProgressDialog::canceled, pictureLoader, &MkPixmapLoader::cancel);
+    connect(pictureProgress, &QProgressDialog::canceled, pictureProgress, &QObject::deleteLater);
+}
+
+void MkWidgetEditor::pictureLoaded(const QString &path, const MkPixmapPicture &picture, const QString &error)
+{
+    delete pictureProgress;
+    if (picture.isNull()) {
+        qCWarning(lcMk) << path << "not read:" << error;
         QMessageBox::warning(nullptr, tr("Picture"), tr("The picture %1 cannot be read.").arg(path));
         return;
     }
     setCurrentPath(QString());
-    MkPixmapFactory::getInstance()->setPixmap(pixmap, pixmap.rect());
+    MkPixmapFactory::getInstance()->setPicture(picture);
     emit sigCreatePixmap(int(ShapeType::Pixmap));
 }
 
