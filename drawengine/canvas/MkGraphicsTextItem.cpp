@@ -26,8 +26,10 @@ MkGraphicsTextItem::MkGraphicsTextItem()
         qCDebug(lcMk) << "ShxFont regFonts empty";
         return;
     }
-    // A shapes file without letters would draw nothing of the text.
-    const std::string enName = MkShxFontManager::defaultRegFont();
+    // A shapes file without letters would draw nothing of the text; a font
+    // that also holds the (translated) text is preferred.
+    const QString fixedText = tr("TEXT");
+    const std::string enName = MkShxFontManager::defaultRegFont(fixedText.toStdWString());
     if (enName.empty()) {
         qCDebug(lcMk) << "ShxFont no regular font holds the letters A to Z";
         return;
@@ -45,7 +47,7 @@ MkGraphicsTextItem::MkGraphicsTextItem()
     shx.parser.setTextHeight(shx.height);
     setShxFont(shx);
     setFontType(FontType::doubleLine);
-    setFixedText(tr("TEXT"));
+    setFixedText(fixedText);
 }
 
 MkGraphicsTextItem::~MkGraphicsTextItem() = default;

@@ -2,6 +2,7 @@
 
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkRegBigFontShxParser.h"
 #include "MkShxParser.h"
 
 #include <QDir>
@@ -59,10 +60,16 @@ const std::vector<std::string> &MkShxFontManager::bigFonts()
     return manager->bigFontNames;
 }
 
-std::string MkShxFontManager::defaultRegFont()
+std::string MkShxFontManager::defaultRegFont(const std::wstring &text)
 {
     MkShxFontManager *manager = getInstance();
     regFonts();
+    for (const std::string &name : manager->letterFontNames) {
+        MkRegBigFontShxParser alone(name.c_str(), nullptr);
+        alone.getTextExtent(text.c_str());
+        if (alone.skippedCharacters() == 0)
+            return name;
+    }
     return manager->letterFontNames.empty() ? std::string() : manager->letterFontNames.front();
 }
 

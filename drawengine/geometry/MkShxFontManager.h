@@ -24,8 +24,9 @@ public:
     static const std::vector<std::string> &bigFonts();
 
     // The font a new text starts with: the first regular font that holds
-    // the letters A to Z; empty when none does.
-    static std::string defaultRegFont();
+    // the letters A to Z and every character of text, else the first that
+    // holds the letters; empty when none does.
+    static std::string defaultRegFont(const std::wstring &text = std::wstring());
 
     // The shared parser of a scanned file name, loaded with text height
     // |height| on first use; null for a name the last scan did not record.

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -62,6 +63,7 @@ private slots:
     void withBothFontListsTheTextReadsTEXT();
     void aRegularFontAloneIsMarked_data();
     void aRegularFontAloneIsMarked();
+    void aTranslatedTextStartsInAFontThatHoldsIt();
     void propertiesInOrder();
     void lineSpanInMillimetres();
     void variableTextSwitchesTheShownText();
@@ -190,6 +192,32 @@ void tst_MkTextItems::aRegularFontAloneIsMarked()
         markedPoints += stroke.size();
     QCOMPARE(markedPoints, outlinePoints);
     QVERIFY(graph.objects.first().fillLines.isEmpty());
+}
+
+// In Chinese a new text reads 文本: of the fonts with letters it takes one
+// that holds those characters too.
+void tst_MkTextItems::aTranslatedTextStartsInAFontThatHoldsIt()
+{
+    class Chinese : public QTranslator
+    {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char *, const char *source, const char *, int) const override
+        {
+            return QByteArray(source) == "TEXT" ? QString::fromUtf8("文本") : QString();
+        }
+    };
+    QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/kst32b.shx"), folder.filePath("font/kst32b.shx"));
+    MkShxFontManager::release();
+    Chinese chinese;
+    QCoreApplication::installTranslator(&chinese);
+    MkGraphicsTextItem item;
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(item.text(), QString::fromUtf8("文本"));
+    QCOMPARE(item.shxFont().enName, QStringLiteral("kst32b.shx"));
+
+    MkGraphicsTextItem english;
+    QCOMPARE(english.shxFont().enName, QStringLiteral("iso3098.shx"));
 }
 
 void tst_MkTextItems::propertiesInOrder()
