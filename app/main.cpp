@@ -1,6 +1,7 @@
 // The program Z540: the crash recorder, the application object, start-up,
 // the event loop and an orderly end.
 #include "MkCrashDump.h"
+#include "MkDisplayGuard.h"
 #include "MkStartup.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@ MkCrashDump crashDump;
 
 int main(int argc, char *argv[])
 {
+    MkDisplayGuard::arm();
     QApplication app(argc, argv);
+    MkDisplayGuard::disarm();
     MkStartup startup(app);
     if (!startup.run())
         return EXIT_FAILURE;

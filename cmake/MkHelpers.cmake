@@ -89,6 +89,10 @@ endfunction()
 # temporary working folder.
 function(mk_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # Tests of the pages and dialogs draw in the program's interface font.
+  if(T_LIBS MATCHES "Z540(Shell|Editor|Settings|VariantText)")
+    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/MkTestInterfaceFont.cpp)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

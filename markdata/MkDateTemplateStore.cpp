@@ -49,22 +49,25 @@ QString MkDateTemplateStore::fileName()
 
 void MkDateTemplateStore::load()
 {
-    const QString path = MkTemplateFile::ensure(fileName(), QStringLiteral(":/Resources/date"));
+    MkTemplateFile::load(fileName(), QStringLiteral(":/Resources/date"),
+                         [this](const QString &path) { return read(path); });
+}
+
+bool MkDateTemplateStore::read(const QString &path)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcMk) << "cannot read date templates" << path;
-        return;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     QDataStream in(&file);
     MkDataStreamUtil::setStreamVersion(in);
     QVector<MkDateSource::DateTemplate> readTemplatesList;
     QMap<QString, QString> readMap;
-    if (!readTemplates(in, readTemplatesList) || !MkDataStreamUtil::readStringMap(in, readMap)) {
-        qCWarning(lcMk) << "date template file damaged, kept the templates in use:" << path;
-        return;
-    }
+    if (!readTemplates(in, readTemplatesList) || !MkDataStreamUtil::readStringMap(in, readMap)
+        || readTemplatesList.isEmpty())
+        return false;
     templates = readTemplatesList;
     fieldMap = readMap;
+    return true;
 }
 
 bool MkDateTemplateStore::save() const

@@ -15,13 +15,18 @@ public:
     static QSharedPointer<MkDateTemplateStore> instance();
 
     static QString fileName();
-    // Restores the file from its factory copy when missing and reads it; a
-    // file that cannot be read or is damaged leaves the store as it was.
+    // Restores the file from its factory copy when missing and reads it. A
+    // damaged file, or one without templates, is kept as "date.bad" and the
+    // factory copy replaces it; the store always ends with templates.
     void load();
     bool save() const;
 
     QVector<MkDateSource::DateTemplate> templates;
     QMap<QString, QString> fieldMap;
+
+private:
+    // False when the file cannot be read, is damaged or has no template.
+    bool read(const QString &path);
 };
 
 #endif // MKDATETEMPLATESTORE_H

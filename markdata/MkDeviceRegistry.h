@@ -65,11 +65,12 @@ public:
             drop(source);
             detach(source);
         }
-        if (MkIOSource *current = reader(key)) {
-            if (current->isOpen()) {
-                add(key, source);
-                return true;
-            }
+        MkIOSource *current = reader(key);
+        if (current && current->isOpen()) {
+            add(key, source);
+            return true;
+        }
+        if (current) {
             // The reader's device failed: open it anew rather than report a
             // share of a dead device.
             drop(static_cast<Source *>(current));
@@ -79,7 +80,13 @@ public:
         drop(source);
         if (!open(source)) {
             drop(source);
-            detach(source);
+            if (current) {
+                // The reader keeps the key (and its own way back, if its
+                // device has one); this source is told it failed.
+                current->m_isReadData = true;
+            } else {
+                detach(source);
+            }
             return false;
         }
         add(key, source);

@@ -5,7 +5,10 @@
 #include "MkXlsxDocument.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 
 MK_LOGGING_CATEGORY(MkExcelSource)
 
@@ -13,6 +16,45 @@ namespace {
 bool hasXlsxEnding(const QString &name)
 {
     return name.right(4).toLower() == QLatin1String("xlsx");
+}
+
+// The workbooks in use, by file: read again only once the file changed or
+// no source holds its workbook any more.
+struct SharedWorkbook
+{
+    qint64 size = -1;
+    QDateTime modified;
+    std::weak_ptr<const MkXlsxDocument> workbook;
+};
+
+QHash<QString, SharedWorkbook> &s_workbooks()
+{
+    static QHash<QString, SharedWorkbook> workbooks;
+    return workbooks;
+}
+
+std::shared_ptr<const MkXlsxDocument> sharedWorkbook(QFile *file)
+{
+    const QFileInfo info(*file);
+    const QString key = info.canonicalFilePath();
+    QHash<QString, SharedWorkbook> &workbooks = s_workbooks();
+    const auto known = workbooks.constFind(key);
+    if (known != workbooks.constEnd() && known->size == info.size() && known->modified == info.lastModified()) {
+        if (std::shared_ptr<const MkXlsxDocument> workbook = known->workbook.lock())
+            return workbook;
+    }
+    auto workbook = std::make_shared<const MkXlsxDocument>(file);
+    if (!workbook->isLoaded())
+        return nullptr;
+    qCInfo(lcMk) << "workbook read:" << info.filePath() << workbook->sheetNames().size() << "sheets";
+    for (auto it = workbooks.begin(); it != workbooks.end();) {
+        if (it->workbook.expired())
+            it = workbooks.erase(it);
+        else
+            ++it;
+    }
+    workbooks.insert(key, {info.size(), info.lastModified(), workbook});
+    return workbook;
 }
 } // namespace
 
@@ -31,7 +73,13 @@ MkExcelSource::MkExcelSource(const MkExcelSource &other)
     , m_sheetName(other.m_sheetName)
     , m_column(other.m_column)
 {
-    initXlsx();
+    // The workbook of the source copied, not the file read again.
+    if (other.m_workbook && m_file) {
+        m_workbook = other.m_workbook;
+        initWorkSheet();
+    } else {
+        initXlsx();
+    }
 }
 
 MkExcelSource::~MkExcelSource()
@@ -97,12 +145,9 @@ bool MkExcelSource::initXlsx()
     if (!m_file)
         return false;
     closeExcel();
-    auto *workbook = new MkXlsxDocument(m_file);
-    if (!workbook->isLoaded()) {
-        delete workbook;
+    m_workbook = sharedWorkbook(m_file);
+    if (!m_workbook)
         return false;
-    }
-    m_workbook = workbook;
     initWorkSheet();
     return true;
 }
@@ -110,8 +155,7 @@ bool MkExcelSource::initXlsx()
 void MkExcelSource::closeExcel()
 {
     m_worksheet = nullptr;
-    delete m_workbook;
-    m_workbook = nullptr;
+    m_workbook.reset();
 }
 
 void MkExcelSource::initWorkSheet()
@@ -183,7 +227,7 @@ QString MkExcelSource::getValue(const int &row, const int &column) const
 {
     if (!m_worksheet || row < 1 || row > m_rowCount || column < 1 || column > m_colCount)
         return QString();
-    return m_worksheet->read(row, column).toString();
+    return m_worksheet->text(row, column);
 }
 
 void MkExcelSource::readAhead()

@@ -5,12 +5,16 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class MkXlsxDocument;
 class MkXlsxWorksheet;
 
 // One cell of a chosen column of an .xlsx worksheet per mark, row 1 (the
-// headings) first. A workbook without the chosen sheet falls back to its
-// first sheet.
+// headings) first, as a spreadsheet shows it. A workbook without the chosen
+// sheet falls back to its first sheet. A workbook is read once per file
+// while sources hold it: copies, and sources opening the unchanged file,
+// share it.
 class MKMARKDATAMANAGER_EXPORT MkExcelSource : public MkFileSource
 {
 public:
@@ -51,7 +55,7 @@ private:
     void initWorkSheet();
     void readAhead();
 
-    MkXlsxDocument *m_workbook = nullptr;
+    std::shared_ptr<const MkXlsxDocument> m_workbook;
     const MkXlsxWorksheet *m_worksheet = nullptr;
     int m_rowCount = 0;
     int m_colCount = 0;

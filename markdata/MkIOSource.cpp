@@ -2,6 +2,7 @@
 
 #include "MkDataStreamUtil.h"
 #include "MkLogging.h"
+#include "MkTextEncoding.h"
 
 #include <QDataStream>
 
@@ -46,7 +47,7 @@ MkIOSource::MkIOSource(const MkIOSource &other)
     , m_clearCmd(other.m_clearCmd)
     , m_cacheNum(other.m_cacheNum)
     , m_queue(other.m_queue)
-    , m_pending(other.m_pending)
+    , m_cutter(other.m_cutter)
     , m_errorString(other.m_errorString)
     , m_queuedChars(other.m_queuedChars)
 {
@@ -219,67 +220,13 @@ int MkIOSource::indexOfEop(const QString &text, int from) const
 
 QStringList MkIOSource::dealLine(QString text)
 {
-    QStringList frames;
-    if (text.isEmpty())
-        return frames;
-    const bool hasStart = indexOfSop(text, 0) >= 0;
-    const bool hasEnd = indexOfEop(text, 0) >= 0;
-    if (!hasStart && !hasEnd) {
-        if (!m_pending.isEmpty())
-            appendPending(text);
-        return frames;
-    }
-    if (!hasStart && m_pending.isEmpty())
-        return frames;
-
-    const int startLength = m_sop.size();
-    const int endLength = m_eop.size();
-    int p = 0;
-    for (;;) {
-        const int s = indexOfSop(text, p);
-        const int e = indexOfEop(text, p);
-        if (s < 0 && e < 0)
-            break;
-        if (!m_pending.isEmpty()) {
-            if (e >= 0 && (s < 0 || s > e)) {
-                frames.append(m_pending + text.mid(p, e - p));
-                p = e + endLength;
-            }
-            // Otherwise a new frame has begun before this one ended.
-            m_pending.clear();
-            continue;
-        }
-        if (s < 0)
-            break;
-        const int bodyStart = s + startLength;
-        const int end = indexOfEop(text, bodyStart);
-        if (end < 0) {
-            m_pending.clear();
-            appendPending(text.mid(bodyStart));
-            break;
-        }
-        const int next = indexOfSop(text, bodyStart);
-        if (next < 0 || next >= end) {
-            frames.append(text.mid(bodyStart, end - bodyStart));
-            p = end + endLength;
-        } else {
-            p = next; // an unfinished frame replaced by a new one
-        }
-    }
-    return frames;
+    syncMarkers(m_cutter);
+    return m_cutter.feed(MkTextEncoding::toLocal8Bit(text));
 }
 
-void MkIOSource::appendPending(const QString &text)
+void MkIOSource::syncMarkers(MkFrameCutter &cutter) const
 {
-    if (m_pending.size() + qint64(text.size()) > maxPendingChars) {
-        if (!m_pendingOverflow)
-            qCWarning(lcMk) << "frame longer than" << maxPendingChars << "characters dropped";
-        m_pendingOverflow = true;
-        m_pending.clear();
-        return;
-    }
-    m_pendingOverflow = false;
-    m_pending.append(text);
+    cutter.setMarkers(MkTextEncoding::toLocal8Bit(m_sop), MkTextEncoding::toLocal8Bit(m_eop));
 }
 
 QVector<QString> MkIOSource::dealBufLine(QString frame)
@@ -297,9 +244,11 @@ QVector<QString> MkIOSource::dealBufLine(QString frame)
     return frame.split(m_separate, Qt::KeepEmptyParts, Qt::CaseSensitive).toVector();
 }
 
-void MkIOSource::receive(const QString &unit, const std::function<void(const QString &)> &reply)
+void MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes,
+                         const std::function<void(const QString &)> &reply)
 {
-    const QStringList frames = dealLine(unit);
+    syncMarkers(cutter);
+    const QStringList frames = cutter.feed(bytes);
     for (const QString &frame : frames) {
         if (m_queue.size() < m_cacheNum)
             reply(m_replyCmd);

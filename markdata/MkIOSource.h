@@ -2,6 +2,7 @@
 #define MKIOSOURCE_H
 
 #include "MkAbstractDataSource.h"
+#include "MkFrameCutter.h"
 
 #include <QStringList>
 #include <QVector>
@@ -11,8 +12,9 @@
 template <typename Key>
 class MkDeviceRegistry;
 
-// A source fed by a device. Received text is cut into frames between a start
-// and an end of frame, each frame is split into fields at the separator, and
+// A source fed by a device. The bytes received on each connection are cut
+// into frames between a start and an end of frame (MkFrameCutter, one per
+// connection or port), each frame is split into fields at the separator, and
 // every source sharing the device queues the field at its homolog number.
 // Each frame is answered with the reply command, held back while the queue of
 // the reading source is at its cache limit; a frame equal to the clear
@@ -27,7 +29,6 @@ public:
     // Bounds on what a device can make a source hold; more is dropped.
     static constexpr int maxQueuedValues = 1000000;
     static constexpr qint64 maxQueuedChars = 32 * 1024 * 1024; // 64 MiB as UTF-16
-    static constexpr int maxPendingChars = 512 * 1024;         // 1 MiB as UTF-16
 
     MkIOSource();
     // Takes every setting and the queue; no device, and a new instance number.
@@ -67,8 +68,8 @@ public:
     // or when the marker is empty.
     int indexOfSop(const QString &text, int from) const;
     int indexOfEop(const QString &text, int from) const;
-    // The frames completed by one piece of received text; keeps the
-    // unfinished frame for the next piece.
+    // The frames completed by one piece of received text, cut by the
+    // source's own cutter; keeps the unfinished frame for the next piece.
     QStringList dealLine(QString text);
     // The fields of one frame; none after the clear command.
     QVector<QString> dealBufLine(QString frame);
@@ -91,9 +92,11 @@ protected:
     static bool readIoRecord(QDataStream &stream, IoRecord &record);
     void applyIoRecord(const IoRecord &record);
 
-    // The receiving steps for one read unit of the reading source; reply
-    // sends the immediate reply on its device.
-    void receive(const QString &unit, const std::function<void(const QString &)> &reply);
+    // The receiving steps of the reading source for bytes read from one
+    // connection, cut by that connection's cutter; reply sends the
+    // immediate reply on its device.
+    void receive(MkFrameCutter &cutter, const QByteArray &bytes,
+                 const std::function<void(const QString &)> &reply);
     // Takes the oldest value into the text; true when a held-back reply is due.
     bool takeValue();
     // getNext of every device source: the oldest value or the type name.
@@ -114,16 +117,17 @@ protected:
     QStringList m_queue;
     bool m_isReadData = false;
     bool m_isHeldBack = false;
-    QString m_pending;
+    // The source's own connection: the port, the client connection or the
+    // datagram socket it reads (a listener keeps one per accepted client).
+    MkFrameCutter m_cutter;
     QString m_errorString;
 
 private:
     void appendField(const QVector<QString> &fields);
-    void appendPending(const QString &text);
+    void syncMarkers(MkFrameCutter &cutter) const;
 
     qint64 m_queuedChars = 0;
     bool m_queueOverflow = false;
-    bool m_pendingOverflow = false;
 };
 
 #endif // MKIOSOURCE_H

@@ -7,9 +7,11 @@
 #include "MkTextEncoding.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QTimer>
 
 MK_LOGGING_CATEGORY(MkSerialPortSource)
 
@@ -22,19 +24,26 @@ MkDeviceRegistry<QString> &s_spSources()
 }
 
 // A port name from a document opens only when the platform lists it or it is
-// a pseudo-terminal.
+// a pseudo-terminal, also through a link (as /dev/serial/by-id/... names a
+// port).
 bool isKnownPort(const QString &name)
 {
+    if (name.isEmpty())
+        return false;
     static const QRegularExpression pseudoTerminal(QStringLiteral("^/dev/pts/[0-9]+$"));
-    if (pseudoTerminal.match(name).hasMatch())
+    const QString target = QFileInfo(name).canonicalFilePath();
+    if (pseudoTerminal.match(name).hasMatch() || (!target.isEmpty() && pseudoTerminal.match(target).hasMatch()))
         return true;
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &port : ports) {
-        if (!name.isEmpty() && (port.portName() == name || port.systemLocation() == name))
+        if (port.portName() == name || port.systemLocation() == name || port.systemLocation() == target)
             return true;
     }
     return false;
 }
+
+// How often a port that went away is tried again while its source reads it.
+constexpr int kReopenIntervalMs = 2000;
 } // namespace
 
 bool MkSerialPortSource::Settings::operator==(const Settings &other) const
@@ -66,6 +75,7 @@ MkSerialPortSource::MkSerialPortSource(const MkSerialPortSource &other)
 MkSerialPortSource::~MkSerialPortSource()
 {
     closeSerialPort();
+    delete m_reopenTimer;
 }
 
 MkAbstractDataSource *MkSerialPortSource::clone()
@@ -204,37 +214,63 @@ bool MkSerialPortSource::initSerialPort()
         [](MkSerialPortSource *source) { return source->openPort(); });
 }
 
-bool MkSerialPortSource::openPort()
+bool MkSerialPortSource::openPort(bool quiet)
 {
     const QString name = m_settings.portName;
     const QString failure = QStringLiteral("Open fail ") + name;
-    if (!isKnownPort(name)) {
-        qCInfo(lcMk) << failure;
+    auto *port = new QSerialPort;
+    port->setPortName(name);
+    if (!isKnownPort(name) || !port->open(QIODevice::ReadWrite)) {
+        delete port;
+        if (!quiet)
+            qCInfo(lcMk) << failure;
         m_errorString = failure;
         return false;
     }
-    m_port = new QSerialPort;
-    m_port->setPortName(name);
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        qCInfo(lcMk) << failure;
-        m_errorString = failure;
-        return false;
-    }
+    m_port = port;
     m_port->setBaudRate(m_settings.baudRate, QSerialPort::AllDirections);
     m_port->setParity(QSerialPort::Parity(m_settings.parity));
     m_port->setDataBits(QSerialPort::DataBits(m_settings.dataBits));
     m_port->setStopBits(QSerialPort::StopBits(m_settings.stopBits));
     QObject::connect(m_port, &QSerialPort::readyRead, m_port, [this] { readData(); });
     QObject::connect(m_port, &QSerialPort::errorOccurred, m_port, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::ResourceError || !m_port)
-            return;
-        // A port that went away is closed, so the next attach opens it anew.
-        qCWarning(lcMk) << "serial port" << m_settings.portName << "lost:" << m_port->errorString();
-        m_errorString = m_port->errorString();
-        m_port->close();
+        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
+            portLost();
     });
+    m_cutter.reset();
+    m_errorString.clear();
     qCInfo(lcMk) << "init SerialPort " + name + " ..";
     return true;
+}
+
+void MkSerialPortSource::portLost()
+{
+    if (!m_port)
+        return;
+    // Unplugged or hung up: a port left open would wake the event loop for
+    // ever. Closed at once, and opened again while the source reads it.
+    qCWarning(lcMk) << "serial port" << m_settings.portName << "lost:" << m_port->errorString();
+    dropPort();
+    m_errorString = QStringLiteral("Open fail ") + m_settings.portName;
+    if (!m_reopenTimer) {
+        m_reopenTimer = new QTimer;
+        m_reopenTimer->setInterval(kReopenIntervalMs);
+        QObject::connect(m_reopenTimer, &QTimer::timeout, m_reopenTimer, [this] { reopenPort(); });
+    }
+    m_reopenTimer->start();
+}
+
+void MkSerialPortSource::reopenPort()
+{
+    // Another source opened the port meanwhile, or this one left it.
+    if (!m_isReadData || m_port) {
+        m_reopenTimer->stop();
+        return;
+    }
+    if (openPort(true)) {
+        m_reopenTimer->stop();
+        qCInfo(lcMk) << "serial port" << m_settings.portName << "back";
+    }
 }
 
 void MkSerialPortSource::dropPort()
@@ -251,6 +287,8 @@ void MkSerialPortSource::dropPort()
 
 void MkSerialPortSource::closeSerialPort()
 {
+    if (m_reopenTimer)
+        m_reopenTimer->stop();
     dropPort();
     s_spSources().detach(this);
 }
@@ -271,11 +309,8 @@ QStringList MkSerialPortSource::getAllSerialPortName()
 
 void MkSerialPortSource::readData()
 {
-    while (m_port && m_port->bytesAvailable() > 0) {
-        const QByteArray line = m_port->readLine().trimmed();
-        if (!line.isEmpty())
-            receive(MkTextEncoding::fromLocal8Bit(line), [this](const QString &reply) { writeData(reply); });
-    }
+    while (m_port && m_port->bytesAvailable() > 0)
+        receive(m_cutter, m_port->read(MkFrameCutter::maxFrameBytes), [this](const QString &reply) { writeData(reply); });
 }
 
 void MkSerialPortSource::writeData(const QString &text)

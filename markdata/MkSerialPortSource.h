@@ -7,9 +7,11 @@
 #include <QStringList>
 
 class QSerialPort;
+class QTimer;
 
-// A device source reading lines from a serial port. Sources naming the same
-// port share it.
+// A device source reading frames from a serial port. Sources naming the same
+// port share it. A port that goes away is closed at once and opened again
+// every two seconds while a source reads it; its error text says so.
 class MKMARKDATAMANAGER_EXPORT MkSerialPortSource : public MkIOSource
 {
 public:
@@ -59,13 +61,18 @@ public:
     static QStringList getAllSerialPortName();
 
 private:
-    bool openPort();
+    // Quiet: no log line on failure (tries while the port is away).
+    bool openPort(bool quiet = false);
+    void portLost();
+    void reopenPort();
     void dropPort();
     void readData();
     void writeData(const QString &text);
 
     Settings m_settings;
     QSerialPort *m_port = nullptr;
+    // Runs while the port of a reading source is away.
+    QTimer *m_reopenTimer = nullptr;
     QStringList m_usedPortNames;
 };
 

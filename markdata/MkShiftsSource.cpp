@@ -78,10 +78,16 @@ const QString &MkShiftsSource::update()
 const QString &MkShiftsSource::getNext()
 {
     m_text.clear();
-    if (m_shifts.isEmpty())
+    // A shift without a time of day (from an old document) is never in force.
+    QList<Shifts> shifts;
+    for (const Shifts &shift : qAsConst(m_shifts)) {
+        if (shift.start.isValid())
+            shifts.append(shift);
+    }
+    if (shifts.isEmpty())
         return m_text;
-    if (m_shifts.size() == 1) {
-        m_text = m_shifts.first().name;
+    if (shifts.size() == 1) {
+        m_text = shifts.first().name;
         return m_text;
     }
 
@@ -90,8 +96,8 @@ const QString &MkShiftsSource::getNext()
     const QTime now = wholeMinute(MkClock::now().time());
     Shifts probe;
     probe.start = now;
-    const auto after = std::upper_bound(m_shifts.cbegin(), m_shifts.cend(), probe, startsEarlier);
-    const Shifts &inForce = after == m_shifts.cbegin() ? m_shifts.last() : *(after - 1);
+    const auto after = std::upper_bound(shifts.cbegin(), shifts.cend(), probe, startsEarlier);
+    const Shifts &inForce = after == shifts.cbegin() ? shifts.last() : *(after - 1);
     m_text = inForce.name;
     return m_text;
 }
@@ -109,7 +115,7 @@ const QString &MkShiftsSource::getRule()
 
 bool MkShiftsSource::addItem(const Shifts &shift)
 {
-    if (startTaken(shift.start, -1))
+    if (!shift.start.isValid() || startTaken(shift.start, -1))
         return false;
     m_shifts.append(shift);
     sortShifts();
@@ -118,7 +124,7 @@ bool MkShiftsSource::addItem(const Shifts &shift)
 
 bool MkShiftsSource::setItem(const int &index, const Shifts &shift)
 {
-    if (index < 0 || index >= m_shifts.size() || startTaken(shift.start, index))
+    if (index < 0 || index >= m_shifts.size() || !shift.start.isValid() || startTaken(shift.start, index))
         return false;
     m_shifts[index].start = wholeMinute(shift.start);
     m_shifts[index].name = shift.name;

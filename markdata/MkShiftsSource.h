@@ -35,9 +35,11 @@ public:
     QString getType() const override;
     const QString &getRule() override;
 
-    // False when a shift already starts in the same minute.
+    // False when the start is no time of day (00:00 to 23:59) or a shift
+    // already starts in the same minute.
     bool addItem(const Shifts &shift);
-    // False for an index out of range or a start minute taken by another shift.
+    // False for an index out of range, a start that is no time of day or a
+    // start minute taken by another shift.
     bool setItem(const int &index, const Shifts &shift);
     void removeItem(const int &index);
     // A null start and an empty name for an index out of range.

@@ -198,6 +198,7 @@ QList<QUrl> MkTcpClientSource::getUsedUrls() const
 
 bool MkTcpClientSource::connectToServer()
 {
+    m_cutter.reset();
     m_socket = new QTcpSocket;
     QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this] { readData(); });
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, m_socket, [this] { displayError(); });
@@ -244,11 +245,8 @@ void MkTcpClientSource::displayError()
 
 void MkTcpClientSource::readData()
 {
-    while (m_socket && m_socket->bytesAvailable() > 0) {
-        const QByteArray line = m_socket->readLine().trimmed();
-        if (!line.isEmpty())
-            receive(MkTextEncoding::fromLocal8Bit(line), [this](const QString &reply) { writeData(reply); });
-    }
+    while (m_socket && m_socket->bytesAvailable() > 0)
+        receive(m_cutter, m_socket->read(MkFrameCutter::maxFrameBytes), [this](const QString &reply) { writeData(reply); });
 }
 
 void MkTcpClientSource::writeData(const QString &text)

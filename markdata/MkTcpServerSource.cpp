@@ -6,6 +6,8 @@
 #include "MkTextEncoding.h"
 
 #include <QDataStream>
+
+#include <memory>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -83,6 +85,9 @@ bool MkTcpServerSource::load(QDataStream &stream)
         closeTcpServer();
         m_port = port;
     }
+    // The URL is not stored: it names the listening port again, so that the
+    // page shows it and applying the page keeps the listener where it is.
+    m_url.setPort(m_port);
     m_usedPorts = used.toList();
     return true;
 }
@@ -246,7 +251,10 @@ void MkTcpServerSource::newClientConnect()
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
         m_lastClient = socket;
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { socketReadData(socket); });
+        // Each client's bytes are cut on their own.
+        auto cutter = std::make_shared<MkFrameCutter>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                         [this, socket, cutter] { socketReadData(socket, *cutter); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket] {
             socket->disconnectFromHost();
             socket->deleteLater();
@@ -254,13 +262,11 @@ void MkTcpServerSource::newClientConnect()
     }
 }
 
-void MkTcpServerSource::socketReadData(QTcpSocket *socket)
+void MkTcpServerSource::socketReadData(QTcpSocket *socket, MkFrameCutter &cutter)
 {
-    while (socket->bytesAvailable() > 0) {
-        const QByteArray line = socket->readLine().trimmed();
-        if (!line.isEmpty())
-            receive(MkTextEncoding::fromLocal8Bit(line), [this, socket](const QString &reply) { writeData(socket, reply); });
-    }
+    while (socket->bytesAvailable() > 0)
+        receive(cutter, socket->read(MkFrameCutter::maxFrameBytes),
+                [this, socket](const QString &reply) { writeData(socket, reply); });
 }
 
 void MkTcpServerSource::writeData(QTcpSocket *socket, const QString &text)

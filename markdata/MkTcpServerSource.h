@@ -55,7 +55,7 @@ private:
     bool listen();
     void dropListener();
     void newClientConnect();
-    void socketReadData(QTcpSocket *socket);
+    void socketReadData(QTcpSocket *socket, MkFrameCutter &cutter);
     void writeData(QTcpSocket *socket, const QString &text);
 
     int m_port = 8080;

@@ -22,6 +22,35 @@ QString MkTemplateFile::ensure(const QString &fileName, const QString &factoryRe
     return path;
 }
 
+void MkTemplateFile::load(const QString &fileName, const QString &factoryResource,
+                          const std::function<bool(const QString &path)> &read)
+{
+    const QString path = ensure(fileName, factoryResource);
+    if (read(path))
+        return;
+    qCWarning(lcMk) << "template file unreadable or damaged:" << path;
+    if (QFile::exists(path) && replaceDamaged(path, factoryResource) && read(path))
+        return;
+    read(factoryResource);
+}
+
+bool MkTemplateFile::replaceDamaged(const QString &path, const QString &factoryResource)
+{
+    const QString kept = path + QStringLiteral(".bad");
+    QFile::remove(kept);
+    if (!QFile::rename(path, kept)) {
+        qCWarning(lcMk) << "cannot put the damaged template file aside:" << path;
+        return false;
+    }
+    QFile factory(factoryResource);
+    if (!factory.open(QIODevice::ReadOnly) || !write(path, factory.readAll())) {
+        qCWarning(lcMk) << "cannot restore template file" << path;
+        return false;
+    }
+    qCWarning(lcMk) << "template file damaged: kept as" << kept << "and restored from its factory copy";
+    return true;
+}
+
 bool MkTemplateFile::write(const QString &path, const QByteArray &content)
 {
     QSaveFile file(path);

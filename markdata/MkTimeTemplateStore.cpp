@@ -49,12 +49,15 @@ QString MkTimeTemplateStore::fileName()
 
 void MkTimeTemplateStore::load()
 {
-    const QString path = MkTemplateFile::ensure(fileName(), QStringLiteral(":/Resources/time"));
+    MkTemplateFile::load(fileName(), QStringLiteral(":/Resources/time"),
+                         [this](const QString &path) { return read(path); });
+}
+
+bool MkTimeTemplateStore::read(const QString &path)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcMk) << "cannot read time templates" << path;
-        return;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     QDataStream in(&file);
     MkDataStreamUtil::setStreamVersion(in);
     QVector<MkTimeSource::TimeTemplate> readList;
@@ -62,13 +65,12 @@ void MkTimeTemplateStore::load()
     QString readPm;
     if (readTemplates(in, readList))
         in >> readAm >> readPm;
-    if (in.status() != QDataStream::Ok) {
-        qCWarning(lcMk) << "time template file damaged, kept the templates in use:" << path;
-        return;
-    }
+    if (in.status() != QDataStream::Ok || readList.isEmpty())
+        return false;
     templates = readList;
     am = readAm;
     pm = readPm;
+    return true;
 }
 
 bool MkTimeTemplateStore::save() const

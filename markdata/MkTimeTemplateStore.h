@@ -14,8 +14,9 @@ public:
     static QSharedPointer<MkTimeTemplateStore> instance();
 
     static QString fileName();
-    // Restores the file from its factory copy when missing and reads it; a
-    // file that cannot be read or is damaged leaves the store as it was.
+    // Restores the file from its factory copy when missing and reads it. A
+    // damaged file, or one without templates, is kept as "time.bad" and the
+    // factory copy replaces it; the store always ends with templates.
     void load();
     // Writes the file; AM and PM texts never read from a file are written as
     // the factory "AM" and "PM".
@@ -24,6 +25,10 @@ public:
     QVector<MkTimeSource::TimeTemplate> templates;
     QString am;
     QString pm;
+
+private:
+    // False when the file cannot be read, is damaged or has no template.
+    bool read(const QString &path);
 };
 
 #endif // MKTIMETEMPLATESTORE_H

@@ -13,6 +13,32 @@ bool hasTxtEnding(const QString &name)
 {
     return name.right(3).toLower() == QLatin1String("txt");
 }
+
+// Lines are read and stepped over in pieces of this many bytes.
+constexpr qint64 kLinePiece = 16 * 1024;
+// Enough bytes for maxLineChars characters of UTF-8 and blanks around them.
+constexpr int kLineBytesKept = 4 * MkTxtSource::maxLineChars + 64;
+
+// Reads the rest of a line (line end included) and keeps at most keep bytes
+// of it; true when more was there.
+bool readBoundedLine(QFile *file, QByteArray &kept, int keep)
+{
+    bool longer = false;
+    kept.clear();
+    while (!file->atEnd()) {
+        const QByteArray piece = file->readLine(kLinePiece + 1);
+        if (piece.isEmpty())
+            break;
+        const int room = keep - kept.size();
+        if (piece.size() > room)
+            longer = true;
+        if (room > 0)
+            kept.append(piece.constData(), qMin(room, piece.size()));
+        if (piece.endsWith('\n'))
+            break;
+    }
+    return longer;
+}
 } // namespace
 
 MkTxtSource::MkTxtSource() = default;
@@ -131,6 +157,7 @@ bool MkTxtSource::openFile(const QString &name, QIODevice::OpenMode mode)
         return false;
     if (!MkFileSource::openFile(name, mode))
         return false;
+    m_lineCutLogged = false;
     m_vecVar.clear();
     m_current = 1;
     m_increment = 1;
@@ -145,11 +172,30 @@ void MkTxtSource::readAhead()
         return;
     const int count = readAheadCount();
     for (int i = 0; i < count && !m_file->atEnd(); ++i)
-        m_vecVar.append(QString::fromUtf8(m_file->readLine()).trimmed());
+        m_vecVar.append(readLine());
+}
+
+QString MkTxtSource::readLine()
+{
+    QByteArray bytes;
+    const bool longer = readBoundedLine(m_file, bytes, kLineBytesKept);
+    QString line = QString::fromUtf8(bytes).trimmed();
+    if (longer || line.size() > maxLineChars) {
+        int cut = qMin(line.size(), maxLineChars);
+        if (cut > 0 && line.at(cut - 1).isHighSurrogate())
+            --cut;
+        line.truncate(cut);
+        if (!m_lineCutLogged) {
+            qCWarning(lcMk) << "lines longer than" << maxLineChars << "characters cut in" << m_fileName;
+            m_lineCutLogged = true;
+        }
+    }
+    return line;
 }
 
 void MkTxtSource::move2Line(qint64 count) const
 {
+    QByteArray ignored;
     for (qint64 i = 0; i < count && m_file && !m_file->atEnd(); ++i)
-        m_file->readLine();
+        readBoundedLine(m_file, ignored, 0);
 }

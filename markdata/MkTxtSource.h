@@ -3,12 +3,15 @@
 
 #include "MkFileSource.h"
 
-// One line of a text file per mark, trimmed and decoded as UTF-8. Buffered
-// line i is line i of the file; the file stands after the buffered lines and
-// is read ahead as values are needed.
+// One line of a text file per mark, trimmed and decoded as UTF-8, and cut
+// after maxLineChars characters (one log line per file). Buffered line i is
+// line i of the file; the file stands after the buffered lines and is read
+// ahead as values are needed.
 class MKMARKDATAMANAGER_EXPORT MkTxtSource : public MkFileSource
 {
 public:
+    static constexpr int maxLineChars = 4096;
+
     MkTxtSource();
     MkTxtSource(const QString &name, QIODevice::OpenMode mode);
     MkTxtSource(const MkTxtSource &other);
@@ -32,11 +35,14 @@ public:
 
 private:
     void readAhead();
+    // The next line of the file, never holding more than maxLineChars of it.
+    QString readLine();
     // Reads and drops count lines.
     void move2Line(qint64 count) const;
     void standAfterBuffer(qint64 storedPos);
 
     qint64 m_pos = 0;
+    bool m_lineCutLogged = false;
 };
 
 #endif // MKTXTSOURCE_H

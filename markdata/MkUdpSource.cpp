@@ -21,11 +21,16 @@ MkDeviceRegistry<QUrl> &s_udpSources()
 }
 } // namespace
 
-MkUdpSource::MkUdpSource() = default;
+// A datagram's line ends are part of its text.
+MkUdpSource::MkUdpSource()
+{
+    m_cutter = MkFrameCutter(MkFrameCutter::KeepLines);
+}
 
 MkUdpSource::MkUdpSource(const QUrl &url)
     : MkNetWorkSource(url)
 {
+    m_cutter = MkFrameCutter(MkFrameCutter::KeepLines);
 }
 
 MkUdpSource::MkUdpSource(const MkUdpSource &other)
@@ -178,6 +183,7 @@ bool MkUdpSource::bindSocket()
         m_errorString = m_socket->errorString();
         return false;
     }
+    m_cutter.reset();
     QObject::connect(m_socket, &QUdpSocket::readyRead, m_socket, [this] { readData(); });
     qCInfo(lcMk) << "init Udp...";
     return true;
@@ -199,14 +205,15 @@ void MkUdpSource::readData()
 {
     while (m_socket && m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        const QString text = MkTextEncoding::fromLocal8Bit(datagram.data());
-        if (text.isEmpty())
+        const QByteArray bytes = datagram.data();
+        if (bytes.isEmpty())
             continue;
         QUrl sender;
         sender.setHost(datagram.senderAddress().toString());
         sender.setPort(datagram.senderPort());
         m_lastSender = sender;
-        receive(text.trimmed(), [this, sender](const QString &reply) { writeData(reply, sender); });
+        // A frame may go on in the next datagram, from whichever sender.
+        receive(m_cutter, bytes, [this, sender](const QString &reply) { writeData(reply, sender); });
     }
 }
 

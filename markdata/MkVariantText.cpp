@@ -55,11 +55,55 @@ void MkVariantText::save(QDataStream &stream) const
 {
     stream << qint32(m_sources.size());
     for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
-        stream << qint32(it.key()) << it.value()->getType();
-        if (!MkTcpSource::saveAsFacade(stream, *it.value()))
-            it.value()->save(stream);
+        stream << qint32(it.key());
+        writeEntry(stream, *it.value());
     }
     stream << m_text << m_sourceNames;
+}
+
+void MkVariantText::writeEntry(QDataStream &stream, const MkAbstractDataSource &source)
+{
+    stream << source.getType();
+    if (!MkTcpSource::saveAsFacade(stream, source))
+        source.save(stream);
+}
+
+MkAbstractDataSource *MkVariantText::readEntry(QDataStream &stream)
+{
+    QString type;
+    stream >> type;
+    if (stream.status() != QDataStream::Ok)
+        return nullptr;
+    MkAbstractDataSource *source = MkDataSourceFactory::create(type);
+    if (!source) {
+        qCWarning(lcMk) << "variable text names unknown source type" << type;
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return nullptr;
+    }
+    if (!source->load(stream) || stream.status() != QDataStream::Ok) {
+        qCWarning(lcMk) << "damaged record of source" << type;
+        delete source;
+        if (stream.status() == QDataStream::Ok)
+            stream.setStatus(QDataStream::ReadCorruptData);
+        return nullptr;
+    }
+    return source;
+}
+
+QByteArray MkVariantText::saveEntry(const MkAbstractDataSource &source)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    MkDataStreamUtil::setStreamVersion(stream);
+    writeEntry(stream, source);
+    return bytes;
+}
+
+MkAbstractDataSource *MkVariantText::loadEntry(const QByteArray &entry)
+{
+    QDataStream stream(entry);
+    MkDataStreamUtil::setStreamVersion(stream);
+    return readEntry(stream);
 }
 
 bool MkVariantText::load(QDataStream &stream)
@@ -78,24 +122,17 @@ bool MkVariantText::load(QDataStream &stream)
 
     for (int i = 0; i < count; ++i) {
         qint32 key = -1;
-        QString type;
-        stream >> key >> type;
+        stream >> key;
         if (stream.status() != QDataStream::Ok)
             return fail(stream, QDataStream::ReadPastEnd);
         if (key != i) {
             qCWarning(lcMk) << "variable text entry" << i << "carries key" << key;
             return fail(stream, QDataStream::ReadCorruptData);
         }
-        MkAbstractDataSource *source = MkDataSourceFactory::create(type);
-        if (!source) {
-            qCWarning(lcMk) << "variable text names unknown source type" << type;
-            return fail(stream, QDataStream::ReadCorruptData);
-        }
+        MkAbstractDataSource *source = readEntry(stream);
+        if (!source)
+            return fail(stream, QDataStream::ReadPastEnd);
         loaded.append(source);
-        if (!source->load(stream) || stream.status() != QDataStream::Ok) {
-            qCWarning(lcMk) << "damaged record of source" << type;
-            return fail(stream, QDataStream::ReadCorruptData);
-        }
     }
 
     QString text;
@@ -152,6 +189,15 @@ void MkVariantText::removeSource(int index)
     delete m_sources.take(m_sources.size() - 1);
     if (index < m_sourceNames.size())
         m_sourceNames.removeAt(index);
+}
+
+MkAbstractDataSource *MkVariantText::replaceSource(int index, MkAbstractDataSource *source)
+{
+    if (!source || !m_sources.contains(index))
+        return nullptr;
+    MkAbstractDataSource *old = m_sources.value(index);
+    m_sources[index] = source;
+    return old;
 }
 
 void MkVariantText::updateSrcList()

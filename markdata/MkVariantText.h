@@ -3,6 +3,7 @@
 
 #include "MkMarkDataManagerGlobal.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,15 @@ public:
     void upMove(int index);
     void downMove(int index);
     void removeSource(int index);
+    // Puts source at index in place of the one there, which is returned to
+    // the caller to delete; null (and nothing done) without one there.
+    MkAbstractDataSource *replaceSource(int index, MkAbstractDataSource *source);
+
+    // One source as an entry of the stream holds it (its type name and
+    // record), and a new source made from such an entry; null when the
+    // entry does not load.
+    static QByteArray saveEntry(const MkAbstractDataSource &source);
+    static MkAbstractDataSource *loadEntry(const QByteArray &entry);
 
     // Rebuilds the display names: type, ":" and rule of each source.
     void updateSrcList();
@@ -48,6 +58,10 @@ public:
 
 private:
     void clear();
+    static void writeEntry(QDataStream &stream, const MkAbstractDataSource &source);
+    // The source of the entry at the stream's position; null, with the
+    // stream failed, when it is damaged.
+    static MkAbstractDataSource *readEntry(QDataStream &stream);
 
     QMap<int, MkAbstractDataSource *> m_sources;
     QString m_text;

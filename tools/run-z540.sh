@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Starts the program from the build folder: under Xvfb at a panel's 800 x 600
-# when there is no display, and beside the fake controller while ipConfig.ini
-# is missing, still names the factory controller (resources/ipConfig.ini),
-# or names a fake controller this script started on an earlier run. The fake
-# controller takes the factory port when it is free and any free port
-# otherwise; ipConfig.ini then points Z540 at that port. When the fake
-# controller cannot start, Z540 is not started either, so that it never
-# talks to a controller this script did not start. An ipConfig.ini that
-# names another controller is left alone.
+# (or Z540_SCREEN, e.g. 800x480) when there is no display, and beside the
+# fake controller while ipConfig.ini is missing, still names the factory
+# controller (resources/ipConfig.ini), or names a fake controller this script
+# started on an earlier run. The fake controller takes the factory port when
+# it is free and any free port otherwise; ipConfig.ini then points Z540 at
+# that port. When the fake controller cannot start, Z540 is not started
+# either, so that it never talks to a controller this script did not start.
+# An ipConfig.ini that names another controller is left alone.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-build}"
@@ -110,7 +110,7 @@ fi
 
 status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 800x600x24" "$exe" "${@:2}" || status=$?
+  xvfb-run -a -s "-screen 0 ${Z540_SCREEN:-800x600}x24" "$exe" "${@:2}" || status=$?
 else
   "$exe" "${@:2}" || status=$?
 fi

@@ -13,7 +13,15 @@ QValidator::State MkIntValidator::validate(QString &input, int &pos) const
 {
     if (hasForbiddenCharacter(input))
         return Invalid;
-    return QIntValidator::validate(input, pos);
+    const State state = QIntValidator::validate(input, pos);
+    if (state != Intermediate)
+        return state;
+    // Digits typed after the others only move a number away from zero.
+    bool isNumber = false;
+    const qlonglong value = input.toLongLong(&isNumber);
+    if (isNumber && ((value >= 0 && value > top()) || (value < 0 && value < bottom())))
+        return Invalid;
+    return Intermediate;
 }
 
 bool MkIntValidator::hasForbiddenCharacter(const QString &input)

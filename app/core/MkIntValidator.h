@@ -6,7 +6,10 @@
 class QLineEdit;
 class QWidget;
 
-// Plain whole numbers only: no "+", group separator or exponent.
+// Plain whole numbers only: no "+", group separator or exponent. A number
+// that no further digit can bring into the range is refused, whatever its
+// number of digits; one below the bottom that more digits may raise (as 1
+// on the way to 15 for a bottom of 5) stays intermediate.
 class MkIntValidator : public QIntValidator
 {
     Q_OBJECT

@@ -3,10 +3,12 @@
 #include "MkAccountName.h"
 #include "MkAccountsFile.h"
 #include "MkLogging.h"
+#include "MkOperatorNotice.h"
 #include "MkProgramFolder.h"
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 MK_LOGGING_CATEGORY(MkSettingsManager)
@@ -138,6 +140,8 @@ MkSettingsManager::LoadStatus MkSettingsManager::load()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcMk) << "cannot open" << path << file.errorString();
+            MkOperatorNotice::post(tr("%1 cannot be read (%2): the settings in use stay.")
+                                       .arg(QFileInfo(path).fileName(), file.errorString()));
             return loadStatus = LoadFailed;
         }
         const bool whole = loaded.readFrom(file);
@@ -145,6 +149,8 @@ MkSettingsManager::LoadStatus MkSettingsManager::load()
         if (!whole) {
             qCWarning(lcMk) << "settings file damaged, using the factory settings:" << path;
             moveAside(path);
+            MkOperatorNotice::post(tr("%1 was damaged: the factory settings are in use (kept as %1.bad).")
+                                       .arg(QFileInfo(path).fileName()));
             outcome = FactoryDamaged;
         }
     } else {
@@ -176,11 +182,14 @@ MkSettingsManager::SaveStatus MkSettingsManager::save()
         return saveStatus = NoDevice;
 
     const QString path = settingsFilePath();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        MkOperatorNotice::post(tr("The settings were not saved: the user name cannot name a file."));
         return saveStatus = SaveFailed;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcMk) << "cannot write" << path << file.errorString();
+        MkOperatorNotice::post(tr("The settings were not saved: %1.").arg(file.errorString()));
         return saveStatus = SaveFailed;
     }
     QDataStream stream(&file);
@@ -188,6 +197,7 @@ MkSettingsManager::SaveStatus MkSettingsManager::save()
     write(stream);
     if (stream.status() != QDataStream::Ok || !file.commit()) {
         qCWarning(lcMk) << "cannot write" << path << file.errorString();
+        MkOperatorNotice::post(tr("The settings were not saved: %1.").arg(file.errorString()));
         return saveStatus = SaveFailed;
     }
     return saveStatus = Saved;

@@ -244,9 +244,13 @@ bool MkWidgetEditor::loadFile(const QString &path)
 
 void MkWidgetEditor::on_btnSaveFile_clicked()
 {
+    saveDocument();
+}
+
+bool MkWidgetEditor::saveDocument()
+{
     const QString target = currentPath.isEmpty() ? MkFileDialogs::getSaveFileName(window) : currentPath;
-    if (!target.isEmpty())
-        saveTo(MkDocumentFile::withSuffix(target), true);
+    return !target.isEmpty() && saveTo(MkDocumentFile::withSuffix(target), true);
 }
 
 void MkWidgetEditor::on_btnAsSaveFile_clicked()

@@ -72,6 +72,10 @@ public slots:
     // Saves to the current path without asking; nothing when untitled.
     void savefile();
     void on_btnSaveFile_clicked();
+    // Save: to the current path, or to one the operator chooses. False when
+    // nothing was saved (no path chosen, or the save failed; the operator
+    // was told).
+    bool saveDocument();
 
 signals:
     void sigFilePathChanged(QString filePath);

@@ -9,6 +9,7 @@
 #include "MkGraphicsRectItem.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsVecGraph.h"
+#include "MkPanelScreen.h"
 #include "MkPixmap.h"
 
 #include <QEvent>
@@ -30,6 +31,8 @@ MkWidgetItemPropertyEditor::MkWidgetItemPropertyEditor(QWidget *parent)
     , ui(new Ui::MkWidgetItemPropertyEditor)
 {
     ui->setupUi(this);
+    // The item's page scrolls where the screen is too small for it.
+    MkPanelScreen::sizeToCurrentPage(ui->stackedWidget);
     setWindowFlags(Qt::FramelessWindowHint);
     resize(800, 480);
 }

@@ -13,15 +13,12 @@ class MkRangeEdit
 public:
     // A validator for the range, owned by parent, in place of the edit's
     // last one: decimals give a double validator, none an integer one with
-    // the limits cut toward zero.
+    // the limits cut toward zero. The edit shows the range while it is
+    // empty and when it refuses a keystroke.
     static void setValidator(QLineEdit *edit, const MkRange &range, QObject *parent);
     // The value in fixed notation with the range's decimals.
     static QString text(double value, const MkRange &range);
-    // The edit's number; text that does not convert is 0, and a value that
-    // is not finite leaves the current one.
-    static float toFloat(const QLineEdit *edit, float current);
-    // The edit's whole number; text that does not convert is 0.
-    static int toInt(const QLineEdit *edit);
+    // Reading the edits back: MkRangeCheck.
 
 private:
     MkRangeEdit() = delete;

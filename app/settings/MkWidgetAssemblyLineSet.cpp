@@ -4,6 +4,7 @@
 #include "MkIntValidator.h"
 #include "MkLogging.h"
 #include "MkParamRangeManager.h"
+#include "MkRangeCheck.h"
 #include "MkRangeEdit.h"
 #include "MkSettingsManager.h"
 
@@ -102,15 +103,20 @@ void MkWidgetAssemblyLineSet::save()
         return;
     const MkFlyParam live = *settingsManager->getFlyParam();
     MkFlyParam copy = live;
-    copy.setTriggerIntervalSpace(MkRangeEdit::toFloat(ui->MinTrigDistanceEdit, live.getTriggerIntervalSpace()));
-    copy.setTriggerIntervalTime(MkRangeEdit::toFloat(ui->MinTriggerTimeEdit, live.getTriggerIntervalTime()));
-    copy.setBufferCount(MkRangeEdit::toFloat(ui->BufferSizeEdit, live.getBufferCount()));
-    copy.setMinInterval(MkRangeEdit::toFloat(ui->MinSpaceEdit, live.getMinInterval()));
-    copy.setEncoderDiameter(MkRangeEdit::toFloat(ui->EncodeDiaEdit, live.getEncoderDiameter()));
-    copy.setEncoderPulse(MkRangeEdit::toFloat(ui->PlusePerEdit, live.getEncoderPulse()));
-    copy.setEncoderSpeed(MkRangeEdit::toFloat(ui->EncodeSpeedEdit, live.getEncoderSpeed()));
-    copy.setTriggerDistance(MkRangeEdit::toFloat(ui->DistanceTriEdit, live.getTriggerDistance()));
-    copy.setFixedSpeed(MkRangeEdit::toFloat(ui->AssLineSpeedEdit, live.getFixedSpeed()));
+    MkRangeCheck check;
+    const QString minSpace = ui->MinTrigSpaceBox->title() + QStringLiteral(" - ");
+    copy.setTriggerIntervalSpace(
+        check.readFloat(ui->MinTrigDistanceEdit, live.getTriggerIntervalSpace(), minSpace + ui->label_5->text()));
+    copy.setTriggerIntervalTime(
+        check.readFloat(ui->MinTriggerTimeEdit, live.getTriggerIntervalTime(), minSpace + ui->label_6->text()));
+    copy.setBufferCount(check.readFloat(ui->BufferSizeEdit, live.getBufferCount(), ui->label_14->text()));
+    copy.setMinInterval(check.readFloat(ui->MinSpaceEdit, live.getMinInterval(), ui->label_15->text()));
+    copy.setEncoderDiameter(check.readFloat(ui->EncodeDiaEdit, live.getEncoderDiameter(), ui->label_3->text()));
+    copy.setEncoderPulse(check.readFloat(ui->PlusePerEdit, live.getEncoderPulse(), ui->label_4->text()));
+    copy.setEncoderSpeed(check.readFloat(ui->EncodeSpeedEdit, live.getEncoderSpeed(), ui->label_8->text()));
+    copy.setTriggerDistance(
+        check.readFloat(ui->DistanceTriEdit, live.getTriggerDistance(), ui->DistanTriRatio->text()));
+    copy.setFixedSpeed(check.readFloat(ui->AssLineSpeedEdit, live.getFixedSpeed(), ui->label_9->text()));
     copy.setPhotoelectricDynamic(ui->btnPhotoelectric->isChecked());
     copy.setTriggerTest(ui->btnTest->isChecked());
     copy.setEncoderReverse(ui->btnEncodeReverse->isChecked());
@@ -127,6 +133,7 @@ void MkWidgetAssemblyLineSet::save()
         settingsManager->setFlyParam(copy);
         settingsManager->save();
     }
+    check.report();
 }
 
 double MkWidgetAssemblyLineSet::calcPulseDistance(const QString &diameter, const QString &pulses, int decimals)

@@ -4,6 +4,7 @@
 #include "MkIntValidator.h"
 #include "MkLogging.h"
 #include "MkParamRangeManager.h"
+#include "MkRangeCheck.h"
 #include "MkRangeEdit.h"
 #include "MkSettingsManager.h"
 
@@ -64,7 +65,8 @@ void MkWidgetIOSet::save()
     MkLaserParam laser = laserParam;
     MkFlyParam fly = *settingsManager->getFlyParam();
 
-    laser.setEndPulseWidth(MkRangeEdit::toInt(ui->PluseWidEdit));
+    MkRangeCheck check;
+    laser.setEndPulseWidth(check.readInt(ui->PluseWidEdit, laser.getEndPulseWidth(), ui->label_2->text()));
     laser.setOutputHighLevel(ui->HighLevelRadio->isChecked());
     laser.setBeepTime(ui->spinBoxBeepTime->value());
     laser.setBeepEnabled(ui->cbEnableBeep->isChecked());
@@ -75,7 +77,7 @@ void MkWidgetIOSet::save()
     if (validator && validator->validate(speed, pos) != QValidator::Acceptable)
         ui->lineEdit->setText(QString::number(rangeManager->getFlyRange().getRedRunSpeed().getMin(), 'g', 6));
 
-    fly.setRedRunSpeed(MkRangeEdit::toInt(ui->lineEdit));
+    fly.setRedRunSpeed(ui->lineEdit->text().toInt(nullptr, 10));
     fly.setBatteryEnabled(ui->btnBattery->isChecked());
     fly.setRedType(ui->redRb->isChecked() ? 0 : 1);
     laser.setTriggerEdge((ui->rbRising->isChecked() ? 1 : 0) | (ui->rbFalling->isChecked() ? 2 : 0));
@@ -84,6 +86,7 @@ void MkWidgetIOSet::save()
     settingsManager->setLaserParam(laserParam);
     settingsManager->setFlyParam(fly);
     settingsManager->save();
+    check.report();
 }
 
 void MkWidgetIOSet::changeEvent(QEvent *event)

@@ -4,6 +4,7 @@
 #include "MkIntValidator.h"
 #include "MkLogging.h"
 #include "MkParamRangeManager.h"
+#include "MkRangeCheck.h"
 #include "MkRangeEdit.h"
 #include "MkSettingsManager.h"
 
@@ -99,18 +100,28 @@ void MkWidgetLaserSet::save()
         return;
     laserParam = *settingsManager->getLaserParam();
     MkLaserParam edited = laserParam;
-    edited.setPulseWidth(MkRangeEdit::toInt(ui->PluseWidEdit));
-    edited.setPulseFreq(MkRangeEdit::toFloat(ui->PluseFreqEdit, laserParam.getPulseFreq()));
-    edited.setFirstStartPower(MkRangeEdit::toInt(ui->StartPowEdit));
-    edited.setFspIncrement(MkRangeEdit::toInt(ui->IncrePowEdit));
+    MkRangeCheck check;
+    // A field is named by its tab and its label: the labels repeat.
+    const auto named = [this](const QLabel *label) {
+        QWidget *tab = label->parentWidget();
+        while (tab && ui->tabWidget->indexOf(tab) < 0)
+            tab = tab->parentWidget();
+        return ui->tabWidget->tabText(ui->tabWidget->indexOf(tab)) + QStringLiteral(" - ") + label->text();
+    };
+    edited.setPulseWidth(check.readInt(ui->PluseWidEdit, laserParam.getPulseWidth(), named(ui->label)));
+    edited.setPulseFreq(check.readFloat(ui->PluseFreqEdit, laserParam.getPulseFreq(), named(ui->label_2)));
+    edited.setFirstStartPower(check.readInt(ui->StartPowEdit, laserParam.getFirstStartPower(), named(ui->label_3)));
+    edited.setFspIncrement(check.readInt(ui->IncrePowEdit, laserParam.getFspIncrement(), named(ui->label_4)));
 
     QLineEdit *const openEdits[] = {ui->OnSigTimeEdit, ui->TurnOnEdit_0, ui->TrunOnMOEdit, ui->TrunOnMOEdit_2,
                                     ui->TrunOnMOEdit_3};
     QLineEdit *const closeEdits[] = {ui->OffSigTimeEdit, ui->TurnOffEdit_0, ui->TrunOffMOEdit, ui->TrunOffMOEdit_2,
                                      ui->TrunOffMOEdit_3};
+    const QLabel *const openLabels[] = {ui->label_5, ui->label_7, ui->label_9, ui->label_11, ui->label_13};
+    const QLabel *const closeLabels[] = {ui->label_6, ui->label_8, ui->label_10, ui->label_12, ui->label_14};
     for (int t = 0; t < MkLaserParam::laserTypeCount; ++t) {
-        edited.setOpenTime(t, MkRangeEdit::toInt(openEdits[t]));
-        edited.setCloseTime(t, MkRangeEdit::toInt(closeEdits[t]));
+        edited.setOpenTime(t, check.readInt(openEdits[t], laserParam.getOpenTime(t), named(openLabels[t])));
+        edited.setCloseTime(t, check.readInt(closeEdits[t], laserParam.getCloseTime(t), named(closeLabels[t])));
     }
 
     edited.setPreionization(ui->PreionizationBox->isChecked());
@@ -130,6 +141,7 @@ void MkWidgetLaserSet::save()
         settingsManager->setLaserParam(laserParam);
         settingsManager->save();
     }
+    check.report();
 }
 
 void MkWidgetLaserSet::changeEvent(QEvent *event)

@@ -1,6 +1,7 @@
 #include "MkWidgetLensFile.h"
 #include "ui_MkWidgetLensFile.h"
 
+#include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
 
@@ -90,7 +91,25 @@ void MkWidgetLensFile::on_BtnName_clicked()
     }
     if (folder.isEmpty())
         return;
+    // A table that does not read never reaches the program folder: the
+    // table in use and lens.ctf stay as they are.
+    QString reason;
+    if (copyMode == Import && QFileInfo(source).isFile() && !isLensTable(source, &reason)) {
+        qCWarning(lcMk) << "import refused:" << reason;
+        QMessageBox::information(nullptr, tr("Import failed"), tr("Import failed: %1").arg(reason), QMessageBox::Ok);
+        return;
+    }
     copyFile(folder + QLatin1Char('/') + fileName, source);
+}
+
+bool MkWidgetLensFile::isLensTable(const QString &path, QString *reason)
+{
+    // Read into a copy: the object in use keeps its table and its state.
+    MkLensCorrection scratch(*MkLensCorrection::instance());
+    if (scratch.readFile(path))
+        return true;
+    *reason = scratch.getErrorString();
+    return false;
 }
 
 void MkWidgetLensFile::copyFile(const QString &destination, const QString &source)

@@ -50,6 +50,8 @@ private:
     // mode copies from also becomes fileName.
     QString selectedPath(const QListView *view, const QFileSystemModel *model, int sourceMode);
     void copyFile(const QString &destination, const QString &source);
+    // Whether the file reads as a correction table; else why not.
+    static bool isLensTable(const QString &path, QString *reason);
     static void showParentFolder(QListView *view, const QFileSystemModel *model);
     static void enterFolder(QListView *view, const QFileSystemModel *model, const QModelIndex &index);
 

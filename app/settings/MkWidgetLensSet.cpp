@@ -2,7 +2,6 @@
 #include "ui_MkWidgetLensSet.h"
 
 #include "MkAbstractMarkDevice.h"
-#include "MkDoubleValidator.h"
 #include "MkIntValidator.h"
 #include "MkLensCorrection.h"
 #include "MkLensRatio.h"
@@ -11,6 +10,8 @@
 #include "MkMarkGraph.h"
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
+#include "MkRangeCheck.h"
+#include "MkRangeEdit.h"
 #include "MkSettingsManager.h"
 #include "MkWidgetLensFile.h"
 #include "MkWidgetLensRatioCalculate.h"
@@ -116,39 +117,39 @@ void MkWidgetLensSet::initValidators()
 
 void MkWidgetLensSet::setEditValidator(QLineEdit *edit, MkRange range)
 {
-    const QValidator *old = edit->validator();
-    if (range.getDecimal() == 0)
-        edit->setValidator(new MkIntValidator(range.getMin(), range.getMax(), this));
-    else
-        edit->setValidator(new MkDoubleValidator(range.getMin(), range.getMax(), range.getDecimal(), this));
-    delete old;
+    MkRangeEdit::setValidator(edit, range, this);
 }
 
 void MkWidgetLensSet::save()
 {
     if (!settingsManager)
         return;
-    const int workSize = sizeValue(ui->WorkScopeEdit);
+    const MkGalvoParam live = *settingsManager->getGalvoParam();
+    MkRangeCheck check;
+    // The size fields take decimals; the record holds whole millimetres.
+    const int workSize = qRound(check.readFloat(ui->WorkScopeEdit, live.getWorkSize(), ui->label->text()));
     if (workSize != galvoParam.getWorkSize())
         QMessageBox::warning(nullptr, tr("tips"), tr("please readjust lens parameter with the work scope has changed"),
                              QMessageBox::Yes);
 
-    galvoParam = *settingsManager->getGalvoParam();
+    galvoParam = live;
     MkGalvoParam edited = galvoParam;
+    const QString x = QStringLiteral(" - ") + ui->label_4->text();
+    const QString y = QStringLiteral(" - ") + ui->label_5->text();
     edited.setXYSwap(ui->XYRadio->isChecked());
     edited.setXReverse(ui->XRadio->isChecked());
     edited.setYReverse(ui->YRadio->isChecked());
-    edited.setGalvoDistor0(floatValue(ui->BucketXEdit));
-    edited.setGalvoDistor1(floatValue(ui->BucketYEdit));
-    edited.setGalvoHorver0(floatValue(ui->SlantXEdit));
-    edited.setGalvoHorver1(floatValue(ui->SlantYEdit));
-    edited.setGalvoTrapeDistor0(floatValue(ui->TrapeXEdit));
-    edited.setGalvoTrapeDistor1(floatValue(ui->TrapYEdit));
-    edited.setGalvoScale0(floatValue(ui->XRatioEdit_1));
-    edited.setGalvoScale1(floatValue(ui->YRatioEdit_1));
+    edited.setGalvoDistor0(check.readFloat(ui->BucketXEdit, live.getGalvoDistor0(), ui->label_3->text() + x));
+    edited.setGalvoDistor1(check.readFloat(ui->BucketYEdit, live.getGalvoDistor1(), ui->label_3->text() + y));
+    edited.setGalvoHorver0(check.readFloat(ui->SlantXEdit, live.getGalvoHorver0(), ui->label_6->text() + x));
+    edited.setGalvoHorver1(check.readFloat(ui->SlantYEdit, live.getGalvoHorver1(), ui->label_6->text() + y));
+    edited.setGalvoTrapeDistor0(check.readFloat(ui->TrapeXEdit, live.getGalvoTrapeDistor0(), ui->label_7->text() + x));
+    edited.setGalvoTrapeDistor1(check.readFloat(ui->TrapYEdit, live.getGalvoTrapeDistor1(), ui->label_7->text() + y));
+    edited.setGalvoScale0(check.readFloat(ui->XRatioEdit_1, live.getGalvoScale0(), ui->label_14->text() + x));
+    edited.setGalvoScale1(check.readFloat(ui->YRatioEdit_1, live.getGalvoScale1(), ui->label_14->text() + y));
     edited.setCorrectionEnabled(ui->Enable->isChecked());
 
-    const int fieldSize = sizeValue(ui->LensWideEdit);
+    const int fieldSize = qRound(check.readFloat(ui->LensWideEdit, live.getFieldSize(), ui->label_2->text()));
     if (fieldSize != edited.getFieldSize()) {
         edited.setFieldSize(fieldSize);
         settingsManager->setGalvoParam(edited);
@@ -164,6 +165,7 @@ void MkWidgetLensSet::save()
         settingsManager->setGalvoParam(galvoParam);
         settingsManager->save();
     }
+    check.report();
 }
 
 void MkWidgetLensSet::stopRedTest()
@@ -278,9 +280,18 @@ void MkWidgetLensSet::calculateRatio(QLineEdit *edit, const QString &title, cons
     calculator.setTitle(title);
     calculator.exec();
     double ratio = 0;
-    if (calculator.isConfirmed()
-        && MkLensRatio::adjusted(edit->text(), calculator.getRatio(), range.getDecimal(), ratio))
-        edit->setText(QString::number(ratio, 'f', 3));
+    if (!calculator.isConfirmed()
+        || !MkLensRatio::adjusted(edit->text(), calculator.getRatio(), range.getDecimal(), ratio))
+        return;
+    QString allowed;
+    if (!MkRangeCheck::inRange(edit, ratio, &allowed)) {
+        QMessageBox::warning(nullptr, tr("Ratio correction"),
+                             tr("The ratio %1 is outside its range (%2) and was not taken.")
+                                 .arg(QString::number(ratio, 'f', 3), allowed),
+                             QMessageBox::Ok);
+        return;
+    }
+    edit->setText(QString::number(ratio, 'f', 3));
 }
 
 void MkWidgetLensSet::on_XCalculate_1Btn_clicked()

@@ -4,8 +4,11 @@
 #include "MkIntValidator.h"
 #include "MkLogging.h"
 #include "MkParamRangeManager.h"
+#include "MkRangeCheck.h"
 #include "MkRangeEdit.h"
 #include "MkSettingsManager.h"
+
+#include <limits>
 
 MK_LOGGING_CATEGORY(MkWidgetMarkSet)
 
@@ -17,6 +20,8 @@ MkWidgetMarkSet::MkWidgetMarkSet(QWidget *parent)
 {
     ui->setupUi(this);
     setDigitsOnly(ui->time);
+    // Milliseconds between repeats: never below 0.
+    setIntValidator(ui->time, 0, std::numeric_limits<int>::max(), this);
 }
 
 MkWidgetMarkSet::~MkWidgetMarkSet()
@@ -67,16 +72,21 @@ void MkWidgetMarkSet::save()
         return;
     flyParam = *settingsManager->getFlyParam();
     MkFlyParam copy = flyParam;
+    MkRangeCheck check;
+    const QString minSpace = ui->label_10->text() + QStringLiteral(" - ");
     copy.setRightToLeft(ui->RightToLeftRatio->isChecked());
-    copy.setTriggerIntervalSpace(MkRangeEdit::toFloat(ui->MTSEdit, flyParam.getTriggerIntervalSpace()));
-    copy.setTriggerIntervalTime(MkRangeEdit::toFloat(ui->MTSTimeEdit, flyParam.getTriggerIntervalTime()));
+    copy.setTriggerIntervalSpace(
+        check.readFloat(ui->MTSEdit, flyParam.getTriggerIntervalSpace(), minSpace + ui->label_19->text()));
+    copy.setTriggerIntervalTime(
+        check.readFloat(ui->MTSTimeEdit, flyParam.getTriggerIntervalTime(), minSpace + ui->label_9->text()));
     copy.setRecycleMark(ui->btnRecycle->isChecked());
-    copy.setRecycleTime(MkRangeEdit::toInt(ui->time));
+    copy.setRecycleTime(check.readInt(ui->time, flyParam.getRecycleTime(), ui->label->text()));
     if (copy != flyParam) {
         flyParam = copy;
         settingsManager->setFlyParam(copy);
         settingsManager->save();
     }
+    check.report();
 }
 
 void MkWidgetMarkSet::on_RightToLeftRatio_clicked(bool)

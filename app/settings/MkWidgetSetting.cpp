@@ -2,6 +2,7 @@
 #include "ui_MkWidgetSetting.h"
 
 #include "MkLogging.h"
+#include "MkPanelScreen.h"
 #include "MkWidgetAboutSet.h"
 #include "MkWidgetAssemblyLineSet.h"
 #include "MkWidgetIOSet.h"
@@ -52,6 +53,8 @@ MkWidgetSetting::MkWidgetSetting(QWidget *parent)
             ui->stackedWidget->addWidget(page);
         ui->stackedWidget->setCurrentIndex(MarkPage);
     }
+    // The pages scroll when the screen is smaller than the page showing.
+    MkPanelScreen::sizeToCurrentPage(ui->stackedWidget);
     connect(ui->buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), ui->stackedWidget,
             &QStackedWidget::setCurrentIndex);
 }

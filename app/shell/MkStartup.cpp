@@ -13,6 +13,7 @@
 #include "MkFillParam.h"
 #include "MkFontParam.h"
 #include "MkGraphicsItemFactory.h"
+#include "MkInterfaceFont.h"
 #include "MkLensCorrection.h"
 #include "MkLineItemFactory.h"
 #include "MkLogMag.h"
@@ -21,6 +22,8 @@
 #include "MkMarkDeviceMap.h"
 #include "MkMarkState.h"
 #include "MkMessageHandler.h"
+#include "MkOperatorNotice.h"
+#include "MkPanelScreen.h"
 #include "MkParamRangeManager.h"
 #include "MkPixmapFactory.h"
 #include "MkPolygonItemFactory.h"
@@ -129,6 +132,8 @@ bool MkStartup::run(const QStringList &arguments)
     installFileDialogs();
     progress(QStringLiteral("init Z540..."));
     window = new Z540;
+    MkPanelScreen::keepWindowsOnScreen(app);
+    MkPanelScreen::fill(window, MkPanelScreen::screenOf(window));
     window->showFullScreen();
     watchTermination();
     return true;
@@ -136,9 +141,7 @@ bool MkStartup::run(const QStringList &arguments)
 
 void MkStartup::initApplication()
 {
-    QFont font;
-    font.setFamily(QStringLiteral("SimSun"));
-    QApplication::setFont(font);
+    MkInterfaceFont::install();
     const QString deng = MkProgramFolder::filePath(QStringLiteral("font/Deng.ttf"));
     if (QFileInfo::exists(deng))
         QFontDatabase::addApplicationFont(deng);
@@ -182,8 +185,12 @@ void MkStartup::applyCrashSettings()
 
 void MkStartup::readLensTable()
 {
-    // A missing table stays unloaded; the lens page or the first mark builds it.
-    MkLensCorrection::instance()->readFile(MkProgramFolder::filePath(QStringLiteral("lens.ctf")));
+    // A missing table stays unloaded; the lens page or the first mark builds
+    // it. A damaged one is the operator's to know: marks are refused until
+    // the lens page writes it again.
+    const QString path = MkProgramFolder::filePath(QStringLiteral("lens.ctf"));
+    if (!MkLensCorrection::instance()->readFile(path) && QFileInfo::exists(path))
+        MkOperatorNotice::post(tr("lens.ctf is damaged: press \"Correction\" on the lens page to write it again."));
 }
 
 void MkStartup::createDevice()
@@ -195,15 +202,6 @@ void MkStartup::createDevice()
             Qt::DirectConnection);
 }
 
-QString MkStartup::styleSheetName(const QSize &screen)
-{
-    if (screen == QSize(800, 600))
-        return QStringLiteral(":/Resources/Small.qss");
-    if (screen == QSize(800, 480))
-        return QStringLiteral(":/Resources/Minor.qss");
-    return QStringLiteral(":/Resources/Large.qss");
-}
-
 void MkStartup::initStyleSheet(QApplication &app)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -213,7 +211,7 @@ void MkStartup::initStyleSheet(QApplication &app)
 void MkStartup::initStyleSheet(QApplication &app, const QSize &screen)
 {
     progress(QStringLiteral("init initStyleSheet..."));
-    const QString name = styleSheetName(screen);
+    const QString name = MkPanelScreen::styleSheetName(screen);
     if (name != QLatin1String(":/Resources/Large.qss")) {
         MkCoord *coord = MkCoord::getInstance();
         coord->setWidth(double(screen.width()));
@@ -293,7 +291,11 @@ void MkStartup::watchTermination()
         char byte;
         (void)!read(terminationPipe[1], &byte, 1);
         qCInfo(lcMk) << "terminated; ending";
-        QCoreApplication::quit();
+        // The close path without its question: settings, page and document kept.
+        if (window)
+            window->terminate();
+        else
+            QCoreApplication::quit();
     });
     struct sigaction action = {};
     action.sa_handler = onTermination;

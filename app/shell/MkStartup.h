@@ -49,7 +49,6 @@ public:
     // The sheet and coordinate geometry chosen by the primary screen's exact size.
     static void initStyleSheet(QApplication &app);
     static void initStyleSheet(QApplication &app, const QSize &screen);
-    static QString styleSheetName(const QSize &screen);
     static void regType();
     static void regShape();
 

@@ -7,8 +7,10 @@
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkMarkDeviceMap.h"
+#include "MkOperatorNotice.h"
 #include "MkPowerShow.h"
 #include "MkSettingsManager.h"
+#include "MkTranslations.h"
 #include "MkWidgetAboutSet.h"
 #include "MkWidgetAssemblyLineSet.h"
 #include "MkWidgetEditor.h"
@@ -35,14 +37,6 @@ MK_LOGGING_CATEGORY(Z540)
 
 namespace {
 int s_previousPage = 1;
-
-const char *const TranslationFiles[] = {
-    ":/Translation/z540_zh.qm",
-    ":/Translation/MkDrawEngineLib_zh.qm",
-    ":/Translation/mkmarkdatamanager_zh.qm",
-    ":/Translation/mkqrcodelib_zh.qm",
-    ":/Translation/mkkeyboard_zh.qm",
-};
 
 void pushProgress(const QString &text)
 {
@@ -78,7 +72,10 @@ Z540::Z540(QWidget *parent)
     ui->buttonGroup->setId(ui->btnMarking, 0);
     ui->buttonGroup->setId(ui->btnSetings, 2);
     connect(ui->buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &Z540::on_ButtonGroup);
-    connect(editor(), &MkWidgetEditor::sigFilePathChanged, ui->labelFilePath, &QLabel::setText);
+    connect(editor(), &MkWidgetEditor::sigFilePathChanged, this, &Z540::showFilePath);
+    ui->labelNotice->installEventFilter(this);
+    connect(MkOperatorNotice::getInstance(), &MkOperatorNotice::posted, this, &Z540::showNotices);
+    showNotices();
 
     LoadFile();
     applyLanguageOfSettings();
@@ -246,18 +243,11 @@ void Z540::on_language(int index)
     if (index == 0) {
         if (translators[0])
             return;
-        for (int i = 0; i < 5; ++i) {
-            translators[i] = new QTranslator(this);
-            if (!translators[i]->load(QString::fromLatin1(TranslationFiles[i])))
-                qCWarning(lcMk) << "cannot load" << TranslationFiles[i];
-            QCoreApplication::installTranslator(translators[i]);
-        }
+        for (int i = 0; i < MkTranslations::Count; ++i)
+            translators[i] = MkTranslations::install(i, this);
     } else if (index == 1) {
-        for (QTranslator *&translator : translators) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-            translator = nullptr;
-        }
+        for (QTranslator *&translator : translators)
+            MkTranslations::remove(translator);
     }
 }
 
@@ -342,6 +332,47 @@ void Z540::changeEvent(QEvent *event)
             page->LoadPenParam();
     }
     ui->retranslateUi(this);
+    if (!filePath.isEmpty())
+        showFilePath(filePath);
+    showNotices();
+}
+
+bool Z540::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->labelNotice && event->type() == QEvent::MouseButtonRelease) {
+        if (!notices.isEmpty())
+            notices.removeFirst();
+        showNotices();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Z540::showFilePath(const QString &path)
+{
+    filePath = path;
+    QLabel *label = ui->labelFilePath;
+    if (path.isEmpty()) {
+        label->setText(QString());
+        label->setToolTip(QString());
+        return;
+    }
+    // A long path keeps its start and its file name.
+    const int room = label->contentsRect().width() - label->indent() - 12;
+    label->setText(label->fontMetrics().elidedText(path, Qt::ElideMiddle, qMax(room, 40)));
+    label->setToolTip(path);
+}
+
+void Z540::showNotices()
+{
+    notices << MkOperatorNotice::getInstance()->take();
+    notices.removeDuplicates();
+    // In place of the file name, one at a time, each until touched.
+    const bool any = !notices.isEmpty();
+    if (any)
+        ui->labelNotice->setText(notices.first() + QStringLiteral("  ") + tr("(touch to close)"));
+    ui->labelNotice->setVisible(any);
+    ui->labelFilePath->setVisible(!any);
 }
 
 void Z540::timerEvent(QTimerEvent *event)
@@ -363,11 +394,27 @@ void Z540::keyPressEvent(QKeyEvent *event)
 void Z540::resizeEvent(QResizeEvent *event)
 {
     qCDebug(lcMk) << "Z540::resizeEvent" << event->size() << event->oldSize();
+    QMainWindow::resizeEvent(event);
+    if (!filePath.isEmpty())
+        showFilePath(filePath);
+}
+
+void Z540::terminate()
+{
+    terminating = true;
+    close();
+    // A dialog open at that moment ends with the loops.
+    QCoreApplication::quit();
 }
 
 void Z540::closeEvent(QCloseEvent *event)
 {
-    askToSave();
+    if (terminating) {
+        saveDocument(true);
+    } else if (!askToSave()) {
+        event->ignore();
+        return;
+    }
     if (MkWidgetLogin::isLoggedIn()) {
         saveSettingsPage();
         markPage()->storeAssistFocus();
@@ -378,19 +425,35 @@ void Z540::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void Z540::askToSave()
+bool Z540::askToSave()
 {
     if (!MkSettingsManager::getInstance()->getSystemParam()->isAskSaveOnClose())
-        return;
+        return true;
     if (editor()->isEmpty() && markPageItems().isEmpty())
-        return;
+        return true;
     QMessageBox box(QMessageBox::Warning, QString(), tr("save file"), QMessageBox::NoButton);
     box.setWindowFlags(box.windowFlags() | Qt::FramelessWindowHint);
     QPushButton *save = box.addButton(tr("Save"), QMessageBox::YesRole);
     box.addButton(tr("Not save"), QMessageBox::NoRole);
     box.exec();
-    if (box.clickedButton() == save)
-        editor()->on_btnSaveFile_clicked();
+    return box.clickedButton() != save || saveDocument(false);
+}
+
+bool Z540::saveDocument(bool silently)
+{
+    // The editor saves its own scene: items on the mark page go there for
+    // the save and back after it, as after a mark.
+    const QList<MkAbstractGraphicsItem *> marking = markPageItems();
+    if (!marking.isEmpty())
+        editor()->restoreItems(marking);
+    bool saved = true;
+    if (silently)
+        editor()->savefile();
+    else
+        saved = editor()->saveDocument();
+    if (!marking.isEmpty())
+        setMarkPageItems(editor()->itemList());
+    return saved;
 }
 
 bool Z540::markPageIsBusy() const

@@ -2,6 +2,7 @@
 #define Z540_H
 
 #include "MkPermissionMap.h"
+#include "MkTranslations.h"
 
 #include <QMainWindow>
 
@@ -45,6 +46,11 @@ public:
     void on_ButtonGroup(int id);
     // 0 installs the five Chinese translators, 1 removes them.
     void on_language(int index);
+    // Ends the program as its shutdown button does, without the save
+    // question (SIGTERM, Ctrl+C): the settings and the page being edited are
+    // stored and a document with a file name is saved silently; an untitled
+    // document is not kept.
+    void terminate();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -52,6 +58,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void on_btnObjectList_clicked(bool checked);
@@ -65,7 +72,16 @@ private:
     void connectSettingsPages();
     void afterMark();
     void selectionChanged(bool selected);
-    void askToSave();
+    // False when the operator chose to save and the document was not saved:
+    // the window then stays open.
+    bool askToSave();
+    // Saves the document wherever its items are: silently to its own path,
+    // or as the editor's Save does; false when that was not saved.
+    bool saveDocument(bool silently);
+    void showFilePath(const QString &path);
+    // The notices posted for the operator, in the head bar in place of the
+    // file name, one at a time until touched.
+    void showNotices();
     void applyLanguageOfSettings();
     void applyCurrentPermissions();
 
@@ -80,10 +96,13 @@ private:
     MkWidgetMark *markPage() const;
 
     Ui::Z540Class *ui;
-    QTranslator *translators[5] = {};
+    QTranslator *translators[MkTranslations::Count] = {};
     int clockTimer = 0;
     int powerTimer = 0;
     MkPowerShow *power;
+    QString filePath;
+    QStringList notices;
+    bool terminating = false;
 };
 
 #endif // Z540_H

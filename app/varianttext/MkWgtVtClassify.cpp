@@ -56,9 +56,20 @@ void MkWgtVtClassify::refreshList()
     ui->listWidget->setCurrentRow(-1);
 }
 
-QTime MkWgtVtClassify::typedStart() const
+QTime MkWgtVtClassify::typedStart()
 {
-    return QTime(ui->hourEdit->text().toInt(), ui->minutesEdit->text().toInt(), 0);
+    // A field that holds no number (an empty one) means 0.
+    const int hour = ui->hourEdit->text().toInt();
+    const int minute = ui->minutesEdit->text().toInt();
+    if (hour < 0 || hour > 23) {
+        fail(tr("The hour must be from 0 to 23: shifts start from 00:00 to 23:59"));
+        return QTime();
+    }
+    if (minute < 0 || minute > 59) {
+        fail(tr("The minutes must be from 0 to 59: shifts start from 00:00 to 23:59"));
+        return QTime();
+    }
+    return QTime(hour, minute, 0);
 }
 
 void MkWgtVtClassify::fail(const QString &text)
@@ -75,7 +86,10 @@ void MkWgtVtClassify::on_AddBtn_clicked()
         fail(tr("Please enter content"));
         return;
     }
-    if (!shiftSource->addItem({typedStart(), name})) {
+    const QTime start = typedStart();
+    if (!start.isValid())
+        return;
+    if (!shiftSource->addItem({start, name})) {
         fail(tr("Time conflict,add failed"));
         return;
     }
@@ -99,7 +113,10 @@ void MkWgtVtClassify::on_ModifyBtn_clicked()
     if (!shiftSource || row < 0)
         return;
     const MkShiftsSource::Shifts selected = shiftSource->getItem(row);
-    const MkShiftsSource::Shifts typed{typedStart(), ui->contentEdit->toPlainText()};
+    const QTime start = typedStart();
+    if (!start.isValid())
+        return;
+    const MkShiftsSource::Shifts typed{start, ui->contentEdit->toPlainText()};
     if (typed.start == selected.start && typed.name == selected.name) {
         fail(tr("Content replay,modify falied"));
         return;

@@ -36,7 +36,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QTime typedStart() const;
+    // The start typed, or an invalid time after telling what is wrong.
+    QTime typedStart();
     void fail(const QString &text);
 
     Ui::MkWgtVtClassify *ui;

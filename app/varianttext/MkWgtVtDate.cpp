@@ -109,6 +109,11 @@ bool MkWgtVtDate::apply()
         setErrorString(tr("No date source to save"));
         return false;
     }
+    // Saving an empty list would leave every later date source without one.
+    if (dateSource->getVecDateTemplate().isEmpty()) {
+        setErrorString(tr("The date source has no template"));
+        return false;
+    }
     dateSource->saveFieldAndTemplate();
     return true;
 }

@@ -93,6 +93,11 @@ bool MkWgtVtTime::apply()
         setErrorString(tr("No time source to save"));
         return false;
     }
+    // Saving an empty list would leave every later time source without one.
+    if (timeSource->getListTimeTemplate().isEmpty()) {
+        setErrorString(tr("The time source has no template"));
+        return false;
+    }
     timeSource->saveTemplate();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "MkInputSource.h"
 #include "MkLineSource.h"
 #include "MkLogging.h"
+#include "MkPanelScreen.h"
 #include "MkSerialNumberSource.h"
 #include "MkSerialPortSource.h"
 #include "MkShiftsSource.h"
@@ -72,6 +73,8 @@ MkWidgetVariantText::MkWidgetVariantText(QWidget *parent)
         entry.first->setObjectName(entry.second);
         ui->srcEditStackedWidget->addWidget(entry.first);
     }
+    // A page larger than the screen scrolls.
+    MkPanelScreen::sizeToCurrentPage(ui->srcEditStackedWidget);
     ui->srcResultLabel->setText(QString());
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -123,6 +126,8 @@ void MkWidgetVariantText::forgetSource(MkAbstractDataSource *source)
 
 void MkWidgetVariantText::dropPending()
 {
+    editedEntry.clear();
+    editedRow = -1;
     if (pendingSource) {
         forgetSource(pendingSource);
         delete pendingSource;
@@ -255,13 +260,20 @@ void MkWidgetVariantText::on_btnEdit_clicked()
     if (index < 0)
         return;
     dropPending();
+    editedEntry = MkVariantText::saveEntry(*source);
+    editedRow = workingRow;
     ui->btnAddSrc->setEnabled(true);
     ui->btnCancel->setEnabled(true);
     ui->btnRemove->setEnabled(false);
     ui->stackedWidget->setCurrentIndex(1);
+    openEntry(source, index);
+}
+
+void MkWidgetVariantText::openEntry(MkAbstractDataSource *source, int index)
+{
     if (index == FilePage) {
         ui->srcEditStackedWidget->setCurrentIndex(FilePage);
-        filePage->setFileType(type == QLatin1String("Txt") ? 0 : 1);
+        filePage->setFileType(source->getType() == QLatin1String("Txt") ? 0 : 1);
         filePage->setIsEdit(true);
         filePage->setDialogParent(this);
         filePage->setSource(source);
@@ -269,6 +281,26 @@ void MkWidgetVariantText::on_btnEdit_clicked()
     }
     page(index)->setSource(source);
     ui->srcEditStackedWidget->setCurrentIndex(index);
+}
+
+void MkWidgetVariantText::restoreEntry()
+{
+    if (!variantText || editedRow < 0 || editedEntry.isEmpty())
+        return;
+    MkAbstractDataSource *restored = MkVariantText::loadEntry(editedEntry);
+    if (!restored) {
+        qCWarning(lcMk) << "the entry could not be put back as it was";
+        return;
+    }
+    MkAbstractDataSource *edited = variantText->replaceSource(editedRow, restored);
+    if (!edited) {
+        delete restored;
+        return;
+    }
+    forgetSource(edited);
+    delete edited;
+    openEntry(restored, pageOfType(restored->getType()));
+    refreshList();
 }
 
 void MkWidgetVariantText::on_btnUp_clicked()
@@ -308,11 +340,17 @@ void MkWidgetVariantText::on_btnAddSrc_clicked()
     MkWgtVtEdrAbstract *shown = page(index);
     applying = true;
     const bool applied = shown->apply();
-    applying = false;
     if (!applied) {
-        QMessageBox::information(nullptr, tr("Setting"), shown->errorString(), QMessageBox::Ok);
+        const QString error = shown->errorString();
+        // Nothing of a refused edit stays in an existing entry.
+        restoreEntry();
+        applying = false;
+        QMessageBox::information(nullptr, tr("Setting"), error, QMessageBox::Ok);
         return;
     }
+    applying = false;
+    editedEntry.clear();
+    editedRow = -1;
     if (index == FilePage && !filePage->getIsEdit()) {
         if (filePage->getFileType() != 0)
             pendingSource = filePage->getExcelSource();

@@ -19,8 +19,9 @@ class MkWidgetVariantText;
 // Composes the variable text of one text item: its sources in order, each
 // added, edited, moved or removed in place. The left buttons make a new
 // source and open its page; "ok" confirms the page shown, "cancel" drops a
-// new source. While the dialog exists, Return and Enter do nothing anywhere
-// in the program.
+// new source. An existing source is edited in place; when "ok" refuses the
+// edit, the entry is put back as it was before the edit. While the dialog
+// exists, Return and Enter do nothing anywhere in the program.
 class MkWidgetVariantText : public QDialog
 {
     Q_OBJECT
@@ -82,6 +83,10 @@ private:
     void dropPending();
     // Unbinds every page from a source about to be deleted.
     void forgetSource(MkAbstractDataSource *source);
+    // Binds the page of an existing entry's type to it.
+    void openEntry(MkAbstractDataSource *source, int index);
+    // Puts the edited entry back as it was when "Edit" opened it.
+    void restoreEntry();
     void refreshList();
     MkWgtVtEdrAbstract *page(int index) const;
 
@@ -91,6 +96,9 @@ private:
     QItemSelectionModel *selectionModel;
     int workingRow = 0;
     MkAbstractDataSource *pendingSource = nullptr;
+    // The entry "Edit" opened, as it was then (its stream entry), and its row.
+    QByteArray editedEntry;
+    int editedRow = -1;
     MkWgtVtEdrFixedText *fixedTextPage;
     MkWgtVtFile *filePage;
     // Set while a page's apply runs (a device may wait in the event loop):

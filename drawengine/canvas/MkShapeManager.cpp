@@ -8,6 +8,7 @@
 #include "MkItemModel.h"
 #include "MkLogging.h"
 #include "MkPointSort.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkShapeBase.h"
 #include "MkVariantTextManager.h"
 
@@ -371,6 +372,9 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
 
 bool MkShapeManager::check(QDataStream &stream)
 {
+    // Records only: the load that follows attaches the devices and opens the
+    // files, once.
+    const MkRecordsOnlyScope recordsOnly;
     checkOnly = true;
     const bool loads = load(stream);
     checkOnly = false;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <limits>
+
 MkVerticalAxis::MkVerticalAxis(QWidget *parent)
     : MkAbstractAxis(parent)
 {
@@ -19,12 +21,18 @@ void MkVerticalAxis::paintEvent(QPaintEvent *)
     if (!ticks(height(), t))
         return;
     const QFontMetrics metrics(painter.font());
+    // A label that would run into the one before it is left out.
+    int labelsEnd = std::numeric_limits<int>::min();
     for (qint64 i = t.first; i <= t.last; ++i) {
         const int y = static_cast<int>(t.pos(i));
         if (i % 10 == 0) {
             painter.drawLine(10, y, w1, y);
             // Scene y grows downwards; the label counts upwards.
             const QString label = QString::number(-i / t.step, 'g', 6);
+            const int half = metrics.horizontalAdvance(label) / 2;
+            if (y - half <= labelsEnd)
+                continue;
+            labelsEnd = y + half;
             const QPoint at(9, static_cast<int>(t.pos(i) + metrics.horizontalAdvance(label) * 0.5));
             painter.translate(at);
             painter.rotate(-90);

@@ -1,5 +1,7 @@
 #include "MkXlsxDocument.h"
 
+#include "MkXlsxNumberFormats.h"
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -149,12 +151,20 @@ struct SheetEntry
     QString relationId;
 };
 
-bool readWorkbook(const QByteArray &bytes, const QString &part, QList<SheetEntry> &sheets, QString &error)
+bool readWorkbook(const QByteArray &bytes, const QString &part, QList<SheetEntry> &sheets, bool &date1904,
+                  QString &error)
 {
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (!xml.isStartElement() || xml.name() != QLatin1String("sheet"))
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("workbookPr")) {
+            const QStringRef value = xml.attributes().value(QLatin1String("date1904"));
+            date1904 = value == QLatin1String("1") || value == QLatin1String("true");
+            continue;
+        }
+        if (xml.name() != QLatin1String("sheet"))
             continue;
         SheetEntry entry;
         const QXmlStreamAttributes attributes = xml.attributes();
@@ -169,33 +179,76 @@ bool readWorkbook(const QByteArray &bytes, const QString &part, QList<SheetEntry
     return finish(xml, part, error);
 }
 
-// "B12" gives column 2 and row 12.
+// "B12" gives column 2 and row 12; both stay as they were when the
+// reference is not one.
 bool parseReference(const QStringRef &reference, int &row, int &column)
 {
     int i = 0;
-    column = 0;
+    int c = 0;
     while (i < reference.size() && reference.at(i) >= QLatin1Char('A') && reference.at(i) <= QLatin1Char('Z')
            && i < 3) {
-        column = column * 26 + (reference.at(i).unicode() - 'A' + 1);
+        c = c * 26 + (reference.at(i).unicode() - 'A' + 1);
         ++i;
     }
     if (i == 0 || i == reference.size())
         return false;
     bool ok = false;
-    row = reference.mid(i).toInt(&ok);
-    return ok && row >= 1 && row <= kMaxRow && column >= 1 && column <= kMaxColumn;
+    const int r = reference.mid(i).toInt(&ok);
+    if (!ok || r < 1 || r > kMaxRow || c < 1 || c > kMaxColumn)
+        return false;
+    row = r;
+    column = c;
+    return true;
 }
 
-bool readSheet(const QByteArray &bytes, const QString &part, const QStringList &shared, MkXlsxWorksheet &sheet,
-               QString &error)
+// Cells that cannot be read: each stays empty, and the sheet reports how
+// many there were and the first of them.
+struct BadCells
+{
+    int count = 0;
+    QString first;
+
+    void add(int row, int column, const QString &why)
+    {
+        if (count++ == 0)
+            first = (row > 0 && column > 0 ? QStringLiteral("row %1, column %2: ").arg(row).arg(column) : QString())
+                    + why;
+    }
+};
+
+// The text of one cell from its type, style and value as written.
+QString cellText(const QString &type, int style, const QString &value, bool isFormula, const QStringList &shared,
+                 const MkXlsxNumberFormats &formats, bool &ok)
+{
+    ok = true;
+    // A formula without a cached value shows nothing yet.
+    if (isFormula && value.isEmpty())
+        return QString();
+    if (type == QLatin1String("s")) {
+        bool isIndex = false;
+        const int index = value.trimmed().toInt(&isIndex);
+        ok = isIndex && index >= 0 && index < shared.size();
+        return ok ? shared.at(index) : QString();
+    }
+    if (type == QLatin1String("b"))
+        return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == QLatin1String("d"))
+        return formats.isoDateText(value, style);
+    if (type.isEmpty() || type == QLatin1String("n")) {
+        const double number = value.trimmed().toDouble(&ok);
+        return ok ? formats.text(number, style) : QString();
+    }
+    // Inline and formula strings, and errors, as written.
+    return value;
+}
+
+bool readSheet(const QByteArray &bytes, const QString &part, const QStringList &shared,
+               const MkXlsxNumberFormats &formats, MkXlsxWorksheet &sheet, QString &error)
 {
     QXmlStreamReader xml(bytes);
+    BadCells bad;
     int row = 0;
     int column = 0;
-    auto fail = [&](const QString &why) {
-        error = QStringLiteral("part %1: %2").arg(part, why);
-        return false;
-    };
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -203,9 +256,11 @@ bool readSheet(const QByteArray &bytes, const QString &part, const QStringList &
         if (xml.name() == QLatin1String("row")) {
             const QStringRef r = xml.attributes().value(QLatin1String("r"));
             bool ok = true;
-            row = r.isEmpty() ? row + 1 : r.toInt(&ok);
-            if (!ok || row < 1 || row > kMaxRow)
-                return fail(QStringLiteral("row number out of range"));
+            const int number = r.isEmpty() ? row + 1 : r.toInt(&ok);
+            // Cells of a row without a usable number need their own references.
+            row = ok && number >= 1 && number <= kMaxRow ? number : 0;
+            if (row == 0)
+                bad.add(0, 0, QStringLiteral("row number %1 out of range").arg(r.toString()));
             column = 0;
             continue;
         }
@@ -214,17 +269,21 @@ bool readSheet(const QByteArray &bytes, const QString &part, const QStringList &
 
         const QXmlStreamAttributes attributes = xml.attributes();
         const QStringRef reference = attributes.value(QLatin1String("r"));
+        bool placed = true;
         if (reference.isEmpty()) {
             // A cell without a reference follows the one before it.
-            if (row < 1 || ++column > kMaxColumn)
-                return fail(QStringLiteral("cell outside the sheet"));
+            placed = row >= 1 && ++column <= kMaxColumn;
         } else if (!parseReference(reference, row, column)) {
-            return fail(QStringLiteral("cell reference %1 invalid").arg(reference.toString()));
+            placed = false;
         }
         const QString type = attributes.value(QLatin1String("t")).toString();
+        bool styleOk = true;
+        const QStringRef styleText = attributes.value(QLatin1String("s"));
+        const int style = styleText.isEmpty() ? 0 : styleText.toInt(&styleOk);
 
         QString value;
         bool hasValue = false;
+        bool isFormula = false;
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isEndElement() && xml.name() == QLatin1String("c"))
@@ -237,32 +296,34 @@ bool readSheet(const QByteArray &bytes, const QString &part, const QStringList &
             } else if (xml.name() == QLatin1String("is")) {
                 value = readStringItem(xml);
                 hasValue = true;
+            } else if (xml.name() == QLatin1String("f")) {
+                isFormula = true;
+                xml.skipCurrentElement();
             } else {
                 xml.skipCurrentElement();
             }
         }
-        if (xml.hasError() || !hasValue)
+        if (xml.hasError())
+            break;
+        if (!placed) {
+            bad.add(0, 0, QStringLiteral("cell reference %1 invalid").arg(reference.toString()));
             continue;
-
-        if (type == QLatin1String("s")) {
-            bool ok = false;
-            const int index = value.trimmed().toInt(&ok);
-            if (!ok || index < 0 || index >= shared.size())
-                return fail(QStringLiteral("shared string %1 out of range").arg(value));
-            sheet.setCell(row, column, shared.at(index));
-        } else if (type == QLatin1String("b")) {
-            sheet.setCell(row, column, value.trimmed() == QLatin1String("1"));
-        } else if (type.isEmpty() || type == QLatin1String("n")) {
-            bool ok = false;
-            const double number = value.trimmed().toDouble(&ok);
-            if (!ok)
-                return fail(QStringLiteral("number %1 invalid").arg(value));
-            sheet.setCell(row, column, number);
-        } else {
-            // Inline and formula strings, errors and dates as written.
-            sheet.setCell(row, column, value);
         }
+        if (!hasValue && !isFormula)
+            continue;
+        bool ok = styleOk;
+        QString text = cellText(type, styleOk ? style : 0, value, isFormula, shared, formats, ok);
+        if (!ok) {
+            bad.add(row, column, QStringLiteral("value \"%1\" of type \"%2\" unreadable").arg(value.left(40), type));
+            text.clear();
+        }
+        sheet.setCell(row, column, text);
     }
+    if (bad.count > 0)
+        qCWarning(lcXlsx).noquote() << QStringLiteral("sheet \"%1\": %2 cells unreadable, left empty; first: %3")
+                                           .arg(sheet.name())
+                                           .arg(bad.count)
+                                           .arg(bad.first);
     return finish(xml, part, error);
 }
 } // namespace
@@ -333,7 +394,9 @@ bool MkXlsxDocument::load(QIODevice *device)
     }
 
     QList<SheetEntry> entries;
-    if (!readPart(zip, workbookPart, bytes, budget, m_error) || !readWorkbook(bytes, workbookPart, entries, m_error))
+    bool date1904 = false;
+    if (!readPart(zip, workbookPart, bytes, budget, m_error)
+        || !readWorkbook(bytes, workbookPart, entries, date1904, m_error))
         return false;
     relationships.clear();
     const QString workbookRels = relsOf(workbookPart);
@@ -343,12 +406,19 @@ bool MkXlsxDocument::load(QIODevice *device)
 
     const QString folder = folderOf(workbookPart);
     QStringList shared;
+    MkXlsxNumberFormats formats;
+    formats.setDate1904(date1904);
     for (const Relationship &relationship : qAsConst(relationships)) {
-        if (!relationship.type.endsWith(QLatin1String("/sharedStrings")))
-            continue;
         const QString part = resolve(folder, relationship.target);
-        if (!readPart(zip, part, bytes, budget, m_error) || !readSharedStrings(bytes, part, shared, m_error))
-            return false;
+        if (relationship.type.endsWith(QLatin1String("/sharedStrings"))) {
+            if (!readPart(zip, part, bytes, budget, m_error) || !readSharedStrings(bytes, part, shared, m_error))
+                return false;
+        } else if (relationship.type.endsWith(QLatin1String("/styles"))) {
+            // Without its styles a workbook still reads: numbers plainly.
+            QString why;
+            if (!readPart(zip, part, bytes, budget, why) || !formats.readStyles(bytes, why))
+                qCWarning(lcXlsx) << "cell formats not read, numbers shown plainly:" << why;
+        }
     }
 
     QSet<QString> sheetParts;
@@ -368,7 +438,7 @@ bool MkXlsxDocument::load(QIODevice *device)
         }
         sheetParts.insert(part);
         MkXlsxWorksheet sheet(entry.name);
-        if (!readPart(zip, part, bytes, budget, m_error) || !readSheet(bytes, part, shared, sheet, m_error))
+        if (!readPart(zip, part, bytes, budget, m_error) || !readSheet(bytes, part, shared, formats, sheet, m_error))
             return false;
         m_sheets.append(sheet);
     }

@@ -9,11 +9,15 @@
 class QIODevice;
 
 // A workbook (.xlsx) read whole from an open device: its sheets in workbook
-// order with their cell values. Nothing in the file is trusted: a damaged
-// zip, a missing part, malformed XML, a shared string index out of range, a
-// part larger than maxPartBytes unpacked, parts adding up to more than
+// order with the text each cell shows (MkXlsxNumberFormats: numbers, dates
+// by their cell's format, formulas by their cached value). Nothing in the
+// file is trusted: a damaged zip, a missing part, malformed XML, a part
+// larger than maxPartBytes unpacked, parts adding up to more than
 // maxWorkbookBytes, or two sheets naming one part leave the document
-// unloaded, with a warning.
+// unloaded, with a warning. A cell that cannot be read (a shared string
+// out of range, a number that is none, a reference outside the sheet)
+// stays empty, with one warning per sheet; damaged cell formats show
+// numbers plainly.
 class MkXlsxDocument
 {
 public:

@@ -25,14 +25,14 @@ bool MkXlsxWorksheet::hasCell(int row, int column) const
     return m_cells.contains(keyOf(row, column));
 }
 
-QVariant MkXlsxWorksheet::read(int row, int column) const
+QString MkXlsxWorksheet::text(int row, int column) const
 {
     return m_cells.value(keyOf(row, column));
 }
 
-void MkXlsxWorksheet::setCell(int row, int column, const QVariant &value)
+void MkXlsxWorksheet::setCell(int row, int column, const QString &text)
 {
-    m_cells.insert(keyOf(row, column), value);
+    m_cells.insert(keyOf(row, column), text);
     m_lastRow = qMax(m_lastRow, row);
     m_lastColumn = qMax(m_lastColumn, column);
 }

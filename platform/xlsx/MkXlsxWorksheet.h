@@ -3,10 +3,9 @@
 
 #include <QHash>
 #include <QString>
-#include <QVariant>
 
-// The cells of one worksheet of a workbook, rows and columns counted from 1.
-// Values are strings, doubles or booleans.
+// The cells of one worksheet of a workbook, rows and columns counted from 1,
+// each as the text a spreadsheet shows for it.
 class MkXlsxWorksheet
 {
 public:
@@ -17,16 +16,16 @@ public:
     int lastRow() const;
     int lastColumn() const;
     bool hasCell(int row, int column) const;
-    // An invalid QVariant where no cell is.
-    QVariant read(int row, int column) const;
+    // An empty text where no cell is.
+    QString text(int row, int column) const;
 
-    void setCell(int row, int column, const QVariant &value);
+    void setCell(int row, int column, const QString &text);
 
 private:
     static quint64 keyOf(int row, int column);
 
     QString m_name;
-    QHash<quint64, QVariant> m_cells;
+    QHash<quint64, QString> m_cells;
     int m_lastRow = 0;
     int m_lastColumn = 0;
 };

@@ -84,4 +84,23 @@
         <translation>加载参数范围</translation>
     </message>
 </context>
+<context>
+    <name>MkSettingsManager</name>
+    <message>
+        <source>%1 cannot be read (%2): the settings in use stay.</source>
+        <translation>无法读取 %1（%2）：继续使用当前设置。</translation>
+    </message>
+    <message>
+        <source>%1 was damaged: the factory settings are in use (kept as %1.bad).</source>
+        <translation>%1 已损坏：正在使用出厂设置（原文件保存为 %1.bad）。</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: the user name cannot name a file.</source>
+        <translation>设置未保存：该用户名不能用作文件名。</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: %1.</source>
+        <translation>设置未保存：%1。</translation>
+    </message>
+</context>
 </TS>

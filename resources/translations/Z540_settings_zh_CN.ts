@@ -69,6 +69,25 @@
     </message>
 </context>
 <context>
+    <name>MkRangeCheck</name>
+    <message>
+        <source>Not saved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>These values are outside their range and were not saved:</source>
+        <translation>以下数值超出范围，未保存：</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 (allowed %3)</source>
+        <translation>%1：%2（允许 %3）</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetAboutSet</name>
     <message>
         <source>MkWidgetAboutSet</source>
@@ -475,6 +494,14 @@
         <translation>取消</translation>
     </message>
     <message>
+        <source>Import failed</source>
+        <translation>导入失败</translation>
+    </message>
+    <message>
+        <source>Import failed: %1</source>
+        <translation>导入失败：%1</translation>
+    </message>
+    <message>
         <source> success ! </source>
         <translation> 成功！</translation>
     </message>
@@ -627,6 +654,14 @@
     <message>
         <source>Correction failure</source>
         <translation>校正失败</translation>
+    </message>
+    <message>
+        <source>Ratio correction</source>
+        <translation>比例校正</translation>
+    </message>
+    <message>
+        <source>The ratio %1 is outside its range (%2) and was not taken.</source>
+        <translation>比例 %1 超出范围（%2），未采用。</translation>
     </message>
     <message>
         <source>Import</source>

@@ -408,6 +408,10 @@
 <context>
     <name>Z540</name>
     <message>
+        <source>(touch to close)</source>
+        <translation>（触摸关闭）</translation>
+    </message>
+    <message>
         <location filename="../../app/shell/Z540.cpp" line="+155"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
@@ -499,6 +503,13 @@
         <location line="+7"/>
         <source>&amp;Property</source>
         <translation>属性(&amp;P)</translation>
+    </message>
+</context>
+<context>
+    <name>MkStartup</name>
+    <message>
+        <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
+        <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
 </context>
 </TS>

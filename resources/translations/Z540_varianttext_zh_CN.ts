@@ -49,7 +49,17 @@
         <translation>修改</translation>
     </message>
     <message>
-        <location filename="../../app/varianttext/MkWgtVtClassify.cpp" line="+66"/>
+        <location filename="../../app/varianttext/MkWgtVtClassify.cpp" line="+65"/>
+        <source>The hour must be from 0 to 23: shifts start from 00:00 to 23:59</source>
+        <translation>小时必须在 0 至 23 之间：班次开始时间为 00:00 至 23:59</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The minutes must be from 0 to 59: shifts start from 00:00 to 23:59</source>
+        <translation>分钟必须在 0 至 59 之间：班次开始时间为 00:00 至 23:59</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Operation failed</source>
         <translation>操作失败</translation>
     </message>
@@ -59,12 +69,12 @@
         <translation>请输入内容</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+7"/>
         <source>Time conflict,add failed</source>
         <translation>时间冲突，添加失败</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+28"/>
         <source>Content replay,modify falied</source>
         <translation>内容重复，修改失败</translation>
     </message>
@@ -242,6 +252,11 @@
         <location line="+72"/>
         <source>No date source to save</source>
         <translation>没有可保存的日期源</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The date source has no template</source>
+        <translation>日期源没有模板</translation>
     </message>
 </context>
 <context>
@@ -662,6 +677,11 @@
         <source>No time source to save</source>
         <translation>没有可保存的时间源</translation>
     </message>
+    <message>
+        <location line="+5"/>
+        <source>The time source has no template</source>
+        <translation>时间源没有模板</translation>
+    </message>
 </context>
 <context>
     <name>MkWgtVtUdp</name>
@@ -824,7 +844,7 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+313"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+345"/>
         <source>Setting</source>
         <translation>设置</translation>
     </message>

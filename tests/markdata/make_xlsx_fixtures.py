@@ -2,7 +2,12 @@
 """Writes the spreadsheet fixtures of the file-source tests into a folder.
 
 sources.xlsx comes from a real writer (openpyxl): two sheets, a heading row
-and ten rows of numbers, texts, Chinese and one empty cell. handmade.xlsx is
+and ten rows of numbers, texts, Chinese and one empty cell. cells.xlsx, also
+from openpyxl, holds one value per row of column B, with what a spreadsheet
+shows for it in column A: large whole numbers, decimals, dates and times in
+several formats, formulas (which openpyxl writes without a cached value) and
+a boolean; cells1904.xlsx holds one date in a workbook that counts dates
+from 1904. handmade.xlsx is
 put together with zipfile and holds what openpyxl does not write: inline
 strings, rich-text runs, a phonetic run, a formula string, a boolean and
 cells without a reference. Both are written with fixed timestamps so that
@@ -29,12 +34,23 @@ def repack(data, path):
             target.writestr(info, source.read(name))
 
 
-def write_sources(path):
+def new_book():
     import openpyxl
 
     book = openpyxl.Workbook()
     book.properties.created = FIXED
     book.properties.modified = FIXED
+    return book
+
+
+def save_book(book, path):
+    buffer = io.BytesIO()
+    book.save(buffer)
+    repack(buffer.getvalue(), path)
+
+
+def write_sources(path):
+    book = new_book()
     parts = book.active
     parts.title = "Parts"
     parts.append(["Serial", "Count", "Ratio", "Name"])
@@ -45,9 +61,53 @@ def write_sources(path):
     lots.append(["Lot", "Line"])
     lots.append(["L-A", "一号线"])
     lots.append(["L-B", "二号线"])
-    buffer = io.BytesIO()
-    book.save(buffer)
-    repack(buffer.getvalue(), path)
+    save_book(book, path)
+
+
+# What each value of cells.xlsx shows, its number format (None: General).
+CELLS = [
+    ("1000000", 1000000, None),
+    ("20000000", 20000000, None),
+    ("123456789012", 123456789012, None),
+    ("-42", -42, None),
+    ("0.1", 0.1, None),
+    ("0.3333333333333333", 1 / 3, None),
+    ("2.5", 2.5, "0.00"),
+    ("0.0000001", 1e-7, None),
+    ("0", 0, None),
+    ("2024-05-07", datetime.date(2024, 5, 7), None),
+    ("2024-05-07 13:04:05", datetime.datetime(2024, 5, 7, 13, 4, 5), None),
+    ("09:30:00", datetime.time(9, 30), None),
+    ("2024-05-07", 45419, 'yyyy"年"m"月"d"日"'),
+    ("36:00:00", 1.5, "[h]:mm:ss"),
+    ("2024-05-07 12:00:00", 45419.5, "mm-dd-yy h:mm AM/PM"),
+    ("1900-01-01", 1, "yyyy-mm-dd"),
+    ("45419", 45419, "0"),
+    ("", "=B1*2", None),
+    ("", "=SUM(B1:B2)", "yyyy-mm-dd"),
+    ("TRUE", True, None),
+    ("text", "text", None),
+]
+
+
+def write_cells(path):
+    from openpyxl.utils.datetime import CALENDAR_MAC_1904
+
+    book = new_book()
+    sheet = book.active
+    sheet.title = "Cells"
+    for row, (shown, value, number_format) in enumerate(CELLS, start=1):
+        sheet.cell(row=row, column=1, value=shown)
+        cell = sheet.cell(row=row, column=2, value=value)
+        if number_format:
+            cell.number_format = number_format
+    save_book(book, path)
+
+    mac = new_book()
+    mac.epoch = CALENDAR_MAC_1904
+    mac.active.title = "Mac"
+    mac.active.append(["2024-05-07", datetime.date(2024, 5, 7)])
+    save_book(mac, path.replace("cells.xlsx", "cells1904.xlsx"))
 
 
 HANDMADE = {
@@ -115,6 +175,7 @@ def main():
         return 2
     folder = sys.argv[1]
     write_sources(os.path.join(folder, "sources.xlsx"))
+    write_cells(os.path.join(folder, "cells.xlsx"))
     write_handmade(os.path.join(folder, "handmade.xlsx"))
     return 0
 

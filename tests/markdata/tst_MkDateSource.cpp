@@ -226,17 +226,33 @@ private slots:
         QCOMPARE(third.getQmapField().size(), 19);
     }
 
-    void damagedFileIsNotUsedNorOverwritten()
+    // A damaged file, or one without templates, is kept as "date.bad" for
+    // whoever can mend it, and the factory templates come back.
+    void damagedFileIsKeptAndTheFactoryTemplatesComeBack_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("impossible count") << QByteArray::fromHex("7fffffff00000001");
+        QTest::newRow("no template") << QByteArray::fromHex("00000000" "00000000");
+    }
+
+    void damagedFileIsKeptAndTheFactoryTemplatesComeBack()
+    {
+        QFETCH(QByteArray, bytes);
+        {
+            MkDateSource factory;
+            QVERIFY(!factory.getVecDateTemplate().isEmpty());
+        }
+        const QByteArray factoryBytes = fileBytes(dateFile());
         QFile file(dateFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromHex("7fffffff00000001"));
+        file.write(bytes);
         file.close();
 
         MkDateSource source;
-        QCOMPARE(source.getVecDateTemplate().size(), 0);
-        QCOMPARE(source.getNext(), QString());
-        QCOMPARE(fileBytes(dateFile()), QByteArray::fromHex("7fffffff00000001"));
+        QCOMPARE(source.getVecDateTemplate().size(), 8);
+        QVERIFY(!source.getNext().isEmpty());
+        QCOMPARE(fileBytes(dateFile() + QStringLiteral(".bad")), bytes);
+        QCOMPARE(fileBytes(dateFile()), factoryBytes);
     }
 
     void recordKeepsItsOwnTemplates()

@@ -1,4 +1,5 @@
 #include "MkExcelSource.h"
+#include "MkMessageLog.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkTxtSource.h"
 
@@ -38,6 +39,14 @@ QStringList updates(MkAbstractDataSource &source, int count)
     for (int i = 0; i < count; ++i)
         values << source.update();
     return values;
+}
+
+int linesStartingWith(const MkMessageLog &log, const QString &start)
+{
+    int count = 0;
+    for (const QString &line : log.all())
+        count += line.startsWith(start);
+    return count;
 }
 
 QStringList numberedLines(const QString &prefix, int from, int to)
@@ -134,6 +143,31 @@ private slots:
         QVERIFY(!source.setFileName(fifo)); // would block, and is no file
         QVERIFY(!source.getIsOpen());
         QCOMPARE(source.getNext(), QString());
+    }
+
+    // A line longer than maxLineChars is cut there, however long the file
+    // is without a line end; one log line tells of it for the file.
+    void longLinesAreCut()
+    {
+        const int max = MkTxtSource::maxLineChars;
+        const QByteArray chinese = QString::fromUtf8("中").toUtf8();
+        QByteArray bytes = QByteArray(max + 10, 'a') + "\n" + chinese.repeated(max + 1) + "\nshort\n"
+                           + QByteArray(3 * 1024 * 1024, 'z');
+        const QString path = writeFile(QStringLiteral("long.txt"), bytes);
+        MkMessageLog log;
+        MkTxtSource source;
+        source.setBufNum(2);
+        QVERIFY(source.setFileName(path));
+        const QStringList values = updates(source, 4);
+        QCOMPARE(values.at(0), QString(max, QLatin1Char('a')));
+        QCOMPARE(values.at(1), QString::fromUtf8("中").repeated(max));
+        QCOMPARE(values.at(2), QStringLiteral("short"));
+        QCOMPARE(values.at(3), QString(max, QLatin1Char('z')));
+        QCOMPARE(linesStartingWith(log, QStringLiteral("Z540.LogMkTxtSource: lines longer than")), 1);
+
+        // Stepping over lines reads them in pieces too.
+        std::unique_ptr<MkAbstractDataSource> copy(source.clone());
+        QCOMPARE(copy->update(), QString());
     }
 
     void readAheadFetchesTheBufferSizeAtATime()
@@ -296,10 +330,57 @@ private slots:
         QCOMPARE(source.getSheetNameList(), QStringList({"Second", "First"}));
         QCOMPARE(source.getColList(), QStringList({"inline", "rich text", "3", "", ""}));
         QCOMPARE(source.getValue(2, 1), QStringLiteral("formula"));
-        QCOMPARE(source.getValue(2, 2), QStringLiteral("true"));
+        QCOMPARE(source.getValue(2, 2), QStringLiteral("TRUE"));
         QCOMPARE(source.getValue(2, 5), QStringLiteral("0.25"));
         QCOMPARE(source.getValue(4, 3), QStringLiteral("ab"));
         QCOMPARE(source.getValue(9, 1), QString());
+    }
+
+    void spreadsheetCellsReadAsShown()
+    {
+        MkExcelSource source;
+        QVERIFY(source.setFileName(fixtureFolders.first() + QStringLiteral("/cells.xlsx")));
+        source.setColIndex(2);
+        QCOMPARE(updates(source, 3), QStringList({"1000000", "20000000", "123456789012"}));
+        source.setCurrent(10);
+        QCOMPARE(source.update(), QStringLiteral("2024-05-07"));
+    }
+
+    // A workbook is read once while sources hold it: copies (a 3 x 3 array
+    // of a text) and sources opening the unchanged file share it; a changed
+    // file is read again.
+    void aWorkbookIsReadOncePerFile()
+    {
+        const QString path = folder.filePath(QStringLiteral("shared.xlsx"));
+        QVERIFY(QFile::copy(fixtureFolders.first() + QStringLiteral("/sources.xlsx"), path));
+        const QString read = QStringLiteral("Z540.LogMkExcelSource: workbook read:");
+        MkMessageLog log;
+        auto source = std::make_unique<MkExcelSource>();
+        QVERIFY(source->setFileName(path));
+        source->setColIndex(2);
+        source->update();
+        std::vector<std::unique_ptr<MkAbstractDataSource>> copies;
+        for (int i = 0; i < 9; ++i)
+            copies.emplace_back(source->clone());
+        MkExcelSource other;
+        QVERIFY(other.setFileName(path));
+        QCOMPARE(linesStartingWith(log, read), 1);
+        QCOMPARE(copies.back()->update(), QStringLiteral("1")); // row 2, as the source it copies
+        QCOMPARE(other.getSheetNameList(), QStringList({"Parts", "Lots"}));
+
+        // Rewritten: the next source reads it anew, those before keep theirs.
+        QFile::remove(path);
+        QVERIFY(QFile::copy(fixtureFolders.first() + QStringLiteral("/cells.xlsx"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile touched(path);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        touched.close();
+        MkExcelSource later;
+        QVERIFY(later.setFileName(path));
+        QCOMPARE(linesStartingWith(log, read), 2);
+        QCOMPARE(later.getSheetNameList(), QStringList({"Cells"}));
+        QCOMPARE(copies.front()->update(), QStringLiteral("1"));
     }
 
     void damagedWorkbooksAreNotOpened()

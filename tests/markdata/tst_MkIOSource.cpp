@@ -6,8 +6,8 @@
 #include <QDataStream>
 #include <QtTest>
 
-// Framing, field splitting, queue bounds and the stored record of the device
-// sources, on sources that hold no device.
+// Framing through the source's own cutter, field splitting, queue bounds and
+// the stored record of the device sources, on sources that hold no device.
 namespace {
 const QString STX(QChar(0x02));
 const QString ETX(QChar(0x03));
@@ -38,7 +38,8 @@ int s_warnings = 0;
 QtMessageHandler s_previous = nullptr;
 void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type == QtWarningMsg && QByteArray(context.category) == "Z540.LogMkIOSource")
+    const QByteArray category(context.category);
+    if (type == QtWarningMsg && (category == "Z540.LogMkIOSource" || category == "Z540.LogMkFrameCutter"))
         ++s_warnings;
     else
         s_previous(type, context, text);
@@ -63,7 +64,8 @@ private slots:
         QTest::newRow("end without start") << QStringList{"A" + ETX} << QStringList{};
         QTest::newRow("pending dropped by new start")
             << QStringList{STX + "AB", framed("C")} << QStringList{"C"};
-        QTest::newRow("start at the end keeps nothing") << QStringList{"x" + STX, "A" + ETX} << QStringList{};
+        QTest::newRow("start at the end of a read") << QStringList{"x" + STX, "A" + ETX} << QStringList{"A"};
+        QTest::newRow("blank at the end of a read") << QStringList{STX + "LOT ", "12" + ETX} << QStringList{"LOT 12"};
         QTest::newRow("empty frame") << QStringList{STX + ETX} << QStringList{""};
         QTest::newRow("middle read without markers joins")
             << QStringList{STX + "A", "B", "C" + ETX} << QStringList{"ABC"};

@@ -1,9 +1,15 @@
 #include "MkPseudoTerminal.h"
 #include "MkSerialPortSource.h"
 
+#include "MkTextEncoding.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <time.h>
 
 // The serial source on pseudo-terminals: the device writes on the master
 // side, the source opens the slave side as its port.
@@ -20,6 +26,27 @@ struct Terminal : MkPseudoTerminal
 
 const QByteArray STX("\x02");
 const QByteArray ETX("\x03");
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A port name that stays while the device behind it changes, as
+// /dev/serial/by-id/... does when an adapter is plugged in again.
+struct PortLink
+{
+    QTemporaryDir dir;
+    QString name = dir.filePath(QStringLiteral("ttyUSB-link"));
+
+    bool pointAt(const QString &device)
+    {
+        QFile::remove(name);
+        return QFile::link(device, name);
+    }
+};
 } // namespace
 
 class tst_MkSerialPortSource : public QObject
@@ -38,6 +65,67 @@ private slots:
         QTRY_COMPARE(source.getDataNum(), 1);
         QCOMPARE(source.update(), QStringLiteral("AB"));
         QCOMPARE(device.read(2), QByteArray("ok"));
+    }
+
+    // A 9600-baud line delivers a byte at a time: every frame still
+    // arrives whole, blanks and Chinese included.
+    void framesSentAByteAtATimeArriveWhole()
+    {
+        Terminal device;
+        MkSerialPortSource source(device.settings());
+        QVERIFY(source.initSerialPort());
+        QStringList sent;
+        for (int i = 0; i < 20; ++i) {
+            const QString value = QStringLiteral("LOT %1 ").arg(i) + QString::fromUtf8("批号");
+            sent.append(value);
+            for (char byte : STX + MkTextEncoding::toLocal8Bit(value) + ETX + "\r\n") {
+                device.write(QByteArray(1, byte));
+                QTest::qWait(2);
+            }
+        }
+        QTRY_COMPARE(source.getDataNum(), 20);
+        QStringList received;
+        for (int i = 0; i < 20; ++i)
+            received.append(source.update());
+        QCOMPARE(received, sent);
+        QCOMPARE(device.read(40), QByteArray("ok").repeated(20));
+    }
+
+    // An unplugged device: the port is closed at once, the event loop is
+    // left alone, the error says so, a new source is told it failed, and the
+    // port opens again when the device is back.
+    void aPortThatGoesAwayIsOpenedAgain()
+    {
+        PortLink link;
+        auto device = std::make_unique<Terminal>();
+        QVERIFY(link.pointAt(device->name));
+        MkSerialPortSource::Settings settings;
+        settings.portName = link.name;
+        MkSerialPortSource source(settings);
+        QVERIFY(source.initSerialPort());
+        device->write(STX + "1" + ETX);
+        QTRY_COMPARE(source.getDataNum(), 1);
+
+        device->hangUp();
+        QTRY_VERIFY(!source.isOpen());
+        QCOMPARE(source.getErrorString(), QStringLiteral("Open fail ") + link.name);
+        const double before = processCpuSeconds();
+        QTest::qWait(2000);
+        QVERIFY2(processCpuSeconds() - before < 0.1, "the event loop spins on a closed port");
+
+        MkSerialPortSource late(settings);
+        QVERIFY(!late.initSerialPort());
+        QCOMPARE(late.getErrorString(), QStringLiteral("Open fail ") + link.name);
+        QVERIFY(source.getIsReadData());
+
+        auto again = std::make_unique<Terminal>();
+        QVERIFY(link.pointAt(again->name));
+        QTRY_VERIFY_WITH_TIMEOUT(source.isOpen(), 5000);
+        QCOMPARE(source.getErrorString(), QString());
+        again->write(STX + "2" + ETX);
+        QTRY_COMPARE(source.getDataNum(), 2);
+        QCOMPARE(source.update(), QStringLiteral("1"));
+        QCOMPARE(source.update(), QStringLiteral("2"));
     }
 
     void sourcesOfOnePortShareIt()

@@ -105,6 +105,23 @@ private slots:
         QCOMPARE(nameAt(source, QTime(7, 5)), QStringLiteral("Early"));
     }
 
+    // A start is a time of day: 24:00 or 25:00 is no start, and one that a
+    // document brings anyway is never in force.
+    void startsAreTimesOfDay()
+    {
+        MkShiftsSource source;
+        QVERIFY(source.addItem(shift(6, 0, QStringLiteral("Day"))));
+        QVERIFY(source.addItem(shift(18, 0, QStringLiteral("Evening"))));
+        QVERIFY(!source.addItem(shift(25, 0, QStringLiteral("Night"))));
+        QVERIFY(!source.setItem(0, shift(24, 0, QStringLiteral("Day"))));
+        QCOMPARE(source.getList(), QStringList({"[06:00]-Day", "[18:00]-Evening"}));
+
+        source.setShifts({shift(6, 0, QStringLiteral("Day")), shift(18, 0, QStringLiteral("Evening")),
+                          shift(25, 0, QStringLiteral("Night"))});
+        QCOMPARE(nameAt(source, QTime(2, 30)), QStringLiteral("Evening"));
+        QCOMPARE(nameAt(source, QTime(6, 30)), QStringLiteral("Day"));
+    }
+
     void outOfRangeIndexes()
     {
         MkShiftsSource source;

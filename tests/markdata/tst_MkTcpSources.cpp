@@ -1,6 +1,7 @@
 #include "MkTcpClientSource.h"
 #include "MkTcpServerSource.h"
 #include "MkTcpSource.h"
+#include "MkTextEncoding.h"
 #include "MkVariantText.h"
 
 #include <QDataStream>
@@ -81,6 +82,43 @@ void settle()
     QTest::qWait(100);
 }
 
+// Two frames with a blank at a read's end and a GBK character: the bytes a
+// peer sends in two writes split at every position in turn.
+const QString kSplitValue = QStringLiteral("LOT ") + QString::fromUtf8("形") + QStringLiteral(" 9");
+
+QByteArray splitStream()
+{
+    return frame(MkTextEncoding::toLocal8Bit(kSplitValue)) + frame("B");
+}
+
+// Sends the stream once per split position, each part on its own.
+bool sendSplitEverywhere(QTcpSocket &socket)
+{
+    const QByteArray stream = splitStream();
+    for (int split = 0; split <= stream.size(); ++split) {
+        for (const QByteArray &part : {stream.left(split), stream.mid(split)}) {
+            if (part.isEmpty())
+                continue;
+            if (socket.write(part) != part.size() || !socket.waitForBytesWritten(3000))
+                return false;
+            QTest::qWait(5);
+        }
+    }
+    return true;
+}
+
+bool everySplitArrivedWhole(MkIOSource &source)
+{
+    const int count = splitStream().size() + 1;
+    if (!QTest::qWaitFor([&] { return source.getDataNum() == 2 * count; }, 10000))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (source.update() != kSplitValue || source.update() != QLatin1String("B"))
+            return false;
+    }
+    return true;
+}
+
 QByteArray saved(const MkAbstractDataSource &source)
 {
     QByteArray bytes;
@@ -146,6 +184,45 @@ private slots:
         QCOMPARE(reader.getDataNum(), 0);
         QCOMPARE(copy->getDataNum(), 0);
         QCOMPARE(copy->getNext(), QStringLiteral("TcpServer"));
+    }
+
+    void listenerTakesFramesWhereverTheyAreSplit()
+    {
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        Client client(source.listeningPort());
+        QVERIFY(client.socket.waitForConnected(3000));
+        QVERIFY(sendSplitEverywhere(client.socket));
+        QVERIFY(everySplitArrivedWhole(source));
+    }
+
+    // Each client's bytes are cut on their own: a frame begun by one client
+    // is not ended by another's.
+    void clientsOfAListenerAreCutApart()
+    {
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        Client first(source.listeningPort());
+        Client second(source.listeningPort());
+        QVERIFY(first.send("\x02" "AB"));
+        QVERIFY(second.send("\x02" "12"));
+        QTest::qWait(50);
+        QVERIFY(second.send("3\x03"));
+        QTRY_COMPARE(source.getDataNum(), 1);
+        QVERIFY(first.send("C\x03"));
+        QTRY_COMPARE(source.getDataNum(), 2);
+        QCOMPARE(source.update(), QStringLiteral("123"));
+        QCOMPARE(source.update(), QStringLiteral("ABC"));
+    }
+
+    void clientSourceTakesFramesWhereverTheyAreSplit()
+    {
+        Peer peer;
+        MkTcpClientSource source(peer.url());
+        QVERIFY(source.init());
+        QTRY_COMPARE(peer.connections.size(), 1);
+        QVERIFY(sendSplitEverywhere(*peer.connections.first()));
+        QVERIFY(everySplitArrivedWhole(source));
     }
 
     void oneFrameFeedsEveryHomolog()
@@ -404,6 +481,38 @@ private slots:
         QVERIFY(listener->load(serverIn));
         QVERIFY(listener->isOpen()); // a stored listener listens again
         QCOMPARE(listener->getTcpType(), MkTcpSource::Server);
+    }
+
+    // A listener saved on its port listens there again, shows that port and
+    // stays there when its settings are applied unchanged.
+    void reloadedListenerKeepsItsPort()
+    {
+        int port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::Any, 0));
+            port = probe.serverPort();
+        }
+        MkTcpSource server;
+        server.setUrl(QUrl(QStringLiteral("tcp://127.0.0.1:%1").arg(port)));
+        server.setTcpType(MkTcpSource::Server);
+        QVERIFY(server.init());
+        const QByteArray record = saved(server);
+        server.close();
+
+        std::unique_ptr<MkTcpSource> listener(MkTcpSource::forStoredType(QStringLiteral("TcpServer")));
+        QDataStream in(record);
+        in.setVersion(QDataStream::Qt_5_9);
+        QVERIFY(listener->load(in));
+        auto *inner = dynamic_cast<MkTcpServerSource *>(listener->innerSource());
+        QVERIFY(inner);
+        QCOMPARE(inner->listeningPort(), port);
+        QCOMPARE(listener->getUrl().port(), port);
+        QVERIFY(listener->init());
+        QCOMPARE(inner->listeningPort(), port);
+        Client client(port);
+        QVERIFY(client.send(frame("here")));
+        QTRY_COMPARE(listener->getDataNum(), 1);
     }
 
     void damagedFacadeRecordsAttachNothing_data()

@@ -301,7 +301,9 @@ private slots:
         QCOMPARE(later.getNext(), QStringLiteral("14h"));
     }
 
-    void damagedFileIsNotUsed()
+    // A damaged file is kept as "time.bad" and the factory templates come
+    // back, with the factory AM and PM texts.
+    void damagedFileIsKeptAndTheFactoryTemplatesComeBack()
     {
         QFile file(timeFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -309,11 +311,13 @@ private slots:
         file.close();
 
         MkTimeSource source;
-        QCOMPARE(source.getListTimeTemplate().size(), 0);
-        QCOMPARE(source.getNext(), QString());
-        source.saveTemplate(); // writes templates and the factory texts, never null texts
+        QCOMPARE(source.getListTimeTemplate().size(), 8);
+        QVERIFY(!source.getNext().isEmpty());
+        QFile kept(timeFile() + QStringLiteral(".bad"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray::fromHex("00000001ffffffff"));
         const TimeFile content = readTimeFile();
-        QCOMPARE(content.templates, 0);
+        QCOMPARE(content.templates, 8);
         QCOMPARE(content.am, QStringLiteral("AM"));
         QCOMPARE(content.pm, QStringLiteral("PM"));
     }

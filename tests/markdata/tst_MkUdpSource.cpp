@@ -145,6 +145,13 @@ private slots:
         QTRY_COMPARE(source.getDataNum(), 1);
         QCOMPARE(source.update(), QString::fromUtf8("中文"));
         QTRY_COMPARE(sender.replies, QByteArrayList({QByteArray::fromHex("bac3")}));
+
+        // A character split between two datagrams, a blank at the first's end.
+        sender.send(STX + "A " + QByteArray::fromHex("d6"), port(source));
+        QTest::qWait(50);
+        sender.send(QByteArray::fromHex("d0") + ETX, port(source));
+        QTRY_COMPARE(source.getDataNum(), 1);
+        QCOMPARE(source.update(), QString::fromUtf8("A 中"));
     }
 
     void copiesShareTheSocket()

@@ -1,6 +1,8 @@
 #ifndef MKMODALDRIVER_H
 #define MKMODALDRIVER_H
 
+#include "MkScreenshot.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -30,6 +32,8 @@ public:
 
     void setAnswer(QMessageBox::StandardButton answer) { reply = answer; }
     void onDialog(std::function<void(QWidget *)> handler) { dialogHandler = std::move(handler); }
+    // Saves each message box before answering it: name, name-2, ...
+    void saveBoxesAs(const QString &name) { screenshotName = name; }
     QStringList boxes() const { return seen; }
     void clear() { seen.clear(); }
 
@@ -49,6 +53,9 @@ private:
                 return;
             answered = box;
             seen.append(box->windowTitle() + QStringLiteral(": ") + box->text());
+            if (!screenshotName.isEmpty())
+                MkScreenshot::save(box, seen.size() == 1 ? screenshotName
+                                                         : screenshotName + QLatin1Char('-') + QString::number(seen.size()));
             QAbstractButton *button = box->button(reply);
             if (!button)
                 button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
@@ -64,6 +71,7 @@ private:
     std::function<void(QWidget *)> dialogHandler;
     QStringList seen;
     QPointer<QMessageBox> answered;
+    QString screenshotName;
 };
 
 #endif // MKMODALDRIVER_H

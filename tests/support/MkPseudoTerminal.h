@@ -38,12 +38,16 @@ public:
         fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
         name = QString::fromLocal8Bit(path);
     }
-    ~MkPseudoTerminal()
+    ~MkPseudoTerminal() { hangUp(); }
+
+    // The device goes away, as an unplugged adapter does.
+    void hangUp()
     {
         if (master >= 0)
             ::close(master);
         if (slave >= 0)
             ::close(slave);
+        master = slave = -1;
     }
     MkPseudoTerminal(const MkPseudoTerminal &) = delete;
     MkPseudoTerminal &operator=(const MkPseudoTerminal &) = delete;

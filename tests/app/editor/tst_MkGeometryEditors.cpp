@@ -4,6 +4,7 @@
 #include "MkGraphicsPolygonItem.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsTextItem.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkShapeBase.h"
 #include "MkTestProgramItemTypes.h"
@@ -227,6 +228,7 @@ private slots:
         QFETCH(QString, name);
         f->select(addMm(ShapeType(type), 20, 10));
         QVERIFY(MkScreenshot::save(f->panel(), name));
+        MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, name);
     }
 };
 

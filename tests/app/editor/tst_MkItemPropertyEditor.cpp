@@ -3,6 +3,7 @@
 #include "MkFillCommand.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkItemPropertyEditorManager.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
@@ -101,6 +102,7 @@ private slots:
         QCOMPARE(panel->maximumSize(), QSize(800, 480));
         panel->setItem(make(ShapeType::Text));
         QVERIFY(MkScreenshot::save(panel, QStringLiteral("editor-property-panel")));
+        MK_VERIFY_LAYOUT(panel, MkLayoutCheck::Dialog, "editor-property-panel");
         panel->show();
         child<QPushButton>("btnClose")->click();
         QVERIFY(panel->isHidden());

@@ -1,4 +1,5 @@
 #include "MkDocumentFile.h"
+#include "MkExcelSource.h"
 #include "MkFileDialogs.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsDocument.h"
@@ -10,6 +11,7 @@
 #include "MkFindChild.h"
 #include "MkItemModel.h"
 #include "MkMarkTestBench.h"
+#include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkObjectListRow.h"
 #include "MkPixmap.h"
@@ -23,6 +25,7 @@
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
+#include "MkTcpSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkVariantText.h"
 #include "MkVecGraph.h"
@@ -44,6 +47,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -945,6 +950,49 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(saved->text(), QStringLiteral("SN8"));
         QCOMPARE(saved->getVariantText()->getNext(), QStringLiteral("SN8"));
+    }
+
+    // Opening a document attaches each device once and reads each workbook
+    // once: the check before the open reads records only.
+    void openingAttachesEachDeviceOnce()
+    {
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+        int connections = 0;
+        connect(&peer, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = peer.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        const QString workbook = path(QStringLiteral("lots.xlsx"));
+        QVERIFY(QFile::copy(QStringLiteral(MK_SOURCE_DIR "/tests/markdata/data/sources.xlsx"), workbook));
+
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
+        text->setEnableVariantText(true);
+        auto *tcp = new MkTcpSource;
+        tcp->setUrl(QUrl(QStringLiteral("tcp://127.0.0.1:%1").arg(peer.serverPort())));
+        QVERIFY(tcp->init());
+        text->getVariantText()->addSource(tcp);
+        auto *lots = new MkExcelSource;
+        QVERIFY(lots->setFileName(workbook));
+        text->getVariantText()->addSource(lots);
+        saveAnswer = path(QStringLiteral("devices.sld"));
+        child("btnSaveFile")->click();
+        QVERIFY(QFile::exists(saveAnswer));
+        QTRY_COMPARE(connections, 1);
+        // A new document: nothing holds the devices any more.
+        child("btnNewFile")->click();
+        QVERIFY(page->isEmpty());
+
+        MkMessageLog log;
+        QVERIFY(page->loadFile(saveAnswer));
+        QTest::qWait(200);
+        QCOMPARE(connections, 2);
+        int reads = 0;
+        for (const QString &line : log.all())
+            reads += line.startsWith(QLatin1String("Z540.LogMkExcelSource: workbook read:"));
+        QCOMPARE(reads, 1);
     }
 
     void workSize()

@@ -1,3 +1,4 @@
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetGeometricItem.h"
@@ -49,6 +50,7 @@ private slots:
         picker.setWindowFlags(Qt::FramelessWindowHint);
         picker.show();
         QVERIFY(MkScreenshot::save(&picker, QStringLiteral("editor-shape-picker")));
+        MK_VERIFY_LAYOUT(&picker, MkLayoutCheck::Dialog, "editor-shape-picker");
         QSignalSpy choices(&picker, &MkWidgetGeometricItem::sigButtonClick);
         QEvent deactivate(QEvent::WindowDeactivate);
         QApplication::sendEvent(&picker, &deactivate);

@@ -3,6 +3,7 @@
 #include "MkGraphics2DCodeItem.h"
 #include "MkFillParam.h"
 #include "MkGraphicsTextItem.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkTestProgramItemTypes.h"
 
@@ -83,6 +84,7 @@ private slots:
         QCOMPARE(f->stack()->count(), 0);
         QCOMPARE(param().mask, 3);
         QVERIFY(MkScreenshot::save(f->panel(), QStringLiteral("editor-panel-2dcode")));
+        MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, "editor-panel-2dcode");
     }
 
     // Back to QR Code: the type, then the mask as the list is refilled

@@ -4,6 +4,7 @@
 #include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsLineItem.h"
 #include "MkItemModel.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkTestProgramItemTypes.h"
 
@@ -66,6 +67,7 @@ private slots:
         QCOMPARE(param().height, 12.3456789);
         QCOMPARE(f->stack()->count(), 0);
         QVERIFY(MkScreenshot::save(f->panel(), QStringLiteral("editor-panel-barcode")));
+        MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, "editor-panel-barcode");
     }
 
     void fieldsGoStraightToTheCode_data()
@@ -173,6 +175,7 @@ private slots:
         dialog->show();
         QVERIFY(MkScreenshot::save(dialog, type == Pdf417 ? QStringLiteral("editor-barcode-dialog-pdf417")
                                                           : QStringLiteral("editor-barcode-dialog")));
+MK_VERIFY_LAYOUT(dialog, MkLayoutCheck::Dialog, type == Pdf417 ? "editor-barcode-dialog-pdf417" : "editor-barcode-dialog");
         QCOMPARE(dialog->findChild<QCheckBox *>("Reverse")->isEnabled(), type != Pdf417);
         dialog->findChild<QPushButton *>("Confirm")->click();
         QVERIFY(dialog->isHidden());

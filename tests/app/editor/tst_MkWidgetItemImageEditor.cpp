@@ -1,6 +1,7 @@
 #include "EditorPanelFixture.h"
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkShapeTypes.h"
 #include "MkTestProgramItemTypes.h"
@@ -48,6 +49,7 @@ private slots:
         QCOMPARE(format()->itemText(1), QStringLiteral("binary"));
         QCOMPARE(f->stack()->count(), 0);
         QVERIFY(MkScreenshot::save(f->panel(), QStringLiteral("editor-panel-image")));
+        MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, "editor-panel-image");
     }
 
     void entriesGoStraightToTheImage_data()
@@ -87,6 +89,7 @@ private slots:
         auto *pages = f->panel()->findChild<QWidget *>("imageEditor")->findChild<QStackedWidget *>("stackedWidget");
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("page_2"));
         QVERIFY(MkScreenshot::save(f->panel(), QStringLiteral("editor-panel-vector-drawing")));
+        MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, "editor-panel-vector-drawing");
         // The image is no longer handed: nothing reaches it.
         format()->setCurrentIndex(MkPixmap::Gray);
         QCOMPARE(image->format(), int(MkPixmap::Source));

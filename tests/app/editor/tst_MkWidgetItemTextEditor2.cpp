@@ -3,6 +3,7 @@
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsTextItem.h"
 #include "MkRoundingParam.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSerialNumberSource.h"
 #include "MkVariantText.h"
@@ -103,6 +104,7 @@ private slots:
         QCOMPARE(f->stack()->count(), 0);
         QCOMPARE(font().rowSpac, 120.0);
         QVERIFY(MkScreenshot::save(f->panel(), QStringLiteral("editor-panel-text")));
+        MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, "editor-panel-text");
     }
 
     // Whatever is clicked, the buttons end opposite and a type change is

@@ -1,3 +1,4 @@
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetMatrix.h"
@@ -31,6 +32,7 @@ private slots:
         QCOMPARE(hs->maximum(), 99.99);
         QCOMPARE(hs->decimals(), 2);
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("editor-array-dialog")));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Dialog, "editor-array-dialog");
     }
 
     void gettersFollowTheFields()

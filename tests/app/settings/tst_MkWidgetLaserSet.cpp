@@ -1,4 +1,5 @@
 #include "MkMarkingTranslator.h"
+#include "MkModalDriver.h"
 #include "MkScreenshot.h"
 #include "MkSettingsPageFixture.h"
 #include "MkWidgetIOSet.h"
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolTip>
+#include <QTranslator>
 #include <QtTest>
 
 // The laser page against the fake controller: a save goes out exactly when
@@ -106,6 +109,62 @@ private slots:
         page->save();
         QVERIFY(bench->saved());
         QCOMPARE(laser()->getPulseFreq(), 3.0f);
+    }
+
+    // A value outside the range of Range.xml cannot be stored: a keystroke
+    // beyond the top is refused with the range shown, a value below the
+    // bottom is refused when the page is left, the stored value stays and
+    // shows again, and the operator is told with the range.
+    void anEntryOutsideItsRangeIsRefused()
+    {
+        QVERIFY(bench->setRange(QStringLiteral("openTimeFiber"), "100", "60000", "0"));
+        setLaser([](MkLaserParam &p) { p.setOpenTime(2, 150); });
+        QVERIFY(bench->markSaved());
+        page->Load();
+        page->show();
+        QLineEdit *turnOn = child("TrunOnMOEdit");
+        QCOMPARE(turnOn->placeholderText(), QStringLiteral("100 ~ 60000"));
+        turnOn->clear();
+        QTest::keyClicks(turnOn, QStringLiteral("99999"));
+        QCOMPARE(turnOn->text(), QStringLiteral("9999"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("100 ~ 60000"));
+
+        turnOn->clear();
+        QTest::keyClicks(turnOn, QStringLiteral("50"));
+        QCOMPARE(turnOn->text(), QStringLiteral("50"));
+        {
+            MkModalDriver driver;
+            driver.saveBoxesAs(QStringLiteral("settings-range-refused"));
+            page->save();
+            QCOMPARE(driver.boxes(),
+                     QStringList({"Not saved: These values are outside their range and were not "
+                                  "saved:\nFiber - MO Signal Trun On Time(us): 50 (allowed 100 to 60000)"}));
+        }
+        QVERIFY(!bench->saved());
+        QCOMPARE(laser()->getOpenTime(2), 150);
+        QCOMPARE(turnOn->text(), QStringLiteral("150"));
+
+        // The same in Chinese, the page at the panel's smallest size.
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        page->resize(800, 480);
+        turnOn->clear();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("settings-laser-800x480-zh")));
+        QTest::keyClicks(turnOn, QStringLiteral("50"));
+        {
+            MkModalDriver driver;
+            driver.saveBoxesAs(QStringLiteral("settings-range-refused-zh"));
+            page->save();
+            QCOMPARE(driver.boxes().size(), 1);
+        }
+        QCoreApplication::removeTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        page->resize(800, 480);
+        turnOn->clear();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("settings-laser-800x480")));
     }
 
     void aTypeOutsideTheTabsIsStoredAsFiber()

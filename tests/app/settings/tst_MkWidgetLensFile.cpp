@@ -1,5 +1,7 @@
+#include "MkLensCorrection.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetLensFile.h"
@@ -9,6 +11,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 // The lens-file dialog copying .ctf files between the program folder and a
@@ -69,10 +72,12 @@ private:
         view->selectionModel()->select(model(view)->index(path), QItemSelectionModel::ClearAndSelect);
     }
 
-    // Presses the copy button and returns the message it shows.
-    static QStringList copy(MkWidgetLensFile &dialog)
+    // Presses the copy button and returns the message it shows, saved as
+    // screenshot when named.
+    static QStringList copy(MkWidgetLensFile &dialog, const QString &screenshot = QString())
     {
         MkModalDriver driver;
+        driver.saveBoxesAs(screenshot);
         dialog.findChild<QPushButton *>(QStringLiteral("BtnName"))->click();
         return driver.boxes();
     }
@@ -96,7 +101,7 @@ private slots:
         qputenv("HOME", home.toLocal8Bit());
         writeFile(program + QStringLiteral("/lens.ctf"), QByteArray(MkLensFileSize, '\x11'));
         writeFile(program + QStringLiteral("/Range.xml"), "<xml/>");
-        writeFile(home + QStringLiteral("/usb/site.ctf"), "site table");
+        writeFile(home + QStringLiteral("/usb/site.ctf"), siteTable());
         writeFile(home + QStringLiteral("/notes.txt"), "not a table");
     }
 
@@ -113,6 +118,7 @@ private slots:
         QCOMPARE(shown(computer), QStringList({"lens.ctf"}));
         QCOMPARE(shown(disk), QStringList({"stuck", "usb"}));
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("lens-file-export")));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Dialog, "lens-file-export");
 
         // Into a folder and back out again.
         const QModelIndex usb = model(disk)->index(home + QStringLiteral("/usb"));
@@ -147,7 +153,7 @@ private slots:
         select(disk, home + QStringLiteral("/usb/site.ctf"));
         select(computer, program);
         QCOMPARE(copy(dialog), QStringList({"Import success ! : Import success ! "}));
-        QCOMPARE(readFile(program + QStringLiteral("/site.ctf")), QByteArray("site table"));
+        QCOMPARE(readFile(program + QStringLiteral("/site.ctf")), siteTable());
 
         // The name chosen last on the source side is kept for the next copy.
         QVERIFY(QDir().mkpath(program + QStringLiteral("/backup")));
@@ -159,7 +165,63 @@ private slots:
         emit disk->doubleClicked(model(disk)->index(home + QStringLiteral("/usb")));
         select(disk, home + QStringLiteral("/usb/site.ctf"));
         QCOMPARE(copy(dialog), QStringList({"Import success ! : Import success ! "}));
-        QCOMPARE(readFile(program + QStringLiteral("/backup/site.ctf")), QByteArray("site table"));
+        QCOMPARE(readFile(program + QStringLiteral("/backup/site.ctf")), siteTable());
+    }
+
+    // A table cut short or holding a value that is no number is refused
+    // with the reason: lens.ctf and the table in use stay as they were.
+    void damagedTablesAreNotImported_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut short") << siteTable().left(MkLensFileSize - 100) << "has 33700 bytes, expected 33800";
+        QByteArray notANumber = siteTable();
+        notANumber.replace(400, 4, QByteArray::fromHex("0000c07f"));
+        QTest::newRow("not a number") << notANumber << "holds an invalid value at byte 400";
+    }
+
+    void damagedTablesAreNotImported()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString damaged = home + QStringLiteral("/usb/lens.ctf");
+        writeFile(damaged, bytes);
+        const QByteArray before = readFile(program + QStringLiteral("/lens.ctf"));
+        MkLensCorrection *inUse = MkLensCorrection::instance();
+        QVERIFY(inUse->readFile(program + QStringLiteral("/lens.ctf")));
+        const MkLensCorrection table(*inUse);
+
+        MkWidgetLensFile dialog;
+        dialog.setCopyMode(QStringLiteral("Import"), MkWidgetLensFile::Import);
+        dialog.show();
+        QListView *computer = view(dialog, "ComputerView");
+        QListView *disk = view(dialog, "DiskDriveView");
+        QVERIFY(waitForLoaded(computer));
+        QVERIFY(waitForLoaded(disk));
+        emit disk->doubleClicked(model(disk)->index(home + QStringLiteral("/usb")));
+        QVERIFY(waitForLoaded(disk));
+        select(disk, damaged);
+        select(computer, program);
+        const QStringList boxes = copy(dialog, QStringLiteral("lens-file-import-refused-") + QTest::currentDataTag());
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("Import failed: Import failed: ")), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(reason), qPrintable(boxes.first()));
+        QCOMPARE(readFile(program + QStringLiteral("/lens.ctf")), before);
+        QVERIFY(MkLensCorrection::instance()->sameTable(table));
+        QVERIFY(MkLensCorrection::instance()->loadLens());
+
+        // In Chinese, with the dialog at the panel's smallest size.
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        dialog.resize(800, 480);
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("lens-file-import-800x480-zh")));
+        QCOMPARE(copy(dialog, QStringLiteral("lens-file-import-refused-zh-") + QTest::currentDataTag()).size(), 1);
+        QCoreApplication::removeTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QFile::remove(damaged);
     }
 
     void aCopyThatCannotReplaceTheDestinationLeavesNothingBehind()
@@ -183,6 +245,9 @@ private slots:
 
 private:
     static constexpr int MkLensFileSize = 65 * 65 * 8;
+
+    // A table that reads: every value finite.
+    static QByteArray siteTable() { return QByteArray(MkLensFileSize, '\x22'); }
 };
 
 QTEST_MAIN(tst_MkWidgetLensFile)

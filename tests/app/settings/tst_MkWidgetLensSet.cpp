@@ -5,6 +5,7 @@
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkParamRangeManager.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTranslator>
 #include <QValidator>
 #include <QtTest>
 
@@ -340,6 +342,10 @@ private slots:
                                                       << confirm << "102.020" << QStringList();
         QTest::newRow("actual size 0") << "XRatioEdit_1" << "100" << QStringList({"50", "0"}) << confirm << "100"
                                        << QStringList();
+        QTest::newRow("a ratio beyond the range is not taken")
+            << "XRatioEdit_1" << "900" << QStringList({"120", "100"}) << confirm << "100"
+            << QStringList({"Ratio correction: The ratio 1080.000 is outside its range (0.000 to 1000.000) and was "
+                            "not taken."});
         QTest::newRow("Cancel") << "XRatioEdit_1" << "100" << QStringList({"100", "98"}) << QStringList({"Cancel"})
                                 << "100" << QStringList();
         QTest::newRow("Escape") << "XRatioEdit_1" << "100" << QStringList({"100", "98"}) << QStringList({"Escape"})
@@ -362,20 +368,29 @@ private slots:
         ratio->setText(current);
 
         MkModalDriver driver;
+        if (QByteArray(QTest::currentDataTag()) == "a ratio beyond the range is not taken")
+            driver.saveBoxesAs(QStringLiteral("lens-ratio-refused"));
         QString title;
         int step = 0;
         const bool screenshot = QByteArray(QTest::currentDataTag()) == "100 with 100 and 98";
         bool saved = false;
+        QStringList layout;
+        bool checking = false;
         driver.onDialog([&](QWidget *dialog) {
             auto *calculator = qobject_cast<MkWidgetLensRatioCalculate *>(dialog);
-            if (!calculator || step >= steps.size())
+            // The layout check runs the event loop: the driver polls meanwhile.
+            if (!calculator || step >= steps.size() || checking)
                 return;
             if (step == 0) {
                 title = calculator->findChild<QLabel *>(QStringLiteral("TitleLab"))->text();
                 calculator->findChild<QLineEdit *>(QStringLiteral("PresetSizeEdit"))->setText(sizes.at(0));
                 calculator->findChild<QLineEdit *>(QStringLiteral("ActualSizeEdit"))->setText(sizes.at(1));
-                if (screenshot)
+                if (screenshot) {
                     saved = MkScreenshot::save(calculator, QStringLiteral("lens-ratio-calculator"));
+                    checking = true;
+                    layout = MkLayoutCheck::problems(calculator, MkLayoutCheck::Dialog, "lens-ratio-calculator");
+                    checking = false;
+                }
             }
             const QString action = steps.at(step++);
             if (action == QLatin1String("Escape"))
@@ -392,6 +407,37 @@ private slots:
         QCOMPARE(driver.boxes(), boxes);
         QCOMPARE(step, steps.size());
         QCOMPARE(saved, screenshot);
+        QVERIFY2(layout.isEmpty(), qPrintable(layout.join('\n')));
+    }
+
+    // The page at the panel's smallest size in both languages, with the
+    // ratio a calculator result beyond the range would give refused.
+    void pageAt800x480()
+    {
+        loadPage();
+        page->resize(800, 480);
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page-800x480")));
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page-800x480-zh")));
+        edit("XRatioEdit_1")->setText(QStringLiteral("900"));
+        MkModalDriver driver;
+        driver.saveBoxesAs(QStringLiteral("lens-ratio-refused-zh"));
+        driver.onDialog([](QWidget *dialog) {
+            if (auto *calculator = qobject_cast<MkWidgetLensRatioCalculate *>(dialog)) {
+                calculator->findChild<QLineEdit *>(QStringLiteral("PresetSizeEdit"))->setText(QStringLiteral("120"));
+                calculator->findChild<QLineEdit *>(QStringLiteral("ActualSizeEdit"))->setText(QStringLiteral("100"));
+                calculator->findChild<QPushButton *>(QStringLiteral("ConfirmBtn"))->click();
+            }
+        });
+        button("XCalculate_1Btn")->click();
+        QCoreApplication::removeTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(driver.boxes().size(), 1);
+        QCOMPARE(edit("XRatioEdit_1")->text(), QStringLiteral("900"));
     }
 
     void theRatioRule_data()

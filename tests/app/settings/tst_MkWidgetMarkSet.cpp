@@ -1,4 +1,5 @@
 #include "MkMarkingTranslator.h"
+#include "MkModalDriver.h"
 #include "MkScreenshot.h"
 #include "MkSettingsPageFixture.h"
 #include "MkWidgetMarkSet.h"
@@ -75,6 +76,26 @@ private slots:
         setFly([](MkFlyParam &p) { p.setRecycleTime(1); });
         QVERIFY(MkSettingsPageBench::readBack());
         QCOMPARE(fly()->getRecycleTime(), stored);
+    }
+
+    // The time between repeats is never negative: a minus cannot be typed,
+    // and a negative time that reaches the field is not stored.
+    void theRepeatTimeIsNeverNegative()
+    {
+        setFly([](MkFlyParam &p) { p.setRecycleTime(100); });
+        page->Load();
+        QLineEdit *time = child("time");
+        time->clear();
+        QTest::keyClicks(time, QStringLiteral("-5"));
+        QCOMPARE(time->text(), QStringLiteral("5"));
+        time->setText(QStringLiteral("-5"));
+        MkModalDriver driver;
+        page->save();
+        QCOMPARE(driver.boxes().size(), 1);
+        QVERIFY2(driver.boxes().first().contains(QStringLiteral("time(ms): -5 (allowed 0 to 2147483647)")),
+                 qPrintable(driver.boxes().first()));
+        QCOMPARE(fly()->getRecycleTime(), 100);
+        QCOMPARE(time->text(), QStringLiteral("100"));
     }
 
     void theDirectionIsStoredWhenLeft()

@@ -1,5 +1,6 @@
 #include "MkMarkingTranslator.h"
 #include "MkModalDriver.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetNetworkSet.h"
@@ -82,6 +83,7 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label_3"))->text(), QStringLiteral("Gateway:"));
         dialog.resize(600, 300);
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("settings-network-dialog")));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Dialog, "settings-network-dialog");
 
         // Custom mode edits; back to automatic refills and locks the fields.
         dialog.findChild<QRadioButton *>(QStringLiteral("btnCustom"))->click();

@@ -1,4 +1,5 @@
 #include "MkKeyboard.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 
@@ -86,6 +87,7 @@ private slots:
         press(keyboard, QStringLiteral("Number4"));
         press(keyboard, QStringLiteral("Number2"));
         QVERIFY(MkScreenshot::save(&keyboard, QStringLiteral("keyboard")));
+        MK_VERIFY_LAYOUT(&keyboard, MkLayoutCheck::Dialog, "keyboard");
         press(keyboard, QStringLiteral("Charat2"));
         QVERIFY(!keyboard.isVisible());
         QCOMPARE(input.count(), 0);

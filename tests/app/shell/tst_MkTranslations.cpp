@@ -122,6 +122,9 @@ private slots:
         QTest::newRow("program: login") << ":/Translation/z540_zh.qm" << "MkWidgetLogin" << "Password Error" << u8"密码错误";
         QTest::newRow("program: link") << ":/Translation/z540_zh.qm" << "MkSession" << "not connected" << u8"未连接";
         QTest::newRow("program: start-up") << ":/Translation/z540_zh.qm" << "MkParamRangeManager" << "load param range" << u8"加载参数范围";
+        QTest::newRow("program: notice") << ":/Translation/z540_zh.qm" << "Z540" << "(touch to close)" << u8"（触摸关闭）";
+        QTest::newRow("program: settings notice") << ":/Translation/z540_zh.qm" << "MkSettingsManager"
+                                                  << "The settings were not saved: %1." << u8"设置未保存：%1。";
         QTest::newRow("engine: text") << ":/Translation/MkDrawEngineLib_zh.qm" << "MkGraphicsTextItem" << "TEXT" << u8"文本";
         QTest::newRow("engine: drawing") << ":/Translation/MkDrawEngineLib_zh.qm" << "MkVecGraph" << "empty .plt file" << u8".plt 文件为空";
         QTest::newRow("variable data: date") << ":/Translation/mkmarkdatamanager_zh.qm" << "QObject" << "year" << u8"年";

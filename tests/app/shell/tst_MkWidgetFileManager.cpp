@@ -2,6 +2,7 @@
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetFileManager.h"
@@ -225,6 +226,7 @@ private slots:
             QCOMPARE(shownNames(dialog), shown);
             QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark());
             QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-") + function));
+            MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, QStringLiteral("file-manager-") + function);
             if (clicked.startsWith('@')) {
                 clickEntry(dialog, clicked.mid(1), true);
                 return;

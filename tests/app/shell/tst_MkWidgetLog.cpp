@@ -1,3 +1,4 @@
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetLog.h"
@@ -65,6 +66,7 @@ private slots:
         window.myMessageOutput(record(QtCriticalMsg, QStringLiteral("controller link lost"), "Z540.LogMkSession"));
         QTRY_COMPARE(tree->topLevelItemCount(), 4);
         QVERIFY(MkScreenshot::save(&window, QStringLiteral("log-window")));
+        MK_VERIFY_LAYOUT(&window, MkLayoutCheck::Dialog, "log-window");
     }
 
     void aRecordBecomesARowOnlyWhenTheEventLoopRuns()

@@ -1,5 +1,6 @@
 #include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetLogin.h"
@@ -72,6 +73,7 @@ private slots:
         MkSlotNameGuard slotNames;
         MkWidgetLogin dialog;
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("login")));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Dialog, "login");
         QSettings accounts(accountsPath(), QSettings::IniFormat);
         QCOMPARE(accounts.value(QStringLiteral("AccountGroup/admini")).toString(), QStringLiteral("admini"));
         QCOMPARE(accounts.value(QStringLiteral("admini/AccountName")).toString(), QStringLiteral("admini"));

@@ -1,5 +1,6 @@
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetStartup.h"
@@ -44,6 +45,7 @@ private slots:
         QCOMPARE(splash->text(), QStringLiteral("load param range"));
         QVERIFY(!splash->isVisible());
         QVERIFY(MkScreenshot::save(splash, QStringLiteral("startup")));
+        MK_VERIFY_LAYOUT(splash, MkLayoutCheck::Dialog, "startup");
 
         MkWidgetStartup::release();
         MkParamRangeManager::getInstance()->load(); // no splash, no report

@@ -11,6 +11,7 @@
 #include "MkWidgetMark.h"
 #include "MkMarkTestBench.h"
 #include "MkModalDriver.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSettingsManager.h"
 #include "MkSlotNameGuard.h"
@@ -24,6 +25,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -52,7 +54,13 @@ private slots:
     void reloadingKeepsOnePenSaveAPenChange();
     void closePrompt_data();
     void closePrompt();
-    void screenshots();
+    void aFailedSaveAtClosingKeepsTheWindowAndTheDocument();
+    void terminationStoresSettingsAndSavesANamedDocument_data();
+    void terminationStoresSettingsAndSavesANamedDocument();
+    void theHeadBarKeepsTheFileName();
+    void noticesReachTheOperatorOnce();
+    void fitsEveryPanel_data();
+    void fitsEveryPanel();
 
 private:
     // Translators announce themselves to the widgets by posted events.
@@ -383,8 +391,12 @@ void tst_Z540::closePrompt()
     driver.onDialog([](QWidget *) {});
     QTimer::singleShot(0, [&buttons]() {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            for (QAbstractButton *button : box->buttons())
+            for (QAbstractButton *button : box->buttons()) {
                 buttons << button->text();
+                // The driver answers with the escape button: "Not save".
+                if (box->buttonRole(button) == QMessageBox::NoRole)
+                    box->setEscapeButton(button);
+            }
             MkScreenshot::save(box, "z540-close-prompt");
         }
     });
@@ -395,33 +407,185 @@ void tst_Z540::closePrompt()
     QVERIFY(!window->isVisible());
 }
 
-void tst_Z540::screenshots()
+void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
 {
     setLanguage(1);
-    QVERIFY(MkScreenshot::save(window, "z540-editor"));
+    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(true);
+    addItem(ShapeType::Rect);
     child("btnMarking")->click();
-    QVERIFY(MkScreenshot::save(window, "z540-marking"));
-    child("btnSetings")->click();
-    QVERIFY(MkScreenshot::save(window, "z540-settings"));
-    // Each settings page, opened through the container's buttons.
-    QWidget *settings = child<QWidget>("widgetSetting");
-    for (const char *name : { "btnAssemblyLine", "btnMark", "btnLaser", "btnLens", "btnIO", "btnNetwork",
-                              "btnPermission", "btnAbout" }) {
-        auto *button = settings->findChild<QPushButton *>(name);
-        QVERIFY2(button, name);
-        button->click();
-        QVERIFY(MkScreenshot::save(window, QStringLiteral("z540-settings-") + QLatin1String(name + 3)));
+    // Save goes to a folder that does not exist: the save fails.
+    const QString path = bench->folder.filePath("missing/job.sld");
+    MkFileDialogs::Choosers choosers;
+    choosers.saveFile = [path](QWidget *) { return path; };
+    MkFileDialogs::install(choosers);
+    QStringList boxes;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&boxes]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->text();
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == "Save" || box->buttons().size() == 1) {
+                button->click();
+                return;
+            }
+        }
+    });
+    answer.start(10);
+    QVERIFY(!window->close());
+    answer.stop();
+    MkFileDialogs::install(MkFileDialogs::Choosers());
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.first(), QStringLiteral("save file"));
+    QVERIFY(boxes.last().startsWith("The file was not saved"));
+    QVERIFY(window->isVisible());
+    // The document is where it was: on the mark page, ready to mark.
+    QCOMPARE(markPage()->items().size(), 1);
+    QVERIFY(markPage()->findChild<QAbstractButton *>("btnMark")->isEnabled());
+}
+
+void tst_Z540::terminationStoresSettingsAndSavesANamedDocument_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("document with a file name") << true;
+    QTest::newRow("untitled document") << false;
+}
+
+void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
+{
+    QFETCH(bool, named);
+    setLanguage(1);
+    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(true);
+    addItem(ShapeType::Rect);
+    const QString path = bench->folder.filePath("job.sld");
+    if (named) {
+        MkFileDialogs::Choosers choosers;
+        choosers.saveFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        editor()->on_btnSaveFile_clicked();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+        QVERIFY(QFile::remove(path));
     }
-    settings->findChild<QPushButton *>("btnAssemblyLine")->click();
-    window->resize(800, 480);
-    QVERIFY(MkScreenshot::save(window, "z540-settings-800x480"));
+    addItem(ShapeType::Ellipse);
     child("btnMarking")->click();
-    QVERIFY(MkScreenshot::save(window, "z540-marking-800x480"));
-    child("btnHome")->click();
-    QVERIFY(MkScreenshot::save(window, "z540-editor-800x480"));
+    markPage()->findChild<QSpinBox *>("spinBoxAssistFocus")->setValue(37);
+    const QString settings = MkSettingsManager::settingsFilePath();
+    QFile::remove(settings);
+
+    MkModalDriver driver;
+    window->terminate();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(driver.boxes(), QStringList());
+    QCOMPARE(QFile::exists(path), named);
+    if (named) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDataStream in(&file);
+        MkShapeManager reopened;
+        QVERIFY(reopened.load(in));
+        QCOMPARE(reopened.getShapeList().size(), 2);
+    }
+    QTRY_VERIFY(QFile::exists(settings));
+    MkSettingsManager::getInstance()->getFlyParam()->setAssistFocus(0);
+    MkSettingsManager::getInstance()->load();
+    QCOMPARE(MkSettingsManager::getInstance()->getFlyParam()->getAssistFocus(), 37);
+}
+
+void tst_Z540::theHeadBarKeepsTheFileName()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    MkFileDialogs::Choosers choosers;
+    choosers.saveFile = [path](QWidget *) { return path; };
+    MkFileDialogs::install(choosers);
+    addItem(ShapeType::Rect);
+    editor()->on_btnSaveFile_clicked();
+    MkFileDialogs::install(MkFileDialogs::Choosers());
+    auto *label = child<QLabel>("labelFilePath");
+    QCOMPARE(label->toolTip(), path);
+    const QString shown = label->text();
+    QVERIFY(shown.endsWith("job.sld"));
+
+    setLanguage(1);
+    QCOMPARE(label->text(), shown);
     setLanguage(0);
-    window->resize(800, 600);
-    QVERIFY(MkScreenshot::save(window, "z540-editor-zh"));
+    QCOMPARE(label->text(), shown);
+    window->on_Status(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(label->toolTip(), path);
+}
+
+void tst_Z540::noticesReachTheOperatorOnce()
+{
+    setLanguage(1);
+    auto *bar = child<QLabel>("labelNotice");
+    QVERIFY(!bar->isVisibleTo(window));
+
+    // A damaged settings file: the factory values are in use, the operator is told.
+    const QString settings = MkSettingsManager::settingsFilePath();
+    QFile damaged(settings);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("damaged");
+    damaged.close();
+    window->on_Status(false);
+    // The reload applies the factory language, Chinese.
+    setLanguage(1);
+    QVERIFY(bar->isVisibleTo(window));
+    QVERIFY2(bar->text().contains("was damaged: the factory settings are in use"), qPrintable(bar->text()));
+    MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-notice");
+    QVERIFY(!child<QLabel>("labelFilePath")->isVisibleTo(window));
+    QTest::mouseClick(bar, Qt::LeftButton);
+    QVERIFY(!bar->isVisibleTo(window));
+    QVERIFY(child<QLabel>("labelFilePath")->isVisibleTo(window));
+
+    // A save that cannot write: the settings file's place is a folder.
+    QFile::remove(settings);
+    QVERIFY(QDir().mkpath(settings));
+    MkSettingsManager::getInstance()->save();
+    MkSettingsManager::getInstance()->save();
+    QVERIFY(bar->isVisibleTo(window));
+    QCOMPARE(bar->text().count("The settings were not saved"), 1);
+    QVERIFY(QDir(settings).removeRecursively());
+}
+
+void tst_Z540::fitsEveryPanel_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("editor") << "editor" << "";
+    QTest::newRow("object list") << "editor" << "btnObjectList";
+    QTest::newRow("pens") << "editor" << "btnProperty";
+    QTest::newRow("marking") << "marking" << "";
+    QTest::newRow("simulation") << "marking" << "btnSimulation";
+    for (const char *name : { "btnAssemblyLine", "btnMark", "btnLaser", "btnLens", "btnIO", "btnNetwork",
+                              "btnPermission", "btnAbout" })
+        QTest::newRow(name) << "settings" << name;
+}
+
+void tst_Z540::fitsEveryPanel()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    setLanguage(1);
+    addItem(ShapeType::Rect);
+    addItem(ShapeType::Ellipse)->setSelected(true);
+    addItem(ShapeType::Text);
+    QWidget *root = window;
+    if (page == "marking") {
+        child("btnMarking")->click();
+        root = markPage();
+    } else if (page == "settings") {
+        child("btnSetings")->click();
+        root = child<QWidget>("widgetSetting");
+    }
+    if (!button.isEmpty()) {
+        QAbstractButton *pressed = root->findChild<QAbstractButton *>(button);
+        QVERIFY(pressed);
+        pressed->click();
+    }
+    const QString name = QStringLiteral("z540-%1%2").arg(page, button.isEmpty() ? QString() : "-" + button.mid(3));
+    MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, name);
 }
 
 QTEST_MAIN(tst_Z540)

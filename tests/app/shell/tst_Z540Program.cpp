@@ -17,6 +17,8 @@ class tst_Z540Program : public QObject
 private slots:
     void runsUntilStoppedAndEndsCleanly();
     void unknownOptionEndsWithFailure();
+    void withoutADisplayOneClearLine_data();
+    void withoutADisplayOneClearLine();
 
 private:
     bool prepare(QTemporaryDir &folder, QProcess &process, quint16 controllerPort)
@@ -79,12 +81,16 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
         at = found + 1;
     }
 
+    // Terminated, it stores the settings as its shutdown button does.
+    const QString settings = folder.filePath("admini_Setting");
+    QFile::remove(settings);
     ::kill(pid_t(process.processId()), SIGTERM);
     QVERIFY(process.waitForFinished(15000));
     output += process.readAll();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(!output.contains("QThread: Destroyed while thread is still running"), output.constData());
+    QVERIFY(QFile::exists(settings));
 
     // The log manager delivered to the end: the last lines are in the file.
     const QStringList logs = QDir(folder.filePath("log")).entryList({ "*.log" }, QDir::Files);
@@ -105,6 +111,35 @@ void tst_Z540Program::unknownOptionEndsWithFailure()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY(process.exitCode() != 0);
     QVERIFY(process.readAll().contains("Unknown option 'bogus'."));
+}
+
+void tst_Z540Program::withoutADisplayOneClearLine_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::newRow("DISPLAY not set") << QString();
+    QTest::newRow("a display that does not answer") << ":4711";
+}
+
+void tst_Z540Program::withoutADisplayOneClearLine()
+{
+    QFETCH(QString, display);
+    QTemporaryDir folder;
+    QProcess process;
+    QVERIFY(prepare(folder, process, 1));
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("DISPLAY");
+    if (!display.isEmpty())
+        environment.insert("DISPLAY", display);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start();
+    QVERIFY(process.waitForFinished(15000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardError(), QByteArray("no display: set DISPLAY or run under Xvfb\n"));
+    QVERIFY(!QFile::exists(folder.filePath("Z540.dmp")));
 }
 
 QTEST_GUILESS_MAIN(tst_Z540Program)

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 // The shift page: each button changes the source at once or says why not.
@@ -81,6 +82,61 @@ private slots:
             << QStringList();
         QTest::newRow("a name of several lines") << QStringList{"08:00 A\nB", "AddBtn"}
                                                  << QStringList{"[08:00]-A\nB"} << QStringList();
+        // Only times of day: what is wrong is said, nothing is added.
+        QTest::newRow("hour 24 refused") << QStringList{"24:00 Night", "AddBtn"} << QStringList()
+                                         << QStringList{"Operation failed: The hour must be from 0 to 23: shifts "
+                                                        "start from 00:00 to 23:59"};
+        QTest::newRow("minute 60 refused") << QStringList{"23:60 Night", "AddBtn"} << QStringList()
+                                           << QStringList{"Operation failed: The minutes must be from 0 to 59: "
+                                                          "shifts start from 00:00 to 23:59"};
+        QTest::newRow("modify to hour 99 refused")
+            << QStringList{"06:00 Day", "AddBtn", "pick:0", "99:30 Day", "ModifyBtn"} << QStringList{"[06:00]-Day"}
+            << QStringList{"Operation failed: The hour must be from 0 to 23: shifts start from 00:00 to 23:59"};
+        QTest::newRow("last minute of the day") << QStringList{"23:59 Night", "AddBtn"}
+                                                << QStringList{"[23:59]-Night"} << QStringList();
+    }
+
+    // The message that says what is wrong with a start, in both languages,
+    // over the page at the panel's smallest size.
+    void aWrongStartIsExplained()
+    {
+        MkShiftsSource source;
+        MkWgtVtClassify page;
+        page.setSource(&source);
+        page.resize(800, 480);
+        QVERIFY(MkScreenshot::save(&page, QStringLiteral("variant-text-class-800x480")));
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QVERIFY(MkScreenshot::save(&page, QStringLiteral("variant-text-class-800x480-zh")));
+        for (const QString &language : {QStringLiteral("zh"), QStringLiteral("en")}) {
+            if (language == QLatin1String("en")) {
+                QCoreApplication::removeTranslator(&chinese);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            }
+            step(page, QStringLiteral("23:75 Night"));
+            MkModalDriver driver(QMessageBox::Yes);
+            driver.saveBoxesAs(QStringLiteral("variant-text-class-refused-") + language);
+            step(page, QStringLiteral("AddBtn"));
+            QCOMPARE(driver.boxes().size(), 1);
+        }
+        QVERIFY(source.getList().isEmpty());
+    }
+
+    // The fields take no hour beyond 23 and no minute beyond 59.
+    void fieldsTakeOnlyTimesOfDay()
+    {
+        MkWgtVtClassify page;
+        QLineEdit *hour = page.findChild<QLineEdit *>("hourEdit");
+        QLineEdit *minutes = page.findChild<QLineEdit *>("minutesEdit");
+        hour->clear();
+        minutes->clear();
+        QTest::keyClicks(hour, QStringLiteral("24"));
+        QTest::keyClicks(minutes, QStringLiteral("99"));
+        QCOMPARE(hour->text(), QStringLiteral("2"));
+        QCOMPARE(minutes->text(), QStringLiteral("9"));
     }
 
     void buttonSequences()

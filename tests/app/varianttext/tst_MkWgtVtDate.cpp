@@ -200,6 +200,25 @@ private slots:
         QVERIFY(!page.apply());
         QCOMPARE(page.errorString(), QStringLiteral("No date source to save"));
     }
+
+    // A source without templates is not confirmed: the file keeps its
+    // templates for the sources that come later.
+    void aSourceWithoutTemplatesIsRefused()
+    {
+        const QString file = MkProgramFolder::filePath(QStringLiteral("date"));
+        MkDateSource empty;
+        empty.setVecDateTemplate({});
+        MkWgtVtDate page;
+        page.setSource(&empty);
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        QVERIFY(!page.apply());
+        QCOMPARE(page.errorString(), QStringLiteral("The date source has no template"));
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+    }
 };
 
 QTEST_MAIN(tst_MkWgtVtDate)

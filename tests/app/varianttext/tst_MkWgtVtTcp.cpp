@@ -1,6 +1,7 @@
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkTcpSource.h"
+#include "MkVariantText.h"
 #include "MkWgtVtNetPort.h"
 #include "MkWgtVtTcp.h"
 
@@ -9,6 +10,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <memory>
 
 // The TCP page against peers on the loopback interface.
 class tst_MkWgtVtTcp : public QObject
@@ -144,6 +147,34 @@ private slots:
         MkWgtVtTcp reopened;
         reopened.setSource(&source);
         QCOMPARE(reopened.findChild<QTabWidget *>("tabWidget")->currentIndex(), 1);
+    }
+
+    // A listener read back from a document shows the port it was saved
+    // with, and "ok" without an edit keeps it listening there.
+    void aReopenedListenerShowsItsSavedPort()
+    {
+        const int port = closedPort();
+        QByteArray entry;
+        {
+            MkWgtVtTcp page;
+            MkTcpSource source;
+            page.setSource(&source);
+            page.findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+            setPort(*page.findChild<MkWgtVtNetPort *>("tab_2"), port);
+            QVERIFY2(page.apply(), qPrintable(page.errorString()));
+            entry = MkVariantText::saveEntry(source);
+        }
+        std::unique_ptr<MkAbstractDataSource> reopened(MkVariantText::loadEntry(entry));
+        QVERIFY(reopened);
+        MkWgtVtTcp page;
+        page.setSource(reopened.get());
+        auto &form = *page.findChild<MkWgtVtNetPort *>("tab_2");
+        QCOMPARE(page.findChild<QTabWidget *>("tabWidget")->currentIndex(), 1);
+        QCOMPARE(field(form, "portEdit")->text(), QString::number(port));
+        QVERIFY2(page.apply(), qPrintable(page.errorString()));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(client.waitForConnected(2000));
     }
 
     void aRefusedFormTouchesNothing()

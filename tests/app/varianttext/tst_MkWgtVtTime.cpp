@@ -150,6 +150,20 @@ private slots:
         QVERIFY(!page.apply());
         QCOMPARE(page.errorString(), QStringLiteral("No time source to save"));
     }
+
+    // A source without templates is not confirmed: the file keeps its
+    // templates for the sources that come later.
+    void aSourceWithoutTemplatesIsRefused()
+    {
+        MkTimeSource empty;
+        empty.setListTimeTemplate({});
+        MkWgtVtTime page;
+        page.setSource(&empty);
+        QVERIFY(!page.apply());
+        QCOMPARE(page.errorString(), QStringLiteral("The time source has no template"));
+        MkTimeSource later;
+        QCOMPARE(later.getListTimeTemplate().size(), 8);
+    }
 };
 
 QTEST_MAIN(tst_MkWgtVtTime)

@@ -3,10 +3,12 @@
 #include "MkInputSource.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
+#include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSerialNumberSource.h"
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
+#include "MkTxtSource.h"
 #include "MkVariantText.h"
 #include "MkWidgetVariantText.h"
 
@@ -213,6 +215,7 @@ private slots:
         dialog.setVariantText(&text);
         QCOMPARE(rows(dialog), QStringList({"Text:SN", "SerialNumber:1"}));
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-list")));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "variant-text-list");
     }
 
     // Every source button (and Edit for the hidden serial-port button) opens
@@ -245,6 +248,7 @@ private slots:
         QCOMPARE(face(dialog), 1);
         QCOMPARE(dialog.findChild<QStackedWidget *>("srcEditStackedWidget")->currentIndex(), page);
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-page-") + QTest::currentDataTag()));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, QStringLiteral("variant-text-page-") + QTest::currentDataTag());
     }
 
     // The prompt reaches the source on "ok" only, empty too.
@@ -269,6 +273,37 @@ private slots:
         tip->clear();
         press(dialog, QStringLiteral("btnAddSrc"));
         QCOMPARE(input->getTip(), QString());
+    }
+
+    // A refused "ok" on an existing entry puts the entry back exactly as it
+    // was before the edit, and the page shows it so; the operator may try
+    // again or cancel.
+    void aRefusedOkLeavesTheEntryAsItWas()
+    {
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("folder.txt")));
+        MkVariantText text;
+        auto *codes = new MkTxtSource(folder.filePath(QStringLiteral("codes.txt")), QIODevice::ReadOnly);
+        codes->update();
+        text.addSource(codes);
+        text.updateSrcList();
+        const QByteArray before = MkVariantText::saveEntry(*text.getSource(0));
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        pick(dialog, 0);
+        press(dialog, QStringLiteral("btnEdit"));
+        pageEdit(dialog, "FilePage", "lineEdit_3")->setText(QStringLiteral("3"));
+        step(dialog, QStringLiteral("path:folder.txt"));
+        MkModalDriver driver;
+        press(dialog, QStringLiteral("btnAddSrc"));
+        QCOMPARE(driver.boxes(), QStringList({"Setting: file open fail"}));
+        QCOMPARE(face(dialog), 1);
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(MkVariantText::saveEntry(*text.getSource(0)), before);
+        QCOMPARE(pageEdit(dialog, "FilePage", "lineEdit")->text(), folder.filePath(QStringLiteral("codes.txt")));
+        QCOMPARE(pageEdit(dialog, "FilePage", "lineEdit_3")->text(), QStringLiteral("2"));
+        press(dialog, QStringLiteral("btnCancel"));
+        QCOMPARE(MkVariantText::saveEntry(*text.getSource(0)), before);
+        QCOMPARE(text.getSource(0)->update(), QStringLiteral("A2"));
     }
 
     // A removed source leaves no page pointing at it: the date page shown

@@ -130,10 +130,15 @@ private slots:
         QCOMPARE(crossings(image, horizontal, 12), labelled);  // the long ones
 
         const QFontMetrics metrics(ruler.font());
+        // A label that would touch the one before it is left out.
+        int drawnEnd = std::numeric_limits<int>::min();
         for (int n = 0; n < labelled.size(); ++n) {
             const int at = labelled[n];
             const QString label = QString::number(horizontal ? 5 * n : -5 * n);
             const int width = metrics.horizontalAdvance(label);
+            if (at - width / 2 <= drawnEnd)
+                continue;
+            drawnEnd = at + width / 2;
             // Centred on its tick and as long as its text along the ruler
             // (unless cut by an end of the ruler).
             const QPair<int, int> ink = inkSpan(image, horizontal, at - width / 2 - 1, at + width / 2 + 1);
@@ -143,6 +148,46 @@ private slots:
                 QVERIFY2(ink.second - ink.first >= width - 6, qPrintable(label));
             }
         }
+    }
+
+    void labelsNeverRunIntoEachOther_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("horizontal") << true;
+        QTest::newRow("vertical") << false;
+    }
+
+    // Long labels 20 px apart: every other one is left out, and the ones
+    // drawn keep a gap between them.
+    void labelsNeverRunIntoEachOther()
+    {
+        QFETCH(bool, horizontal);
+        MkHorizontalAxis top;
+        MkVerticalAxis side;
+        MkAbstractAxis &ruler = horizontal ? static_cast<MkAbstractAxis &>(top) : side;
+        horizontal ? ruler.resize(400, 30) : ruler.resize(30, 400);
+        ruler.setUnit(2);
+        ruler.setOffset(-1000 * 2);
+        ruler.setLength(400);
+        const QImage image = render(ruler);
+        QList<QPair<int, int>> runs;
+        for (int at = 0; at < 400; ++at) {
+            bool ink = false;
+            for (int depth = 0; depth <= 8 && !ink; ++depth)
+                ink = horizontal ? dark(image, at, depth) : dark(image, depth, at);
+            if (!ink)
+                continue;
+            if (!runs.isEmpty() && runs.last().second >= at - 1)
+                runs.last().second = at;
+            else
+                runs << qMakePair(at, at);
+        }
+        QVERIFY(runs.size() >= 3);
+        const int widest = QFontMetrics(ruler.font()).horizontalAdvance(QStringLiteral("-1000"));
+        for (int i = 1; i < runs.size(); ++i)
+            QVERIFY2(runs[i].first - runs[i - 1].second > 2, qPrintable(QString::number(runs[i].first)));
+        for (const auto &run : runs)
+            QVERIFY(run.second - run.first <= widest + 2);
     }
 
     void rulersFollowTheOffset()

@@ -74,18 +74,17 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet->lastRow(), 4);
         QCOMPARE(sheet->lastColumn(), 5);
-        QCOMPARE(sheet->read(1, 1), QVariant(QStringLiteral("inline")));
-        QCOMPARE(sheet->read(1, 2), QVariant(QStringLiteral("rich text"))); // runs joined, phonetic left out
-        QCOMPARE(sheet->read(1, 3), QVariant(3.0));
-        QCOMPARE(sheet->read(1, 3).toString(), QStringLiteral("3"));
-        QCOMPARE(sheet->read(2, 1), QVariant(QStringLiteral("formula")));
-        QCOMPARE(sheet->read(2, 2), QVariant(true));
-        QCOMPARE(sheet->read(2, 5).toString(), QStringLiteral("0.25"));
-        QCOMPARE(sheet->read(4, 2), QVariant(QStringLiteral("plain")));
-        QCOMPARE(sheet->read(4, 3), QVariant(QStringLiteral("ab"))); // follows B4
+        QCOMPARE(sheet->text(1, 1), QStringLiteral("inline"));
+        QCOMPARE(sheet->text(1, 2), QStringLiteral("rich text")); // runs joined, phonetic left out
+        QCOMPARE(sheet->text(1, 3), QStringLiteral("3"));
+        QCOMPARE(sheet->text(2, 1), QStringLiteral("formula"));
+        QCOMPARE(sheet->text(2, 2), QStringLiteral("TRUE"));
+        QCOMPARE(sheet->text(2, 5), QStringLiteral("0.25"));
+        QCOMPARE(sheet->text(4, 2), QStringLiteral("plain"));
+        QCOMPARE(sheet->text(4, 3), QStringLiteral("ab")); // follows B4
         QVERIFY(!sheet->hasCell(3, 1));
-        QVERIFY(!sheet->read(3, 1).isValid());
-        QCOMPARE(document.sheet(QStringLiteral("First"))->read(1, 1), QVariant(QStringLiteral("first")));
+        QCOMPARE(sheet->text(3, 1), QString());
+        QCOMPARE(document.sheet(QStringLiteral("First"))->text(1, 1), QStringLiteral("first"));
     }
 
     void workbookFromARealWriterReads()
@@ -98,10 +97,88 @@ private slots:
         const MkXlsxWorksheet *parts = document.sheet(QStringLiteral("Parts"));
         QCOMPARE(parts->lastRow(), 11);
         QCOMPARE(parts->lastColumn(), 4);
-        QCOMPARE(parts->read(2, 3).toString(), QStringLiteral("0.1"));
-        QCOMPARE(parts->read(11, 1).toString(), QStringLiteral("S010"));
-        QCOMPARE(parts->read(2, 4).toString(), QString::fromUtf8("零件1"));
+        QCOMPARE(parts->text(2, 3), QStringLiteral("0.1"));
+        QCOMPARE(parts->text(11, 1), QStringLiteral("S010"));
+        QCOMPARE(parts->text(2, 4), QString::fromUtf8("零件1"));
         QVERIFY(!parts->hasCell(6, 4));
+    }
+
+    // cells.xlsx holds, in each row, a value in column B and what a
+    // spreadsheet shows for it in column A: numbers, dates by their cell
+    // formats, formulas without a cached value (as openpyxl writes them).
+    void cellsReadAsASpreadsheetShowsThem()
+    {
+        QFile file(kFixtures + QStringLiteral("cells.xlsx"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const MkXlsxDocument document(&file);
+        QVERIFY(document.isLoaded());
+        const MkXlsxWorksheet *cells = document.sheet(QStringLiteral("Cells"));
+        QVERIFY(cells);
+        QCOMPARE(cells->lastRow(), 21);
+        for (int row = 1; row <= cells->lastRow(); ++row)
+            QCOMPARE(cells->text(row, 2), cells->text(row, 1));
+        QVERIFY(cells->hasCell(18, 2)); // the formula is in the used range
+
+        QFile mac(kFixtures + QStringLiteral("cells1904.xlsx"));
+        QVERIFY(mac.open(QIODevice::ReadOnly));
+        const MkXlsxDocument macDocument(&mac);
+        const MkXlsxWorksheet *dates = macDocument.sheet(QStringLiteral("Mac"));
+        QVERIFY(dates);
+        QCOMPARE(dates->text(1, 2), dates->text(1, 1));
+    }
+
+    // A cell that cannot be read is empty, with one warning for its sheet,
+    // and so is a formula without a cached value (no warning); the rest of
+    // the workbook reads.
+    void cellsWithoutAValueAreEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("shared string out of range") << QByteArray("<c r=\"B4\" t=\"s\"><v>0</v>")
+                                                    << QByteArray("<c r=\"B4\" t=\"s\"><v>7</v>") << 4 << 2 << true;
+        QTest::newRow("number that is none")
+            << QByteArray("<c r=\"E2\"><v>0.25</v>") << QByteArray("<c r=\"E2\"><v>1,5</v>") << 2 << 5 << true;
+        QTest::newRow("cell beyond the last column")
+            << QByteArray("r=\"E2\"") << QByteArray("r=\"XFE2\"") << 2 << 5 << true;
+        QTest::newRow("formula with an empty cached value") << QByteArray("<c r=\"E2\"><v>0.25</v>")
+                                                            << QByteArray("<c r=\"E2\"><f>A1</f><v></v>") << 2 << 5
+                                                            << false;
+    }
+
+    void cellsWithoutAValueAreEmpty()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, unreadable);
+        Parts parts = partsOf(kFixtures + QStringLiteral("handmade.xlsx"));
+        QVERIFY(parts[kSheetB].contains(from));
+        parts[kSheetB].replace(from, to);
+        if (unreadable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("sheet \"Second\": 1 cells unreadable"));
+        const MkXlsxDocument document = documentOf(packageOf(parts));
+        QVERIFY(document.isLoaded());
+        const MkXlsxWorksheet *sheet = document.sheet(QStringLiteral("Second"));
+        QCOMPARE(sheet->text(row, column), QString());
+        QCOMPARE(sheet->text(1, 1), QStringLiteral("inline"));
+        QCOMPARE(sheet->text(4, 3), QStringLiteral("ab"));
+    }
+
+    void damagedCellFormatsShowNumbersPlainly()
+    {
+        Parts parts = partsOf(kFixtures + QStringLiteral("cells.xlsx"));
+        QVERIFY(parts.contains("xl/styles.xml"));
+        parts["xl/styles.xml"].chop(20);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cell formats not read"));
+        const MkXlsxDocument document = documentOf(packageOf(parts));
+        QVERIFY(document.isLoaded());
+        const MkXlsxWorksheet *cells = document.sheet(QStringLiteral("Cells"));
+        QCOMPARE(cells->text(1, 2), QStringLiteral("1000000"));
+        QCOMPARE(cells->text(10, 2), QStringLiteral("45419"));
     }
 
     void damagedWorkbooksAreNotOpened_data()
@@ -124,12 +201,6 @@ private slots:
         Parts malformed = good;
         malformed[kSheetB].chop(30);
         QTest::newRow("malformed XML") << packageOf(malformed);
-        Parts index = good;
-        index[kSheetB].replace("<c r=\"B4\" t=\"s\"><v>0</v>", "<c r=\"B4\" t=\"s\"><v>7</v>");
-        QTest::newRow("shared string out of range") << packageOf(index);
-        Parts reference = good;
-        reference[kSheetB].replace("r=\"E2\"", "r=\"XFE2\"");
-        QTest::newRow("cell beyond the last column") << packageOf(reference);
         Parts huge = good;
         huge[kSheetB] = QByteArray(int(MkXlsxDocument::maxPartBytes) + 1, ' ');
         QTest::newRow("part larger than the limit") << packageOf(huge);

@@ -1,0 +1,28 @@
+#ifndef MKINTERFACEFONT_H
+#define MKINTERFACEFONT_H
+
+#include <QString>
+#include <QStringList>
+
+// The one family the interface is drawn in, the same under X11 and
+// offscreen, so that what the tests measure is what the panel shows. It is
+// "SimSun" where that is installed, else an installed family that covers
+// Latin and Chinese. Start-up and the page tests install it:
+//     MkInterfaceFont::install();
+// after which the application font and every family the forms name
+// ("SimSun", "SimHei", the clock's "Times New Roman") draw in it; a generic
+// family ("Sans Serif") is the system's to resolve, so forms name none.
+class MkInterfaceFont
+{
+public:
+    static QString family();
+    // The families the forms and style sheets name.
+    static QStringList namedFamilies();
+    // Needs the application object; a second call changes nothing.
+    static void install();
+
+private:
+    MkInterfaceFont() = delete;
+};
+
+#endif // MKINTERFACEFONT_H
