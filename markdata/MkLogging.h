@@ -7,12 +7,13 @@
 // by the class name, reachable in that file as lcMk:
 //     MK_LOGGING_CATEGORY(MkSettingsManager)
 //     qCWarning(lcMk) << "settings file damaged";
+// A file that has not logged anything yet still declares its category.
 #define MK_LOGGING_CATEGORY(ClassName) \
-    namespace { Q_LOGGING_CATEGORY(lcMk, "Z540.Log" #ClassName) }
+    namespace { [[maybe_unused]] Q_LOGGING_CATEGORY(lcMk, "Z540.Log" #ClassName) }
 
 // The same for a category with a name of its own, for the libraries whose
 // categories begin with the library name ("MkQRCodeLib.LogMkQRCode").
 #define MK_LOGGING_CATEGORY_NAMED(Name) \
-    namespace { Q_LOGGING_CATEGORY(lcMk, Name) }
+    namespace { [[maybe_unused]] Q_LOGGING_CATEGORY(lcMk, Name) }
 
 #endif // MKLOGGING_H

@@ -16,11 +16,13 @@
 #include "MkItemPropertyEditorManager.h"
 #include "MkLogging.h"
 #include "MkPixmapFactory.h"
+#include "MkPixmapLoader.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
 #include "MkTextShapeBase.h"
 #include "MkVariantText.h"
+#include "MkVecGraph.h"
 #include "MkVecGraphItemFactory.h"
 #include "MkWidgetGeometricItem.h"
 #include "MkWidgetItemPropertyEditor.h"
@@ -38,13 +40,14 @@
 
 #include <QButtonGroup>
 #include <QDataStream>
+#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPixmap>
+#include <QPainterPath>
+#include <QProgressDialog>
 #include <QUndoStack>
 
 MK_LOGGING_CATEGORY(MkWidgetEditor)
@@ -89,6 +92,9 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
     editorManager = new MkItemPropertyEditorManager(this);
     editorManager->addEditor(panel);
 
+    pictureLoader = new MkPixmapLoader(this);
+    connect(pictureLoader, &MkPixmapLoader::loaded, this, &MkWidgetEditor::pictureLoaded);
+
     shapeButtons = new QButtonGroup;
     shapeButtons->addButton(ui->btnText, int(ShapeType::Text));
     shapeButtons->addButton(ui->btnQRCode, int(ShapeType::QRCode));
@@ -105,6 +111,8 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
 
 MkWidgetEditor::~MkWidgetEditor()
 {
+    // A picture still being read is waited for; its item is not made.
+    delete pictureLoader;
     disconnect(ui->doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
     delete shapeButtons;
     delete ui;
@@ -280,25 +288,77 @@ void MkWidgetEditor::on_btnImage_clicked()
     const QString path = MkFileDialogs::getOpenFileName(filters, window);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix() == QLatin1String("plt")) {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            QMessageBox::warning(nullptr, tr("Picture"), tr("The drawing %1 cannot be read.").arg(path));
-            return;
-        }
-        file.close();
-        setCurrentPath(QString());
-        MkVecGraphItemFactory::getInstance()->setPath(path);
-        emit sigCreatePixmap(int(ShapeType::VecGraph));
+    if (QFileInfo(path).suffix() == QLatin1String("plt"))
+        importDrawing(path);
+    else
+        importPicture(path);
+}
+
+void MkWidgetEditor::importDrawing(const QString &path)
+{
+    // A drawing that yields nothing would only show "null".
+    QPainterPath drawing;
+    QString error;
+    if (!MkVecGraph::loadPlt(drawing, path, &error)) {
+        QMessageBox::warning(nullptr, tr("Picture"),
+                             tr("no drawing found in %1").arg(QDir::toNativeSeparators(path))
+                                     + QStringLiteral("\n") + error);
         return;
     }
-    QPixmap pixmap;
-    if (!pixmap.load(path)) {
+    setCurrentPath(QString());
+    MkVecGraphItemFactory::getInstance()->setPath(path);
+    emit sigCreatePixmap(int(ShapeType::VecGraph));
+}
+
+void MkWidgetEditor::importPicture(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    MkPixmapReader::Header header;
+    if (pictureLoader->isBusy())
+        return;
+    if (!pictureLoader->start(path, &header)) {
+        if (!header.readable) {
+            qCWarning(lcMk) << path << "not read:" << header.error;
+            QMessageBox::warning(nullptr, tr("Picture"), tr("The picture %1 cannot be read.").arg(path));
+        } else {
+            qCWarning(lcMk) << path << "refused:" << header.size << "pixels," << header.decodedBytes << "bytes decoded";
+            const qint64 megabyte = 1024 * 1024;
+            QMessageBox::warning(nullptr, tr("Picture"),
+                                 tr("The picture %1 is %2 x %3 pixels: it would take %4 MB once read, "
+                                    "more than the %5 MB a picture may take.")
+                                         .arg(name)
+                                         .arg(header.size.width())
+                                         .arg(header.size.height())
+                                         .arg((header.decodedBytes + megabyte - 1) / megabyte)
+                                         .arg(MkPixmapReader::MaxDecodedBytes / megabyte));
+        }
+        return;
+    }
+    // Shown only when the reading takes a while; the page stays live.
+    pictureProgress = new QProgressDialog(tr("Reading the picture %1 (%2 x %3 pixels)...")
+                                                  .arg(name)
+                                                  .arg(header.size.width())
+                                                  .arg(header.size.height()),
+                                          tr("Cancel"), 0, 0, this);
+    pictureProgress->setWindowTitle(tr("Picture"));
+    pictureProgress->setWindowModality(Qt::WindowModal);
+    pictureProgress->setMinimumDuration(300);
+    pictureProgress->setAutoClose(false);
+    pictureProgress->setAutoReset(false);
+    connect(pictureProgress, &QProgressDialog::canceled, pictureLoader, &MkPixmapLoader::cancel);
+    connect(pictureProgress, &QProgressDialog::canceled, pictureProgress, &QObject::deleteLater);
+}
+
+void MkWidgetEditor::pictureLoaded(const QString &path, const MkPixmapPicture &picture, const QString &error)
+{
+    delete pictureProgress;
+    if (picture.isNull()) {
+        qCWarning(lcMk) << path << "not read:" << error;
         QMessageBox::warning(nullptr, tr("Picture"), tr("The picture %1 cannot be read.").arg(path));
         return;
     }
     setCurrentPath(QString());
-    MkPixmapFactory::getInstance()->setPixmap(pixmap, pixmap.rect());
+    MkPixmapFactory::getInstance()->setPicture(picture);
     emit sigCreatePixmap(int(ShapeType::Pixmap));
 }
 

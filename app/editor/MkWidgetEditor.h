@@ -2,16 +2,20 @@
 #define MKWIDGETEDITOR_H
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class MkAbstractGraphicsItem;
 class MkGraphics2DCodeItem;
 class MkGraphicsDocument;
 class MkItemPropertyEditorManager;
+class MkPixmapLoader;
+class MkPixmapPicture;
 class MkWidgetGeometricItem;
 class MkWidgetItemPropertyEditor;
 class QButtonGroup;
 class QGraphicsItem;
+class QProgressDialog;
 
 namespace Ui {
 class MkWidgetEditor;
@@ -130,6 +134,12 @@ private:
     // The selected document items, in selection order.
     QList<MkAbstractGraphicsItem *> selectedItems() const;
     void showPen(int pen);
+    // A .plt drawing becomes an item when it yields a drawing.
+    void importDrawing(const QString &path);
+    // A picture is measured, then decoded off the GUI thread while a
+    // progress dialog shows; pictureLoaded makes the item.
+    void importPicture(const QString &path);
+    void pictureLoaded(const QString &path, const MkPixmapPicture &picture, const QString &error);
 
     Ui::MkWidgetEditor *ui;
     QString currentPath;
@@ -138,6 +148,8 @@ private:
     MkWidgetGeometricItem *picker = nullptr;
     MkWidgetItemPropertyEditor *panel = nullptr;
     QWidget *window = nullptr;
+    MkPixmapLoader *pictureLoader = nullptr;
+    QPointer<QProgressDialog> pictureProgress;
     // Filling the pen lists at construction changes cbbPens2 once; that
     // change sets no pen.
     bool firstPenChange = true;

@@ -85,6 +85,8 @@ void MkWidgetItemTextEditor2::showFontParam(const MkFontParam &param)
     ui->zhName->clear();
     ui->enName->clear();
     ui->fontName->clear();
+    // The regular font draws alone; an empty big-font name selects this.
+    ui->zhName->addItem(tr("no big font"));
     ui->zhName->addItems(fontNames(MkShxFontManager::bigFonts()));
     ui->enName->addItems(fontNames(MkShxFontManager::regFonts()));
     ui->fontName->addItems(QFontDatabase().families());
@@ -230,9 +232,10 @@ void MkWidgetItemTextEditor2::on_zhName_activated(const QString &)
         return;
     MkFontParam param = textItem->getFontParam();
     const std::vector<std::string> &names = MkShxFontManager::bigFonts();
-    const int index = ui->zhName->currentIndex();
-    if (index >= 0 && index < int(names.size())) {
-        const std::string &big = names[size_t(index)];
+    // Entry 0 is "no big font", then the big fonts in the manager's order.
+    const int index = ui->zhName->currentIndex() - 1;
+    if (index >= -1 && index < int(names.size())) {
+        const std::string big = index < 0 ? std::string() : names[size_t(index)];
         param.shxFont.zhName = MkTextEncoding::fromLocal8Bit(QByteArray::fromStdString(big));
         param.shxFont.parser.init(MkTextEncoding::toLocal8Bit(param.shxFont.enName).constData(), big.c_str());
         param.shxFont.parser.setTextHeight(param.shxFont.height);
@@ -275,7 +278,10 @@ void MkWidgetItemTextEditor2::on_checkBox_clicked()
 
 void MkWidgetItemTextEditor2::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        if (ui->zhName->count() > 0)
+            ui->zhName->setItemText(0, tr("no big font"));
+    }
     MkAbstractItemPropertyEditor::changeEvent(event);
 }

@@ -22,25 +22,32 @@ MkGraphicsTextItem::MkGraphicsTextItem()
     setTransformParam(textShapeText->getTransformParam() * QTransform().scale(0.1, 0.1));
 
     MkShxFontParam shx;
-    const auto &regFonts = MkShxFontManager::regFonts();
-    if (regFonts.empty()) {
+    if (MkShxFontManager::regFonts().empty()) {
         qCDebug(lcMk) << "ShxFont regFonts empty";
         return;
     }
-    const std::string enName = regFonts.front();
-    const auto &bigFonts = MkShxFontManager::bigFonts();
-    if (bigFonts.empty()) {
-        qCDebug(lcMk) << "ShxFont bigFonts empty";
+    // A shapes file without letters would draw nothing of the text; a font
+    // that also holds the (translated) text is preferred.
+    const QString fixedText = tr("TEXT");
+    const std::string enName = MkShxFontManager::defaultRegFont(fixedText.toStdWString());
+    if (enName.empty()) {
+        qCDebug(lcMk) << "ShxFont no regular font holds the letters A to Z";
         return;
     }
-    const std::string zhName = bigFonts.front();
+    // Without a big font the regular font draws alone.
+    std::string zhName;
+    const auto &bigFonts = MkShxFontManager::bigFonts();
+    if (bigFonts.empty())
+        qCDebug(lcMk) << "ShxFont bigFonts empty";
+    else
+        zhName = bigFonts.front();
     shx.enName = QString::fromLocal8Bit(enName.c_str());
     shx.zhName = QString::fromLocal8Bit(zhName.c_str());
     shx.parser.init(enName.c_str(), zhName.c_str());
     shx.parser.setTextHeight(shx.height);
     setShxFont(shx);
     setFontType(FontType::doubleLine);
-    setFixedText(tr("TEXT"));
+    setFixedText(fixedText);
 }
 
 MkGraphicsTextItem::~MkGraphicsTextItem() = default;

@@ -3,6 +3,7 @@
 #include "MkAbstractGlyphCallback.h"
 #include "MkShxFontManager.h"
 #include "MkShxParser.h"
+#include "MkTextEncoding.h"
 
 #include <cmath>
 #include <string>
@@ -18,10 +19,10 @@ MkRegBigFontShxParser::~MkRegBigFontShxParser() = default;
 
 void MkRegBigFontShxParser::init(const char *regularName, const char *bigName)
 {
-    if (!regularName || !*regularName || !bigName || !*bigName)
+    if (!regularName || !*regularName)
         return;
     regular = MkShxFontManager::getFont(regularName, 50);
-    big = MkShxFontManager::getFont(bigName, 50);
+    big = bigName && *bigName ? MkShxFontManager::getFont(bigName, 50) : nullptr;
 }
 
 void MkRegBigFontShxParser::cleanup() const
@@ -34,7 +35,7 @@ void MkRegBigFontShxParser::cleanup() const
 
 void MkRegBigFontShxParser::setTextHeight(double h)
 {
-    if (!regular || !big)
+    if (!regular)
         return;
     // A font without the measured character keeps the plain height.
     regular->setTextHeight(h);
@@ -42,6 +43,8 @@ void MkRegBigFontShxParser::setTextHeight(double h)
     if (w != 0.0 && std::isfinite(h / w * h))
         regular->setTextHeight(h / w * h);
 
+    if (!big)
+        return;
     big->setTextHeight(h);
     const double e = getTextExtent("\xC4\xE3");
     if (e != 0.0 && std::isfinite(h / e * h))
@@ -73,18 +76,26 @@ double MkRegBigFontShxParser::getTextExtent(const wchar_t *text)
 double MkRegBigFontShxParser::drawText(MkAbstractGlyphCallback *cb, const wchar_t *text,
                                        double x, double y, double spacing)
 {
-    if (!regular || !big)
+    skipped = 0;
+    if (!regular)
         return 0.0;
-    return drawText(cb, MkShxParser::wideToLocal(text ? text : L"").c_str(), x, y, spacing);
+    if (!text)
+        text = L"";
+    if (!big)
+        return drawAlone(cb, QString::fromWCharArray(text).toUcs4(), x, y, spacing);
+    return drawText(cb, MkShxParser::wideToLocal(text).c_str(), x, y, spacing);
 }
 
 double MkRegBigFontShxParser::drawText(MkAbstractGlyphCallback *cb, const char *text,
                                        double x, double y, double spacing)
 {
-    if (!regular || !big)
+    skipped = 0;
+    if (!regular)
         return 0.0;
     if (!text)
         text = "";
+    if (!big)
+        return drawAlone(cb, MkTextEncoding::fromLocal8Bit(QByteArray(text)).toUcs4(), x, y, spacing);
 
     regular->penX = big->penX = x;
     regular->penY = big->penY = y;
@@ -107,6 +118,8 @@ double MkRegBigFontShxParser::drawText(MkAbstractGlyphCallback *cb, const char *
             code = code * 256 + *p++;
             drawing = big;
         }
+        if (code != ' ' && !drawing->hasGlyph(code))
+            ++skipped;
         drawing->parseGlyph(cb, code);
 
         // The other font follows the pen, and any scale change of the glyph.
@@ -127,6 +140,50 @@ double MkRegBigFontShxParser::drawText(MkAbstractGlyphCallback *cb, const char *
     if (cb)
         cb->glEnd();
     return regular->penX - x;
+}
+
+int MkRegBigFontShxParser::skippedCharacters() const
+{
+    return skipped;
+}
+
+double MkRegBigFontShxParser::drawAlone(MkAbstractGlyphCallback *cb, const QVector<uint> &characters,
+                                        double x, double y, double spacing)
+{
+    MkShxParser &font = *regular;
+    const bool unicode = font.GetType() == SHX_UNIFONT;
+    font.beginText(cb, x, y);
+    for (const uint character : characters) {
+        int code = -1;
+        if (unicode) {
+            if (character <= 0xFFFF)
+                code = int(character);
+        } else {
+            // A shapes font numbers its characters as their GBK bytes.
+            const QByteArray bytes = MkTextEncoding::toLocal8Bit(QString::fromUcs4(&character, 1));
+            if (bytes == "?" && character != '?')
+                code = -1;   // not a GBK character
+            else if (bytes.size() == 1)
+                code = quint8(bytes.at(0));
+            else if (bytes.size() == 2)
+                code = quint8(bytes.at(0)) * 256 + quint8(bytes.at(1));
+        }
+        if (code >= 0 && font.hasGlyph(code)) {
+            font.parseGlyph(cb, code);
+        } else if (character == ' ') {
+            // A font without a space leaves half its height between words.
+            font.penX += font.scale * (font.fontHeight ? font.fontHeight : 1) / 2.0;
+        } else {
+            ++skipped;
+        }
+        if (cb) {
+            cb->next();
+            font.penX += spacing;
+        }
+    }
+    if (cb)
+        cb->glEnd();
+    return font.penX - x;
 }
 
 MkShxParser *MkRegBigFontShxParser::regularParser() const

@@ -1,11 +1,14 @@
 #include "MkShapeText.h"
 
+#include "MkLogging.h"
 #include "MkPathGlyphCallback.h"
 #include "MkTextEncoding.h"
 
 #include <QFontMetrics>
 
 #include <cmath>
+
+MK_LOGGING_CATEGORY(MkShapeText)
 
 MkShapeText::MkShapeText()
 {
@@ -166,6 +169,7 @@ void MkShapeText::paint()
     // The stored font carries the spacing, so that it is saved with it.
     fontParam.font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
 
+    skippedCharacters = 0;
     const QStringList lines = content.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         if (fontParam.type == FontType::doubleLine) {
@@ -185,6 +189,11 @@ void MkShapeText::paint()
         // Each next line starts below everything drawn so far.
         offset = path.controlPointRect().height() + lineSpacing;
     }
+
+    if (skippedCharacters > 0)
+        qCWarning(lcMk).noquote() << QStringLiteral("text \"%1\": %2 characters not in its SHX fonts left out")
+                                             .arg(QString(content).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                                             .arg(skippedCharacters);
 
     const QRectF bounds = path.controlPointRect();
     path.translate(-bounds.left(), -bounds.top());
@@ -209,9 +218,15 @@ QVector<QPainterPath> MkShapeText::drawShx(const QString &text, double x, double
     MkRegBigFontShxParser &pair = fontParam.shxFont.parser;
     // Texts sharing a font file share its parser: set this text's height.
     pair.setTextHeight(fontParam.shxFont.height);
-    const QByteArray bytes = MkTextEncoding::toLocal8Bit(text);
     MkPathGlyphCallback callback;
-    pair.drawText(&callback, bytes.constData(), x, y, spacing);
+    if (pair.bigParser()) {
+        const QByteArray bytes = MkTextEncoding::toLocal8Bit(text);
+        pair.drawText(&callback, bytes.constData(), x, y, spacing);
+    } else {
+        // The regular font alone takes every character as it is.
+        pair.drawText(&callback, text.toStdWString().c_str(), x, y, spacing);
+    }
+    skippedCharacters += pair.skippedCharacters();
     return callback.getPath();
 }
 

@@ -61,6 +61,8 @@ private:
 
     MkFontParam fontParam;
     MkRoundingParam roundingParam;
+    // Characters of the text being painted that its SHX fonts do not hold.
+    int skippedCharacters = 0;
 };
 
 #endif // MKSHAPETEXT_H

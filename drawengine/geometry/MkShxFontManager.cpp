@@ -2,12 +2,24 @@
 
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkRegBigFontShxParser.h"
 #include "MkShxParser.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 MK_LOGGING_CATEGORY(MkShxFontManager)
+
+namespace {
+bool holdsLetters(const MkShxParser &font)
+{
+    for (int letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!font.hasGlyph(letter))
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 MkShxFontManager *MkShxFontManager::s_this = nullptr;
 
@@ -48,6 +60,19 @@ const std::vector<std::string> &MkShxFontManager::bigFonts()
     return manager->bigFontNames;
 }
 
+std::string MkShxFontManager::defaultRegFont(const std::wstring &text)
+{
+    MkShxFontManager *manager = getInstance();
+    regFonts();
+    for (const std::string &name : manager->letterFontNames) {
+        MkRegBigFontShxParser alone(name.c_str(), nullptr);
+        alone.getTextExtent(text.c_str());
+        if (alone.skippedCharacters() == 0)
+            return name;
+    }
+    return manager->letterFontNames.empty() ? std::string() : manager->letterFontNames.front();
+}
+
 MkShxParser *MkShxFontManager::getFont(std::string name, int height)
 {
     MkShxFontManager *manager = getInstance();
@@ -71,6 +96,7 @@ void MkShxFontManager::findFontFile()
 {
     regFontNames.clear();
     bigFontNames.clear();
+    letterFontNames.clear();
     paths.clear();
 
     QDir folder(MkProgramFolder::filePath(QStringLiteral("font")));
@@ -90,6 +116,8 @@ void MkShxFontManager::findFontFile()
         case SHX_UNIFONT:
         case SHX_SHAPES_NOHEAD:
             regFontNames.push_back(name);
+            if (holdsLetters(parser))
+                letterFontNames.push_back(name);
             break;
         case SHX_BIGFONT:
             bigFontNames.push_back(name);

@@ -23,6 +23,11 @@ public:
     // File names of the big fonts; scans the folder when the list is empty.
     static const std::vector<std::string> &bigFonts();
 
+    // The font a new text starts with: the first regular font that holds
+    // the letters A to Z and every character of text, else the first that
+    // holds the letters; empty when none does.
+    static std::string defaultRegFont(const std::wstring &text = std::wstring());
+
     // The shared parser of a scanned file name, loaded with text height
     // |height| on first use; null for a name the last scan did not record.
     static MkShxParser *getFont(std::string name, int height);
@@ -40,6 +45,7 @@ private:
     std::map<std::string, MkShxParser *> parsers;
     std::vector<std::string> regFontNames;
     std::vector<std::string> bigFontNames;
+    std::vector<std::string> letterFontNames;
     std::map<std::string, std::string> paths;
 };
 

@@ -82,6 +82,7 @@ bool MkShxParser::init(const char *name)
     stack.clear();
     buffer.clear();
     glyphs.clear();
+    glyphByCode.clear();
     fileName.clear();
     errorString.clear();
     damaged = false;
@@ -135,6 +136,7 @@ void MkShxParser::cleanup()
     buffer.clear();
     buffer.shrink_to_fit();
     glyphs.clear();
+    glyphByCode.clear();
     escapes.clear();
     glyphCount = 0;
     type = SHX_NONE;
@@ -147,6 +149,7 @@ bool MkShxParser::refuse(const std::string &error)
     type = SHX_NONE;
     buffer.clear();
     glyphs.clear();
+    glyphByCode.clear();
     escapes.clear();
     glyphCount = 0;
     fontHeight = 0;
@@ -160,14 +163,38 @@ bool MkShxParser::load()
         return refuse("shorter than its header");
 
     const char *word = reinterpret_cast<const char *>(buffer.data()) + 11;
+    bool loaded = false;
     if (std::memcmp(word, "unifont", 7) == 0)
-        return initUnifont();
-    if (std::memcmp(word, "bigfont", 7) == 0)
-        return initBigfont();
-    if (std::memcmp(word, "shapes", 6) == 0)
-        return initShapes();
-    errorString = "unknown font kind in " + fileName;
-    return false;
+        loaded = initUnifont();
+    else if (std::memcmp(word, "bigfont", 7) == 0)
+        loaded = initBigfont();
+    else if (std::memcmp(word, "shapes", 6) == 0)
+        loaded = initShapes();
+    else
+        errorString = "unknown font kind in " + fileName;
+    if (loaded)
+        indexGlyphs();
+    return loaded;
+}
+
+void MkShxParser::indexGlyphs()
+{
+    glyphByCode.clear();
+    glyphByCode.reserve(glyphs.size());
+    // A code listed twice draws its first glyph.
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        glyphByCode.emplace(glyphs[i].code, i);
+}
+
+size_t MkShxParser::findGlyph(int code) const
+{
+    const auto found = glyphByCode.find(code);
+    return found == glyphByCode.end() ? glyphs.size() : found->second;
+}
+
+bool MkShxParser::hasGlyph(int code) const
+{
+    return type != SHX_NONE && findGlyph(code) < glyphs.size();
 }
 
 namespace {
@@ -418,12 +445,9 @@ void MkShxParser::parseGlyph(MkAbstractGlyphCallback *cb, int code)
 {
     if (type == SHX_NONE)
         return;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        if (glyphs[i].code == code) {
-            parseGlyphAt(cb, i);
-            return;
-        }
-    }
+    const size_t index = findGlyph(code);
+    if (index < glyphs.size())
+        parseGlyphAt(cb, index);
 }
 
 void MkShxParser::parseGlyphAt(MkAbstractGlyphCallback *cb, size_t glyphIndex)

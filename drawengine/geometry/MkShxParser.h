@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     void cleanup();
 
     SHX_TYPE GetType() const;
+    // True when the font has a glyph for the character code.
+    bool hasGlyph(int code) const;
     // True when the last load refused a damaged file.
     bool isDamaged() const;
     const std::string &getErrorString() const;
@@ -84,6 +87,9 @@ private:
     void parseGlyphAt(MkAbstractGlyphCallback *cb, size_t glyphIndex);
     void parseDefBytes(MkAbstractGlyphCallback *cb, const unsigned char *bytes, int count);
     void parseOneCode(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count);
+    // The first glyph of the code, or glyphs.size() when there is none.
+    size_t findGlyph(int code) const;
+    void indexGlyphs();
     static bool readVector(const unsigned char *&cursor, int &count, int &dx, int &dy);
     bool caseCode8(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count);
     bool caseCodeC(MkAbstractGlyphCallback *cb, const unsigned char *&cursor, int &count);
@@ -120,6 +126,7 @@ private:
     int32_t walkCounter = 0;
 
     std::vector<Glyph> glyphs;
+    std::unordered_map<int, size_t> glyphByCode;
     std::string errorString;
     bool damaged = false;
     int depth = 0;

@@ -1,6 +1,7 @@
 #include "MkVecGraph.h"
 
 #include "MkLogging.h"
+#include "MkPltReader.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -92,26 +93,31 @@ void MkVecGraph::save(QDataStream &stream) const
 
 bool MkVecGraph::loadPlt(QPainterPath &graph, const QString &path, QString *error)
 {
-    const QStringList lines = readPltLines(path, error);
-    if (lines.isEmpty()) {
-        if (error->isEmpty()) {
-            *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "empty .plt file"));
-            qCWarning(lcMk) << path << ":" << *error;
+    QString why;
+    const QByteArray content = readPltFile(path, &why);
+    if (content.isEmpty()) {
+        if (why.isEmpty()) {
+            why = trText(QT_TRANSLATE_NOOP("MkVecGraph", "empty .plt file"));
+            qCWarning(lcMk) << path << ":" << why;
         }
+        if (error)
+            *error = why;
         return false;
     }
-    const QPainterPath parsed = parsePlt(lines, error);
+    const QPainterPath parsed = MkPltReader::parse(content, &why);
     if (parsed.isEmpty()) {
-        if (error->isEmpty())
-            *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "no lines in the .plt file"));
-        qCWarning(lcMk) << path << ":" << *error;
+        if (why.isEmpty())
+            why = trText(QT_TRANSLATE_NOOP("MkVecGraph", "no lines in the .plt file"));
+        qCWarning(lcMk) << path << ":" << why;
+        if (error)
+            *error = why;
         return false;
     }
     normalizeGraph(graph, parsed);
     return true;
 }
 
-QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
+QByteArray MkVecGraph::readPltFile(const QString &path, QString *error)
 {
     // Only plain files: a device or pipe named by a damaged document could
     // block or never end.
@@ -132,61 +138,14 @@ QStringList MkVecGraph::readPltLines(const QString &path, QString *error)
         return {};
     }
     // One read of at most the size limit (one more byte tells a file that
-    // grew past it), then split into lines that keep their line ends.
+    // grew past it).
     const QByteArray content = file.read(MaxFileSize + 1);
     if (content.size() > MaxFileSize || (content.isEmpty() && file.size() > 0)) {
         *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "the .plt file cannot be read whole"));
         qCWarning(lcMk) << path << ":" << *error;
         return {};
     }
-    QStringList lines;
-    int start = 0;
-    while (start < content.size()) {
-        int end = content.indexOf('\n', start);
-        end = end < 0 ? content.size() : end + 1;
-        lines.append(QString::fromUtf8(content.constData() + start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-QPainterPath MkVecGraph::parsePlt(const QStringList &lines, QString *error)
-{
-    QPainterPath parsed;
-    QPolygonF polyline;
-    int points = 0;
-    for (const QString &line : lines) {
-        if (line.size() < 2)
-            continue;
-        const QStringRef command = line.leftRef(2);
-        const bool penUp = command == QLatin1String("PU");
-        if (!penUp && command != QLatin1String("PD"))
-            continue;
-
-        QString coordinates = line.mid(2);
-        const int end = coordinates.indexOf(QLatin1Char(';'));
-        if (end >= 0)
-            coordinates.truncate(end);
-        // The line end is not part of the coordinates.
-        while (coordinates.endsWith(QLatin1Char('\n')) || coordinates.endsWith(QLatin1Char('\r')))
-            coordinates.chop(1);
-        const QStringList parts = coordinates.split(QLatin1Char(' '));
-
-        if (penUp && !polyline.isEmpty()) {
-            parsed.addPolygon(polyline);
-            polyline.clear();
-        }
-        if (parts.size() < 2)
-            continue;
-        if (++points > MaxPoints) {
-            *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "too many points in the .plt file"));
-            return QPainterPath();
-        }
-        polyline.append(QPointF(parts.at(0).toInt(), parts.at(1).toInt()));
-    }
-    if (!polyline.isEmpty())
-        parsed.addPolygon(polyline);
-    return parsed;
+    return content;
 }
 
 void MkVecGraph::normalizeGraph(QPainterPath &graph, const QPainterPath &parsed)

@@ -3,17 +3,16 @@
 
 #include "MkShapeBase.h"
 
-#include <QStringList>
+#include <QByteArray>
 
-// A drawing read from a .plt file: its pen-up and pen-down moves become
-// polylines, flipped so that y runs down and scaled to 20 units high. An
-// empty or unreadable drawing shows the text "null".
+// A drawing read from a .plt file (MkPltReader): its pen-up and pen-down
+// moves become polylines, flipped so that y runs down and scaled to 20 units
+// high. An empty or unreadable drawing shows the text "null".
 class MKDRAWENGINELIB_EXPORT MkVecGraph : public MkShapeBase
 {
 public:
-    // Files and drawings above these sizes are refused as damaged.
+    // Files above this size are refused as damaged.
     static const qint64 MaxFileSize = 64 * 1024 * 1024;
-    static const int MaxPoints = 4000000;
 
     MkVecGraph();
 
@@ -31,10 +30,13 @@ public:
     bool load(QDataStream &stream) override;
     void save(QDataStream &stream) const override;
 
+    // Reads the drawing of a .plt file into graph, normalised. False, with
+    // the reason in error and graph untouched, when the file cannot be read
+    // or holds no drawing.
+    static bool loadPlt(QPainterPath &graph, const QString &path, QString *error = nullptr);
+
 private:
-    static bool loadPlt(QPainterPath &graph, const QString &path, QString *error);
-    static QStringList readPltLines(const QString &path, QString *error);
-    static QPainterPath parsePlt(const QStringList &lines, QString *error);
+    static QByteArray readPltFile(const QString &path, QString *error);
     static void normalizeGraph(QPainterPath &graph, const QPainterPath &parsed);
 
     QString imagePath;

@@ -3,6 +3,7 @@
 #include "MkCoord.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkLogging.h"
+#include "MkPixmapPicture.h"
 #include "MkPixmapRaster.h"
 #include "MkPixmapShape.h"
 #include "MkShapeRecordCheck.h"
@@ -26,10 +27,21 @@ const double kMaxDots = double(MkPixmap::MaxSide) * MkPixmap::MaxSide;
 MkPixmap::MkPixmap(const QImage &picture)
 {
     auto *shape = new MkPixmapShape;
+    shape->setPicture(picture);
+    startWith(shape);
+}
+
+MkPixmap::MkPixmap(const MkPixmapPicture &picture)
+{
+    auto *shape = new MkPixmapShape;
+    shape->setPicture(picture);
+    startWith(shape);
+}
+
+void MkPixmap::startWith(MkPixmapShape *shape)
+{
     shapeBase = shape;
     shapeType = ShapeType::Pixmap;
-    shape->setPicture(picture);
-
     QSizeF size(kEmptySide, kEmptySide);
     if (!shape->picture().isNull()) {
         size = shape->picture().size();

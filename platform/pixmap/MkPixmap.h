@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QVector>
 
+class MkPixmapPicture;
 class MkPixmapShape;
 
 // An image in the scene: a picture that fills its frame, shown and marked
@@ -30,6 +31,8 @@ public:
     static constexpr int MaxSide = 2000;
 
     explicit MkPixmap(const QImage &picture = QImage());
+    // An item of a picture prepared already (off the GUI thread, say).
+    explicit MkPixmap(const MkPixmapPicture &picture);
     ~MkPixmap() override;
 
     int type() const override { return Type; }
@@ -56,12 +59,15 @@ public:
     // argument is not used.
     QVector<QPointF> points(int mode) const;
 
+    // The kept pixels (MkPixmapShape::picture).
     QImage picture() const;
 
 private:
+    void startWith(MkPixmapShape *shape);
     MkPixmapShape *pixmapShape() const;
     void resizeTo(double width, double height);
 
+    // What the canvas shows: the kept pixels, or a view of them.
     QImage shown;
 };
 

@@ -14,12 +14,17 @@ void MkPixmapFactory::setPixmap(QPixmap pixmap, QRect rect)
 {
     const QImage image = pixmap.toImage();
     const QRect area = rect.isNull() ? image.rect() : rect & image.rect();
-    pending = area == image.rect() ? image : image.copy(area);
+    pending = MkPixmapPicture::fromImage(area == image.rect() ? image : image.copy(area), MkPixmap::Gray);
+}
+
+void MkPixmapFactory::setPicture(const MkPixmapPicture &picture)
+{
+    pending = picture;
 }
 
 MkAbstractGraphicsItem *MkPixmapFactory::create()
 {
     auto *item = new MkPixmap(pending);
-    pending = QImage();
+    pending = MkPixmapPicture();
     return item;
 }

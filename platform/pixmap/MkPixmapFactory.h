@@ -3,8 +3,8 @@
 
 #include "Factory.h"
 #include "MkPixmapGlobal.h"
+#include "MkPixmapPicture.h"
 
-#include <QImage>
 #include <QPixmap>
 #include <QRect>
 
@@ -20,12 +20,14 @@ public:
     // The picture, cut to rect, that the next create shows. Only the next:
     // the item after it (a document load, an array copy) starts empty.
     void setPixmap(QPixmap pixmap, QRect rect);
+    // The same for a picture prepared already (MkPixmapLoader).
+    void setPicture(const MkPixmapPicture &picture);
     MkAbstractGraphicsItem *create() override;
 
 private:
     MkPixmapFactory();
 
-    QImage pending;
+    MkPixmapPicture pending;
 };
 
 #endif // MKPIXMAPFACTORY_H

@@ -5,8 +5,10 @@
 
 #include <QImage>
 
-// How an image item turns its picture into what it shows and what it marks.
-// Transparent parts count as white in every format.
+// How an image item turns its picture into what it keeps, shows and marks.
+// Transparent parts count as white in every format. Large pictures are
+// worked through in strips, so that no step holds a second full-size
+// 32-bit copy.
 class MKPIXMAP_EXPORT MkPixmapRaster
 {
 public:
@@ -17,11 +19,17 @@ public:
     };
 
     static bool isFormat(int format);
-    // The picture as the item shows it in the format.
-    static QImage display(const QImage &picture, int format);
-    // The picture resampled to columns by rows cells, one byte a cell,
+    // True when the picture, on white, is not all shades of grey.
+    static bool hasColour(const QImage &picture);
+    // The picture on white: RGB32 with colour, else Grayscale8 (a
+    // Grayscale8 picture as it is). Null when memory runs out.
+    static QImage flattened(const QImage &picture, bool colour);
+    // The kept picture as the item shows it in the format; shares the
+    // kept pixels wherever the format allows.
+    static QImage display(const QImage &kept, int format);
+    // The kept picture resampled to columns by rows cells, one byte a cell,
     // 0 where a dot is marked and 255 where none is.
-    static QImage dots(const QImage &picture, int format, int columns, int rows);
+    static QImage dots(const QImage &kept, int format, int columns, int rows);
 
 private:
     MkPixmapRaster() = delete;

@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QImageReader>
-#include <QtMath>
 
 MK_LOGGING_CATEGORY_NAMED("MkPixmap.LogMkPixmapShape")
 
@@ -18,16 +17,6 @@ MkFillParam frameOnly()
     fill.fillType = int(FillType::None);
     fill.isEnableBorder = false;
     return fill;
-}
-
-QByteArray encodePng(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return QByteArray();
-    return bytes;
 }
 
 } // namespace
@@ -42,29 +31,17 @@ MkPixmapShape::MkPixmapShape()
 
 void MkPixmapShape::setPicture(const QImage &picture)
 {
-    image = picture;
-    png.clear();
-    if (image.isNull())
-        return;
-    if (image.width() > MaxSide || image.height() > MaxSide) {
-        qCWarning(lcMk) << "picture of" << image.size() << "scaled down to" << MaxSide << "pixels a side";
-        image = image.scaled(MaxSide, MaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    png = encodePng(image);
-    while (png.size() > MaxBytes && image.width() > 1 && image.height() > 1) {
-        qCWarning(lcMk) << "picture of" << image.size() << "too large to store: scaled down";
-        image = image.scaled(image.size() * M_SQRT1_2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        png = encodePng(image);
-    }
-    if (png.isEmpty()) {
-        qCWarning(lcMk) << "picture could not be stored: left out";
-        image = QImage();
-    }
+    kept = MkPixmapPicture::fromImage(picture, displayFormat);
+}
+
+void MkPixmapShape::setPicture(const MkPixmapPicture &picture)
+{
+    kept = picture.inFormat(displayFormat);
 }
 
 const QImage &MkPixmapShape::picture() const
 {
-    return image;
+    return kept.pixels;
 }
 
 int MkPixmapShape::format() const
@@ -74,8 +51,10 @@ int MkPixmapShape::format() const
 
 void MkPixmapShape::setFormat(int format)
 {
-    if (MkPixmapRaster::isFormat(format))
-        displayFormat = format;
+    if (!MkPixmapRaster::isFormat(format))
+        return;
+    displayFormat = format;
+    kept = kept.inFormat(format);
 }
 
 void MkPixmapShape::paint()
@@ -112,7 +91,7 @@ bool MkPixmapShape::load(QDataStream &stream)
         return damaged("unknown display format");
 
     QByteArray bytes;
-    QImage picture;
+    MkPixmapPicture picture;
     // A null byte array (length all ones) is the empty picture.
     if (length != 0xffffffffu && length != 0) {
         if (length > quint32(MaxBytes))
@@ -132,13 +111,13 @@ bool MkPixmapShape::load(QDataStream &stream)
             return damaged("picture not readable");
         if (size.width() > MaxSide || size.height() > MaxSide)
             return damaged("picture size out of range");
-        picture = reader.read();
+        buffer.close();
+        picture = MkPixmapPicture::fromPng(bytes, format);
         if (picture.isNull())
             return damaged("picture not readable");
     }
     displayFormat = format;
-    image = picture;
-    png = bytes;
+    kept = picture;
     setUpdate(1);
     return true;
 }
@@ -146,5 +125,5 @@ bool MkPixmapShape::load(QDataStream &stream)
 void MkPixmapShape::save(QDataStream &stream) const
 {
     MkShapeBase::save(stream);
-    stream << qint32(displayFormat) << png;
+    stream << qint32(displayFormat) << kept.png;
 }

@@ -2,14 +2,15 @@
 #define MKPIXMAPSHAPE_H
 
 #include "MkPixmapGlobal.h"
+#include "MkPixmapPicture.h"
 #include "MkShapeBase.h"
 
-#include <QByteArray>
 #include <QImage>
 
 // The geometry of an image item: its frame, a rectangle in millimetres that
 // the picture fills, and the picture with its display format. The frame is
-// never marked or hatched; the item marks the picture as dots.
+// never marked or hatched; the item marks the picture as dots. The picture's
+// pixels are kept once (MkPixmapPicture), copies of the shape share them.
 class MKPIXMAP_EXPORT MkPixmapShape : public MkShapeBase
 {
 public:
@@ -22,6 +23,9 @@ public:
     // Takes the picture (a null one leaves the frame empty). A picture
     // larger than a document may hold is scaled down, aspect kept, first.
     void setPicture(const QImage &picture);
+    // Takes a picture prepared already (off the GUI thread, say).
+    void setPicture(const MkPixmapPicture &picture);
+    // The kept pixels: on white, grey levels or (in source format) colours.
     const QImage &picture() const;
     int format() const;
     // 0 gray, 1 binary, 2 source; other values are ignored.
@@ -37,8 +41,7 @@ public:
     void save(QDataStream &stream) const override;
 
 private:
-    QImage image;
-    QByteArray png;
+    MkPixmapPicture kept;
     int displayFormat;
 };
 

@@ -12,7 +12,7 @@
 <context>
     <name>MkGraphicsScene</name>
     <message>
-        <location filename="../../drawengine/canvas/MkGraphicsScene.cpp" line="+145"/>
+        <location filename="../../drawengine/canvas/MkGraphicsScene.cpp" line="+153"/>
         <source>Left</source>
         <translation>左对齐</translation>
     </message>
@@ -50,7 +50,7 @@
 <context>
     <name>MkGraphicsTextItem</name>
     <message>
-        <location filename="../../drawengine/canvas/MkGraphicsTextItem.cpp" line="+43"/>
+        <location filename="../../drawengine/canvas/MkGraphicsTextItem.cpp" line="+31"/>
         <source>TEXT</source>
         <translation>文本</translation>
     </message>

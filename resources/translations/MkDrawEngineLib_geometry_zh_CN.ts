@@ -4,17 +4,17 @@
 <context>
     <name>MkVecGraph</name>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="+98"/>
+        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="+100"/>
         <source>empty .plt file</source>
         <translation>.plt 文件为空</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>no lines in the .plt file</source>
         <translation>.plt 文件中没有线条</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>not a .plt file: </source>
         <translation>不是 .plt 文件：</translation>
     </message>
@@ -34,7 +34,7 @@
         <translation>.plt 文件无法完整读取</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location filename="../../drawengine/geometry/MkPltReader.cpp" line="+87"/>
         <source>too many points in the .plt file</source>
         <translation>.plt 文件中的点过多</translation>
     </message>

@@ -149,13 +149,13 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+222"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+230"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+40"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+41"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -191,8 +191,11 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+20"/>
-        <location line="+11"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+27"/>
+        <location line="+19"/>
+        <location line="+4"/>
+        <location line="+17"/>
+        <location line="+14"/>
         <source>Picture</source>
         <translation>图片</translation>
     </message>
@@ -273,27 +276,43 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-71"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-122"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+41"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>The drawing %1 cannot be read.</source>
-        <translation>无法读取矢量图 %1。</translation>
+        <location line="+28"/>
+        <source>no drawing found in %1</source>
+        <translation>在 %1 中未找到图形</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+18"/>
+        <location line="+35"/>
         <source>The picture %1 cannot be read.</source>
         <translation>无法读取图片 %1。</translation>
     </message>
     <message>
-        <location line="+232"/>
+        <location line="-30"/>
+        <source>The picture %1 is %2 x %3 pixels: it would take %4 MB once read, more than the %5 MB a picture may take.</source>
+        <translation>图片 %1 为 %2 x %3 像素：读入后将占用 %4 MB，超过图片允许的 %5 MB。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Reading the picture %1 (%2 x %3 pixels)...</source>
+        <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+247"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -689,7 +708,7 @@
         <translation>属性</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+23"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
@@ -856,6 +875,12 @@
         <location line="+2"/>
         <source>height</source>
         <translation>高度</translation>
+    </message>
+    <message>
+        <location filename="../../app/editor/MkWidgetItemTextEditor2.cpp" line="+89"/>
+        <location line="+195"/>
+        <source>no big font</source>
+        <translation>无大字体</translation>
     </message>
 </context>
 <context>

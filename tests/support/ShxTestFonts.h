@@ -50,6 +50,16 @@ inline Glyph fontHeader(int above, int below)
     return Glyph{ 0, bytes({ above, below, 0, 0 }), "TESTFONT" };
 }
 
+// A regular font's letters A to Z, each drawn as one stroke of the given
+// shape codes after the font header.
+inline QList<Glyph> lettersFont(int above, int below, const QByteArray &stroke)
+{
+    QList<Glyph> glyphs{ fontHeader(above, below) };
+    for (quint16 letter = 'A'; letter <= 'Z'; ++letter)
+        glyphs.append(Glyph{ letter, stroke });
+    return glyphs;
+}
+
 inline QByteArray shapesFile(const QList<Glyph> &glyphs)
 {
     QByteArray out("AutoCAD-86 shapes 1.0\r\n\x1a");

@@ -14,6 +14,7 @@
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkObjectListRow.h"
+#include "MkPixmap.h"
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
 #include "MkScreenshot.h"
@@ -27,18 +28,22 @@
 #include "MkTcpSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkVariantText.h"
+#include "MkVecGraph.h"
 #include "MkVariantTextManager.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetGeometricItem.h"
 #include "MkWidgetItem2DCodeEditor.h"
 #include "MkWidgetItemPropertyEditor.h"
 #include "MkWidgetMatrix.h"
+#include "PictureFiles.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -299,7 +304,10 @@ private slots:
         QTest::newRow("picture") << "logo.png" << png << 1 << "";
         // The suffix is compared case-sensitively: this is taken for a picture.
         QTest::newRow("drawing in capitals") << "LOGO.PLT" << plt << 0 << "Picture: The picture";
-        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: The drawing";
+        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: no drawing found in";
+        QTest::newRow("empty drawing") << "empty.plt" << QByteArray() << 0 << "Picture: no drawing found in";
+        QTest::newRow("drawing without strokes") << "setup.plt" << QByteArray("IN;SP1;PU0,0;SP0;") << 0
+                                                 << "Picture: no drawing found in";
         QTest::newRow("unreadable picture") << "broken.png" << QByteArray("not a picture") << 0 << "Picture: The picture";
     }
 
@@ -322,10 +330,17 @@ private slots:
         MkModalDriver driver;
         child("btnImage")->click();
         QCOMPARE(openFilters, QStringList({"*.png", "*.jpg", "*.bmp", "*.jpeg", "*.gif", "*.pbm", "*.plt"}));
-        QCOMPARE(page->itemList().size(), items);
+        // Pictures are read off the GUI thread.
+        QTRY_COMPARE(page->itemList().size(), items);
         QCOMPARE(stack()->count(), items);
         if (items)
             QCOMPARE(model()->index(0, 2).data().toString(), file.endsWith(".plt") ? "VecGraph" : "Pixmap");
+        if (items && file.endsWith(".plt")) {
+            // The drawing itself, not the placeholder of a missing one.
+            const auto *drawing = dynamic_cast<const MkVecGraph *>(page->itemList().first()->getShapeBase());
+            QCOMPARE(drawing->getGraph().toSubpathPolygons().size(), 1);
+            QCOMPARE(drawing->getGraph().toSubpathPolygons().first().size(), 4);
+        }
         if (box.isEmpty()) {
             QVERIFY(driver.boxes().isEmpty());
             QCOMPARE(page->currentFilePath(), QString());
@@ -337,6 +352,116 @@ private slots:
             QCOMPARE(page->currentFilePath(), opened);
             QCOMPARE(paths.count(), 0);
         }
+    }
+
+    // A header that claims more pixels than may be decoded is refused
+    // before anything is decoded; the operator is told the size.
+    void aPictureTooLargeIsRefusedByItsHeader()
+    {
+        openAnswer = path("huge.png");
+        QVERIFY(writeFile(openAnswer, PictureFiles::pngClaiming(40000, 40000)));
+        const double peakBefore = PictureFiles::peakMegabytes();
+        MkModalDriver driver;
+        child("btnImage")->click();
+        QCOMPARE(driver.boxes(), QStringList(
+                "Picture: The picture huge.png is 40000 x 40000 pixels: it would take 6104 MB once read, "
+                "more than the 256 MB a picture may take."));
+        QVERIFY(page->isEmpty());
+        QCOMPARE(stack()->count(), 0);
+        QVERIFY2(PictureFiles::peakMegabytes() - peakBefore < 20,
+                 qPrintable(QStringLiteral("peak %1 MB").arg(PictureFiles::peakMegabytes())));
+    }
+
+    // A 4000 x 4000 picture is decoded while the page goes on serving its
+    // events; the item keeps its pixels once, as grey levels.
+    void aLargePictureLoadsWithThePageResponsive()
+    {
+        QImage large(4000, 4000, QImage::Format_RGB32);
+        {
+            QPainter painter(&large);
+            QLinearGradient gradient(0, 0, 4000, 4000);
+            gradient.setColorAt(0, Qt::white);
+            gradient.setColorAt(1, Qt::darkBlue);
+            painter.fillRect(large.rect(), gradient);
+            painter.setPen(QPen(Qt::black, 40));
+            painter.drawEllipse(large.rect().adjusted(200, 200, -200, -200));
+        }
+        openAnswer = path("large.png");
+        QVERIFY(large.save(openAnswer, "PNG", 9));
+        large = QImage();
+        page->resize(800, 480);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            longestGap = qMax(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        MkModalDriver driver;
+        clock.start();
+        ticker.start();
+        child("btnImage")->click();
+        auto *progress = page->findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        progress->show();
+        QVERIFY(MkScreenshot::save(progress, QStringLiteral("editor-picture-progress")));
+        QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), 1, 60000);
+        QTest::qWait(300);   // the page paints the new item
+        ticker.stop();
+        QVERIFY(driver.boxes().isEmpty());
+        QVERIFY(!page->findChild<QProgressDialog *>());
+        qInfo("the page stood still for at most %lld ms in %lld ms of loading", longestGap, clock.elapsed());
+        QVERIFY2(longestGap < 500, qPrintable(QStringLiteral("the page stood still for %1 ms").arg(longestGap)));
+
+        const auto *image = dynamic_cast<const MkPixmap *>(page->itemList().first());
+        QVERIFY(image);
+        QCOMPARE(image->picture().size(), QSize(4000, 4000));
+        QCOMPARE(image->picture().format(), QImage::Format_Grayscale8);
+        QCOMPARE(stack()->count(), 1);
+    }
+
+    void thePictureProgressInChinese()
+    {
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QApplication::installTranslator(&chinese);
+        openAnswer = path("small.png");
+        QVERIFY(QImage(QStringLiteral(":/image/new.png")).save(openAnswer));
+        child("btnImage")->click();
+        auto *progress = page->findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        progress->resize(progress->sizeHint());
+        progress->show();
+        QVERIFY(MkScreenshot::save(progress, QStringLiteral("editor-picture-progress-zh")));
+        QTRY_COMPARE(page->itemList().size(), 1);
+        QApplication::removeTranslator(&chinese);
+    }
+
+    // A document whose drawing file is gone still opens; the drawing shows
+    // its placeholder.
+    void aDrawingWhoseFileIsGoneKeepsItsPlaceholder()
+    {
+        openAnswer = path("logo.plt");
+        QVERIFY(writeFile(openAnswer, "IN;SP1;PU0,0;PD100,0,100,100;"));
+        child("btnImage")->click();
+        QCOMPARE(page->itemList().size(), 1);
+        const QString saved = path("drawing.sld");
+        QVERIFY(MkDocumentFile::save(*doc()->itemMag(), saved));
+        QVERIFY(QFile::remove(openAnswer));
+
+        QVERIFY(page->loadFile(saved));
+        QCOMPARE(page->itemList().size(), 1);
+        MkShapeBase *shape = page->itemList().first()->getShapeBase();
+        QCOMPARE(shape->getShapeType(), ShapeType::VecGraph);
+        QVERIFY(dynamic_cast<const MkVecGraph *>(shape)->getGraph().isEmpty());
+        shape->paint();
+        QVERIFY(!shape->getLines().isEmpty());   // the placeholder
     }
 
     void cancelledImportChangesNothing()

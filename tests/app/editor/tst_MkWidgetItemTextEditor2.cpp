@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTranslator>
 
 #include <functional>
 
@@ -44,7 +45,7 @@ private:
         using namespace ShxTestFonts;
         QVERIFY(QDir(folder).mkpath("font"));
         const QByteArray big = bigFontFile({{0x81, 0xFE}}, {fontHeader(10, 0), Glyph{0xC4E3, bytes({0x14, 0})}});
-        const QByteArray regular = shapesFile({fontHeader(10, 2), Glyph{'A', bytes({0x14, 0x40, 0})}});
+        const QByteArray regular = shapesFile(lettersFont(10, 2, bytes({0x14, 0x40, 0})));
         QVERIFY(writeFile(folder + "/font/gbk.shx", big));
         QVERIFY(writeFile(folder + "/font/hz.shx", big));
         QVERIFY(writeFile(folder + "/font/roman.shx", regular));
@@ -89,10 +90,14 @@ private slots:
         QCOMPARE(field<QDoubleSpinBox>("roundingDiameter")->value(), 50.0);
         QCOMPARE(field<QLineEdit>("lineEdit")->text(), QStringLiteral("Z540"));
         QVERIFY(!field<QPushButton>("btnSet")->isEnabled());
-        // The SHX lists hold the program folder's fonts in the manager's order.
+        // The SHX lists hold the program folder's fonts in the manager's
+        // order, the big fonts after "no big font".
         auto *zh = field<QComboBox>("zhName");
         auto *en = field<QComboBox>("enName");
-        QCOMPARE(zh->count(), int(MkShxFontManager::bigFonts().size()));
+        QCOMPARE(zh->count(), int(MkShxFontManager::bigFonts().size()) + 1);
+        QCOMPARE(zh->itemText(0), QStringLiteral("no big font"));
+        for (size_t i = 0; i < MkShxFontManager::bigFonts().size(); ++i)
+            QCOMPARE(zh->itemText(int(i) + 1).toStdString(), MkShxFontManager::bigFonts()[i]);
         QCOMPARE(en->count(), 2);
         for (int i = 0; i < en->count(); ++i)
             QCOMPARE(en->itemText(i).toStdString(), MkShxFontManager::regFonts()[size_t(i)]);
@@ -186,17 +191,66 @@ private slots:
         emit en->activated(en->itemText(1));
         QCOMPARE(f->stack()->count(), 1);
         QCOMPARE(font().shxFont.enName, en->itemText(1));
+        // The new text has the first big font; entry 2 is the second.
         auto *zh = field<QComboBox>("zhName");
-        zh->setCurrentIndex(1);
-        emit zh->activated(zh->itemText(1));
-        QCOMPARE(font().shxFont.zhName, zh->itemText(1));
+        zh->setCurrentIndex(2);
+        emit zh->activated(zh->itemText(2));
+        QCOMPARE(font().shxFont.zhName, zh->itemText(2));
         auto *family = field<QComboBox>("fontName");
         emit family->activated(family->currentText());
         QCOMPARE(f->stack()->count(), 3);
         f->stack()->undo();
         f->stack()->undo();
         QCOMPARE(font().shxFont.enName, en->itemText(1));
-        QVERIFY(font().shxFont.zhName != zh->itemText(1));
+        QCOMPARE(font().shxFont.zhName, zh->itemText(1));
+    }
+
+    // "no big font" leaves the regular font to draw alone; undo brings the
+    // big font back.
+    void noBigFontDrawsWithTheRegularFontAlone()
+    {
+        auto *zh = field<QComboBox>("zhName");
+        auto *en = field<QComboBox>("enName");
+        en->setCurrentIndex(0);
+        emit en->activated(en->itemText(0));
+        zh->setCurrentIndex(1);
+        emit zh->activated(zh->itemText(1));
+        singleLine()->click();
+        text->setFixedText(QStringLiteral("AA"));
+        QVERIFY(font().shxFont.parser.bigParser());
+        const QRectF withBigFont = text->getShapeBase()->getLines().controlPointRect();
+
+        zh->setCurrentIndex(0);
+        emit zh->activated(zh->itemText(0));
+        QCOMPARE(f->stack()->count(), 4);
+        QVERIFY(font().shxFont.zhName.isEmpty());
+        QVERIFY(font().shxFont.parser.regularParser());
+        QVERIFY(!font().shxFont.parser.bigParser());
+        QCOMPARE(text->getShapeBase()->getLines().controlPointRect(), withBigFont);
+        f->select(nullptr);
+        f->select(text);
+        QCOMPARE(zh->currentIndex(), 0);
+
+        f->stack()->undo();
+        QCOMPARE(font().shxFont.zhName, zh->itemText(1));
+        QVERIFY(font().shxFont.parser.bigParser());
+    }
+
+    // A language change names "no big font" anew; refilling the lists keeps it.
+    void noBigFontInChinese()
+    {
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QApplication::installTranslator(&chinese);
+        auto *zh = field<QComboBox>("zhName");
+        QTRY_COMPARE(zh->itemText(0), QString::fromUtf8("无大字体"));
+        f->select(nullptr);
+        f->select(text);
+        QCOMPARE(zh->itemText(0), QString::fromUtf8("无大字体"));
+        QVERIFY(MkScreenshot::save(f->panel(), QStringLiteral("editor-panel-text-zh")));
+        QApplication::removeTranslator(&chinese);
+        QTRY_COMPARE(zh->itemText(0), QStringLiteral("no big font"));
     }
 
     void eachRoundingChangeIsOneCommand()

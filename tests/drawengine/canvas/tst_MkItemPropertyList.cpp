@@ -82,7 +82,7 @@ private slots:
         QVERIFY(writeFile(folder.filePath("font/gbk.shx"),
                           bigFontFile({ { 0x81, 0xFE } }, { fontHeader(10, 0), Glyph{ 0xC4E3, bytes({ 0x14, 0 }) } })));
         QVERIFY(writeFile(folder.filePath("font/roman.shx"),
-                          shapesFile({ fontHeader(10, 2), Glyph{ 'A', bytes({ 0x14, 0x40, 0 }) } })));
+                          shapesFile(lettersFont(10, 2, bytes({ 0x14, 0x40, 0 })))));
 
         // One millimetre is 4 pixels.
         MkCoord *coord = MkCoord::getInstance();

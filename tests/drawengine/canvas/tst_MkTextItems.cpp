@@ -5,6 +5,9 @@
 #include "MkRectShape.h"
 #include "MkSerialNumberSource.h"
 #include "MkShapeText.h"
+#include "MkShapeManager.h"
+#include "MkShxFontManager.h"
+#include "MkTestItemFactories.h"
 #include "MkStringSource.h"
 #include "MkVariantText.h"
 #include "ShxTestFonts.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -54,8 +58,12 @@ class tst_MkTextItems : public QObject
 private slots:
     void initTestCase();
     void withoutShxFontsTheTextStartsEmpty();
-    void withoutBigFontsTheTextStartsEmpty();
+    void aShapesFileWithoutLettersIsNeverTheDefault();
+    void withoutBigFontsTheRegularFontWritesTEXT();
     void withBothFontListsTheTextReadsTEXT();
+    void aRegularFontAloneIsMarked_data();
+    void aRegularFontAloneIsMarked();
+    void aTranslatedTextStartsInAFontThatHoldsIt();
     void propertiesInOrder();
     void lineSpanInMillimetres();
     void variableTextSwitchesTheShownText();
@@ -87,13 +95,40 @@ void tst_MkTextItems::withoutShxFontsTheTextStartsEmpty()
     QVERIFY(!item.isEnableVariantText());
 }
 
-void tst_MkTextItems::withoutBigFontsTheTextStartsEmpty()
+void tst_MkTextItems::aShapesFileWithoutLettersIsNeverTheDefault()
+{
+    QVERIFY(QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/ltypeshp.shx"),
+                        folder.filePath("font/ltypeshp.shx")));
+    QTest::ignoreMessage(QtDebugMsg, "ShxFont no regular font holds the letters A to Z");
+    MkGraphicsTextItem item;
+    QCOMPARE(MkShxFontManager::regFonts().size(), size_t(1));
+    QVERIFY(item.shxFont().enName.isEmpty());
+    QVERIFY(item.text().isEmpty());
+}
+
+// The shipped font folder: regular fonts only. A new text takes the first
+// one that holds the letters and writes with it alone.
+void tst_MkTextItems::withoutBigFontsTheRegularFontWritesTEXT()
 {
     QVERIFY(QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/iso3098.shx"),
                         folder.filePath("font/iso3098.shx")));
+    MkShxFontManager::release();
     QTest::ignoreMessage(QtDebugMsg, "ShxFont bigFonts empty");
     MkGraphicsTextItem item;
-    QVERIFY(item.text().isEmpty());
+    QCOMPARE(MkShxFontManager::regFonts().front(), std::string("ltypeshp.shx"));
+    QCOMPARE(item.text(), QStringLiteral("TEXT"));
+    QCOMPARE(item.shxFont().enName, QStringLiteral("iso3098.shx"));
+    QVERIFY(item.shxFont().zhName.isEmpty());
+    QVERIFY(item.shxFont().parser.regularParser());
+    QVERIFY(!item.shxFont().parser.bigParser());
+
+    item.setFontType(FontType::singleLine);
+    const QList<QPolygonF> strokes = item.getShapeBase()->getLines().toSubpathPolygons();
+    QVERIFY(strokes.size() >= 4);
+    // Four letters, each about as wide as the text is high.
+    const QRectF bounds = item.getShapeBase()->getLines().controlPointRect();
+    QVERIFY2(bounds.width() > 2.5 * bounds.height(), qPrintable(QStringLiteral("%1 x %2")
+                                                                 .arg(bounds.width()).arg(bounds.height())));
 }
 
 void tst_MkTextItems::withBothFontListsTheTextReadsTEXT()
@@ -111,6 +146,78 @@ void tst_MkTextItems::withBothFontListsTheTextReadsTEXT()
     QCOMPARE(item.shxFont().zhName, QStringLiteral("seedbig.shx"));
     QCOMPARE(item.shxFont().height, 100.0);
     QVERIFY(!item.boundingRect().isEmpty());
+}
+
+void tst_MkTextItems::aRegularFontAloneIsMarked_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("iso3098, Latin and digits") << "iso3098.shx" << "ABC123";
+    QTest::newRow("kst32b, Latin and kanji") << "kst32b.shx" << QString::fromUtf8("AB日本");
+}
+
+// An SHX text with no big font draws with its regular font, and the mark
+// graph carries every point of its outline.
+void tst_MkTextItems::aRegularFontAloneIsMarked()
+{
+    QFETCH(QString, font);
+    QFETCH(QString, text);
+    QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/kst32b.shx"), folder.filePath("font/kst32b.shx"));
+    MkShxFontManager::release();
+    registerEngineItemFactories();
+
+    MkShapeManager document;
+    auto *item = static_cast<MkGraphicsTextItem *>(document.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+    QVERIFY(item);
+    MkFontParam param = item->getFontParam();
+    param.type = FontType::singleLine;
+    param.shxFont.enName = font;
+    param.shxFont.zhName.clear();
+    param.shxFont.parser.init(font.toLocal8Bit().constData(), "");
+    param.shxFont.height = 100;
+    item->setFontParam(param);
+    item->setFixedText(text);
+
+    int outlinePoints = 0;
+    for (const QPolygonF &stroke : item->getShapeBase()->getLines().toSubpathPolygons())
+        outlinePoints += stroke.size();
+    QVERIFY2(outlinePoints > 10 * text.size(), qPrintable(QString::number(outlinePoints)));
+    const QRectF outline = item->getShapeBase()->getLines().controlPointRect();
+    QVERIFY(outline.width() > 2 * outline.height());
+
+    const MkMarkGraph graph = document.getShapeLines();
+    QCOMPARE(graph.objects.size(), 1);
+    int markedPoints = 0;
+    for (const QPolygonF &stroke : graph.objects.first().outline)
+        markedPoints += stroke.size();
+    QCOMPARE(markedPoints, outlinePoints);
+    QVERIFY(graph.objects.first().fillLines.isEmpty());
+}
+
+// In Chinese a new text reads 文本: of the fonts with letters it takes one
+// that holds those characters too.
+void tst_MkTextItems::aTranslatedTextStartsInAFontThatHoldsIt()
+{
+    class Chinese : public QTranslator
+    {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char *, const char *source, const char *, int) const override
+        {
+            return QByteArray(source) == "TEXT" ? QString::fromUtf8("文本") : QString();
+        }
+    };
+    QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/kst32b.shx"), folder.filePath("font/kst32b.shx"));
+    MkShxFontManager::release();
+    Chinese chinese;
+    QCoreApplication::installTranslator(&chinese);
+    MkGraphicsTextItem item;
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(item.text(), QString::fromUtf8("文本"));
+    QCOMPARE(item.shxFont().enName, QStringLiteral("kst32b.shx"));
+
+    MkGraphicsTextItem english;
+    QCOMPARE(english.shxFont().enName, QStringLiteral("iso3098.shx"));
 }
 
 void tst_MkTextItems::propertiesInOrder()

@@ -2,6 +2,7 @@
 #include "MkRegBigFontShxParser.h"
 #include "MkShxFontManager.h"
 #include "MkShxParser.h"
+#include "MkTextEncoding.h"
 #include "ShxTestFonts.h"
 
 #include <QtTest>
@@ -35,6 +36,7 @@ private slots:
         MkProgramFolder::setPath(m_dir.path());
         QVERIFY(QDir(m_dir.path()).mkdir("font"));
         QVERIFY(QFile::copy(kShxDir + "iso3098.shx", m_dir.filePath("font/iso3098.shx")));
+        QVERIFY(QFile::copy(kShxDir + "kst32b.shx", m_dir.filePath("font/kst32b.shx")));
         // Big font of height 10: "你" is a 10-unit stroke.
         QVERIFY(writeFile(m_dir.filePath("font/gbk.shx"),
                           bigFontFile({ { 0x81, 0xFE } },
@@ -45,7 +47,11 @@ private slots:
                           shapesFile({ fontHeader(10, 2), Glyph{ 'A', bytes({ 0x10 }) } })));
         QVERIFY(writeFile(m_dir.filePath("font/bare.shx"),
                           bigFontFile({ { 0x81, 0xFE } }, { fontHeader(10, 0) })));
-        QCOMPARE(MkShxFontManager::regFonts().size(), size_t(2));
+        // A shapes font numbering "A" and "你" by their GBK bytes.
+        QVERIFY(writeFile(m_dir.filePath("font/gbkshapes.shx"),
+                          shapesFile({ fontHeader(10, 2), Glyph{ 'A', bytes({ 0x10 }) },
+                                       Glyph{ 0xC4E3, bytes({ 0x20 }) } })));
+        QCOMPARE(MkShxFontManager::regFonts().size(), size_t(4));
         QCOMPARE(MkShxFontManager::bigFonts().size(), size_t(2));
     }
 
@@ -151,15 +157,69 @@ private slots:
         QCOMPARE(copy.bigParser(), first.bigParser());
     }
 
-    void anEmptyNameKeepsTheBinding()
+    void aRegularNameBindsAndNoBigNameMeansNone()
     {
         MkRegBigFontShxParser pair("iso3098.shx", "gbk.shx");
         MkShxParser *regular = pair.regularParser();
+        MkShxParser *big = pair.bigParser();
         pair.init("", "bare.shx");
-        pair.init("plain.shx", nullptr);
+        pair.init(nullptr, "bare.shx");
         QCOMPARE(pair.regularParser(), regular);
-        pair.init("plain.shx", "bare.shx");
-        QVERIFY(pair.regularParser() != regular);
+        QCOMPARE(pair.bigParser(), big);
+        for (const char *none : { static_cast<const char *>(nullptr), "" }) {
+            pair.init("plain.shx", none);
+            QVERIFY(pair.regularParser() && pair.regularParser() != regular);
+            QVERIFY(!pair.bigParser());
+        }
+        // A big font whose file is gone leaves the regular font alone too.
+        pair.init("iso3098.shx", "gone.shx");
+        QCOMPARE(pair.regularParser(), regular);
+        QVERIFY(!pair.bigParser());
+    }
+
+    // Without a big font the regular font draws every character it holds,
+    // single- or double-byte, and skips the rest.
+    void theRegularFontDrawsAlone_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("skipped");
+        QTest::newRow("unifont, Latin and digits") << "iso3098.shx" << "ABC123" << 0;
+        QTest::newRow("unifont, Latin and kanji") << "kst32b.shx" << QString::fromUtf8("AB日本") << 0;
+        QTest::newRow("unifont without kanji") << "iso3098.shx" << QString::fromUtf8("A日本B") << 2;
+        QTest::newRow("shapes font, GBK codes") << "gbkshapes.shx" << QString::fromUtf8("A你B") << 1;
+    }
+
+    void theRegularFontDrawsAlone()
+    {
+        QFETCH(QString, font);
+        QFETCH(QString, text);
+        QFETCH(int, skipped);
+        MkRegBigFontShxParser pair(font.toLocal8Bit().constData(), nullptr);
+        QVERIFY(pair.regularParser() && !pair.bigParser());
+        pair.setTextHeight(10);
+
+        RecordingCallback cb;
+        const std::wstring wide = text.toStdWString();
+        const double advance = pair.drawText(&cb, wide.c_str(), 0, 0, 0);
+        QCOMPARE(pair.skippedCharacters(), skipped);
+        QCOMPARE(cb.characters, text.size());
+        QVERIFY(cb.vertexCount() > text.size() - skipped);
+        QVERIFY(advance > 0);
+        // The GBK bytes the text shapes hand over draw the same.
+        const QByteArray gbk = MkTextEncoding::toLocal8Bit(text);
+        QVERIFY(close(pair.getTextExtent(gbk.constData()), advance));
+        QCOMPARE(pair.skippedCharacters(), skipped);
+    }
+
+    void aSpaceTheFontLacksStillSeparatesWords()
+    {
+        MkRegBigFontShxParser pair("iso3098.shx", "");
+        pair.setTextHeight(10);
+        QVERIFY(close(pair.getTextExtent("W"), 10.0));
+        const double words = pair.getTextExtent("A B");
+        QCOMPARE(pair.skippedCharacters(), 0);
+        QVERIFY(words > pair.getTextExtent("AB") + 2);
     }
 
     void missingCharactersLeaveThePlainHeight()

@@ -184,13 +184,13 @@ private slots:
         QVERIFY(back.parser.getTextHeight() > 0);
     }
 
-    void shxRecordWithoutBigFontStaysUnbound()
+    void shxRecordWithoutBigFontBindsTheRegularFontAlone()
     {
         MkShxFontParam param;
         param.enName = QStringLiteral("iso3098.shx");
         param.height = 30;
         const MkShxFontParam back = readBack<MkShxFontParam>(bytesOf(param));
-        QVERIFY(!back.parser.regularParser());
+        QVERIFY(back.parser.regularParser());
         QVERIFY(!back.parser.bigParser());
         QCOMPARE(back.enName, param.enName);
         QVERIFY(back.zhName.isEmpty());

@@ -1,4 +1,5 @@
 #include "MkCoord.h"
+#include "MkMessageLog.h"
 #include "MkPathGlyphCallback.h"
 #include "MkProgramFolder.h"
 #include "MkSerialNumberSource.h"
@@ -262,6 +263,31 @@ private slots:
         small->setText(QStringLiteral("II"));
         QVERIFY(qAbs(outlineSizeMm(*small).height() - smallHeight) < 1e-9);
         QVERIFY(outlineSizeMm(*large).height() > 3 * smallHeight);
+    }
+
+    // Without a big font the regular font draws alone; what it lacks is
+    // left out, and each painting of the text says so in one line.
+    void charactersNoFontHoldsAreSkippedWithOneLogLine()
+    {
+        QScopedPointer<MkShapeText> shape(shxText(QStringLiteral("AB"), 10));
+        MkFontParam font = shape->getFont();
+        font.shxFont.zhName.clear();
+        font.shxFont.parser.init(kRegular.toLocal8Bit().constData(), "");
+        shape->setFont(font);
+        const QSizeF latin = outlineSizeMm(*shape);
+        QVERIFY(!latin.isEmpty());
+
+        MkMessageLog log;
+        shape->setText(QString::fromUtf8("A日\nB本"));
+        QCOMPARE(log.all().filter(QStringLiteral("left out")),
+                 QStringList(QString::fromUtf8("Z540.LogMkShapeText: text \"A日 B本\": 2 characters not in its "
+                                               "SHX fonts left out")));
+        QVERIFY(outlineSizeMm(*shape).height() > latin.height());   // both lines drawn
+
+        // The second font draws the kanji as a regular font too.
+        font.shxFont.parser.init(kSecond.toLocal8Bit().constData(), "");
+        shape->setFont(font);
+        QCOMPARE(log.all().filter(QStringLiteral("left out")).size(), 1);
     }
 
     void unboundShxPairDrawsNothing()

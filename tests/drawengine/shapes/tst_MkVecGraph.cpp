@@ -85,21 +85,21 @@ private slots:
                                     "PU0 0;PD10 0;\nPD10 10;\nPU20 0;\nPD30 0;\nPD30 10;\n"));
         const QList<QPolygonF> polygons = graphPolygons(shape);
         QCOMPARE(polygons.size(), 2);
-        QCOMPARE(polygons.at(0).size(), 2);   // the rest of the first line is ignored
+        QCOMPARE(polygons.at(0).size(), 3);   // two commands on the first line
         QCOMPARE(polygons.at(1).size(), 3);
     }
 
-    void coordinatesAreSplitAtBlanksOnly_data()
+    void coordinatesAreSplitAtBlanksAndCommas_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("points");
-        QTest::newRow("comma does not separate") << QByteArray("PU10,20;\nPD5 5;\nPD5 9;\n") << 2;
+        QTest::newRow("comma separates") << QByteArray("PU10,20;\nPD5 5;\nPD5 9;\n") << 3;
         QTest::newRow("no semicolon") << QByteArray("PU1 2\r\nPD3 4\r\n") << 2;
         QTest::newRow("lower case is ignored") << QByteArray("pu1 2;\nPD3 4;\nPD3 8;\n") << 2;
         QTest::newRow("junk lines are ignored") << QByteArray("\x01\x02garbage\nPD\nPU1 2;\nPD3 4;\n") << 2;
     }
 
-    void coordinatesAreSplitAtBlanksOnly()
+    void coordinatesAreSplitAtBlanksAndCommas()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, points);

@@ -2,6 +2,7 @@
 #include "MkGraphicsScene.h"
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
+#include "MkPixmapRaster.h"
 #include "MkSerialNumberSource.h"
 #include "MkShapeManager.h"
 #include "MkStringSource.h"
@@ -133,7 +134,8 @@ void tst_MkItemDocuments::imagesAndBarcodesReopenAsSaved()
 
     const QList<MkPixmap *> images = itemsOf<MkPixmap>(reopened);
     QCOMPARE(images.size(), 2);
-    QCOMPARE(images.at(0)->picture().convertToFormat(QImage::Format_ARGB32), picture());
+    // Shown in source format, the picture keeps its colours, on white.
+    QCOMPARE(images.at(0)->picture(), MkPixmapRaster::flattened(picture(), true));
     QCOMPARE(images.at(0)->format(), int(MkPixmap::Source));
     QCOMPARE(images.at(0)->getPenId(), 3);
     QCOMPARE(images.at(0)->points(0), image->points(0));

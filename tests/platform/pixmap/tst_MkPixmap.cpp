@@ -4,11 +4,17 @@
 #include "MkSceneScreenshot.h"
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
+#include "MkPixmapLoader.h"
+#include "MkPixmapRaster.h"
+#include "MkPixmapReader.h"
+#include "MkPixmapShape.h"
 #include "MkShapeManager.h"
+#include "PictureFiles.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,6 +86,9 @@ private slots:
     void largePictureStartsScaledToFit();
     void emptyPictureShowsAFrameAndMarksNothing();
     void formatsShownOnTheCanvas();
+    void theHeaderRefusesAPictureTooLargeToDecode();
+    void anItemKeepsItsPixelsOnceInTheFormItMarksFrom();
+    void theLoaderDecodesOffTheGuiThread();
 
 private:
     // Runs a netpbm pipeline that writes the named file in the fixture folder.
@@ -157,7 +166,8 @@ void tst_MkPixmap::pictureFeedsTheNextItemOnly()
     const QPixmap ramp(path(QStringLiteral("ramp.png")));
     MkPixmapFactory::getInstance()->setPixmap(ramp, QRect(8, 4, 20, 10));
     QScopedPointer<MkPixmap> cut(static_cast<MkPixmap *>(MkGraphicsItemFactory::create("Pixmap")));
-    QCOMPARE(cut->picture(), ramp.toImage().copy(8, 4, 20, 10));
+    // Kept as grey levels on white, the form it marks from.
+    QCOMPARE(cut->picture(), MkPixmapRaster::flattened(ramp.toImage().copy(8, 4, 20, 10), false));
 
     // A document load or an array copy creates the next one: it starts empty.
     QScopedPointer<MkPixmap> next(static_cast<MkPixmap *>(MkGraphicsItemFactory::create("Pixmap")));
@@ -330,6 +340,97 @@ void tst_MkPixmap::formatsShownOnTheCanvas()
         scene.addItem(half);
         QVERIFY2(saveSceneScreenshot(scene, QString::fromLatin1(format.name)), format.name);
     }
+}
+
+// 40000 x 40000 pixels would take 6 GB: the header alone refuses it, and
+// reading it costs no memory to speak of.
+void tst_MkPixmap::theHeaderRefusesAPictureTooLargeToDecode()
+{
+    QFile file(path(QStringLiteral("huge.png")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(PictureFiles::pngClaiming(40000, 40000));
+    file.close();
+    const double peakBefore = PictureFiles::peakMegabytes();
+
+    const MkPixmapReader::Header header = MkPixmapReader::measure(file.fileName());
+    QVERIFY(header.readable);
+    QCOMPARE(header.size, QSize(40000, 40000));
+    QCOMPARE(header.decodedBytes, qint64(40000) * 40000 * 4);
+    QVERIFY(!MkPixmapReader::fits(header));
+    QString error;
+    QVERIFY(MkPixmapReader::read(file.fileName(), &error).isNull());
+    QCOMPARE(error, QStringLiteral("too large"));
+    QVERIFY2(PictureFiles::peakMegabytes() - peakBefore < 20,
+             qPrintable(QStringLiteral("peak %1 MB").arg(PictureFiles::peakMegabytes())));
+
+    // The largest picture a document holds still fits.
+    QFile largest(path(QStringLiteral("largest.png")));
+    QVERIFY(largest.open(QIODevice::WriteOnly));
+    largest.write(PictureFiles::pngClaiming(MkPixmapShape::MaxSide, MkPixmapShape::MaxSide));
+    largest.close();
+    QVERIFY(MkPixmapReader::fits(MkPixmapReader::measure(largest.fileName())));
+}
+
+// Grey levels on white are what every format marks from; the colours are
+// kept, in their place, only while the picture is shown in source format.
+void tst_MkPixmap::anItemKeepsItsPixelsOnceInTheFormItMarksFrom()
+{
+    QScopedPointer<MkPixmap> item(itemFrom(QStringLiteral("rainbow.png")));
+    QCOMPARE(item->picture().format(), QImage::Format_Grayscale8);
+    const uchar *grey = item->picture().constBits();
+    const QVector<QPointF> greyDots = item->points(0);
+    item->setFormat(MkPixmap::Binary);
+    QCOMPARE(item->picture().constBits(), grey);   // shown through the same bytes
+
+    item->setFormat(MkPixmap::Source);
+    QCOMPARE(item->picture().format(), QImage::Format_RGB32);
+    QVERIFY(!item->picture().allGray());
+    QCOMPARE(item->points(0), greyDots);
+
+    item->setFormat(MkPixmap::Gray);
+    QCOMPARE(item->picture().format(), QImage::Format_Grayscale8);
+    QCOMPARE(item->points(0), greyDots);
+
+    // A grey picture stays grey in source format too.
+    QScopedPointer<MkPixmap> ramp(itemFrom(QStringLiteral("ramp.png")));
+    ramp->setFormat(MkPixmap::Source);
+    QCOMPARE(ramp->picture().format(), QImage::Format_Grayscale8);
+}
+
+void tst_MkPixmap::theLoaderDecodesOffTheGuiThread()
+{
+    MkPixmapLoader loader;
+    QSignalSpy loaded(&loader, &MkPixmapLoader::loaded);
+    MkPixmapReader::Header header;
+    QVERIFY(loader.start(path(QStringLiteral("rainbow.png")), &header));
+    QCOMPARE(header.size, QSize(160, 60));
+    QVERIFY(loader.isBusy());
+    QVERIFY(!loader.start(path(QStringLiteral("ramp.png")), &header));
+    QVERIFY(loaded.wait());
+    QVERIFY(!loader.isBusy());
+    const auto picture = loaded.first().at(1).value<MkPixmapPicture>();
+    QCOMPARE(picture.pixels.size(), QSize(160, 60));
+    QVERIFY(picture.colour);
+    // The file's own PNG bytes are what a document stores.
+    QFile file(path(QStringLiteral("rainbow.png")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(picture.png, file.readAll());
+
+    // A cancelled reading ends unseen.
+    QVERIFY(loader.start(path(QStringLiteral("ramp.png")), &header));
+    loader.cancel();
+    QTRY_VERIFY(!loader.isBusy());
+    QCOMPARE(loaded.count(), 1);
+
+    // A sound header over a broken body: the reading says so.
+    QFile broken(path(QStringLiteral("broken.png")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(PictureFiles::pngClaiming(100, 100));
+    broken.close();
+    QVERIFY(loader.start(broken.fileName(), &header));
+    QVERIFY(loaded.wait());
+    QVERIFY(loaded.last().at(1).value<MkPixmapPicture>().isNull());
+    QVERIFY(!loaded.last().at(2).toString().isEmpty());
 }
 
 QTEST_MAIN(tst_MkPixmap)
