@@ -1,5 +1,7 @@
 #include "MkPointSort.h"
 
+#include "MkNearestStartIndex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -86,9 +88,76 @@ MkMarkGraph &MkPointSort::sort(MkMarkGraph &graph, DistanceFunction distance, QP
 {
     if (!distance)
         return graph;
+    MkNearestStartIndex::Metric metric;
+    if (distance == &MkPointSort::pointSub)
+        metric = MkNearestStartIndex::Chebyshev;
+    else if (distance == &MkPointSort::xDistance)
+        metric = MkNearestStartIndex::AlongX;
+    else if (distance == &MkPointSort::yDistance)
+        metric = MkNearestStartIndex::AlongY;
+    else
+        return scanSort(graph, distance, start);
 
-    // Greedy nearest-first order, worked out on indices so that no object
-    // is moved more than once.
+    // The greedy nearest-first order: each pass takes the object whose
+    // start lies nearest the end of the one before, the earlier one on a
+    // tie. Objects without an outline are passed over; one whose first
+    // polygon is empty ends every pass's search where it stands.
+    QVector<MkMarkObject> objects = std::move(graph.objects);
+    const int count = objects.size();
+    std::vector<QPointF> starts;
+    std::vector<int> numbers;
+    std::vector<int> barriers;
+    for (int i = 0; i < count; ++i) {
+        const QList<QPolygonF> &outline = objects.at(i).outline;
+        if (outline.isEmpty())
+            continue;
+        if (outline.first().isEmpty()) {
+            barriers.push_back(i);
+        } else {
+            starts.push_back(outline.first().first());
+            numbers.push_back(i);
+        }
+    }
+    MkNearestStartIndex index(metric, starts, numbers);
+    std::vector<bool> taken(size_t(count), false);
+    std::vector<int> order;
+    order.reserve(size_t(count));
+    int first = 0;
+    size_t barrier = 0;
+    while (int(order.size()) < count) {
+        while (taken[size_t(first)])
+            ++first;
+        while (barrier < barriers.size() && taken[size_t(barriers[barrier])])
+            ++barrier;
+        const int limit = barrier < barriers.size() ? barriers[barrier] : count;
+        int pick = index.nearest(start, limit, 999999999999999.0);
+        if (pick < 0)
+            pick = first;
+        taken[size_t(pick)] = true;
+        index.remove(pick);
+        order.push_back(pick);
+        const QList<QPolygonF> &outline = objects.at(pick).outline;
+        if (outline.isEmpty() || outline.last().isEmpty()) {
+            for (int i = first; i < count; ++i) {
+                if (!taken[size_t(i)])
+                    order.push_back(i);
+            }
+            break;
+        }
+        start = outline.last().first();
+    }
+
+    QVector<MkMarkObject> result;
+    result.reserve(count);
+    for (int i : order)
+        result.append(std::move(objects[i]));
+    graph.objects = std::move(result);
+    return graph;
+}
+
+MkMarkGraph &MkPointSort::scanSort(MkMarkGraph &graph, DistanceFunction distance, QPointF start)
+{
+    // Any other distance: a scan of every remaining object on each pass.
     QVector<MkMarkObject> objects = std::move(graph.objects);
     std::vector<int> remaining(size_t(objects.size()));
     for (int i = 0; i < objects.size(); ++i)
