@@ -299,9 +299,7 @@ void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *sh
     const MkFillParam fill = shape->getFillParam();
     QList<QPolygonF> outline;
     if (fill.isEnableBorder) {
-        // Curves reach the mark within MarkTolerance millimetres.
-        const double unitsPerMm = qAbs(double(scaleX)) * MkCoord::getInstance()->mm2pix(1.0);
-        outline = shape->markOutline(toMark, MarkTolerance * unitsPerMm);
+        outline = shape->markOutline(toMark, curveTolerance());
     }
     QVector<QLineF> fillLines;
     if (fill.fillType != static_cast<int>(FillType::None)) {
@@ -314,6 +312,18 @@ void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *sh
     out.outline = outline;
     out.fillLines = fillLines;
     out.bounds = bounds;
+}
+
+void MkShapeManager::setCurveTolerance(double markUnits)
+{
+    markCurveTolerance = markUnits > 0 ? markUnits : 0;
+}
+
+double MkShapeManager::curveTolerance() const
+{
+    if (markCurveTolerance > 0)
+        return markCurveTolerance;
+    return MarkTolerance * qAbs(double(scaleX)) * MkCoord::getInstance()->mm2pix(1.0);
 }
 
 QRectF MkShapeManager::markBounds(MkAbstractGraphicsItem *item) const
@@ -343,7 +353,8 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
         const bool unchanged = cached != markCache.constEnd() && !shape->isUpdate()
                 && cached->revision == shape->revision() && cached->pos == graphicsItem->pos()
                 && cached->scaleX == scaleX && cached->scaleY == scaleY && cached->mm2pix == mm2pix
-                && cached->sort == sort && cached->object.bounds == markBounds(graphicsItem);
+                && cached->sort == sort && cached->tolerance == markCurveTolerance
+                && cached->object.bounds == markBounds(graphicsItem);
         MarkCacheEntry entry;
         if (unchanged) {
             entry = *cached;
@@ -358,6 +369,7 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
             entry.scaleY = scaleY;
             entry.mm2pix = mm2pix;
             entry.sort = sort;
+            entry.tolerance = markCurveTolerance;
             entry.object = object;
         }
         (whole ? kept : markCache).insert(shape, entry);
