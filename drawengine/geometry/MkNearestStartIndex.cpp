@@ -4,27 +4,140 @@
 #include <climits>
 #include <cmath>
 
-MkNearestStartIndex::MkNearestStartIndex(Metric metric, const std::vector<QPointF> &points,
-                                         const std::vector<int> &numbers)
-    : metric(metric)
+void MkNearestStartIndex::reset(Metric metric, const std::vector<QPointF> &points,
+                                const std::vector<int> &numbers)
 {
-    nodes.reserve(points.size());
+    this->metric = metric;
+    nodes.clear();
+    keys.clear();
+    this->numbers.clear();
+    root = -1;
     int highest = -1;
+    for (size_t i = 0; i < points.size(); ++i)
+        highest = std::max(highest, numbers[i]);
+
+    if (metric != Chebyshev) {
+        std::vector<std::pair<double, int>> sorted;
+        sorted.reserve(points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (std::isfinite(key(points[i])))
+                sorted.emplace_back(key(points[i]), numbers[i]);
+        }
+        std::sort(sorted.begin(), sorted.end());
+        const int count = int(sorted.size());
+        positionOfNumber.assign(size_t(highest + 1), -1);
+        for (int i = 0; i < count; ++i) {
+            keys.push_back(sorted[size_t(i)].first);
+            this->numbers.push_back(sorted[size_t(i)].second);
+            positionOfNumber[size_t(sorted[size_t(i)].second)] = i;
+        }
+        right.resize(size_t(count + 1));
+        left.resize(size_t(count + 1));
+        for (int i = 0; i <= count; ++i) {
+            right[size_t(i)] = i;
+            left[size_t(i)] = i;
+        }
+        return;
+    }
+
+    nodes.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        const bool finiteX = std::isfinite(points[i].x());
-        const bool finiteY = std::isfinite(points[i].y());
-        if ((metric != AlongY && !finiteX) || (metric != AlongX && !finiteY))
+        if (!std::isfinite(points[i].x()) || !std::isfinite(points[i].y()))
             continue;
         Node node;
         node.point = points[i];
         node.number = numbers[i];
         nodes.push_back(node);
-        highest = std::max(highest, numbers[i]);
     }
     root = build(0, int(nodes.size()), -1);
     nodeOfNumber.assign(size_t(highest + 1), -1);
     for (size_t i = 0; i < nodes.size(); ++i)
         nodeOfNumber[size_t(nodes[i].number)] = int(i);
+}
+
+double MkNearestStartIndex::key(const QPointF &point) const
+{
+    return metric == AlongY ? point.y() : point.x();
+}
+
+int MkNearestStartIndex::aliveFrom(int i) const
+{
+    int at = i;
+    while (right[size_t(at)] != at) {
+        right[size_t(at)] = right[size_t(right[size_t(at)])];
+        at = right[size_t(at)];
+    }
+    return at;
+}
+
+int MkNearestStartIndex::aliveUpTo(int i) const
+{
+    int at = i + 1;
+    while (left[size_t(at)] != at) {
+        left[size_t(at)] = left[size_t(left[size_t(at)])];
+        at = left[size_t(at)];
+    }
+    return at - 1;
+}
+
+// Rounded subtraction is monotonic: the farther a key lies from the query
+// on one side, the larger (or equal) its distance. Each side gives its
+// nearest key still indexed, the lowest number among the points of that
+// key (and of farther keys at the same rounded distance).
+int MkNearestStartIndex::nearestOnAxis(const QPointF &from, int limit, double ceiling) const
+{
+    const double x = key(from);
+    if (std::isnan(x))
+        return -1;
+    const int count = int(keys.size());
+    const int split = int(std::upper_bound(keys.begin(), keys.end(), x) - keys.begin());
+    Best best{ceiling, -1};
+    auto consider = [&](double d, int number) {
+        if (best.number < 0 ? d < best.distance
+                            : d < best.distance || (d == best.distance && number < best.number)) {
+            best.distance = d;
+            best.number = number;
+        }
+    };
+
+    Best side{0, -1};
+    for (int i = aliveUpTo(split - 1); i >= 0;) {
+        const double k = keys[size_t(i)];
+        const double d = std::fabs(x - k);
+        if (side.number >= 0 && d != side.distance)
+            break;
+        const int group = int(std::lower_bound(keys.begin(), keys.end(), k) - keys.begin());
+        for (int j = aliveFrom(group); j <= i; j = aliveFrom(j + 1)) {
+            if (numbers[size_t(j)] < limit) {
+                if (side.number < 0 || numbers[size_t(j)] < side.number)
+                    side = Best{d, numbers[size_t(j)]};
+                break;
+            }
+        }
+        i = aliveUpTo(group - 1);
+    }
+    if (side.number >= 0)
+        consider(side.distance, side.number);
+
+    side = Best{0, -1};
+    for (int i = aliveFrom(split); i < count;) {
+        const double k = keys[size_t(i)];
+        const double d = std::fabs(x - k);
+        if (side.number >= 0 && d != side.distance)
+            break;
+        const int end = int(std::upper_bound(keys.begin() + i, keys.end(), k) - keys.begin());
+        for (int j = i; j < end; j = aliveFrom(j + 1)) {
+            if (numbers[size_t(j)] < limit) {
+                if (side.number < 0 || numbers[size_t(j)] < side.number)
+                    side = Best{d, numbers[size_t(j)]};
+                break;
+            }
+        }
+        i = aliveFrom(end);
+    }
+    if (side.number >= 0)
+        consider(side.distance, side.number);
+    return best.number;
 }
 
 int MkNearestStartIndex::build(int begin, int end, int parent)
@@ -106,6 +219,8 @@ double MkNearestStartIndex::lowerBound(const QPointF &from, const Node &node) co
 
 int MkNearestStartIndex::nearest(const QPointF &from, int limit, double ceiling) const
 {
+    if (metric != Chebyshev)
+        return nearestOnAxis(from, limit, ceiling);
     Best best{ceiling, -1};
     search(root, from, limit, best);
     return best.number;
@@ -155,6 +270,14 @@ void MkNearestStartIndex::refresh(int index)
 
 void MkNearestStartIndex::remove(int number)
 {
+    if (metric != Chebyshev) {
+        if (number < 0 || size_t(number) >= positionOfNumber.size() || positionOfNumber[size_t(number)] < 0)
+            return;
+        const int at = positionOfNumber[size_t(number)];
+        right[size_t(at)] = at + 1;
+        left[size_t(at + 1)] = at;
+        return;
+    }
     if (number < 0 || size_t(number) >= nodeOfNumber.size() || nodeOfNumber[size_t(number)] < 0)
         return;
     int index = nodeOfNumber[size_t(number)];

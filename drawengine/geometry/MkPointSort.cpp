@@ -101,57 +101,98 @@ MkMarkGraph &MkPointSort::sort(MkMarkGraph &graph, DistanceFunction distance, QP
     // The greedy nearest-first order: each pass takes the object whose
     // start lies nearest the end of the one before, the earlier one on a
     // tie. Objects without an outline are passed over; one whose first
-    // polygon is empty ends every pass's search where it stands.
-    QVector<MkMarkObject> objects = std::move(graph.objects);
+    // polygon is empty ends every pass's search where it stands. The
+    // storage is kept from sort to sort, so a repeat mark touches no fresh
+    // memory here.
+    struct Scratch
+    {
+        MkNearestStartIndex index;
+        std::vector<QPointF> starts;
+        std::vector<int> numbers;
+        std::vector<int> barriers;
+        // Where each object ends, so that the passes read no object again,
+        // and whether it ends the order (its outline or last polygon empty).
+        std::vector<QPointF> ends;
+        std::vector<char> endsOrder;
+        std::vector<char> taken;
+        std::vector<int> order;
+    };
+    static thread_local Scratch scratch;
+    QVector<MkMarkObject> &objects = graph.objects;
     const int count = objects.size();
-    std::vector<QPointF> starts;
-    std::vector<int> numbers;
-    std::vector<int> barriers;
+    scratch.starts.clear();
+    scratch.numbers.clear();
+    scratch.barriers.clear();
+    std::vector<QPointF> &ends = scratch.ends;
+    ends.assign(size_t(count), QPointF());
+    std::vector<char> &endsOrder = scratch.endsOrder;
+    endsOrder.assign(size_t(count), 1);
     for (int i = 0; i < count; ++i) {
         const QList<QPolygonF> &outline = objects.at(i).outline;
         if (outline.isEmpty())
             continue;
+        if (!outline.last().isEmpty()) {
+            ends[size_t(i)] = outline.last().first();
+            endsOrder[size_t(i)] = 0;
+        }
         if (outline.first().isEmpty()) {
-            barriers.push_back(i);
+            scratch.barriers.push_back(i);
         } else {
-            starts.push_back(outline.first().first());
-            numbers.push_back(i);
+            scratch.starts.push_back(outline.first().first());
+            scratch.numbers.push_back(i);
         }
     }
-    MkNearestStartIndex index(metric, starts, numbers);
-    std::vector<bool> taken(size_t(count), false);
-    std::vector<int> order;
-    order.reserve(size_t(count));
+    MkNearestStartIndex &index = scratch.index;
+    index.reset(metric, scratch.starts, scratch.numbers);
+    std::vector<char> &taken = scratch.taken;
+    taken.assign(size_t(count), 0);
+    std::vector<int> &order = scratch.order;
+    order.clear();
     int first = 0;
     size_t barrier = 0;
     while (int(order.size()) < count) {
         while (taken[size_t(first)])
             ++first;
-        while (barrier < barriers.size() && taken[size_t(barriers[barrier])])
+        while (barrier < scratch.barriers.size() && taken[size_t(scratch.barriers[barrier])])
             ++barrier;
-        const int limit = barrier < barriers.size() ? barriers[barrier] : count;
+        const int limit = barrier < scratch.barriers.size() ? scratch.barriers[barrier] : count;
         int pick = index.nearest(start, limit, 999999999999999.0);
         if (pick < 0)
             pick = first;
-        taken[size_t(pick)] = true;
+        taken[size_t(pick)] = 1;
         index.remove(pick);
         order.push_back(pick);
-        const QList<QPolygonF> &outline = objects.at(pick).outline;
-        if (outline.isEmpty() || outline.last().isEmpty()) {
+        if (endsOrder[size_t(pick)]) {
             for (int i = first; i < count; ++i) {
                 if (!taken[size_t(i)])
                     order.push_back(i);
             }
             break;
         }
-        start = outline.last().first();
+        start = ends[size_t(pick)];
     }
 
-    QVector<MkMarkObject> result;
-    result.reserve(count);
-    for (int i : order)
-        result.append(std::move(objects[i]));
-    graph.objects = std::move(result);
+    // Objects move into their places in cycles, in the graph's own vector.
+    MkMarkObject *data = objects.data();
+    std::vector<char> &placed = taken;
+    placed.assign(size_t(count), 0);
+    for (int i = 0; i < count; ++i) {
+        if (placed[size_t(i)])
+            continue;
+        // Slot j receives the object at order[j].
+        MkMarkObject held = std::move(data[i]);
+        int j = i;
+        while (true) {
+            placed[size_t(j)] = 1;
+            const int from = order[size_t(j)];
+            if (from == i) {
+                data[j] = std::move(held);
+                break;
+            }
+            data[j] = std::move(data[from]);
+            j = from;
+        }
+    }
     return graph;
 }
 
