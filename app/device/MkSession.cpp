@@ -1,6 +1,7 @@
 #include "MkSession.h"
 
 #include "MkClock.h"
+#include "MkLinkConfig.h"
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
 
@@ -9,7 +10,6 @@
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
 #include <QSaveFile>
-#include <QSettings>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
@@ -42,15 +42,11 @@ MkSession::MkSession(QObject *parent)
     , closing(false)
     , lastLoggedError(-1)
 {
-    QSettings settings(configPath(), QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("ip"));
-    address = QHostAddress(settings.value(QStringLiteral("ip")).toString());
-    port = settings.value(QStringLiteral("port")).toInt();
-    settings.endGroup();
-    if (port < 0 || port > 0xFFFF) {
-        qCWarning(lcMk) << "controller port out of range:" << port;
-        port = 0;
-    }
+    const MkLinkConfig config = MkLinkConfig::read(configPath());
+    for (const QString &problem : config.problems)
+        qCWarning(lcMk).noquote() << "ipConfig.ini:" << problem;
+    address = config.address;
+    port = config.port;
     qCInfo(lcMk) << "m_address:" << address;
     qCInfo(lcMk) << "m_port:" << port;
 }
@@ -119,8 +115,7 @@ QString MkSession::configPath()
 
 int MkSession::readPackSleep()
 {
-    QSettings settings(configPath(), QSettings::IniFormat);
-    return settings.value(QStringLiteral("opt/packSleep")).toInt();
+    return MkLinkConfig::read(configPath()).packSleep;
 }
 
 namespace {

@@ -56,7 +56,8 @@ public:
     // when the file is missing. Returns the path to read: the file, or the
     // built-in copy when the file cannot be written.
     static QString configPath();
-    // The "packSleep" pause of ipConfig.ini in milliseconds (0 when missing).
+    // The "packSleep" pause of ipConfig.ini in milliseconds (0 when missing
+    // or out of range).
     static int readPackSleep();
 
     // Cuts every complete reply out of buffer: 02 AA, a 16-bit little-endian
