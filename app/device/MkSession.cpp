@@ -5,8 +5,11 @@
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
 #include <QSaveFile>
@@ -115,7 +118,30 @@ QString MkSession::configPath()
 
 int MkSession::readPackSleep()
 {
-    return MkLinkConfig::read(configPath()).packSleep;
+    // With a pause of 0 this runs after every frame: the file is parsed
+    // again only when its path, size or time changed, which gives the pause
+    // that parsing it would.
+    struct Read
+    {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        int packSleep = 0;
+    };
+    static QMutex mutex;
+    static Read last;
+    const QString path = configPath();
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    QMutexLocker lock(&mutex);
+    if (path != last.path || size != last.size || modified != last.modified || !modified.isValid()) {
+        last.path = path;
+        last.size = size;
+        last.modified = modified;
+        last.packSleep = MkLinkConfig::read(path).packSleep;
+    }
+    return last.packSleep;
 }
 
 namespace {
