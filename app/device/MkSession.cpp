@@ -5,7 +5,6 @@
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -21,6 +20,9 @@
 #include <winsock2.h>
 #else
 #include <sys/socket.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #endif
 
 MK_LOGGING_CATEGORY(MkSession)
@@ -125,20 +127,37 @@ int MkSession::readPackSleep()
     {
         QString path;
         qint64 size = -1;
-        QDateTime modified;
+        qint64 modified = 0;
+        bool known = false;
         int packSleep = 0;
     };
     static QMutex mutex;
     static Read last;
     const QString path = configPath();
+    qint64 size = -1;
+    qint64 modified = 0;
+    bool known = false;
+#ifdef Q_OS_UNIX
+    // The file's own time in nanoseconds; QFileInfo would convert it to
+    // local time at every frame.
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        size = qint64(info.st_size);
+        modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        known = true;
+    }
+#else
     const QFileInfo info(path);
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
+    size = info.size();
+    modified = info.lastModified().toMSecsSinceEpoch();
+    known = info.exists();
+#endif
     QMutexLocker lock(&mutex);
-    if (path != last.path || size != last.size || modified != last.modified || !modified.isValid()) {
+    if (!known || !last.known || path != last.path || size != last.size || modified != last.modified) {
         last.path = path;
         last.size = size;
         last.modified = modified;
+        last.known = known;
         last.packSleep = MkLinkConfig::read(path).packSleep;
     }
     return last.packSleep;
