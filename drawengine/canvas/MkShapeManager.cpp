@@ -338,7 +338,10 @@ QRectF MkShapeManager::markBounds(MkAbstractGraphicsItem *item) const
 MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool whole)
 {
     MkMarkGraph graph;
-    QHash<const MkShapeBase *, MarkCacheEntry> kept;
+    graph.objects.reserve(items.size());
+    // Entries are updated where they stand, so that a repeat mark allocates
+    // nothing for an unchanged item; those of items gone are dropped after.
+    ++markGeneration;
     // What a shape's outline and hatch depend on besides the shape.
     const QTransform mm2pix = MkCoord::getInstance()->getMm2pixTransform();
     const int sort = int(MkPointSort::getInstance()->getShapeMarkSort());
@@ -348,21 +351,21 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
         if (!shape)
             continue;
         MkMarkObject object;
-        auto cached = markCache.constFind(shape);
+        auto cached = markCache.find(shape);
         // A dirty shape is checked first: reading the bounds would paint it.
-        const bool unchanged = cached != markCache.constEnd() && !shape->isUpdate()
+        const bool unchanged = cached != markCache.end() && !shape->isUpdate()
                 && cached->revision == shape->revision() && cached->pos == graphicsItem->pos()
                 && cached->scaleX == scaleX && cached->scaleY == scaleY && cached->mm2pix == mm2pix
                 && cached->sort == sort && cached->tolerance == markCurveTolerance
                 && cached->object.bounds == markBounds(graphicsItem);
-        MarkCacheEntry entry;
         if (unchanged) {
-            entry = *cached;
-            object = entry.object;
+            cached->generation = markGeneration;
+            object = cached->object;
             // The pen is no part of the outline: a new one marks nothing dirty.
             object.penId = shape->getPenId();
         } else {
             genMarkObject(graphicsItem, shape, object);
+            MarkCacheEntry entry;
             entry.revision = shape->revision();
             entry.pos = graphicsItem->pos();
             entry.scaleX = scaleX;
@@ -370,14 +373,24 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
             entry.mm2pix = mm2pix;
             entry.sort = sort;
             entry.tolerance = markCurveTolerance;
+            entry.generation = markGeneration;
             entry.object = object;
+            if (cached != markCache.end())
+                *cached = entry;
+            else
+                markCache.insert(shape, entry);
         }
-        (whole ? kept : markCache).insert(shape, entry);
         graph.bounds |= object.bounds;
         graph.objects.append(object);
     }
-    if (whole)
-        markCache.swap(kept);
+    if (whole) {
+        for (auto it = markCache.begin(); it != markCache.end();) {
+            if (it->generation != markGeneration)
+                it = markCache.erase(it);
+            else
+                ++it;
+        }
+    }
     MkPointSort::getInstance()->markGraphSort(graph);
     return graph;
 }

@@ -98,6 +98,8 @@ private:
         QTransform mm2pix;
         int sort = -1;
         double tolerance = 0;
+        // The graph that last took the entry.
+        quint64 generation = 0;
         MkMarkObject object;
     };
 
@@ -113,6 +115,7 @@ private:
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     double markCurveTolerance = 0;
+    quint64 markGeneration = 0;
     QHash<const MkShapeBase *, MarkCacheEntry> markCache;
 };
 
