@@ -1,7 +1,10 @@
 #include "MkAbstractMarkDevice.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkJobStream.h"
+#include "MkRepeatTimer.h"
 #include "MkCoord.h"
+#include "MkJobCheck.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkPixmap.h"
@@ -12,12 +15,13 @@
 #include "MkShapeManager.h"
 #include "MkTextShapeBase.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QMutexLocker>
 #include <QSet>
 #include <QTimer>
+
 
 
 MK_LOGGING_CATEGORY_NAMED("Z540.MkAbstractMarkDevice")
@@ -32,48 +36,6 @@ const MkPenParam *findPen(int pen)
 }
 
 } // namespace
-
-// One job's paths, built in a worker thread from a snapshot of what they
-// need; the GUI thread reads the result once the worker has finished.
-struct MkAbstractMarkDevice::BuildTask
-{
-    std::atomic<bool> cancel{false};
-    MkPathBuilder builder;
-    // A private copy of the lens table: the shared one is not thread-safe.
-    std::shared_ptr<MkLensCorrection> lens;
-    MkMarkGraph graph;
-    MkMarkGraph image;
-    bool hasGraph = false;
-    bool hasImage = false;
-    MkPathRecordList list;
-    quint64 points = 0;
-    MkPathBuilder::Outcome outcome = MkPathBuilder::Cancelled;
-    // The figures of the job before, and this job's once it is counted.
-    std::shared_ptr<const MkPathCounts> knownCounts;
-    std::shared_ptr<MkPathCounts> counts = std::make_shared<MkPathCounts>();
-    // The first record of the job before, and this job's.
-    std::shared_ptr<const MkPathBuilder::Lead> knownLead;
-    std::shared_ptr<MkPathBuilder::Lead> lead = std::make_shared<MkPathBuilder::Lead>();
-
-    // A streamed job: what the worker hands over, under the mutex.
-    bool stream = false;
-    QMutex mutex;
-    bool counted = false;
-    MkPathBuilder::Count count;
-    QVector<MkPathRecord> arrived;
-    bool notified = false;
-    // A real mark's records are not kept once it counts more than
-    // BuildAhead points (decided by the worker before it hands any over);
-    // the worker then waits on room while more than BuildAhead points
-    // handed over are not sent yet.
-    bool realMark = false;
-    bool keepPaths = true;
-    quint64 handed = 0;
-    quint64 sent = 0;
-    QWaitCondition room;
-    // GUI thread: MarkReady was reported.
-    bool announced = false;
-};
 
 MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     : QThread(parent)
@@ -92,14 +54,12 @@ MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     , markGraph(nullptr)
     , pixmapGraphOn(false)
     , duration(0)
-    , interval(0)
-    , repeatTimer(nullptr)
+    , repeatTimer(new MkRepeatTimer(this))
     , autoTrigger(false)
     , triggerDelay(0)
     , triggerDelayOn(false)
     , triggerDelayTimer(new QTimer(this))
-    , streaming(false)
-    , buildThread(nullptr)
+    , jobs(new MkJobStream(&repeatCache, PointCap, BuildAhead, this))
     , failure(NoFailure)
 {
     qRegisterMetaType<MkMarkState>("MkMarkState");
@@ -107,12 +67,15 @@ MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     triggerDelayTimer->setSingleShot(true);
     connect(triggerDelayTimer, &QTimer::timeout, this, &MkAbstractMarkDevice::slotTriggerDelay);
     connect(this, &MkAbstractMarkDevice::sigMarkState, this, &MkAbstractMarkDevice::slotMarkState);
+    connect(jobs, &MkJobStream::counted, this, &MkAbstractMarkDevice::jobCounted);
+    connect(jobs, &MkJobStream::arrived, this, &MkAbstractMarkDevice::jobArrived);
+    connect(jobs, &MkJobStream::finished, this, &MkAbstractMarkDevice::jobFinished);
+    connect(repeatTimer, &MkRepeatTimer::tick, this, &MkAbstractMarkDevice::repeatTick);
 }
 
 MkAbstractMarkDevice::~MkAbstractMarkDevice()
 {
-    cancelBuild(true);
-    delete repeatTimer;
+    jobs->cancel(true);
 }
 
 bool MkAbstractMarkDevice::initDevice()
@@ -142,6 +105,14 @@ void MkAbstractMarkDevice::startMark()
         manager->setCurveTolerance(curveTolerance());
         graph = manager->getSelectedShapeList().isEmpty() ? manager->getShapeLines()
                                                            : manager->getSelectedShapeLines();
+        // The graph painted every item that changed: what cannot be built shows now.
+        if (checksItems()) {
+            const QString problem = jobProblem(false);
+            if (!problem.isEmpty()) {
+                failMark(UnbuildableItem, problem);
+                return;
+            }
+        }
         if (mode == PreviewMode && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1) {
             // Red type 1 previews the job's bounding rectangle only.
             MkMarkObject frame;
@@ -168,170 +139,57 @@ void MkAbstractMarkDevice::startMark()
 
 void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image)
 {
-    cancelBuild(false);
-    auto task = std::make_shared<BuildTask>();
-    task->hasGraph = graph != nullptr;
-    task->hasImage = image != nullptr;
+    MkJobStream::Job job;
+    job.hasGraph = graph != nullptr;
+    job.hasImage = image != nullptr;
     if (graph)
-        task->graph = *graph;
+        job.graph = *graph;
     if (image)
-        task->image = *image;
-    task->builder = makeBuilder({graph, image});
-    if (lensCorrection) {
-        task->lens.reset(new MkLensCorrection(*readyLens()));
-        task->builder.setLens(task->lens.get());
-    }
-    task->builder.setCancelFlag(&task->cancel);
-    task->knownCounts = pathCounts;
-    task->builder.setCounts(task->knownCounts.get(), task->counts.get());
-    // The first record of the job before serves only when built through the same table.
-    if (lead && (leadLens ? task->lens && leadLens->sameTable(*task->lens) : !task->lens))
-        task->knownLead = lead;
-    task->builder.setLead(task->knownLead.get(), task->lead.get());
-
-    task->stream = streamsPaths();
-    task->realMark = task->stream && mode == MarkMode;
-    // One object can be most of a job: a large one goes out in parts. Only a
-    // job that is not kept has an object that large.
-    if (task->realMark)
-        task->builder.setPartPoints(BuildAhead);
-    // A job whose counts and first record are all known from the job before
-    // is announced and its first record handed on here, without waiting for
-    // the worker, which builds the rest.
-    MkPathRecord first;
-    const bool atOnce = task->stream
-            && task->builder.quickStart(task->hasGraph ? &task->graph : nullptr,
-                                        task->hasImage ? &task->image : nullptr, PointCap, &task->count, &first);
-    if (atOnce) {
-        task->counted = true;
-        task->keepPaths = !task->realMark || task->count.points <= BuildAhead;
-        task->notified = true;
-        task->handed = first.pointCount(false);
-        task->arrived.append(first);
-    }
-
-    // The worker touches the task only, so a cancelled one may run out on its
-    // own; what it hands over reaches the device through the thread object,
-    // which lives in the GUI thread until the worker has finished.
-    QPointer<MkAbstractMarkDevice> device(this);
-    QThread *thread = QThread::create([task, device]() {
-        if (!task->stream) {
-            task->outcome = task->builder.build(task->hasGraph ? &task->graph : nullptr,
-                                                task->hasImage ? &task->image : nullptr, PointCap,
-                                                task->list, &task->points);
-            return;
-        }
-        QObject *gui = QThread::currentThread();
-        auto notify = [task, device, gui]() {
-            QMetaObject::invokeMethod(gui, [task, device]() {
-                if (device)
-                    device->takeArrivals(task);
-            }, Qt::QueuedConnection);
-        };
-        task->outcome = task->builder.stream(
-                task->hasGraph ? &task->graph : nullptr, task->hasImage ? &task->image : nullptr, PointCap,
-                [&](const MkPathBuilder::Count &count) {
-                    {
-                        QMutexLocker locker(&task->mutex);
-                        task->counted = true;
-                        task->count = count;
-                        task->keepPaths = !task->realMark || count.points <= BuildAhead;
-                        task->notified = true;
-                    }
-                    notify();
-                },
-                [&](QVector<MkPathRecord> &records) {
-                    bool wake = false;
-                    {
-                        QMutexLocker locker(&task->mutex);
-                        for (const MkPathRecord &record : qAsConst(records))
-                            task->handed += record.pointCount(false);
-                        task->arrived += records;
-                        wake = !task->notified;
-                        task->notified = true;
-                    }
-                    if (wake)
-                        notify();
-                    if (task->keepPaths)
-                        return;
-                    QMutexLocker locker(&task->mutex);
-                    while (!task->cancel && task->handed - task->sent > BuildAhead)
-                        task->room.wait(&task->mutex);
-                },
-                &task->points);
-    });
-    thread->setObjectName(QStringLiteral("MkPathBuilder"));
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this, [this, task]() {
-        if (buildTask != task)
-            return;
-        if (task->stream) {
-            takeArrivals(task);
-            if (buildTask != task)
-                return;
-        }
-        buildTask.reset();
-        buildThread = nullptr;
-        finishBuild(*task);
-    });
-    buildTask = task;
-    buildThread = thread;
-    // The first frames are queued before the worker is started.
-    if (atOnce)
-        takeArrivals(task);
-    thread->start();
+        job.image = *image;
+    job.builder = makeBuilder({graph, image});
+    if (lensCorrection)
+        job.lens.reset(new MkLensCorrection(*readyLens()));
+    job.stream = streamsPaths();
+    job.realMark = job.stream && mode == MarkMode;
+    jobs->start(std::move(job));
 }
 
-void MkAbstractMarkDevice::takeArrivals(const std::shared_ptr<BuildTask> &task)
+void MkAbstractMarkDevice::jobCounted(const MkPathBuilder::Count &count)
 {
-    if (buildTask != task)
+    const quint64 job = jobs->jobNumber();
+    buildingList.clear();
+    builtPoints = count.points;
+    emit sigMarkState(GraphBuilt);
+    if (jobs->jobNumber() != job || !jobs->isRunning())
         return;
-    QVector<MkPathRecord> records;
-    bool counted = false;
-    bool keep = true;
-    MkPathBuilder::Count count;
-    {
-        QMutexLocker locker(&task->mutex);
-        records.swap(task->arrived);
-        task->notified = false;
-        counted = task->counted;
-        count = task->count;
-        keep = task->keepPaths;
-    }
-    if (!task->announced) {
-        if (!counted)
-            return;
-        task->announced = true;
-        pathCounts = task->counts;
-        buildingList.clear();
-        builtPoints = count.points;
-        streamed = count;
-        streaming = true;
-        emit sigMarkState(GraphBuilt);
-        if (buildTask != task)
-            return;
-        emit sigMarkState(MarkReady);
-        if (buildTask != task)
-            return;
-    }
-    if (records.isEmpty())
-        return;
-    // The worker settles the first record before it hands it over.
-    takeLead(*task);
-    if (keep)
+    emit sigMarkState(MarkReady);
+}
+
+void MkAbstractMarkDevice::jobArrived(const QVector<MkPathRecord> &records, bool kept)
+{
+    if (kept)
         buildingList.records += records;
     pathsArrived(records);
 }
 
-void MkAbstractMarkDevice::takeLead(const BuildTask &task)
+void MkAbstractMarkDevice::jobFinished(MkPathBuilder::Outcome outcome, quint64 points, const MkPathRecordList &list,
+                                       bool streamed)
 {
-    if (task.lead->held) {
-        lead = task.lead;
-        leadLens = task.lens;
-    } else {
-        lead.reset();
-        leadLens.reset();
+    if (outcome == MkPathBuilder::TooLarge) {
+        const QString detail = tr("%1 points, at most %2").arg(points).arg(PointCap);
+        qCWarning(lcMk) << "job refused:" << points << "points, more than" << PointCap;
+        failMark(TooLarge, detail);
+        return;
     }
+    if (streamed) {
+        buildingList.pointCount = points;
+        pathsComplete();
+        return;
+    }
+    buildingList = list;
+    builtPoints = points;
+    emit sigMarkState(GraphBuilt);
+    emit sigMarkState(MarkReady);
 }
 
 bool MkAbstractMarkDevice::streamsPaths() const
@@ -349,74 +207,27 @@ void MkAbstractMarkDevice::pathsComplete()
 
 bool MkAbstractMarkDevice::isStreaming() const
 {
-    return streaming;
+    return jobs->isStreaming();
 }
 
 const MkPathBuilder::Count &MkAbstractMarkDevice::streamCount() const
 {
-    return streamed;
+    return jobs->count();
 }
 
 bool MkAbstractMarkDevice::keepsPaths() const
 {
-    if (!buildTask)
-        return true;
-    QMutexLocker locker(&buildTask->mutex);
-    return buildTask->keepPaths;
+    return jobs->keepsPaths();
 }
 
 void MkAbstractMarkDevice::pathsSent(quint64 points)
 {
-    if (!buildTask)
-        return;
-    QMutexLocker locker(&buildTask->mutex);
-    if (buildTask->keepPaths)
-        return;
-    buildTask->sent = points;
-    if (buildTask->handed - buildTask->sent <= BuildAhead)
-        buildTask->room.wakeAll();
-}
-
-void MkAbstractMarkDevice::finishBuild(BuildTask &task)
-{
-    if (task.outcome == MkPathBuilder::Cancelled)
-        return;
-    pathCounts = task.counts;
-    if (task.outcome == MkPathBuilder::Built)
-        takeLead(task);
-    if (task.outcome == MkPathBuilder::TooLarge) {
-        const QString detail = tr("%1 points, at most %2").arg(task.points).arg(PointCap);
-        qCWarning(lcMk) << "job refused:" << task.points << "points, more than" << PointCap;
-        failMark(TooLarge, detail);
-        return;
-    }
-    if (task.announced) {
-        streaming = false;
-        buildingList.pointCount = task.points;
-        pathsComplete();
-        return;
-    }
-    buildingList = task.list;
-    builtPoints = task.points;
-    emit sigMarkState(GraphBuilt);
-    emit sigMarkState(MarkReady);
+    jobs->pathsSent(points);
 }
 
 void MkAbstractMarkDevice::cancelBuild(bool wait)
 {
-    streaming = false;
-    if (!buildTask)
-        return;
-    {
-        QMutexLocker locker(&buildTask->mutex);
-        buildTask->cancel = true;
-        buildTask->room.wakeAll();
-    }
-    buildTask.reset();
-    // The builder looks at the flag between segments.
-    if (wait && buildThread)
-        buildThread->wait();
-    buildThread = nullptr;
+    jobs->cancel(wait);
 }
 
 MkPathBuilder MkAbstractMarkDevice::makeBuilder(const QList<const MkMarkGraph *> &graphs) const
@@ -439,7 +250,7 @@ MkPathBuilder MkAbstractMarkDevice::makeBuilder(const QList<const MkMarkGraph *>
 
 bool MkAbstractMarkDevice::isBuilding() const
 {
-    return buildTask != nullptr;
+    return jobs->isRunning();
 }
 
 void MkAbstractMarkDevice::stopMark()
@@ -472,8 +283,18 @@ void MkAbstractMarkDevice::failMark(MarkFailure reason, const QString &detail)
 void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const QString &detail)
 {
     failure = reason;
-    failureMessage = detail.isEmpty() ? failureText(reason) : failureText(reason) + QStringLiteral(": ") + detail;
+    if (detail.isEmpty())
+        failureMessage = failureText(reason);
+    else if (reason == UnbuildableItem)
+        failureMessage = tr("Not marked: %1").arg(detail);
+    else
+        failureMessage = failureText(reason) + QStringLiteral(": ") + detail;
     qCWarning(lcMk) << "mark failed:" << failureMessage;
+    // The laser never starts marking the same place again by itself.
+    if (repeatTimer->isActive()) {
+        qCInfo(lcMk) << "repeat marking ended";
+        stopAutoMark();
+    }
     emit sigMarkFailed(reason, failureMessage);
 }
 
@@ -512,6 +333,8 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Mark failed: the controller did not report the mark done");
     case Stopped:
         return tr("Mark stopped");
+    case UnbuildableItem:
+        return tr("Not marked: an item of the job cannot be built");
     }
     return QString();
 }
@@ -524,10 +347,10 @@ QString MkAbstractMarkDevice::lensFileProblem() const
 void MkAbstractMarkDevice::setPreview(bool on)
 {
     if (!on) {
+        // Off ends what runs, a real mark made during the preview too.
         preview = false;
-        // A real mark made during the preview runs on; the preview does not resume.
-        if (idle)
-            abortMark();
+        stopMark();
+        MkAbstractMarkDevice::setWorkMode(IdleMode);
         return;
     }
     if (!isLinkUp()) {
@@ -537,6 +360,15 @@ void MkAbstractMarkDevice::setPreview(bool on)
     preview = true;
     MkAbstractMarkDevice::setWorkMode(PreviewMode);
     startMark();
+}
+
+void MkAbstractMarkDevice::endPreview()
+{
+    preview = false;
+    if (pendingRequest == PendingPreview)
+        pendingRequest = PendingNone;
+    if (idle && !triggerDelayTimer->isActive())
+        setPreview(false);
 }
 
 bool MkAbstractMarkDevice::isPreview() const
@@ -601,6 +433,16 @@ void MkAbstractMarkDevice::sendPenParams()
     qCDebug(lcMk) << "this device sends no parameters";
 }
 
+void MkAbstractMarkDevice::settingsLoaded()
+{
+    settingsIn = true;
+}
+
+bool MkAbstractMarkDevice::hasSettings() const
+{
+    return settingsIn;
+}
+
 void MkAbstractMarkDevice::setWorkMode(int value)
 {
     mode = value;
@@ -648,6 +490,11 @@ void MkAbstractMarkDevice::setMarkGraph(bool on, MkMarkGraph *graph)
     markGraph = graph;
 }
 
+void MkAbstractMarkDevice::setObjectList(QAbstractItemModel *list)
+{
+    objectList = list;
+}
+
 void MkAbstractMarkDevice::setAutoTrigger(bool on)
 {
     autoTrigger = on;
@@ -691,12 +538,22 @@ bool MkAbstractMarkDevice::isIdle() const
 
 bool MkAbstractMarkDevice::isBusy() const
 {
-    return !idle || triggerDelayTimer->isActive() || buildTask != nullptr;
+    return !idle || triggerDelayTimer->isActive() || jobs->isRunning();
 }
 
 bool MkAbstractMarkDevice::readyForMark() const
 {
     return idle && !triggerDelayTimer->isActive() && isLinkUp();
+}
+
+bool MkAbstractMarkDevice::checksItems() const
+{
+    return true;
+}
+
+QString MkAbstractMarkDevice::jobProblem(bool paintedOnly) const
+{
+    return MkJobCheck(manager, itemList, mode == MarkMode, objectList.data()).problem(paintedOnly);
 }
 
 int MkAbstractMarkDevice::pending() const
@@ -723,6 +580,15 @@ void MkAbstractMarkDevice::triggerMark()
         shapes = manager->getShapeList();
     if (shapes.isEmpty())
         return;
+    // What shows already that it cannot be built is refused before anything
+    // advances; what shows it once painted, after the graph is built.
+    if (checksItems()) {
+        const QString problem = jobProblem(true);
+        if (!problem.isEmpty()) {
+            reportFailure(UnbuildableItem, problem);
+            return;
+        }
+    }
 
     for (MkShapeBase *shape : qAsConst(shapes)) {
         if (auto *text = dynamic_cast<MkTextShapeBase *>(shape))
@@ -763,12 +629,11 @@ void MkAbstractMarkDevice::startAutoMark(bool on)
 {
     const MkFlyParam *fly = MkSettingsManager::getInstance()->getFlyParam();
     if (fly->isRecycleMark() && on) {
-        interval = qMax(fly->getRecycleTime(), MinRepeatInterval);
-        stopAutoMark();
-        repeatTimer = new QTimer;
-        connect(repeatTimer, &QTimer::timeout, this, &MkAbstractMarkDevice::slotRepeatTick,
-                Qt::DirectConnection);
-        repeatTimer->start(interval);
+        if (!isLinkUp()) {
+            reportFailure(LinkDown);
+            return;
+        }
+        repeatTimer->start(fly->getRecycleTime());
         return;
     }
     if (idle)
@@ -777,44 +642,26 @@ void MkAbstractMarkDevice::startAutoMark(bool on)
 
 void MkAbstractMarkDevice::stopAutoMark()
 {
-    if (!repeatTimer)
-        return;
     repeatTimer->stop();
-    delete repeatTimer;
-    repeatTimer = nullptr;
 }
 
 bool MkAbstractMarkDevice::isAutoMarking() const
 {
-    return repeatTimer != nullptr;
+    return repeatTimer->isActive();
 }
 
 int MkAbstractMarkDevice::repeatInterval() const
 {
-    return interval;
+    return repeatTimer->interval();
 }
 
-void MkAbstractMarkDevice::slotRepeatTick()
+void MkAbstractMarkDevice::repeatTick()
 {
-    // A tick while a mark runs or the link is down is skipped.
-    if (readyForMark())
+    // A tick while a mark runs is skipped; one while the link is down is
+    // refused, which ends repeat marking.
+    if (idle && !triggerDelayTimer->isActive())
         triggerMark();
-    if (!repeatTimer)
-        return;
-    if (duration > interval) {
-        interval = duration + RepeatMargin;
-        restartRepeatTimer();
-    }
-    if (interval < MinRepeatInterval) {
-        interval = MinRepeatInterval;
-        restartRepeatTimer();
-    }
-}
-
-void MkAbstractMarkDevice::restartRepeatTimer()
-{
-    if (repeatTimer)
-        repeatTimer->start(interval);
+    repeatTimer->fitTo(duration);
 }
 
 void MkAbstractMarkDevice::stopThread()
@@ -1024,9 +871,17 @@ void MkAbstractMarkDevice::slotMarkState(MkMarkState state)
         return;
     switch (state) {
     case MarkTrigger:
-        // A trigger while a mark runs or the link is down is dropped.
-        if (autoTrigger && readyForMark())
+        if (!autoTrigger)
+            break;
+        // Each trigger is a part on the line: one while the controller is
+        // gone is a part not marked. One while a mark runs is dropped.
+        if (!isLinkUp()) {
+            ++missedMarks;
+            qCWarning(lcMk) << "trigger while the controller is not connected: missed mark" << missedMarks;
+            emit sigMissedMark();
+        } else if (readyForMark()) {
             triggerMark();
+        }
         break;
     case MarkReady:
         stateReadyMark();

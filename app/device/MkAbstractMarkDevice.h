@@ -5,6 +5,7 @@
 #include "MkMarkState.h"
 #include "MkPathBuilder.h"
 #include "MkPathRecord.h"
+#include "MkRepeatCache.h"
 
 #include <QLineF>
 #include <QList>
@@ -13,11 +14,12 @@
 #include <QThread>
 #include <QWaitCondition>
 
-#include <memory>
-
 class MkAbstractGraphicsItem;
+class MkJobStream;
 class MkLensCorrection;
+class MkRepeatTimer;
 class MkShapeManager;
+class QAbstractItemModel;
 class QTimer;
 
 // Base of the marking devices: the mark-state machine, path generation,
@@ -70,7 +72,10 @@ public:
         // The controller did not report the mark done in time.
         NoReply,
         // Stopped by the operator, or the program closed.
-        Stopped
+        Stopped,
+        // Refused before anything was sent: an item of the job cannot be
+        // built (the text names it and says why).
+        UnbuildableItem
     };
     Q_ENUM(MarkFailure)
 
@@ -80,10 +85,6 @@ public:
     static constexpr double MinSpeed = 200.0;
     // Copies of a segment's last point that end every preview segment.
     static constexpr int PreviewDwell = MkPathBuilder::PreviewDwell;
-    // Shortest interval of the repeat timer, and what a mark's duration gets
-    // on top when the timer is stretched to it (ms).
-    static constexpr int MinRepeatInterval = 300;
-    static constexpr int RepeatMargin = 150;
     // A real mark of more points is never held whole: its records go once
     // sent, an object of more points is built and sent in parts, and the
     // builder stays at most this many points ahead of the link.
@@ -102,8 +103,12 @@ public:
     // ended is reported as Stopped.
     virtual void stopMark();
     // Switches the red-light preview on (work mode 8, outline paths sent
-    // again after each pass) or off (work mode 0).
+    // again after each pass) or off: off stops what runs (stopMark), a real
+    // mark made during the preview too.
     virtual void setPreview(bool on);
+    // Switches the preview off but lets a real mark in flight complete; the
+    // preview does not resume after it.
+    void endPreview();
     virtual bool isPreview() const;
     // The preview switch itself, which outlasts the real marks made during it.
     bool isPreviewOn() const;
@@ -117,6 +122,12 @@ public:
     virtual void pushPath(const MkMarkGraph &graph);
     // Sends the 16 pens and then the machine parameters; the base sends nothing.
     virtual void sendPenParams();
+    // The user's settings are loaded and applied (the main window calls it
+    // after every load): from now on a device that talks to a controller
+    // sends them, at once and on every connect. Before, it sends no
+    // parameter at all: the store holds no one's values yet.
+    virtual void settingsLoaded();
+    bool hasSettings() const;
     virtual void setWorkMode(int mode);
     virtual int workMode() const;
 
@@ -136,7 +147,8 @@ public:
 
     // When on, every point passes through the lens correction.
     bool lensCorrection = false;
-    // Shown by the mark page on sigMissedMark.
+    // Triggers that came while the controller was not connected; shown by
+    // the mark page on sigMissedMark.
     int missedMarks = 0;
 
     // The document to mark; sets its mark-unit scale and the sort direction.
@@ -146,6 +158,10 @@ public:
     void setItemList(const QList<MkAbstractGraphicsItem *> &items);
     // The next startMark marks this graph (not owned) instead of the document.
     void setMarkGraph(bool on, MkMarkGraph *graph);
+    // The object list whose rows name the items of a refused job; an item
+    // it does not hold (or, without it, any item) is named by its place in
+    // the document, bottom first.
+    void setObjectList(QAbstractItemModel *list);
 
     void setAutoTrigger(bool on);
     bool isAutoTrigger() const;
@@ -165,9 +181,13 @@ public:
 
     // One mark now: the text shapes advance their variable text, then the
     // mark starts, after the trigger delay or after the running preview pass.
-    // Refused (sigMarkFailed) while the link is down or a mark is in progress.
+    // Refused (sigMarkFailed) while the link is down or a mark is in
+    // progress, and when an item of the job cannot be built: before anything
+    // advances when the item shows it already, else once the job's graph is
+    // built, before anything is sent.
     void triggerMark();
-    // Repeat marking on a timer when the fly record asks for it, else one mark.
+    // Repeat marking on a timer when the fly record asks for it, else one
+    // mark. A mark refused or failed ends it: it never starts again by itself.
     void startAutoMark(bool on);
     void stopAutoMark();
     bool isAutoMarking() const;
@@ -239,6 +259,9 @@ protected:
     void clearFailure();
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
+    // Whether a job holding an item that cannot be built is refused; a
+    // device that only shows paths plays what can be built.
+    virtual bool checksItems() const;
 
     // Whether the device hears of a job as soon as it is counted (GraphBuilt
     // and MarkReady), and then of its records as they are built
@@ -264,21 +287,17 @@ protected:
     MkPathRecordList sendingList;
     MkPathRecordList buildingList;
 
-private slots:
-    void slotRepeatTick();
-
 private:
-    struct BuildTask;
-
+    // Why the job cannot be marked (MkJobCheck), empty when it can.
+    QString jobProblem(bool paintedOnly) const;
+    void repeatTick();
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);
-    void finishBuild(BuildTask &task);
-    // Hands the records built so far of a streamed job on (GUI thread).
-    void takeArrivals(const std::shared_ptr<BuildTask> &task);
-    // Keeps the first record of the task's job for the next job.
-    void takeLead(const BuildTask &task);
+    // What the job stream reports.
+    void jobCounted(const MkPathBuilder::Count &count);
+    void jobArrived(const QVector<MkPathRecord> &records, bool kept);
+    void jobFinished(MkPathBuilder::Outcome outcome, quint64 points, const MkPathRecordList &list, bool streamed);
     MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
-    void restartRepeatTimer();
 
     bool idle;
     QMutex pathMutex;
@@ -300,23 +319,17 @@ private:
     MkMarkGraph pixmapGraph;
     // Items may leave the document while the device holds the list.
     QList<QPointer<MkAbstractGraphicsItem>> itemList;
+    QPointer<QAbstractItemModel> objectList;
+    bool settingsIn = false;
     int duration;
-    int interval;
-    QTimer *repeatTimer;
+    MkRepeatTimer *repeatTimer;
     bool autoTrigger;
     int triggerDelay;
     bool triggerDelayOn;
     QTimer *triggerDelayTimer;
-    std::shared_ptr<BuildTask> buildTask;
-    // What each object of the last job counted, for the next job.
-    std::shared_ptr<const MkPathCounts> pathCounts;
-    // The first record of the last job, and the lens table it was built
-    // through (null: none).
-    std::shared_ptr<const MkPathBuilder::Lead> lead;
-    std::shared_ptr<const MkLensCorrection> leadLens;
-    bool streaming;
-    MkPathBuilder::Count streamed;
-    QPointer<QThread> buildThread;
+    // What the last job leaves for the next.
+    MkRepeatCache repeatCache;
+    MkJobStream *jobs;
     MarkFailure failure;
     QString failureMessage;
     QString lensProblem;

@@ -40,6 +40,8 @@ MkDeviceZ540::MkDeviceZ540(QObject *parent)
     , pauseTimer(new QTimer(this))
     , drainTimer(new QTimer(this))
     , waitingForDrain(false)
+    , handedBytes(0)
+    , takenAtWatch(0)
     , burst(0)
     , refusedFrames(0)
 {
@@ -202,8 +204,18 @@ void MkDeviceZ540::slotWriteDatagram(QByteArray buf)
     }
     const int written = writeData(buildFrame(buf, MkLinkState::takeSequence()));
     MkLinkState::traceFrame(written);
-    if (socket() && socket()->bytesToWrite() > 0 && !drainTimer->isActive())
-        drainTimer->start(drainTimeout());
+    handedBytes += written;
+    if (!drainTimer->isActive())
+        watchDrain();
+}
+
+void MkDeviceZ540::watchDrain()
+{
+    const qint64 pending = unacknowledgedBytes();
+    if (pending == 0)
+        return;
+    takenAtWatch = handedBytes - pending;
+    drainTimer->start(drainTimeout());
 }
 
 int MkDeviceZ540::framePause()
@@ -231,6 +243,8 @@ void MkDeviceZ540::refuseFrame(const QByteArray &payload)
 void MkDeviceZ540::slotLinkStateChanged(bool connected)
 {
     if (connected) {
+        handedBytes = 0;
+        takenAtWatch = 0;
         if (refusedFrames > 0) {
             qCWarning(lcMk) << refusedFrames << "frames were refused while not connected";
             refusedFrames = 0;
@@ -246,10 +260,6 @@ void MkDeviceZ540::slotLinkStateChanged(bool connected)
 void MkDeviceZ540::slotBytesWritten()
 {
     const qint64 backlog = socket() ? socket()->bytesToWrite() : 0;
-    if (backlog == 0)
-        drainTimer->stop();
-    else
-        drainTimer->start(drainTimeout());
     if (waitingForDrain && backlog <= MaxSocketBacklog / 2) {
         waitingForDrain = false;
         pump();
@@ -258,10 +268,17 @@ void MkDeviceZ540::slotBytesWritten()
 
 void MkDeviceZ540::slotDrainTimeout()
 {
-    const qint64 backlog = socket() ? socket()->bytesToWrite() : 0;
-    if (backlog == 0)
+    const qint64 pending = unacknowledgedBytes();
+    if (pending == 0)
         return;
-    qCWarning(lcMk) << "the controller stopped reading:" << backlog << "bytes not taken within"
+    const qint64 taken = handedBytes - pending;
+    if (taken > takenAtWatch) {
+        // Taking bytes, however slowly: the controller is there.
+        takenAtWatch = taken;
+        drainTimer->start(drainTimeout());
+        return;
+    }
+    qCWarning(lcMk) << "the controller stopped reading:" << pending << "bytes not taken within"
                     << drainTimeout() << "ms, link counted as lost";
     const int dropped = dropQueued();
     if (dropped > 0)

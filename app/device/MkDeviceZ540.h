@@ -17,8 +17,10 @@ class QTimer;
 // every reply of the controller comes back through readyData.
 //
 // Frames are written only while the socket drains: when the controller stops
-// reading, writing waits, and when nothing drains for the drain timeout the
-// connection counts as lost, is reset and connects again.
+// reading, writing waits. A controller that takes bytes, however few, is
+// waited for; only when it has taken none of what was written for the
+// whole drain timeout does the connection count as lost, is reset and
+// connects again.
 class MkDeviceZ540 : public MkDataPresentation
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
     static constexpr int MaxQueuedFrames = 4 * SendWindow;
     // Bytes the socket may hold unsent before writing waits for it to drain.
     static constexpr qint64 MaxSocketBacklog = 256 * 1024;
-    // How long unsent bytes may sit without any draining (ms).
+    // How long written bytes may wait without the controller taking any (ms).
     static constexpr int DefaultDrainTimeout = 5000;
 
     // The link moves itself into its worker thread; a link with a parent
@@ -86,6 +88,8 @@ private:
     void refuseFrame(const QByteArray &payload);
     void slotLinkStateChanged(bool connected);
     void slotBytesWritten();
+    // Watches what the controller takes of the bytes written.
+    void watchDrain();
     void slotDrainTimeout();
     void finishWriting();
 
@@ -98,6 +102,10 @@ private:
     QTimer *pauseTimer;
     QTimer *drainTimer;
     bool waitingForDrain;
+    // Bytes written on the current connection, and how many of them the
+    // controller had taken when the drain timer was last started.
+    qint64 handedBytes;
+    qint64 takenAtWatch;
     int burst;
     // Frames refused since the link went down.
     int refusedFrames;

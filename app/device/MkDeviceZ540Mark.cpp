@@ -37,6 +37,7 @@ MkDeviceZ540Mark::MkDeviceZ540Mark(QObject *parent)
     , jobPoints(0)
     , linkUp(false)
     , sentMode(-1)
+    , controllerMayHoldWork(false)
 {
     replyTimer->setSingleShot(true);
     connect(replyTimer, &QTimer::timeout, this, &MkDeviceZ540Mark::slotReplyTimeout);
@@ -69,15 +70,44 @@ void MkDeviceZ540Mark::setFocus(bool on)
     sendWorkMode(on ? quint8(FocusMode) : quint8(IdleMode));
 }
 
+bool MkDeviceZ540Mark::settingsReady() const
+{
+    if (hasSettings())
+        return true;
+    qCInfo(lcMk) << "the user's settings are not loaded yet: no parameters sent";
+    return false;
+}
+
 void MkDeviceZ540Mark::sendPenParams()
 {
-    // Before the settings load there are no pens, and a pen frame without
-    // them is one the controller refuses; the pens go with the next hand-over.
+    if (!settingsReady())
+        return;
+    sendPens();
+    sendMachineParams();
+}
+
+void MkDeviceZ540Mark::sendPens()
+{
+    // A pen frame without pens is one the controller refuses.
     if (MkSettingsManager::getInstance()->getPens()->empty())
-        qCInfo(lcMk) << "no pens loaded yet, pen frame not sent";
+        qCWarning(lcMk) << "no pens in the settings, pen frame not sent";
     else
         send(MkSendPenParam().getPackage());
+}
+
+void MkDeviceZ540Mark::sendParameters()
+{
+    if (!settingsReady())
+        return;
     sendMachineParams();
+    sendPens();
+}
+
+void MkDeviceZ540Mark::settingsLoaded()
+{
+    MkAbstractMarkDevice::settingsLoaded();
+    if (linkUp)
+        sendParameters();
 }
 
 void MkDeviceZ540Mark::setWorkMode(int mode)
@@ -128,6 +158,8 @@ bool MkDeviceZ540Mark::sendFile(const QString &path)
 
 void MkDeviceZ540Mark::sendMachineParams()
 {
+    if (!settingsReady())
+        return;
     send(MkSendAssemblyLineParam().getPackage());
     send(MkSendLaserParam().getPackage());
     send(MkSendIoParam().getPackage());
@@ -323,6 +355,7 @@ void MkDeviceZ540Mark::slotReplyTimeout()
     qCWarning(lcMk) << "no mark-done reply within" << replyTimeout() << "ms";
     // Frames of this mark may still be on their way: a new connection makes
     // sure none of them is marked later.
+    controllerMayHoldWork = true;
     setLinkUp(false);
     controller->resetLink();
     failMark(NoReply);
@@ -334,15 +367,22 @@ void MkDeviceZ540Mark::slotLinkStateChanged(bool connected)
         if (linkUp)
             return;
         sentMode = -1;
-        // The controller may just have been switched on: it hears the pens
-        // and parameters before any mark.
-        sendPenParams();
+        if (controllerMayHoldWork) {
+            // Whatever of the failed mark the controller still holds ends here.
+            controllerMayHoldWork = false;
+            sendWorkMode(IdleMode);
+        }
+        // The controller may just have been switched on: it hears the
+        // parameters and pens before any mark.
+        sendParameters();
         setLinkUp(true);
         return;
     }
     setLinkUp(false);
-    if (isBusy())
+    if (isBusy()) {
+        controllerMayHoldWork = true;
         failMark(LinkLost);
+    }
 }
 
 void MkDeviceZ540Mark::setLinkUp(bool up)

@@ -21,8 +21,10 @@ class QTimer;
 // whose reply does not come within a bound derived from the job, ends as
 // failed (sigMarkFailed), is not counted and gets no beep. After a missing
 // reply the connection is reset, so that nothing of that mark reaches the
-// controller later. On every connect the pens and machine parameters are
-// sent before anything else.
+// controller later, and the next connection begins with work mode 0, so that
+// the controller ends whatever it still holds. Nothing parametric goes out
+// before the user's settings are loaded; then, and on every connect after,
+// the machine parameters and the 16 pens go before anything else.
 class MkDeviceZ540Mark : public MkAbstractMarkDevice
 {
     Q_OBJECT
@@ -38,7 +40,9 @@ public:
 
     void uninitDevice() override;
     void setFocus(bool on) override;
+    // Nothing before the user's settings are loaded.
     void sendPenParams() override;
+    void settingsLoaded() override;
     void setWorkMode(int mode) override;
     bool isLinkUp() const override;
     bool isBusy() const override;
@@ -48,7 +52,8 @@ public:
     void sendWorkMode(quint8 mode);
     // Sends a file's content unchanged as one payload.
     bool sendFile(const QString &path);
-    // Commands 0x04, 0x06, 0x07 and 0x0A.
+    // Commands 0x04, 0x06, 0x07 and 0x0A; nothing before the user's
+    // settings are loaded.
     void sendMachineParams();
     // Hooks around the beep after a mark.
     virtual void beginDoneAction();
@@ -81,6 +86,10 @@ private slots:
 
 private:
     void send(const QByteArray &payload);
+    // What a controller hears first: the machine parameters, then the pens.
+    void sendParameters();
+    void sendPens();
+    bool settingsReady() const;
     void endMark(bool beep);
     void setLinkUp(bool up);
     void flushDeferred();
@@ -98,6 +107,9 @@ private:
     bool linkUp;
     // The work mode last sent; -1 when the controller's is not known.
     int sentMode;
+    // A mark failed or stalled on the connection before: the controller may
+    // still hold some of it.
+    bool controllerMayHoldWork;
     // The paths of the mark before, let go only once the next mark's first
     // frames are on their way: freeing them takes a while.
     MkPathRecordList retired;

@@ -24,6 +24,10 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
 
 MK_LOGGING_CATEGORY(MkSession)
 
@@ -253,6 +257,21 @@ int MkSession::writeData(const QByteArray &bytes)
         return int(written);
     }
     return 0;
+}
+
+qint64 MkSession::unacknowledgedBytes() const
+{
+    if (!tcpSocket || tcpSocket->state() != QAbstractSocket::ConnectedState)
+        return 0;
+    qint64 pending = tcpSocket->bytesToWrite();
+#ifdef Q_OS_LINUX
+    // Sent or not, what the controller's side has not acknowledged.
+    int queued = 0;
+    const qintptr descriptor = tcpSocket->socketDescriptor();
+    if (descriptor != -1 && ::ioctl(int(descriptor), SIOCOUTQ, &queued) == 0 && queued > 0)
+        pending += queued;
+#endif
+    return pending;
 }
 
 void MkSession::setUdpBindPort(quint16 bindPort)

@@ -71,6 +71,10 @@ public:
 
     // Writes one frame; returns the bytes written, 0 when nothing was sent.
     virtual int writeData(const QByteArray &bytes);
+    // Bytes written on the TCP connection that the controller has not taken
+    // yet: those the socket still holds and, where the system tells, those
+    // the system holds unacknowledged (link thread).
+    qint64 unacknowledgedBytes() const;
 
     // For tests of the UDP transport: the local port to bind (0: any free
     // one), and the port bound.

@@ -23,6 +23,11 @@ float MkSimulationMarkDevice::markScale() const
     return 1.0f;
 }
 
+bool MkSimulationMarkDevice::checksItems() const
+{
+    return false;
+}
+
 void MkSimulationMarkDevice::slotMarkState(MkMarkState state)
 {
     MkAbstractMarkDevice::slotMarkState(state);

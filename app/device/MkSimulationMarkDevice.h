@@ -20,6 +20,10 @@ public:
 
 public slots:
     void slotMarkState(MkMarkState state) override;
+
+protected:
+    // Plays what can be built; marking refuses the rest.
+    bool checksItems() const override;
 };
 
 #endif // MKSIMULATIONMARKDEVICE_H

@@ -61,5 +61,11 @@ bool MkAbstractItemPropertyEditor::record(QUndoCommand *command)
         return false;
     }
     currentStack->push(command);
+    edited();
     return true;
+}
+
+void MkAbstractItemPropertyEditor::edited()
+{
+    emit sigItemEdited();
 }

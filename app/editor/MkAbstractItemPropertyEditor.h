@@ -44,11 +44,18 @@ public:
     QUndoStack *undoStack() const;
     bool isAccepted() const;
 
+signals:
+    // The editor changed its item (recorded or written straight into it).
+    void sigItemEdited();
+
 protected:
     void setAccepted(bool accepted);
     // Pushes the command on the undo stack while accepted and an item and a
-    // stack are set; otherwise deletes it. True when pushed.
+    // stack are set; otherwise deletes it. True when pushed (sigItemEdited
+    // follows).
     bool record(QUndoCommand *command);
+    // For an edit written straight into the item: emits sigItemEdited.
+    void edited();
 
 private:
     QPointer<MkAbstractGraphicsItem> currentItem;

@@ -252,19 +252,20 @@ void MkWidgetEditor::on_btnAsSaveFile_clicked()
         saveTo(MkDocumentFile::withSuffix(answer), true);
 }
 
-void MkWidgetEditor::savefile()
+bool MkWidgetEditor::savefile(QString *error)
 {
-    if (!currentPath.isEmpty())
-        saveTo(MkDocumentFile::withSuffix(currentPath), false);
+    return currentPath.isEmpty() || saveTo(MkDocumentFile::withSuffix(currentPath), false, error);
 }
 
-bool MkWidgetEditor::saveTo(const QString &target, bool tellOperator)
+bool MkWidgetEditor::saveTo(const QString &target, bool tellOperator, QString *reason)
 {
     QString error;
     if (!MkDocumentFile::save(*ui->doc->itemMag(), target, &error)) {
         qCWarning(lcMk) << "not saved:" << error;
         if (tellOperator)
             QMessageBox::warning(nullptr, tr("Save"), tr("The file was not saved: %1.").arg(error));
+        if (reason)
+            *reason = error;
         return false;
     }
     setCurrentPath(target);

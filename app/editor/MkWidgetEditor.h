@@ -66,7 +66,9 @@ public slots:
     void SavePenParam();
     void workSizeChange();
     // Saves to the current path without asking; nothing when untitled.
-    void savefile();
+    // False, with the reason in *error, when the file could not be written
+    // (the old file stays as it was).
+    bool savefile(QString *error = nullptr);
     void on_btnSaveFile_clicked();
     // Save: to the current path, or to one the operator chooses. False when
     // nothing was saved (no path chosen, or the save failed; the operator
@@ -122,7 +124,7 @@ private:
     void open(const QString &path);
     // Writes the document to target; the operator hears of a failure only
     // when asked.
-    bool saveTo(const QString &target, bool tellOperator);
+    bool saveTo(const QString &target, bool tellOperator, QString *error = nullptr);
     void moveSelection(double dx, double dy);
     void rotateSelection(double undoAngle, double redoAngle);
     // The selected document items, in selection order.

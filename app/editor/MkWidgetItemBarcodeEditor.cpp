@@ -68,9 +68,11 @@ void MkWidgetItemBarcodeEditor::updateFromItem()
 
 void MkWidgetItemBarcodeEditor::on_comboBox_currentIndexChanged(int index)
 {
-    if (MkGraphicsBarCodeItem *code = barcode())
-        if (index >= 0)
-            code->setBarCodeType(BARCODE_TYPE(index));
+    MkGraphicsBarCodeItem *code = barcode();
+    if (!code || index < 0)
+        return;
+    code->setBarCodeType(BARCODE_TYPE(index));
+    edited();
 }
 
 // Text that is no number stores 0.
@@ -82,6 +84,7 @@ void MkWidgetItemBarcodeEditor::on_lineEdit_editingFinished()
     MkBarCodeParam param = code->BarCodeParam();
     param.height = ui->lineEdit->text().toDouble();
     code->setBarCodeParam(param);
+    edited();
 }
 
 void MkWidgetItemBarcodeEditor::on_lineEdit_2_editingFinished()
@@ -92,6 +95,7 @@ void MkWidgetItemBarcodeEditor::on_lineEdit_2_editingFinished()
     MkBarCodeParam param = code->BarCodeParam();
     param.moduleWidth = ui->lineEdit_2->text().toDouble();
     code->setBarCodeParam(param);
+    edited();
 }
 
 void MkWidgetItemBarcodeEditor::on_lineEdit_3_editingFinished()
@@ -102,6 +106,7 @@ void MkWidgetItemBarcodeEditor::on_lineEdit_3_editingFinished()
     MkBarCodeParam param = code->BarCodeParam();
     param.fontSize = ui->lineEdit_3->text().toInt();
     code->setBarCodeParam(param);
+    edited();
 }
 
 void MkWidgetItemBarcodeEditor::on_checkBox_stateChanged(int)
@@ -112,6 +117,7 @@ void MkWidgetItemBarcodeEditor::on_checkBox_stateChanged(int)
     MkBarCodeParam param = code->BarCodeParam();
     param.reverse = ui->checkBox->isChecked();
     code->setBarCodeParam(param);
+    edited();
 }
 
 void MkWidgetItemBarcodeEditor::on_checkBox_2_stateChanged(int)
@@ -122,6 +128,7 @@ void MkWidgetItemBarcodeEditor::on_checkBox_2_stateChanged(int)
     MkBarCodeParam param = code->BarCodeParam();
     param.displayText = ui->checkBox_2->isChecked();
     code->setBarCodeParam(param);
+    edited();
 }
 
 void MkWidgetItemBarcodeEditor::changeEvent(QEvent *event)

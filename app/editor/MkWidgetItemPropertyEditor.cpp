@@ -9,10 +9,12 @@
 #include "MkGraphicsRectItem.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsVecGraph.h"
+#include "MkItemCheck.h"
 #include "MkPanelScreen.h"
 #include "MkPixmap.h"
 
 #include <QEvent>
+#include <QUndoStack>
 
 namespace {
 enum Page { TextPage = 0, RectPage = 1, BarcodePage = 2, LinePage = 3, TwoDCodePage = 4, PolygonPage = 5, ImagePage = 6 };
@@ -35,6 +37,10 @@ MkWidgetItemPropertyEditor::MkWidgetItemPropertyEditor(QWidget *parent)
     MkPanelScreen::sizeToCurrentPage(ui->stackedWidget);
     setWindowFlags(Qt::FramelessWindowHint);
     resize(800, 480);
+    // Every edit of a page may make the item buildable or not.
+    const QList<MkAbstractItemPropertyEditor *> editors = findChildren<MkAbstractItemPropertyEditor *>();
+    for (MkAbstractItemPropertyEditor *editor : editors)
+        connect(editor, &MkAbstractItemPropertyEditor::sigItemEdited, this, &MkWidgetItemPropertyEditor::showProblem);
 }
 
 MkWidgetItemPropertyEditor::~MkWidgetItemPropertyEditor()
@@ -51,6 +57,7 @@ QList<MkAbstractItemPropertyEditor *> MkWidgetItemPropertyEditor::subEditors() c
 bool MkWidgetItemPropertyEditor::setItem(MkAbstractGraphicsItem *item)
 {
     setAccepted(false);
+    ui->labelProblem->clear();
     // The base would disable the panel for null; the panel keeps its state then.
     const bool enabled = isEnabled();
     MkAbstractItemPropertyEditor::setItem(item);
@@ -65,7 +72,18 @@ bool MkWidgetItemPropertyEditor::setItem(MkAbstractGraphicsItem *item)
         return false;
     showPage(type);
     setAccepted(true);
+    showProblem();
     return true;
+}
+
+void MkWidgetItemPropertyEditor::showProblem()
+{
+    ui->labelProblem->setText(MkItemCheck::currentProblem(item()));
+}
+
+QString MkWidgetItemPropertyEditor::problem() const
+{
+    return ui->labelProblem->text();
 }
 
 QString MkWidgetItemPropertyEditor::classify(MkAbstractGraphicsItem *item)
@@ -151,6 +169,12 @@ void MkWidgetItemPropertyEditor::setScene(QGraphicsScene *scene)
 
 void MkWidgetItemPropertyEditor::setUndoStack(QUndoStack *stack)
 {
+    // Undo and redo change the item as much as the pages do.
+    if (undoStack() && undoStack() != stack)
+        disconnect(undoStack(), nullptr, this, nullptr);
+    if (stack)
+        connect(stack, &QUndoStack::indexChanged, this, &MkWidgetItemPropertyEditor::showProblem,
+                Qt::UniqueConnection);
     MkAbstractItemPropertyEditor::setUndoStack(stack);
     for (MkAbstractItemPropertyEditor *editor : subEditors())
         editor->setUndoStack(stack);

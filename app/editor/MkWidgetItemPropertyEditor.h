@@ -42,6 +42,9 @@ public:
     void showPage(const QString &typeName);
     // The type name of the current item, "none" for a type without a page.
     QString typeName() const;
+    // Why the item cannot be marked (its code, drawing, picture or hatch),
+    // shown above the pages while it lasts; empty when it can.
+    QString problem() const;
 
 signals:
     void twoDCodeCloneText(MkGraphics2DCodeItem *twoDCodeItem);
@@ -53,6 +56,7 @@ private slots:
     void on_btnClose_clicked();
 
 private:
+    void showProblem();
     // The sub-editors handed every item, scene and undo stack, in order.
     QList<MkAbstractItemPropertyEditor *> subEditors() const;
     // Runs the class tests in order; the type name of the first match, or "none".

@@ -60,6 +60,7 @@ void MkWidgetItemTextEditor::on_rbText_clicked(bool)
         return;
     text->setEnableVariantText(false);
     showVariant(false);
+    edited();
 }
 
 void MkWidgetItemTextEditor::on_rbVText_clicked(bool)
@@ -69,12 +70,16 @@ void MkWidgetItemTextEditor::on_rbVText_clicked(bool)
         return;
     text->setEnableVariantText(true);
     showVariant(true);
+    edited();
 }
 
 void MkWidgetItemTextEditor::on_lineEdit_editingFinished()
 {
-    if (MkAbstractGraphicsTextItem *text = documentText())
-        text->setFixedText(ui->lineEdit->text());
+    MkAbstractGraphicsTextItem *text = documentText();
+    if (!text)
+        return;
+    text->setFixedText(ui->lineEdit->text());
+    edited();
 }
 
 void MkWidgetItemTextEditor::on_lineEdit_textChanged(const QString &)
@@ -106,6 +111,7 @@ void MkWidgetItemTextEditor::on_btnSet_clicked()
         return;
     variantText->getNext();
     text->fromVariantTextSetText();
+    edited();
 }
 
 void MkWidgetItemTextEditor::changeEvent(QEvent *event)

@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -203,20 +204,61 @@ void MkWidgetMark::on_btnReset_clicked()
     ui->labelLeakyCount->setText(QStringLiteral("0"));
     ui->labelMarkTime->setText(QStringLiteral("0"));
     ui->labelMarkTotal->setText(QStringLiteral("0"));
-    if (device)
+    if (device) {
         device->resetMarkCount();
+        device->missedMarks = 0;
+    }
+}
+
+void MkWidgetMark::setMarkGate(std::function<bool()> gate)
+{
+    markGate = std::move(gate);
+}
+
+void MkWidgetMark::showStatus(const QString &text)
+{
+    ui->labelMarkStatus->setText(text);
+    ui->labelMarkStatus->setVisible(!text.isEmpty());
+}
+
+void MkWidgetMark::stopProduction(const QString &reason)
+{
+    qCWarning(lcMk) << "production stopped:" << reason;
+    showStatus(reason);
+    if (device) {
+        device->stopAutoMark();
+        device->setAutoTrigger(false);
+        device->endPreview();
+    }
+    if (ui->btnHandler->isChecked()) {
+        ui->btnHandler->setChecked(false);
+        leaveTriggerMode();
+        // The preview is off already; a mark in flight completes.
+        const QSignalBlocker blocker(ui->btnPreview);
+        ui->btnPreview->setChecked(false);
+        ui->btnPreview->setText(tr("Preview"));
+    }
+    // A single mark or the last repeat still running ends the press when it ends.
+    if (ui->btnMark->isChecked() && device && !device->isBusy())
+        toRest();
 }
 
 void MkWidgetMark::on_btnMark_clicked(bool checked)
 {
     if (!checked) {
-        if (device)
+        // Stop: the device ends what runs and is ready again.
+        if (device) {
             device->stopAutoMark();
-        ui->btnMark->setText(tr("Mark"));
-        ui->btnMark->setEnabled(true);
-        setControlsEnabled(true);
+            device->stopMark();
+        }
+        toRest();
         return;
     }
+    if (markGate && !markGate()) {
+        toRest();
+        return;
+    }
+    showStatus(QString());
     ui->btnFocusing->setChecked(false);
     setControlsEnabled(false);
     ui->btnMark->setText(tr("Stop"));
@@ -254,20 +296,22 @@ void MkWidgetMark::on_btnStaticMark_clicked(bool enable)
 void MkWidgetMark::on_btnHandler_clicked(bool checked)
 {
     if (!checked) {
-        triggerMode = false;
-        markFinished();
+        // Stop Mark: the preview's stop ends what runs.
+        leaveTriggerMode();
         ui->btnPreview->setChecked(false);
         if (device)
             device->setAutoTrigger(false);
-        ui->btnHandler->setText(tr("Start Mark"));
-        ui->lineEdit->setEnabled(true);
-        ui->btnTriggerDelay->setEnabled(true);
         return;
     }
     // Nothing to mark: the button stays checked, and the page busy, until
     // it is pressed again.
     if (!device || !device->shapeManager() || device->shapeManager()->getShapeList().isEmpty())
         return;
+    if (markGate && !markGate()) {
+        ui->btnHandler->setChecked(false);
+        return;
+    }
+    showStatus(QString());
     ui->btnStaticMark->setChecked(false);
     ui->btnPreview->setChecked(true);
     device->setAutoTrigger(true);
@@ -301,19 +345,34 @@ void MkWidgetMark::changeEvent(QEvent *event)
 
 void MkWidgetMark::markFinished()
 {
+    // Repeat marking goes on while the device repeats: a failure or a
+    // stopped production ends it.
     const bool repeating = MkSettingsManager::getInstance()->getFlyParam()->isRecycleMark()
-        && ui->btnStaticMark->isChecked() && !ui->btnHandler->isChecked();
-    if (!repeating) {
-        ui->btnMark->setChecked(false);
-        ui->btnMark->setText(tr("Mark"));
-        ui->btnMark->setEnabled(true);
-        setControlsEnabled(true);
-    }
+        && ui->btnStaticMark->isChecked() && !ui->btnHandler->isChecked() && device && device->isAutoMarking();
+    if (!repeating)
+        toRest();
     if (ui->btnPreview->isChecked()) {
         ui->btnMark->setChecked(false);
         ui->btnMark->setEnabled(true);
         ui->btnMark->setText(tr("Mark"));
     }
+}
+
+void MkWidgetMark::toRest()
+{
+    ui->btnMark->setChecked(false);
+    ui->btnMark->setText(tr("Mark"));
+    ui->btnMark->setEnabled(true);
+    setControlsEnabled(true);
+}
+
+void MkWidgetMark::leaveTriggerMode()
+{
+    triggerMode = false;
+    markFinished();
+    ui->btnHandler->setText(tr("Start Mark"));
+    ui->lineEdit->setEnabled(true);
+    ui->btnTriggerDelay->setEnabled(true);
 }
 
 void MkWidgetMark::setControlsEnabled(bool enabled)
@@ -345,13 +404,24 @@ void MkWidgetMark::markMissed()
         ui->labelLeakyCount->setText(QString::number(device->missedMarks));
 }
 
-void MkWidgetMark::markFailed(MkAbstractMarkDevice::MarkFailure failure)
+void MkWidgetMark::markFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text)
 {
-    // A mark the device ended uncounted ends the press as a counted one would.
-    if (!ui->btnMark->isChecked())
-        return;
     qCInfo(lcMk) << "mark ended uncounted:" << MkAbstractMarkDevice::failureText(failure);
-    markFinished();
+    // The operator's own Stop needs no explaining.
+    if (failure != MkAbstractMarkDevice::Stopped)
+        showStatus(text);
+    if (!device)
+        return;
+    // A preview the device ended is shown ended (trigger marking stays armed).
+    if (ui->btnPreview->isChecked() && !device->isPreviewOn() && !device->isBusy()) {
+        const QSignalBlocker blocker(ui->btnPreview);
+        ui->btnPreview->setChecked(false);
+        ui->btnPreview->setText(tr("Preview"));
+    }
+    // A mark the device ended uncounted ends the press as a counted one
+    // would; a failure ends repeat marking too.
+    if (ui->btnMark->isChecked() && !device->isBusy())
+        markFinished();
 }
 
 int MkWidgetMark::delayValue() const

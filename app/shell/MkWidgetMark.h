@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class MkAbstractGraphicsItem;
 class MkGraphicsDocument;
 class MkWidgetSimulationMarking;
@@ -20,6 +22,11 @@ class MkWidgetMark;
 // main window moves the editor's items in and out (setItems, items); the
 // page hands them to "device_z540" and follows its reports. Without that
 // device every control does nothing harmful.
+//
+// "Stop" stops what runs through the device's stop: the controller goes
+// back to work mode 0 at once, nothing more of the mark is sent, and the
+// mark is not counted. A mark refused or failed shows its reason under the
+// counters until the next mark.
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -42,6 +49,14 @@ public:
     void restoreAssistFocus();
     // The fly record takes the spin box value and the settings are saved.
     void storeAssistFocus();
+    // Asked at every Mark and Start Mark press before anything starts; false
+    // refuses the press (the gate tells the operator why).
+    void setMarkGate(std::function<bool()> gate);
+    // No mark starts any more: repeat and trigger marking end (a mark in
+    // flight completes) and the reason shows under the counters.
+    void stopProduction(const QString &reason);
+    // The reason shown under the counters; empty clears it.
+    void showStatus(const QString &text);
 
     MkGraphicsDocument *document() const;
     MkWidgetSimulationMarking *simulationView() const;
@@ -64,11 +79,15 @@ protected:
 private:
     // Back to rest after a counted mark, unless repeat marking goes on.
     void markFinished();
+    // Mark unchecked and every control enabled.
+    void toRest();
+    // The page leaves trigger mode; the device's auto trigger is the caller's.
+    void leaveTriggerMode();
     void setControlsEnabled(bool enabled);
     void markDuration(int ms);
     void markCounted(int count);
     void markMissed();
-    void markFailed(MkAbstractMarkDevice::MarkFailure failure);
+    void markFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
     int delayValue() const;
     // The texts that follow the page's state.
     void retranslate();
@@ -77,6 +96,7 @@ private:
     QPointer<MkAbstractMarkDevice> device;
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
+    std::function<bool()> markGate;
 };
 
 #endif // MKWIDGETMARK_H

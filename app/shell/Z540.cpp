@@ -10,6 +10,7 @@
 #include "MkOperatorNotice.h"
 #include "MkPowerShow.h"
 #include "MkSettingsManager.h"
+#include "MkShapeManager.h"
 #include "MkTranslations.h"
 #include "MkWidgetAboutSet.h"
 #include "MkWidgetAssemblyLineSet.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 
 MK_LOGGING_CATEGORY(Z540)
@@ -81,9 +83,13 @@ Z540::Z540(QWidget *parent)
     applyLanguageOfSettings();
     MkWidgetLogin::setLoggedIn(true);
 
-    if (MkAbstractMarkDevice *device = findMarkDevice("device_z540"))
+    if (MkAbstractMarkDevice *device = findMarkDevice("device_z540")) {
         connect(device, &MkAbstractMarkDevice::sigUpdateFinish, device, [this]() { afterMark(); },
                 Qt::DirectConnection);
+        // A refused job names its item by its row in the editor's object list.
+        device->setObjectList(editor()->document()->itemMag()->itemModel());
+    }
+    markPage()->setMarkGate([this]() { return savedBeforeMark(); });
     connect(editor(), &MkWidgetEditor::sigSelectItem, this, &Z540::selectionChanged);
 
     ui->btnEditor->setEnabled(false);
@@ -174,6 +180,10 @@ void Z540::LoadFile()
             lens->Load();
         }
     }
+    // The settings stand, the coordinate system's field too: the controller
+    // may hear them now.
+    if (MkAbstractMarkDevice *device = findMarkDevice("device_z540"))
+        device->settingsLoaded();
 }
 
 void Z540::applyLanguageOfSettings()
@@ -225,9 +235,43 @@ void Z540::afterMark()
     // The mark page shows the next values; the editor takes the items back,
     // saves silently and hands them over again.
     markPage()->refreshVariableTexts();
+    QString error;
+    if (saveDocument(&error))
+        return;
+    saveOwed = true;
+    // This runs inside the device's report: production stops once it is over.
+    QTimer::singleShot(0, this, [this, error]() { saveFailed(error); });
+}
+
+bool Z540::saveDocument(QString *error)
+{
     editor()->restoreItems(markPageItems());
-    editor()->savefile();
+    const bool saved = editor()->savefile(error);
     setMarkPageItems(editor()->itemList());
+    return saved;
+}
+
+void Z540::saveFailed(const QString &error)
+{
+    const QString reason = tr("The document could not be saved (%1): serial numbers marked since the last save "
+                              "would be marked again after a restart. Marking has stopped; the next Mark saves "
+                              "first.").arg(error);
+    markPage()->stopProduction(reason);
+    QMessageBox::warning(nullptr, tr("Save"), reason);
+}
+
+bool Z540::savedBeforeMark()
+{
+    if (!saveOwed)
+        return true;
+    QString error;
+    if (saveDocument(&error)) {
+        qCInfo(lcMk) << "document saved again before the next mark";
+        saveOwed = false;
+        return true;
+    }
+    saveFailed(error);
+    return false;
 }
 
 void Z540::selectionChanged(bool selected)

@@ -71,6 +71,13 @@ private slots:
 private:
     void connectSettingsPages();
     void afterMark();
+    // The editor takes the mark page's items back, saves silently and hands
+    // them over again; false, with the reason, when the file was not written.
+    bool saveDocument(QString *error);
+    // A save after a mark failed: production stops and the operator is told.
+    void saveFailed(const QString &error);
+    // The mark page's gate: a save owed is tried again before the next mark.
+    bool savedBeforeMark();
     void selectionChanged(bool selected);
     // False when the operator chose to save and the document was not saved:
     // the window then stays open.
@@ -99,6 +106,8 @@ private:
     QTranslator *translators[MkTranslations::Count] = {};
     int clockTimer = 0;
     int powerTimer = 0;
+    // A save after a mark failed and has not succeeded since.
+    bool saveOwed = false;
     MkPowerShow *power;
     QString filePath;
     QStringList notices;

@@ -4,50 +4,107 @@
 <context>
     <name>MkAbstractMarkDevice</name>
     <message>
+        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+177"/>
         <source>%1 points, at most %2</source>
         <translation>%1 个点，最多 %2 个</translation>
     </message>
     <message>
+        <location line="+110"/>
+        <source>Not marked: %1</source>
+        <translation>未打标：%1</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Not marked: the controller is not connected</source>
         <translation>未打标：控制器未连接</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Not marked: a mark is still in progress</source>
         <translation>未打标：上一次打标尚未结束</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Not marked: the job has too many points</source>
         <translation>未打标：作业的点数过多</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Not marked: the job has nothing to mark</source>
         <translation>未打标：作业中没有可打标的内容</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Mark failed: the connection to the controller was lost</source>
         <translation>打标失败：与控制器的连接已断开</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Mark failed: the controller did not report the mark done</source>
         <translation>打标失败：控制器未报告打标完成</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Mark stopped</source>
         <translation>打标已停止</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Not marked: an item of the job cannot be built</source>
+        <translation>未打标：作业中有无法生成的对象</translation>
+    </message>
+    <message>
+        <location line="+467"/>
         <source>lens.ctf cannot be read (%1) nor put aside; it is left as it is and marks use a table rebuilt from the lens parameters</source>
         <translation>无法读取 lens.ctf（%1），也无法将其移开；文件保持原样，打标使用按镜头参数重建的校正表</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>lens.ctf cannot be read (%1); it was kept as lens.ctf.bad and a table rebuilt from the lens parameters replaces it</source>
         <translation>无法读取 lens.ctf（%1）；原文件已保存为 lens.ctf.bad，由按镜头参数重建的校正表代替</translation>
     </message>
 </context>
 <context>
+    <name>MkItemCheck</name>
+    <message>
+        <location filename="../../app/device/MkItemCheck.cpp" line="+18"/>
+        <location line="+4"/>
+        <source>the text cannot be encoded: %1</source>
+        <translation>文本无法编码：%1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the picture cannot be read</source>
+        <translation>无法读取图片</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the drawing %1 cannot be read: %2</source>
+        <translation>无法读取矢量图 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>the hatch fill was declined: %1</source>
+        <translation>未生成填充：%1</translation>
+    </message>
+</context>
+<context>
+    <name>MkJobCheck</name>
+    <message>
+        <location filename="../../app/device/MkJobCheck.cpp" line="+66"/>
+        <source>item %1 of the object list (%2): %3</source>
+        <translation>对象列表第 %1 项（%2）：%3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 items cannot be built, the first item %2 of the object list (%3): %4</source>
+        <translation>%1 个对象无法生成，第一个为对象列表第 %2 项（%3）：%4</translation>
+    </message>
+</context>
+<context>
     <name>MkSession</name>
     <message>
-        <location filename="../../app/device/MkSession.cpp" line="+83"/>
+        <location filename="../../app/device/MkSession.cpp" line="+100"/>
         <source>connected</source>
         <translation>已连接</translation>
     </message>

@@ -149,13 +149,13 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+220"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+222"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+41"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+40"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+18"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+20"/>
         <location line="+11"/>
         <source>Picture</source>
         <translation>图片</translation>
@@ -273,17 +273,17 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-70"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-71"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+40"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>The drawing %1 cannot be read.</source>
         <translation>无法读取矢量图 %1。</translation>
     </message>
@@ -293,7 +293,7 @@
         <translation>无法读取图片 %1。</translation>
     </message>
     <message>
-        <location line="+222"/>
+        <location line="+232"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -689,17 +689,17 @@
         <translation>属性</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+19"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>fill</source>
         <translation>填充</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>rect</source>
         <translation>位置尺寸</translation>
     </message>

@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkStartup</name>
+    <message>
+        <location filename="../../app/shell/MkStartup.cpp" line="+193"/>
+        <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
+        <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetFileManager</name>
     <message>
         <location filename="../../app/shell/MkWidgetFileManager.ui" line="+6"/>
@@ -267,7 +275,7 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+42"/>
         <source>Zoom in</source>
         <translation>放大</translation>
     </message>
@@ -318,8 +326,8 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+262"/>
-        <location line="+106"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+373"/>
+        <location line="+65"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
     </message>
@@ -330,17 +338,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-153"/>
-        <location line="+93"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-81"/>
         <location line="+7"/>
-        <location line="+51"/>
+        <location line="+72"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-183"/>
-        <location line="+184"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-252"/>
+        <location line="+55"/>
+        <location line="+180"/>
+        <location line="+18"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
@@ -350,16 +359,16 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-184"/>
-        <location line="+39"/>
-        <location line="+144"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-253"/>
+        <location line="+80"/>
+        <location line="+172"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-92"/>
-        <location line="+93"/>
+        <location line="-118"/>
+        <location line="+119"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
@@ -408,11 +417,12 @@
 <context>
     <name>Z540</name>
     <message>
+        <location filename="../../app/shell/Z540.cpp" line="+417"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+155"/>
+        <location line="-259"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -442,12 +452,18 @@
         <translation>加载镜头设置</translation>
     </message>
     <message>
-        <location line="+213"/>
+        <location line="+77"/>
+        <source>The document could not be saved (%1): serial numbers marked since the last save would be marked again after a restart. Marking has stopped; the next Mark saves first.</source>
+        <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
+    </message>
+    <message>
+        <location line="+222"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-218"/>
+        <location line="+220"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -475,7 +491,7 @@
         <translation>文件名：</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+19"/>
         <source>33</source>
         <translation>33</translation>
     </message>
@@ -503,13 +519,6 @@
         <location line="+7"/>
         <source>&amp;Property</source>
         <translation>属性(&amp;P)</translation>
-    </message>
-</context>
-<context>
-    <name>MkStartup</name>
-    <message>
-        <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
-        <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
 </context>
 </TS>

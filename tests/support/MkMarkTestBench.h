@@ -55,14 +55,34 @@ public:
         device = static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540"));
         if (!device)
             return false;
-        // The device sends the pens (once loaded) and machine parameters on
-        // connecting, the parameters ending with 0x0a; the tests look at what
-        // comes after.
-        if (!QTest::qWaitFor([this]() { return device->isLinkUp() && commands().contains(QStringLiteral("0a")); },
-                             10000))
+        // As the main window does once it has loaded the user's settings.
+        device->settingsLoaded();
+        // On connecting the device sends the machine parameters (ending with
+        // 0x0a) and the pens (0x09, when there are any); the tests look at
+        // what comes after.
+        const bool pens = !MkSettingsManager::getInstance()->getPens()->empty();
+        if (!QTest::qWaitFor([this, pens]() {
+                const QStringList sent = commands();
+                return device->isLinkUp() && sent.contains(QStringLiteral("0a"))
+                       && (!pens || sent.contains(QStringLiteral("09")));
+            }, 10000))
             return false;
         controller.clearRecords();
         return true;
+    }
+
+    // Waits until every frame handed to the link has reached the controller,
+    // then forgets what the controller received.
+    bool settle(int timeout = 10000)
+    {
+        const bool delivered = QTest::qWaitFor([this]() {
+            if (device->link()->queuedFrames() > 0)
+                return false;
+            const QList<MkFakeController::Record> received = controller.records();
+            return !received.isEmpty() && quint16(received.last().sequence + 1) == MkLinkState::sequence();
+        }, timeout);
+        controller.clearRecords();
+        return delivered;
     }
 
     // ipConfig.ini for the fake controller with that pause after each frame.
@@ -103,8 +123,17 @@ public:
     // the command byte ("03", "02", "01").
     QStringList commands() const
     {
+        return commandsOf(controller.payloads());
+    }
+    // commands() of what came on the last connection.
+    QStringList commandsOfLastConnection() const
+    {
+        return commandsOf(controller.payloadsOfLastConnection());
+    }
+    static QStringList commandsOf(const QList<QByteArray> &payloads)
+    {
         QStringList list;
-        for (const QByteArray &payload : controller.payloads()) {
+        for (const QByteArray &payload : payloads) {
             const QByteArray head = payload.mid(1, 1).toHex();
             list.append(head == "11" ? QString::fromLatin1(head + ":" + payload.mid(2, 1).toHex())
                                      : QString::fromLatin1(head));

@@ -14,6 +14,10 @@ constexpr int defaultFaultTime = 500;
 // the program's bytes back up in the kernel as with a stalled controller.
 constexpr qint64 stalledReadBuffer = 1;
 constexpr int maxPointsPerPacket = 255;
+// A paced controller reads every this many milliseconds, into a small
+// socket buffer.
+constexpr int paceInterval = 20;
+constexpr int pacedReceiveBuffer = 64 * 1024;
 constexpr int bytesPerPen = 36;
 
 quint32 readU32(const QByteArray &bytes, int offset)
@@ -34,6 +38,9 @@ MkFakeController::MkFakeController(QObject *parent)
     , answerMarkDone(true)
     , currentWorkMode(0)
     , reading(true)
+    , connections(0)
+    , readRate(0)
+    , pacer(new QTimer(this))
     , fixedFault(NoFault)
     , faultEvery(1)
     , randomPercent(0)
@@ -50,6 +57,8 @@ MkFakeController::MkFakeController(QObject *parent)
 {
     clock.start();
     connect(server, &QTcpServer::newConnection, this, &MkFakeController::slotNewConnection);
+    pacer->setInterval(paceInterval);
+    connect(pacer, &QTimer::timeout, this, &MkFakeController::readPaced);
 }
 
 MkFakeController::~MkFakeController()
@@ -95,6 +104,11 @@ int MkFakeController::clientCount() const
     return parsers.size();
 }
 
+int MkFakeController::connectionCount() const
+{
+    return connections;
+}
+
 QList<MkFakeController::Record> MkFakeController::records() const
 {
     return received;
@@ -110,6 +124,16 @@ QList<QByteArray> MkFakeController::payloads() const
     QList<QByteArray> list;
     for (const Record &record : received)
         list.append(record.payload);
+    return list;
+}
+
+QList<QByteArray> MkFakeController::payloadsOfLastConnection() const
+{
+    QList<QByteArray> list;
+    for (const Record &record : received) {
+        if (record.connection == connections)
+            list.append(record.payload);
+    }
     return list;
 }
 
@@ -166,20 +190,64 @@ void MkFakeController::setReading(bool on)
     reading = on;
     const QList<QTcpSocket *> sockets = parsers.keys();
     for (QTcpSocket *socket : sockets) {
-        socket->setReadBufferSize(on ? 0 : stalledReadBuffer);
-        if (on) {
-            QPointer<QTcpSocket> target(socket);
-            QTimer::singleShot(0, this, [this, target]() {
-                if (target && parsers.contains(target))
-                    readSocket(target);
-            });
-        }
+        applyReadLimits(socket);
+        if (on && readRate == 0)
+            readSoon(socket);
     }
+}
+
+void MkFakeController::readSoon(QTcpSocket *socket)
+{
+    // What waits in the socket announces itself no more.
+    QPointer<QTcpSocket> target(socket);
+    QTimer::singleShot(0, this, [this, target]() {
+        if (target && parsers.contains(target))
+            readSocket(target);
+    });
 }
 
 bool MkFakeController::isReading() const
 {
     return reading;
+}
+
+void MkFakeController::setReadRate(qint64 bytesPerSecond)
+{
+    readRate = qMax<qint64>(0, bytesPerSecond);
+    if (readRate > 0)
+        pacer->start();
+    else
+        pacer->stop();
+    const QList<QTcpSocket *> sockets = parsers.keys();
+    for (QTcpSocket *socket : sockets) {
+        applyReadLimits(socket);
+        if (reading && readRate == 0)
+            readSoon(socket);
+    }
+}
+
+void MkFakeController::applyReadLimits(QTcpSocket *socket)
+{
+    if (!reading) {
+        socket->setReadBufferSize(stalledReadBuffer);
+    } else if (readRate > 0) {
+        // One pace's worth at a time; the system keeps little more.
+        socket->setReadBufferSize(qMax<qint64>(1, readRate * paceInterval / 1000));
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, pacedReceiveBuffer);
+    } else {
+        socket->setReadBufferSize(0);
+    }
+}
+
+void MkFakeController::readPaced()
+{
+    if (!reading)
+        return;
+    const QList<QTcpSocket *> sockets = parsers.keys();
+    for (QTcpSocket *socket : sockets) {
+        if (parsers.contains(socket))
+            readSocket(socket);
+    }
 }
 
 int MkFakeController::marksBegun() const
@@ -330,8 +398,9 @@ void MkFakeController::slotNewConnection()
     while (QTcpSocket *socket = server->nextPendingConnection()) {
         // One program at a time: what the old connection did not deliver is gone.
         dropClients();
-        if (!reading)
-            socket->setReadBufferSize(stalledReadBuffer);
+        applyReadLimits(socket);
+        ++connections;
+        socket->setProperty("connection", connections);
         parsers.insert(socket, MkFakeFrameParser());
         connect(socket, &QTcpSocket::readyRead, this, &MkFakeController::slotReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &MkFakeController::slotDisconnected);
@@ -342,7 +411,8 @@ void MkFakeController::slotNewConnection()
 void MkFakeController::slotReadyRead()
 {
     auto *socket = qobject_cast<QTcpSocket *>(sender());
-    if (socket && reading)
+    // A paced controller reads on its own time.
+    if (socket && reading && readRate == 0)
         readSocket(socket);
 }
 
@@ -388,6 +458,7 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
     record.sequence = frame.sequence;
     record.payload = frame.payload;
     record.arrivalUs = clock.nsecsElapsed() / 1000;
+    record.connection = socket->property("connection").toInt();
     received.append(record);
     emit payloadReceived(frame.payload);
 

@@ -13,6 +13,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // A stand-in for the marking controller on the loopback interface. It reads
 // the program's frames, keeps every payload in arrival order, follows the
@@ -53,6 +54,7 @@ public:
         quint16 sequence = 0;
         QByteArray payload;
         qint64 arrivalUs = 0; // since the controller was created
+        int connection = 0;   // the connection it came on, counted from 1
     };
 
     explicit MkFakeController(QObject *parent = nullptr);
@@ -66,11 +68,15 @@ public:
     // Drops the connections but keeps listening.
     void dropClients();
     int clientCount() const;
+    // Connections accepted so far.
+    int connectionCount() const;
 
     QList<Record> records() const;
     // Every byte received, frames and garbage alike, in arrival order.
     QByteArray receivedBytes() const;
     QList<QByteArray> payloads() const;
+    // The payloads that came on the last connection.
+    QList<QByteArray> payloadsOfLastConnection() const;
     // Reasons of rejected frames and payloads, in order.
     QStringList errors() const;
     void clearRecords();
@@ -92,6 +98,10 @@ public:
     // Stops or resumes reading every connection; connections stay open.
     void setReading(bool on);
     bool isReading() const;
+    // Takes at most this many bytes a second, as a controller does that
+    // reads only as fast as it marks, and keeps little in its socket;
+    // 0 (the default): as fast as they come.
+    void setReadRate(qint64 bytesPerSecond);
 
     // Marks begun (0x03 received) and marks answered with mark done on a
     // connection still open.
@@ -133,6 +143,11 @@ private:
     void addError(const QString &reason);
     void readSocket(QTcpSocket *socket);
     void dropSocket(QTcpSocket *socket);
+    // How much the socket may take in while it is not read.
+    void applyReadLimits(QTcpSocket *socket);
+    // Reads what waits in the socket from the event loop.
+    void readSoon(QTcpSocket *socket);
+    void readPaced();
     void takePayload(QTcpSocket *socket, const MkFakeFrame &frame);
     void beginMark();
     void firstPointsOfMark(QTcpSocket *socket);
@@ -149,6 +164,9 @@ private:
     bool answerMarkDone;
     int currentWorkMode;
     bool reading;
+    int connections;
+    qint64 readRate;
+    QTimer *pacer;
 
     Fault fixedFault;
     int faultEvery;

@@ -30,7 +30,9 @@ public:
     void clear();
 
 private:
-    void skipToNextHeader(int from);
+    // Where the next 02 AA at or after from starts, else the end (keeping a
+    // last 02).
+    int nextHeader(int from) const;
 
     QByteArray buffer;
     QStringList errors;

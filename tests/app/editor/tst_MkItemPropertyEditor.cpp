@@ -2,6 +2,8 @@
 #include "MkDrawEngineLib.h"
 #include "MkFillCommand.h"
 #include "MkGraphics2DCodeItem.h"
+#include "MkGraphicsBarCodeItem.h"
+#include "MkGraphicsScene.h"
 #include "MkItemPropertyEditorManager.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
@@ -19,9 +21,15 @@
 #include "MkWidgetItemRectangleEditor.h"
 #include "MkWidgetItemTextEditor2.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTranslator>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -155,6 +163,96 @@ private slots:
         if (typeName == "vecgraph" || typeName == "pixmap")
             QCOMPARE(child<MkWidgetItemImageEditor>("imageEditor")->shownTypePage(), typeName);
         QCOMPARE(stack.count(), 0);
+    }
+
+    // An item that cannot be marked says why above its page (a code's text
+    // its symbology refuses, a declined hatch, a drawing or picture that
+    // cannot be read); an edit that mends it clears the reason.
+    void problemShowsAboveThePage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("EAN-13 of letters") << "ean13" << "the text cannot be encoded: EAN-13";
+        QTest::newRow("Data Matrix too long") << "datamatrix" << "the text cannot be encoded: ";
+        QTest::newRow("hatch declined") << "fill" << "the hatch fill was declined: fill spacing too fine";
+        QTest::newRow("drawing file gone") << "drawing" << "the drawing gone.plt cannot be read";
+        QTest::newRow("picture unreadable") << "picture" << "the picture cannot be read";
+    }
+    void problemShowsAboveThePage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QUndoStack stack;
+        panel->setUndoStack(&stack);
+        panel->setScene(manager->scene());
+        MkAbstractGraphicsItem *item = nullptr;
+        if (kind == QLatin1String("ean13")) {
+            auto *code = static_cast<MkGraphicsBarCodeItem *>(make(ShapeType::BarCode));
+            code->setBarCodeType(Ean13);
+            code->setText(QStringLiteral("ABC"));
+            item = code;
+        } else if (kind == QLatin1String("datamatrix")) {
+            auto *code = static_cast<MkGraphics2DCodeItem *>(make(ShapeType::QRCode));
+            Mk2DCodeParam param = code->Get2DCodeParam();
+            param.type = 1;
+            code->Set2DCodeParam(param);
+            code->setText(QString(4000, QLatin1Char('A')));
+            item = code;
+        } else if (kind == QLatin1String("fill")) {
+            item = make(ShapeType::Rect);
+            MkFillParam fill = item->getFillParam();
+            fill.fillType = int(FillType::Line);
+            fill.spac = 1e-6;
+            item->setFillParam(fill);
+        } else if (kind == QLatin1String("drawing")) {
+            MkVecGraphItemFactory::getInstance()->setPath(QStringLiteral("/nonexistent/gone.plt"));
+            item = make(ShapeType::VecGraph);
+        } else {
+            MkPixmapFactory::getInstance()->setPixmap(QPixmap(), QRect());
+            item = make(ShapeType::Pixmap);
+        }
+        QVERIFY(item);
+        panel->setItem(item);
+        QVERIFY2(panel->problem().startsWith(reason), qPrintable(panel->problem()));
+        QCOMPARE(child<QLabel>("labelProblem")->text(), panel->problem());
+        QVERIFY(MkScreenshot::save(panel, QStringLiteral("editor-panel-cannot-mark-%1").arg(kind)));
+        {
+            Q_INIT_RESOURCE(z540_zh);
+            QTranslator chinese;
+            QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+            QApplication::installTranslator(&chinese);
+            QCoreApplication::processEvents();
+            panel->setItem(item);
+            QVERIFY(!panel->problem().isEmpty());
+            QVERIFY(MkScreenshot::save(panel, QStringLiteral("editor-panel-cannot-mark-%1-zh").arg(kind)));
+            QApplication::removeTranslator(&chinese);
+            QCoreApplication::processEvents();
+            panel->setItem(item);
+        }
+
+        // Mended on the page, the reason goes.
+        if (kind == QLatin1String("ean13")) {
+            child<MkWidgetItemBarcodeEditor>("page_barcode")->findChild<QComboBox *>("comboBox")->setCurrentIndex(0);
+        } else if (kind == QLatin1String("datamatrix")) {
+            auto *text = child<MkWidgetItem2DCodeEditor>("twodcodeEditor")->findChild<QLineEdit *>("lineEdit");
+            text->selectAll();
+            QTest::keyClicks(text, QStringLiteral("Z540"));
+            QTest::keyClick(text, Qt::Key_Return);
+        } else if (kind == QLatin1String("fill")) {
+            auto *spacing = child<MkWidgetItemFillEditor>("fillWidget")->findChild<QDoubleSpinBox *>("spac");
+            QLineEdit *edit = spacing->findChild<QLineEdit *>();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("1"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            return;
+        }
+        QCOMPARE(panel->problem(), QString());
+        // Undone, it is back.
+        if (stack.canUndo()) {
+            stack.undo();
+            QVERIFY(panel->problem().startsWith(reason));
+        }
     }
 
     void noItemKeepsThePanelAsItWas()

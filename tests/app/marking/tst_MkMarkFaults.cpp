@@ -9,6 +9,7 @@
 #include "MkStringSource.h"
 #include "MkTextItemFactory.h"
 #include "MkVariantText.h"
+#include "MkSendPenParam.h"
 #include "MkVariantTextManager.h"
 
 #include <QElapsedTimer>
@@ -43,14 +44,16 @@ private slots:
     void cleanup();
 
     void simulationLeavesTheMarkScaleAlone();
-    void linkDownRefusesMarksAndRepeatWaits();
+    void linkDownRefusesMarksAndEndsRepeatMarking();
+    void triggersWhileTheControllerIsGoneAreMissed();
     void failedMarkIsNotCounted_data();
     void failedMarkIsNotCounted();
     void strayBytesCostNoMark_data();
     void strayBytesCostNoMark();
     void parametersGoFirstOnEveryConnect();
-    void noPenFrameBeforeThePensLoad();
+    void nothingParametricBeforeTheSettingsLoad();
     void stalledControllerIsDroppedAndItsJobForgotten();
+    void slowControllerIsWaitedFor();
     void jobPastTheCapIsRefusedBeforeAnythingIsSent();
     void stopEndsTheJobAtOnce();
     void closingDuringAMarkEndsWithinASecond();
@@ -185,7 +188,7 @@ void tst_MkMarkFaults::simulationLeavesTheMarkScaleAlone()
     simulation.stopThread();
 }
 
-void tst_MkMarkFaults::linkDownRefusesMarksAndRepeatWaits()
+void tst_MkMarkFaults::linkDownRefusesMarksAndEndsRepeatMarking()
 {
     const quint16 port = bench->controller.port();
     bench->controller.close();
@@ -198,27 +201,57 @@ void tst_MkMarkFaults::linkDownRefusesMarksAndRepeatWaits()
     QVERIFY(device()->isIdle());
     QCOMPARE(serial->getCurrent(), serialBefore);
 
-    // Repeat marking skips its ticks while the link is down ...
+    // So is repeat marking.
     MkFlyParam fly;
     fly.setRecycleMark(true);
     fly.setRecycleTime(300);
     MkSettingsManager::getInstance()->setFlyParam(fly);
     device()->startAutoMark(true);
-    QTest::qWait(1000);
-    QCOMPARE(device()->markCount(), 0);
-    QCOMPARE(serial->getCurrent(), serialBefore);
-    QCOMPARE(failureSpy->count(), 1);
+    QCOMPARE(failures().size(), 2);
+    QVERIFY(!device()->isAutoMarking());
 
-    // ... and goes on when it returns.
-    QSignalSpy linkStates(device(), &MkAbstractMarkDevice::sigLinkStateChanged);
+    // Repeat marking with the controller there ends when it goes ...
     QVERIFY(bench->controller.listen(port));
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
-    QCOMPARE(linkStates.count(), 1);
-    QCOMPARE(linkStates.at(0).at(0).toBool(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() >= 2, 5000);
-    device()->stopAutoMark();
+    device()->startAutoMark(true);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() >= 1, 5000);
+    bench->controller.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isAutoMarking(), 5000);
     QTRY_VERIFY(!device()->isBusy());
-    QCOMPARE(markedTexts.mid(0, 2), (QStringList{"SN1", "SN2"}));
+
+    // ... and the laser does not start again by itself when it is back.
+    const int marks = device()->markCount();
+    const int begun = bench->controller.marksBegun();
+    QVERIFY(bench->controller.listen(port));
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTest::qWait(1000);
+    QCOMPARE(device()->markCount(), marks);
+    QCOMPARE(bench->controller.marksBegun(), begun);
+    QCOMPARE(markedTexts.first(), QStringLiteral("SN1"));
+}
+
+// Trigger marking stays armed while the controller is away; each trigger
+// then is a part on the line that goes unmarked.
+void tst_MkMarkFaults::triggersWhileTheControllerIsGoneAreMissed()
+{
+    QSignalSpy missed(device(), &MkAbstractMarkDevice::sigMissedMark);
+    device()->setAutoTrigger(true);
+    const quint16 port = bench->controller.port();
+    bench->controller.close();
+    QTRY_VERIFY(!device()->isLinkUp());
+    emit device()->sigMarkState(MarkTrigger);
+    emit device()->sigMarkState(MarkTrigger);
+    QCOMPARE(missed.count(), 2);
+    QCOMPARE(device()->missedMarks, 2);
+    QCOMPARE(device()->markCount(), 0);
+    QVERIFY(device()->isAutoTrigger());
+
+    QVERIFY(bench->controller.listen(port));
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    emit device()->sigMarkState(MarkTrigger);
+    QTRY_COMPARE(device()->markCount(), 1);
+    QCOMPARE(missed.count(), 2);
+    QCOMPARE(markedTexts, QStringList{"SN1"});
 }
 
 void tst_MkMarkFaults::failedMarkIsNotCounted_data()
@@ -250,9 +283,12 @@ void tst_MkMarkFaults::failedMarkIsNotCounted()
         done += arguments.at(0).value<MkMarkState>() == MarkDone;
     QCOMPARE(done, 1);
 
-    // The link comes back and the next mark takes the next serial number:
-    // the failed mark's number stays used.
+    // The link comes back, and the controller first hears work mode 0 so
+    // that it ends whatever it still holds of the failed mark; the next mark
+    // takes the next serial number: the failed mark's number stays used.
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY(!bench->commandsOfLastConnection().isEmpty());
+    QCOMPARE(bench->commandsOfLastConnection().first(), QStringLiteral("11:00"));
     markAndWait();
     QCOMPARE(device()->markCount(), 2);
     QCOMPARE(device()->beeps, 2);
@@ -280,7 +316,7 @@ void tst_MkMarkFaults::strayBytesCostNoMark()
 
 void tst_MkMarkFaults::parametersGoFirstOnEveryConnect()
 {
-    const QStringList parameters{"09", "04", "06", "07", "0a"};
+    const QStringList parameters{"04", "06", "07", "0a", "09"};
     bench->controller.dropClients();
     QTRY_VERIFY(!device()->isLinkUp());
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
@@ -290,13 +326,32 @@ void tst_MkMarkFaults::parametersGoFirstOnEveryConnect()
     QCOMPARE(bench->commandRuns().mid(0, 7), (parameters + QStringList{"11:01", "03"}));
 }
 
-void tst_MkMarkFaults::noPenFrameBeforeThePensLoad()
+// Before the user's settings are loaded the store holds no one's values:
+// nothing parametric goes out, neither asked for nor on connecting. Once
+// they are, the machine parameters go, then the pens.
+void tst_MkMarkFaults::nothingParametricBeforeTheSettingsLoad()
 {
-    MkSettingsManager::getInstance()->getPens()->clear();
+    delete failureSpy;
+    failureSpy = nullptr;
+    removeMarkDevice("device_z540");
     bench->controller.clearRecords();
+    bench->device = static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540"));
+    QVERIFY(bench->device);
+    failureSpy = new QSignalSpy(device(), &MkAbstractMarkDevice::sigMarkFailed);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
     device()->sendPenParams();
-    QTRY_VERIFY(bench->commandRuns().contains(QStringLiteral("0a")));
-    QVERIFY(!bench->commandRuns().contains(QStringLiteral("09")));
+    device()->sendMachineParams();
+    QTest::qWait(200);
+    QVERIFY(bench->controller.payloads().isEmpty());
+
+    device()->settingsLoaded();
+    QTRY_COMPARE(bench->commands(), (QStringList{"04", "06", "07", "0a", "09"}));
+    QCOMPARE(bench->controller.payloads().last(), MkSendPenParam().getPackage());
+    bench->controller.dropClients();
+    QTRY_VERIFY(!device()->isLinkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_COMPARE(bench->commandsOfLastConnection(), (QStringList{"04", "06", "07", "0a", "09"}));
+    QVERIFY(bench->controller.errors().isEmpty());
 }
 
 void tst_MkMarkFaults::stalledControllerIsDroppedAndItsJobForgotten()
@@ -317,15 +372,49 @@ void tst_MkMarkFaults::stalledControllerIsDroppedAndItsJobForgotten()
     QCOMPARE(device()->markCount(), 0);
 
     // The controller recovers: what it had not read of the failed job is
-    // gone with the old connection, so it marks only what comes next.
+    // gone with the old connection, and the new one begins with work mode 0,
+    // so it marks only what comes next.
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
     bench->controller.setReading(true);
+    QTRY_VERIFY(!bench->commandsOfLastConnection().isEmpty());
+    QCOMPARE(bench->commandsOfLastConnection().first(), QStringLiteral("11:00"));
     MkMarkTestBench::setPens(2000);
     markAndWait();
     QCOMPARE(device()->markCount(), 1);
     QTest::qWait(300);
     QCOMPARE(bench->controller.marksBegun(), 1);
     QCOMPARE(bench->controller.completedMarks(), 1);
+}
+
+// A controller that takes bytes only as fast as it marks (400 KB/s, 100,000
+// points a second) and keeps little in its socket: the link waits for it
+// however long the system's buffers take to empty, and only a controller
+// that takes nothing for the whole drain timeout counts as lost.
+void tst_MkMarkFaults::slowControllerIsWaitedFor()
+{
+    device()->link()->setDrainTimeout(1000);
+    device()->setReplyMargin(60000);
+    bench->writeConfig(0);
+    MkLinkState::setCachedPause(0);
+    bench->controller.setReadRate(400000);
+
+    // 20 MB of points, far more than the sockets hold.
+    setLineJob(5000000);
+    device()->triggerMark();
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+    const int early = bench->controller.receivedBytes().size();
+    QTest::qWait(3500);
+    QVERIFY(failures().isEmpty());
+    QVERIFY(device()->isLinkUp());
+    QVERIFY(device()->isBusy());
+    QVERIFY(bench->controller.receivedBytes().size() > early + 400000);
+
+    // Reading nothing at all is another matter.
+    bench->controller.setReading(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), 10000);
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::LinkLost});
+    bench->controller.setReadRate(0);
+    bench->controller.setReading(true);
 }
 
 void tst_MkMarkFaults::jobPastTheCapIsRefusedBeforeAnythingIsSent()

@@ -1,23 +1,31 @@
 #include "MkMarkTestBench.h"
 
+#include "Mk2DCodeParam.h"
 #include "MkBarCodeItemFactory.h"
+#include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
 #include "MkShapeManager.h"
+#include "MkTestProgramItemTypes.h"
+#include "MkVecGraphItemFactory.h"
 
 #include <QtEndian>
 #include <QtTest>
 
 // A job of a rectangle, a barcode and two images marked through
 // "device_z540" on the fake controller: every item reaches the wire with
-// its own pen, and the device is ready again after the mark-done.
+// its own pen, and the device is ready again after the mark-done. A job
+// with an item that cannot be built is refused whole: nothing is sent,
+// nothing is counted, and the reason names the item.
 class tst_MkMarkImagesAndCodes : public QObject
 {
     Q_OBJECT
 
 private slots:
     void everyItemIsMarkedWithItsPen();
+    void jobWithAnItemThatCannotBeBuiltIsRefused_data();
+    void jobWithAnItemThatCannotBeBuiltIsRefused();
 };
 
 void tst_MkMarkImagesAndCodes::everyItemIsMarkedWithItsPen()
@@ -71,6 +79,99 @@ void tst_MkMarkImagesAndCodes::everyItemIsMarkedWithItsPen()
     QCOMPARE(pointsByPen.value(4), quint32(72));
     QVERIFY(bench.controller.errors().isEmpty());
     QTRY_COMPARE(bench.controller.payloads().last(), QByteArray::fromHex("801100"));
+}
+
+void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("EAN-13 of letters") << "ean13" << "BarCode" << "the text cannot be encoded";
+    QTest::newRow("Data Matrix too long") << "datamatrix" << "QRCode" << "the text cannot be encoded";
+    QTest::newRow("hatch declined") << "fill" << "Rect" << "the hatch fill was declined: fill spacing too fine";
+    QTest::newRow("drawing file gone") << "drawing" << "VecGraph" << "missing.plt cannot be read";
+    QTest::newRow("picture unreadable") << "picture" << "Pixmap" << "the picture cannot be read";
+}
+
+void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, type);
+    QFETCH(QString, reason);
+    registerProgramItemTypes();
+    MkMarkTestBench::setPens(2000);
+    MkSettingsManager::getInstance()->setFlyParam(MkFlyParam());
+    MkMarkTestBench bench;
+    QVERIFY(bench.start());
+
+    // A rectangle that marks, then the item that cannot be built, third in the object list.
+    MkShapeManager document;
+    QList<MkAbstractGraphicsItem *> items;
+    items << document.addShape(ShapeType::Rect, QRectF(0, 0, 8, 8));
+    items << document.addShape(ShapeType::Ellipse, QRectF(10, 0, 8, 8));
+    MkAbstractGraphicsItem *bad = nullptr;
+    if (kind == QLatin1String("ean13")) {
+        auto *code = static_cast<MkGraphicsBarCodeItem *>(document.addShape(ShapeType::BarCode, QRectF(20, 0, 10, 10)));
+        code->setBarCodeType(Ean13);
+        code->setText(QStringLiteral("ABC"));
+        bad = code;
+    } else if (kind == QLatin1String("datamatrix")) {
+        auto *code = static_cast<MkGraphics2DCodeItem *>(document.addShape(ShapeType::QRCode, QRectF(20, 0, 10, 10)));
+        Mk2DCodeParam param = code->Get2DCodeParam();
+        param.type = 1;
+        code->Set2DCodeParam(param);
+        code->setText(QString(4000, QLatin1Char('A')));
+        bad = code;
+    } else if (kind == QLatin1String("fill")) {
+        bad = document.addShape(ShapeType::Rect, QRectF(20, 0, 10, 10));
+        MkFillParam fill = bad->getFillParam();
+        fill.fillType = int(FillType::Line);
+        fill.spac = 1e-6;
+        bad->setFillParam(fill);
+    } else if (kind == QLatin1String("drawing")) {
+        MkVecGraphItemFactory::getInstance()->setPath(bench.folder.filePath(QStringLiteral("missing.plt")));
+        bad = document.addShape(ShapeType::VecGraph, QRectF(20, 0, 10, 10));
+    } else {
+        MkPixmapFactory::getInstance()->setPixmap(QPixmap(), QRect());
+        bad = document.addShape(ShapeType::Pixmap, QRectF(20, 0, 10, 10));
+    }
+    QVERIFY(bad);
+    items << bad;
+
+    MkDeviceZ540Mark *device = bench.device;
+    device->setShapeManager(&document);
+    device->setItemList(items);
+    device->setObjectList(document.itemModel());
+    QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
+    device->triggerMark();
+    QTRY_COMPARE(failures.count(), 1);
+    QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::UnbuildableItem);
+    const QString text = failures.at(0).at(1).toString();
+    QVERIFY2(text.startsWith(QStringLiteral("Not marked: item 3 of the object list (%1): ").arg(type)), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY(!device->isBusy());
+    QVERIFY(device->isIdle());
+
+    // The preview refuses alike.
+    device->setPreview(true);
+    QTRY_COMPARE(failures.count(), 2);
+    QCOMPARE(failures.at(1).at(1).toString(), text);
+    QVERIFY(!device->isBusy());
+    device->setPreview(false);
+
+    QTest::qWait(200);
+    QVERIFY(bench.controller.payloads().isEmpty());
+    QCOMPARE(device->markCount(), 0);
+    QCOMPARE(bench.controller.marksBegun(), 0);
+
+    // Without the item the job marks.
+    delete bad;
+    items.removeLast();
+    device->setItemList(items);
+    QSignalSpy done(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
+    device->triggerMark();
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(failures.count(), 2);
 }
 
 QTEST_MAIN(tst_MkMarkImagesAndCodes)

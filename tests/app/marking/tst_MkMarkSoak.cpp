@@ -3,7 +3,9 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkShapeManager.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMetaEnum>
 #include <QtTest>
 
 #include <algorithm>
@@ -59,6 +61,8 @@ void tst_MkMarkSoak::marksUnderRandomFaults()
     });
     QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
 
+    QElapsedTimer soakClock;
+    soakClock.start();
     QElapsedTimer clock;
     for (int i = 0; i < marks; ++i) {
         QVERIFY2(QTest::qWaitFor([device]() { return device->isLinkUp() && !device->isBusy(); }, 10000),
@@ -101,9 +105,29 @@ void tst_MkMarkSoak::marksUnderRandomFaults()
                  qPrintable(QStringLiteral("a frame of an earlier job arrived %1 us after a job began")
                                     .arg(record.arrivalUs - *next)));
     }
-    qInfo() << marks << "marks:" << device->markCount() << "done," << failures.count() << "failed; faults"
-            << faults;
+    QMap<QString, int> failed;
+    for (const QList<QVariant> &arguments : qAsConst(failures))
+        ++failed[QString::fromLatin1(QMetaEnum::fromType<MkAbstractMarkDevice::MarkFailure>().valueToKey(
+                arguments.at(0).value<MkAbstractMarkDevice::MarkFailure>()))];
+    qInfo() << marks << "marks in" << soakClock.elapsed() / 1000.0 << "s:" << device->markCount() << "done,"
+            << failures.count() << "failed" << failed << "; faults" << faults;
 }
 
-QTEST_MAIN(tst_MkMarkSoak)
+int main(int argc, char *argv[])
+{
+    // A long soak outlasts QtTest's five-minute watchdog: a second a mark.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT") && qEnvironmentVariableIsSet("MK_SOAK_MARKS")) {
+        const qint64 bound = qMax<qint64>(300000, qint64(qEnvironmentVariableIntValue("MK_SOAK_MARKS")) * 1000);
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(bound));
+    }
+    // Its log would pass QtTest's cap on messages and hide the figures at its end.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (qEnvironmentVariableIsSet("MK_SOAK_MARKS") && !arguments.contains(QStringLiteral("-maxwarnings")))
+        arguments << QStringLiteral("-maxwarnings") << QStringLiteral("0");
+    QApplication app(argc, argv);
+    tst_MkMarkSoak test;
+    return QTest::qExec(&test, arguments);
+}
 #include "tst_MkMarkSoak.moc"

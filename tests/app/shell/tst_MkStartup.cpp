@@ -11,6 +11,12 @@
 #include "MkMessageHandler.h"
 #include "MkProgramFolder.h"
 #include "MkRecvCmdManager.h"
+#include "MkSendAssemblyLineParam.h"
+#include "MkSendIoParam.h"
+#include "MkSendLaserParam.h"
+#include "MkSendLensParam.h"
+#include "MkSendPenParam.h"
+#include "MkSettingsManager.h"
 #include "MkStartup.h"
 #include "MkWidgetStartup.h"
 #include "Z540.h"
@@ -31,6 +37,7 @@ private slots:
     void splashShowsTheStepsInOrder();
     void typesAndFactoriesAreRegistered();
     void markDoneHandlerAndDeviceStand();
+    void parametersFollowTheLoadedSettings();
     void firstRunStartsAsTheFactoryAdministrator();
     void missingLensTableIsIgnored();
     void commandLine_data();
@@ -62,6 +69,23 @@ void tst_MkStartup::initTestCase()
     config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=1")
                      .arg(controller.port()).toLatin1());
     config.close();
+    // The first run's administrator has settings of its own, which reach the
+    // controller once loaded; the store starts empty.
+    MkPenMap pens;
+    for (int number = 1; number <= 16; ++number) {
+        MkPenParam pen;
+        pen.setLaserPower(37);
+        pen.setRunSpeed(1234);
+        pens[number] = pen;
+    }
+    MkSettingsManager::getInstance()->setPens(pens);
+    QFile settings(folder.filePath("admini_Setting"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    QDataStream stream(&settings);
+    stream.setVersion(QDataStream::Qt_5_9);
+    MkSettingsManager::getInstance()->write(stream);
+    settings.close();
+    MkSettingsManager::release();
 
     // The splash start-up creates is this one; it is gone once the window stands.
     MkWidgetStartup *splash = MkWidgetStartup::getInstance();
@@ -119,9 +143,24 @@ void tst_MkStartup::markDoneHandlerAndDeviceStand()
 {
     QVERIFY(MkRecvCmdManager::getInstance()->findCmd(2));
     QVERIFY(findMarkDevice("device_z540"));
-    // The link thread reaches the controller and the machine parameters follow
-    // (the pens go with the first hand-over, once loaded).
-    QVERIFY(QTest::qWaitFor([this]() { return controller.payloads().size() >= 4; }, 10000));
+    // The link thread reaches the controller.
+    QVERIFY(QTest::qWaitFor([this]() { return controller.clientCount() == 1; }, 10000));
+}
+
+// From the controller's first byte: nothing parametric while the user's
+// settings were not loaded (the link connects during start-up, before the
+// main window loads them), then the machine parameters and the pens, all
+// with the loaded values.
+void tst_MkStartup::parametersFollowTheLoadedSettings()
+{
+    QVERIFY(QTest::qWaitFor([this]() { return controller.payloads().size() >= 5; }, 10000));
+    QCOMPARE(MkSettingsManager::getInstance()->lastLoadStatus(), MkSettingsManager::Loaded);
+    QCOMPARE(MkSettingsManager::getInstance()->getPens()->at(16).getLaserPower(), 37);
+    const QList<QByteArray> expected{ MkSendAssemblyLineParam().getPackage(), MkSendLaserParam().getPackage(),
+                                      MkSendIoParam().getPackage(), MkSendLensParam().getPackage(),
+                                      MkSendPenParam().getPackage() };
+    QCOMPARE(controller.payloads().mid(0, 5), expected);
+    QVERIFY(controller.errors().isEmpty());
 }
 
 void tst_MkStartup::firstRunStartsAsTheFactoryAdministrator()

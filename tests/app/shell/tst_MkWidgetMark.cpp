@@ -1,6 +1,7 @@
 #include "MkFindChild.h"
 #include "MkMarkTestBench.h"
 
+#include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
@@ -109,8 +110,7 @@ private:
     // controller received.
     void settle()
     {
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("0a")));
-        bench->controller.clearRecords();
+        QVERIFY(bench->settle());
     }
     void afterMark()
     {
@@ -441,6 +441,127 @@ private slots:
         emit bench->device->sigMarkState(MarkTrigger);
         QTest::qWait(100);
         QCOMPARE(bench->device->markCount(), marks);
+    }
+
+    // "Stop" stops what runs through the device's stop: work mode 0 at once
+    // and nothing after it, the mark not counted, the page at rest as soon as
+    // the device is ready, and the next Mark marks.
+    void stopStopsWhatRuns_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("single mark") << "single";
+        QTest::newRow("repeat marking") << "repeat";
+        QTest::newRow("preview") << "preview";
+    }
+    void stopStopsWhatRuns()
+    {
+        QFETCH(QString, what);
+        setFly(what == QLatin1String("repeat"));
+        enterPage();
+        settle();
+        // The controller marks each job for 8 s.
+        bench->controller.setMarkDuration(8000);
+        if (what == QLatin1String("repeat"))
+            child<QRadioButton>("btnStaticMark")->click();
+        QPushButton *button = child(what == QLatin1String("preview") ? "btnPreview" : "btnMark");
+        button->click();
+        QTRY_COMPARE(bench->controller.marksBegun(), 1);
+        QTest::qWait(300);
+        QCOMPARE(button->text(), QStringLiteral("Stop"));
+        QVERIFY(bench->device->isBusy());
+
+        const qint64 stopped = bench->controller.elapsedUs();
+        button->click();
+        QTRY_VERIFY(atRest());
+        QVERIFY(!bench->device->isBusy());
+        QVERIFY(!bench->device->isAutoMarking());
+        QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+        qInfo() << what << "stopped: work mode 0 at the controller"
+                << (bench->controller.records().last().arrivalUs - stopped) / 1000.0 << "ms after Stop";
+        const int frames = bench->commands().size();
+        QTest::qWait(300);
+        QCOMPARE(bench->commands().size(), frames);
+        QCOMPARE(bench->device->markCount(), 0);
+        QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+        QCOMPARE(bench->controller.completedMarks(), 0);
+        QCOMPARE(label("labelMarkStatus"), QString());
+
+        // The next Mark marks.
+        if (what == QLatin1String("repeat"))
+            child<QRadioButton>("btnStaticMark")->click();
+        bench->controller.setMarkDuration(42);
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QVERIFY(atRest());
+    }
+
+    // A job with an item that cannot be built is refused before anything is
+    // sent; the page says which item and why until the next mark.
+    void refusedJobSaysWhy()
+    {
+        editorHoldsTheJob = false;
+        MkShapeManager job;
+        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(-10, -10, 20, 20));
+        auto *code = static_cast<MkGraphicsBarCodeItem *>(job.addShape(ShapeType::BarCode, QRectF(-10, 12, 10, 10)));
+        code->setBarCodeType(Ean13);
+        code->setText(QStringLiteral("ABC"));
+        page->setItems({rect, code});
+        settle();
+        child("btnMark")->click();
+        QTRY_VERIFY(atRest());
+        QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::UnbuildableItem);
+        QTRY_VERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 2 of the object list (BarCode): ")),
+                     qPrintable(label("labelMarkStatus")));
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        page->document()->slotViewDisplayItem();
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused")));
+        {
+            Q_INIT_RESOURCE(z540_zh);
+            QTranslator chinese;
+            QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+            QApplication::installTranslator(&chinese);
+            QCoreApplication::processEvents();
+            child("btnMark")->click();
+            QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（BarCode）")));
+            QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused-zh")));
+            QApplication::removeTranslator(&chinese);
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(200);
+        QVERIFY(bench->controller.payloads().isEmpty());
+        QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+
+        // Mended, the job marks and the reason goes.
+        code->setBarCodeType(Code128Auto);
+        child("btnMark")->click();
+        QCOMPARE(label("labelMarkStatus"), QString());
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+    }
+
+    // Trigger marking stays armed while the controller is gone; each
+    // trigger then counts as a missed mark.
+    void triggersWhileTheControllerIsGoneAreMissed()
+    {
+        enterPage();
+        child("btnHandler")->click();
+        QVERIFY(bench->device->isAutoTrigger());
+        const quint16 port = bench->controller.port();
+        bench->controller.close();
+        QTRY_VERIFY(!bench->device->isLinkUp());
+        emit bench->device->sigMarkState(MarkTrigger);
+        emit bench->device->sigMarkState(MarkTrigger);
+        QTRY_COMPARE(label("labelLeakyCount"), QStringLiteral("2"));
+        QVERIFY(child("btnHandler")->isChecked());
+        QVERIFY(bench->device->isAutoTrigger());
+        QVERIFY(bench->controller.listen(port));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), 5000);
+        emit bench->device->sigMarkState(MarkTrigger);
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        child("btnReset")->click();
+        QCOMPARE(label("labelLeakyCount"), QStringLiteral("0"));
+        QCOMPARE(bench->device->missedMarks, 0);
+        child("btnHandler")->click();
     }
 
     // A single mark that the device ends uncounted returns the page to rest.

@@ -47,7 +47,7 @@ private:
         clock.start();
         while (view->simulationDevice()->isBuilding() && clock.elapsed() < 10000) {
             QThread::msleep(2);
-            QCoreApplication::sendPostedEvents(view->simulationDevice(), QEvent::MetaCall);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         }
         return !view->simulationDevice()->isBuilding();
     }

@@ -23,6 +23,7 @@
 #include "Z540.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -46,6 +47,7 @@ private slots:
     void busyMarkPageKeepsTheOperatorThere();
     void itemsMoveBetweenTheEditorAndTheMarkPage();
     void aMarkSavesTheDocumentAndHandsTheItemsBack();
+    void aFailedSaveStopsProduction();
     void leavingTheSettingsSavesOnce();
     void languageInstallsFiveTranslatorsOnce();
     void ctrlLShowsTheLogWindow();
@@ -92,6 +94,46 @@ private:
         return item;
     }
     int currentPage() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
+    // "SN" and a serial number from 7 over a rectangle, saved to path.
+    void makeSerialJob(const QString &path)
+    {
+        MkMarkTestBench::setPens(2000);
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(addItem(ShapeType::Text));
+        QVERIFY(text);
+        text->setEnableVariantText(true);
+        auto *prefix = new MkStringSource;
+        prefix->setText(QStringLiteral("SN"));
+        text->getVariantText()->addSource(prefix);
+        auto *serial = new MkSerialNumberSource;
+        serial->setBegin(7);
+        serial->setEnd(999);
+        text->getVariantText()->addSource(serial);
+        text->fromVariantTextSetText();
+        addItem(ShapeType::Rect);
+        MkFileDialogs::Choosers choosers;
+        choosers.saveFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        editor()->on_btnSaveFile_clicked();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+        QVERIFY(QFile::exists(path));
+    }
+    // The serial number the job saved at path marks next.
+    static QString nextSerialIn(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        QDataStream in(&file);
+        MkShapeManager reopened;
+        if (!reopened.load(in))
+            return QString();
+        for (QGraphicsItem *item : reopened.scene()->items()) {
+            if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
+                return text->getVariantText()->getNext();
+        }
+        return QString();
+    }
+    QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
 
     MkMarkTestBench *bench = nullptr;
     Z540 *window = nullptr;
@@ -215,50 +257,77 @@ void tst_Z540::itemsMoveBetweenTheEditorAndTheMarkPage()
 
 void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
 {
-    MkMarkTestBench::setPens(2000);
-    auto *text = dynamic_cast<MkGraphicsTextItem *>(addItem(ShapeType::Text));
-    QVERIFY(text);
-    text->setEnableVariantText(true);
-    auto *prefix = new MkStringSource;
-    prefix->setText(QStringLiteral("SN"));
-    text->getVariantText()->addSource(prefix);
-    auto *serial = new MkSerialNumberSource;
-    serial->setBegin(7);
-    serial->setEnd(999);
-    text->getVariantText()->addSource(serial);
-    text->fromVariantTextSetText();
-    addItem(ShapeType::Rect);
-    const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
-
     const QString path = bench->folder.filePath("job.sld");
-    MkFileDialogs::Choosers choosers;
-    choosers.saveFile = [path](QWidget *) { return path; };
-    MkFileDialogs::install(choosers);
-    editor()->on_btnSaveFile_clicked();
-    MkFileDialogs::install(MkFileDialogs::Choosers());
-    QVERIFY(QFile::exists(path));
+    makeSerialJob(path);
+    const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
 
     // The controller answers at once, however many points the job has.
     bench->controller.setMarkDuration(5);
     child("btnMarking")->click();
     QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
-    markPage()->findChild<QAbstractButton *>("btnMark")->click();
+    markButton("btnMark")->click();
     QVERIFY(finished.wait(10000));
     QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
     QCOMPARE(markPage()->items(), bottomFirst(order));
+    QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
+}
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QDataStream in(&file);
-    MkShapeManager reopened;
-    QVERIFY(reopened.load(in));
-    MkGraphicsTextItem *saved = nullptr;
-    for (QGraphicsItem *item : reopened.scene()->items()) {
-        if (auto *found = dynamic_cast<MkGraphicsTextItem *>(item))
-            saved = found;
-    }
-    QVERIFY(saved);
-    QCOMPARE(saved->getVariantText()->getNext(), QStringLiteral("SN8"));
+// The silent save after each mark keeps the serial numbers; when it fails,
+// production stops (repeat marking ends, no mark starts) and the operator
+// hears why. The next Mark saves first and marks only once the save holds.
+void tst_Z540::aFailedSaveStopsProduction()
+{
+    setLanguage(1);
+    const QString folder = bench->folder.filePath("jobs");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/job.sld";
+    makeSerialJob(path);
+    QCOMPARE(nextSerialIn(path), QStringLiteral("SN7"));
+    MkFlyParam fly = *MkSettingsManager::getInstance()->getFlyParam();
+    fly.setRecycleMark(true);
+    fly.setRecycleTime(100);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+    bench->controller.setMarkDuration(5);
+    child("btnMarking")->click();
+    markButton("btnStaticMark")->click();
+
+    // The folder cannot be written any more: a file stands in its place.
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    MkModalDriver driver;
+    markButton("btnMark")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, 10000);
+    QVERIFY2(driver.boxes().first().startsWith("Save: The document could not be saved"), qPrintable(driver.boxes().first()));
+    QVERIFY(driver.boxes().first().contains("serial numbers marked since the last save would be marked again after a restart"));
+    QTRY_VERIFY(!markPage()->isBusy());
+    QVERIFY(!bench->device->isAutoMarking());
+    QTRY_VERIFY(bench->device->isIdle());
+    QCOMPARE(bench->controller.marksBegun(), 1);
+    QTest::qWait(500);
+    QCOMPARE(bench->controller.marksBegun(), 1);
+    QVERIFY(markPage()->findChild<QLabel *>("labelMarkStatus")->text().contains("could not be saved"));
+    QVERIFY(MkScreenshot::save(window, "z540-marking-save-failed"));
+
+    // Still not writable: the next Mark tries the save, says so again and marks nothing.
+    markButton("btnMark")->click();
+    QTRY_COMPARE(driver.boxes().size(), 2);
+    QVERIFY(!markPage()->isBusy());
+    QTest::qWait(300);
+    QCOMPARE(bench->controller.marksBegun(), 1);
+
+    // Writable again: the next Mark saves first (SN8 is next), then marks SN8.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    markButton("btnStaticMark")->click();
+    markButton("btnMark")->click();
+    QTRY_COMPARE(bench->device->markCount(), 2);
+    QTRY_VERIFY(bench->device->isIdle());
+    QCOMPARE(driver.boxes().size(), 2);
+    QCOMPARE(nextSerialIn(path), QStringLiteral("SN9"));
+    QVERIFY(markPage()->findChild<QLabel *>("labelMarkStatus")->text().isEmpty());
 }
 
 void tst_Z540::leavingTheSettingsSavesOnce()

@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
 // A frame as the program writes it.
 QByteArray frame(const QByteArray &payload, quint16 sequence)
@@ -19,6 +21,13 @@ QByteArray frame(const QByteArray &payload, quint16 sequence)
     bytes.append(char(sum));
     bytes.append(QByteArray::fromHex("5503"));
     return bytes;
+}
+
+qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 QByteArray points(int count)
@@ -39,6 +48,7 @@ private slots:
     void parserRejectsBadFrames_data();
     void parserRejectsBadFrames();
     void parserWaitsForTheRestOfAFrame();
+    void parserTakesALargeReadInOnePass();
 
     void markDoneFollowsTheLastPointPacket();
     void payloadsOfTheWrongSizeAreReported();
@@ -92,6 +102,27 @@ void tst_MkFakeController::parserWaitsForTheRestOfAFrame()
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames.first().sequence, quint16(0xBEEF));
     QVERIFY(parser.takeErrors().isEmpty());
+}
+
+// A controller that fell behind reads megabytes at once; reading them costs
+// their length, not their length times their frames, or it stops taking
+// bytes for seconds while it reads.
+void tst_MkFakeController::parserTakesALargeReadInOnePass()
+{
+    const QByteArray one = frame(points(255), 1);
+    QByteArray bytes;
+    const int count = 16000;
+    bytes.reserve(one.size() * count + 3);
+    for (int i = 0; i < count; ++i)
+        bytes.append(one);
+    bytes.append(one.left(3));
+    MkFakeFrameParser parser;
+    // By the thread's own CPU time: a loaded machine stretches the wall clock.
+    const qint64 start = threadCpuMs();
+    QCOMPARE(parser.feed(bytes).size(), count);
+    const qint64 spent = threadCpuMs() - start;
+    QVERIFY2(spent < 2000, qPrintable(QString::number(spent)));
+    QCOMPARE(parser.pendingBytes(), 3);
 }
 
 void tst_MkFakeController::markDoneFollowsTheLastPointPacket()

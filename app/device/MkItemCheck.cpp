@@ -1,0 +1,59 @@
+#include "MkItemCheck.h"
+
+#include "MkDrawEngineLib.h"
+#include "MkGraphics2DCodeItem.h"
+#include "MkGraphicsBarCodeItem.h"
+#include "MkPixmap.h"
+#include "MkShapeBase.h"
+#include "MkVecGraph.h"
+
+#include <QFileInfo>
+
+QString MkItemCheck::figureProblem(const MkAbstractGraphicsItem *item)
+{
+    if (!item)
+        return QString();
+    if (const auto *code = dynamic_cast<const MkGraphics2DCodeItem *>(item)) {
+        const QString error = code->encodeError();
+        return error.isEmpty() ? error : tr("the text cannot be encoded: %1").arg(error);
+    }
+    if (const auto *barcode = dynamic_cast<const MkGraphicsBarCodeItem *>(item)) {
+        const QString error = barcode->errorString();
+        return error.isEmpty() ? error : tr("the text cannot be encoded: %1").arg(error);
+    }
+    if (const auto *pixmap = dynamic_cast<const MkPixmap *>(item))
+        return pixmap->picture().isNull() ? tr("the picture cannot be read") : QString();
+    if (const auto *drawing = dynamic_cast<const MkVecGraph *>(item->getShapeBase())) {
+        const QString error = drawing->getErrorString();
+        const QString name = QFileInfo(drawing->getImagePath()).fileName();
+        return error.isEmpty() ? error : tr("the drawing %1 cannot be read: %2").arg(name, error);
+    }
+    return QString();
+}
+
+QString MkItemCheck::fillProblem(const MkAbstractGraphicsItem *item)
+{
+    const MkShapeBase *shape = item ? item->getShapeBase() : nullptr;
+    if (!shape || !shape->isFillDeclined())
+        return QString();
+    return tr("the hatch fill was declined: %1").arg(shape->fillDeclinedReason());
+}
+
+QString MkItemCheck::problem(const MkAbstractGraphicsItem *item)
+{
+    const QString figure = figureProblem(item);
+    return figure.isEmpty() ? fillProblem(item) : figure;
+}
+
+QString MkItemCheck::currentProblem(MkAbstractGraphicsItem *item)
+{
+    MkShapeBase *shape = item ? item->getShapeBase() : nullptr;
+    if (shape && shape->isUpdate())
+        shape->paint();
+    return problem(item);
+}
+
+QString MkItemCheck::typeName(const MkAbstractGraphicsItem *item)
+{
+    return item ? QString::fromLatin1(ShapeType2String(item->getShapeType())) : QString();
+}

@@ -1,0 +1,42 @@
+#ifndef MKJOBCHECK_H
+#define MKJOBCHECK_H
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class MkAbstractGraphicsItem;
+class MkShapeManager;
+class QAbstractItemModel;
+
+// Whether a job can be marked whole. The job's items are those a mark of
+// the document takes (the selected ones, else all) and, for a real mark,
+// the image items handed over; the first that cannot be built (MkItemCheck)
+// is named by its row in the object list and its type.
+class MkJobCheck
+{
+    Q_DECLARE_TR_FUNCTIONS(MkJobCheck)
+
+public:
+    MkJobCheck(MkShapeManager *document, const QList<QPointer<MkAbstractGraphicsItem>> &handedOver, bool realMark,
+               QAbstractItemModel *objectList);
+
+    QList<MkAbstractGraphicsItem *> items() const;
+    // Why the job cannot be marked, naming its first item that cannot be
+    // built; empty when it can. paintedOnly: items changed since their last
+    // paint are not looked at.
+    QString problem(bool paintedOnly) const;
+    // The item's row in the object list, from 1; an item the list does not
+    // hold (or, without a list, any item) is counted by its place in its
+    // scene, bottom first.
+    int row(MkAbstractGraphicsItem *item) const;
+
+private:
+    MkShapeManager *document;
+    const QList<QPointer<MkAbstractGraphicsItem>> &handedOver;
+    bool realMark;
+    QAbstractItemModel *objectList;
+};
+
+#endif // MKJOBCHECK_H
