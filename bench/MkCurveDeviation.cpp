@@ -109,7 +109,6 @@ MkCurveDeviation::Result MkCurveDeviation::ellipse(double widthMm, const QVector
     const QPointF centre = box.center();
     const double a = box.width() / 2;
     const double b = box.height() / 2;
-    auto onEllipse = [&](double t) { return centre + QPointF(a * std::cos(t), b * std::sin(t)); };
     auto distance = [&](int, const QPointF &p) { return MkSentPoints::fromEllipse(p, centre, a, b); };
     Result result;
     result.mark = largest(marked, distance, &result.vertices) * micrometresPerUnit();
