@@ -489,8 +489,12 @@ int main(int argc, char **argv)
         sortRows(job.document());
     if (part("tick")) {
         tickRows(QStringLiteral("reference job"), job.document(), job.programFolder(), 10);
-        std::unique_ptr<MkShapeManager> large = copiedJob(job.document(), 16);
-        tickRows(QStringLiteral("reference job 16 times over (%1 objects)").arg(large->getShapeList().size()),
+        // Sixteen times the whole job would pass the point cap: the
+        // copies leave out the cross-hatched square.
+        std::unique_ptr<MkShapeManager> large = copiedJob(job.document(), 16, [](MkAbstractGraphicsItem *item) {
+            return item->getShapeType() != ShapeType::Rect;
+        });
+        tickRows(QStringLiteral("reference job 16 times over without its square (%1 objects)").arg(large->getShapeList().size()),
                  large.get(), job.programFolder(), 10);
     }
     std::unique_ptr<MkShapeManager> ellipses = copiedJob(job.document(), 1, [](MkAbstractGraphicsItem *item) {
