@@ -1,9 +1,11 @@
 #include "MkCurveDeviation.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkAbstractMarkDevice.h"
 #include "MkCoord.h"
 #include "MkGraphicsTextItem.h"
 #include "MkReferenceJob.h"
+#include "MkSentPoints.h"
 #include "MkRoundingParam.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
@@ -53,27 +55,42 @@ double largest(const QList<QPolygonF> &outline, const std::function<double(int, 
     return worst;
 }
 
-double segmentDistance(const QPointF &p, const QPointF &a, const QPointF &b)
+// The step (mark units per point) of a pen of this speed.
+double stepOf(double speed)
 {
-    const QPointF ab = b - a;
-    const double length2 = QPointF::dotProduct(ab, ab);
-    double t = length2 > 0 ? QPointF::dotProduct(p - a, ab) / length2 : 0.0;
-    t = qBound(0.0, t, 1.0);
-    const QPointF d = p - (a + t * ab);
-    return std::hypot(d.x(), d.y());
+    return MkCoord::getInstance()->speed2ratio(speed);
 }
 
-double polylineDistance(const QPointF &p, const QPolygonF &line)
+// The points sent for the outline at each speed, with the curves flattened
+// for that speed's step; distance gives a point's distance from the curve.
+QVector<MkCurveDeviation::Sent> sentAt(MkShapeManager &document, int object, const QVector<double> &speeds,
+                                       const std::function<double(const QPointF &)> &distance)
 {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 1; i < line.size(); ++i)
-        best = qMin(best, segmentDistance(p, line.at(i - 1), line.at(i)));
-    return line.size() == 1 ? std::hypot(p.x() - line.first().x(), p.y() - line.first().y()) : best;
+    QVector<MkCurveDeviation::Sent> result;
+    for (double speed : speeds) {
+        const double step = stepOf(speed);
+        document.setCurveTolerance(MkAbstractMarkDevice::curveToleranceFor(step));
+        const QList<QPolygonF> outline = document.getShapeLines().objects.value(object).outline;
+        MkCurveDeviation::Sent sent;
+        sent.speed = speed;
+        sent.stepUm = step * micrometresPerUnit();
+        for (const QPolygonF &polygon : outline)
+            sent.vertices += polygon.size();
+        const QVector<QPointF> points = MkSentPoints::ofOutline(outline, float(step), 0);
+        sent.points = points.size();
+        double worst = 0;
+        for (const QPointF &p : points)
+            worst = qMax(worst, distance(p));
+        sent.farthestUm = worst * micrometresPerUnit();
+        result.append(sent);
+    }
+    document.setCurveTolerance(0);
+    return result;
 }
 
 } // namespace
 
-MkCurveDeviation::Result MkCurveDeviation::ellipse(double widthMm)
+MkCurveDeviation::Result MkCurveDeviation::ellipse(double widthMm, const QVector<double> &speeds)
 {
     MkShapeManager document;
     document.setScale(float(markScale()), float(markScale()));
@@ -92,43 +109,15 @@ MkCurveDeviation::Result MkCurveDeviation::ellipse(double widthMm)
     const QPointF centre = box.center();
     const double a = box.width() / 2;
     const double b = box.height() / 2;
-    auto onEllipse = [&](double t) { return centre + QPointF(a * std::cos(t), b * std::sin(t)); };
-    auto distance = [&](int, const QPointF &p) {
-        // Nearest parameter: a coarse scan, then a narrowing search.
-        const int samples = 720;
-        double best = 0;
-        double bestDistance = std::numeric_limits<double>::max();
-        for (int i = 0; i < samples; ++i) {
-            const double t = 2 * M_PI * i / samples;
-            const QPointF d = onEllipse(t) - p;
-            const double length = std::hypot(d.x(), d.y());
-            if (length < bestDistance) {
-                bestDistance = length;
-                best = t;
-            }
-        }
-        double low = best - 2 * M_PI / samples;
-        double high = best + 2 * M_PI / samples;
-        for (int i = 0; i < 60; ++i) {
-            const double m1 = low + (high - low) / 3;
-            const double m2 = high - (high - low) / 3;
-            const QPointF d1 = onEllipse(m1) - p;
-            const QPointF d2 = onEllipse(m2) - p;
-            if (std::hypot(d1.x(), d1.y()) < std::hypot(d2.x(), d2.y()))
-                high = m2;
-            else
-                low = m1;
-        }
-        const QPointF d = onEllipse((low + high) / 2) - p;
-        return std::hypot(d.x(), d.y());
-    };
+    auto distance = [&](int, const QPointF &p) { return MkSentPoints::fromEllipse(p, centre, a, b); };
     Result result;
     result.mark = largest(marked, distance, &result.vertices) * micrometresPerUnit();
     result.canvas = largest(canvas, distance) * micrometresPerUnit();
+    result.sent = sentAt(document, 0, speeds, [&](const QPointF &p) { return distance(0, p); });
     return result;
 }
 
-MkCurveDeviation::Result MkCurveDeviation::arcText()
+MkCurveDeviation::Result MkCurveDeviation::arcText(const QVector<double> &speeds)
 {
     MkShapeManager document;
     document.setScale(float(markScale()), float(markScale()));
@@ -155,8 +144,10 @@ MkCurveDeviation::Result MkCurveDeviation::arcText()
     Result result;
     if (curves.size() != marked.size() || curves.size() != canvas.size())
         return result;
-    auto distance = [&](int subpath, const QPointF &p) { return polylineDistance(p, curves.at(subpath)); };
+    auto distance = [&](int subpath, const QPointF &p) { return MkSentPoints::fromPolylines(p, {curves.at(subpath)}); };
     result.mark = largest(marked, distance, &result.vertices) * micrometresPerUnit();
     result.canvas = largest(canvas, distance) * micrometresPerUnit();
+    // A sent point belongs to no subpath of its own: the nearest curve counts.
+    result.sent = sentAt(document, 0, speeds, [&](const QPointF &p) { return MkSentPoints::fromPolylines(p, curves); });
     return result;
 }

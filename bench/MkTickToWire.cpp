@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -144,6 +145,87 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
     // Dropping the device ends its link.
     delete device;
 
+    QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
+    controllerThread.quit();
+    controllerThread.wait();
+    return ok;
+}
+
+bool MkTickToWire::sendWhole(MkShapeManager *document, const QString &programFolder, int packSleep, int limitMs,
+                             Sending *sending, QString *error)
+{
+    QThread controllerThread;
+    auto *controller = new MkFakeController;
+    controller->setMarkDuration(1);
+    controller->moveToThread(&controllerThread);
+    controllerThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(controller, [&]() { listening = controller->listen(); }, Qt::BlockingQueuedConnection);
+    const quint16 port = controller->port();
+
+    std::atomic<qint64> lastPayload{0};
+    std::atomic<int> frames{0};
+    std::atomic<quint64> points{0};
+    std::atomic<bool> done{false};
+    QObject::connect(controller, &MkFakeController::payloadReceived, controller,
+                     [&](const QByteArray &payload) {
+                         lastPayload = Clock::now().time_since_epoch().count();
+                         ++frames;
+                         if (payload.startsWith(QByteArray::fromHex("8001")))
+                             points += quint64(payload.size() - 2) / 4;
+                         // It keeps nothing of what it received.
+                         if (frames % 256 == 0)
+                             controller->clearRecords();
+                     },
+                     Qt::DirectConnection);
+    QObject::connect(controller, &MkFakeController::markDoneSent, controller, [&](quint32) { done = true; },
+                     Qt::DirectConnection);
+
+    bool ok = listening;
+    if (!ok)
+        *error = QStringLiteral("the fake controller does not listen");
+    QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
+    if (ok && config.open(QIODevice::WriteOnly)) {
+        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=%2")
+                         .arg(port).arg(packSleep).toLatin1());
+        config.close();
+        MkLinkState::setCachedPause(0);
+    } else if (ok) {
+        ok = false;
+        *error = QStringLiteral("cannot write ipConfig.ini");
+    }
+    MkDeviceZ540Mark *device = ok ? new MkDeviceZ540Mark : nullptr;
+    if (ok && !waitFor([device]() { return device->isLinkUp(); }, 5000)) {
+        *error = QStringLiteral("the link did not connect");
+        ok = false;
+    }
+    if (ok) {
+        device->setShapeManager(document);
+        auto linkCpu = [device]() {
+            double seconds = 0;
+            QMetaObject::invokeMethod(device->link(), [&seconds]() {
+                timespec t{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+                seconds = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+            }, Qt::BlockingQueuedConnection);
+            return seconds;
+        };
+        const double cpuBefore = linkCpu();
+        const int framesBefore = frames;
+        points = 0;
+        const Clock::time_point start = Clock::now();
+        device->triggerMark();
+        sending->whole = waitFor([&]() { return done.load(); }, limitMs);
+        if (!sending->whole)
+            device->stopMark();
+        sending->seconds = std::chrono::duration<double>(Clock::time_point(Clock::duration(lastPayload.load())) - start).count();
+        sending->frames = frames - framesBefore;
+        sending->points = points;
+        waitFor([device]() { return device->link()->queuedFrames() == 0; }, 60000);
+        if (sending->frames > 0)
+            sending->linkCpuUs = (linkCpu() - cpuBefore) * 1e6 / sending->frames;
+    }
+    delete device;
     QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
     controllerThread.quit();
     controllerThread.wait();

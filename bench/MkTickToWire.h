@@ -23,6 +23,20 @@ public:
     // each frame (ms) written to ipConfig.ini.
     static bool measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
                         QList<Result> *results, QString *error);
+    struct Sending
+    {
+        double seconds = -1;       // from the mark request to the last frame at the controller
+        quint64 points = 0;        // received by the controller
+        int frames = 0;
+        double linkCpuUs = -1;     // CPU time of the link's thread per frame
+        bool whole = false;        // false: stopped at the time limit
+    };
+    // The link's real rate: one whole mark with the pause packSleep (ms)
+    // after each frame, timed to the last frame the controller receives; a
+    // mark still sending after limitMs is stopped and *sending tells how
+    // far it came.
+    static bool sendWhole(MkShapeManager *document, const QString &programFolder, int packSleep, int limitMs,
+                          Sending *sending, QString *error);
     // One whole mark through the controller listening on port (in another
     // process, so that only the program's memory counts), to its mark done.
     // *points receives the points marked.

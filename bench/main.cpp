@@ -12,7 +12,9 @@
 // the true ones, and the editor with 10,000 items.
 // With MK_BENCH_OBJECTS set it also lists the mark objects of the job.
 
+#include "MkAbstractGraphicsItem.h"
 #include "MkAbstractMarkDevice.h"
+#include "MkGraphicsScene.h"
 #include "MkCurveDeviation.h"
 #include "MkEditorBench.h"
 #include "MkFakeController.h"
@@ -27,6 +29,8 @@
 #include "MkTickToWire.h"
 
 #include <QApplication>
+#include <QDataStream>
+#include <QGraphicsItem>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +44,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -264,6 +270,104 @@ void printTable()
                     row.met ? "yes" : "no");
 }
 
+// The job's items copies times over, each copy moved a little, in a
+// document of its own; keep picks the items taken (all when null).
+std::unique_ptr<MkShapeManager> copiedJob(MkShapeManager *job, int copies,
+                                          const std::function<bool(MkAbstractGraphicsItem *)> &keep = nullptr)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        job->save(out);
+    }
+    auto document = std::make_unique<MkShapeManager>();
+    QSet<QGraphicsItem *> placed;
+    for (int copy = 0; copy < copies; ++copy) {
+        QDataStream in(bytes);
+        document->load(in);
+        const QList<QGraphicsItem *> items = document->scene()->items();
+        for (QGraphicsItem *item : items) {
+            auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+            if (!graphicsItem || placed.contains(item))
+                continue;
+            if (keep && !keep(graphicsItem)) {
+                document->scene()->removeItem(item);
+                delete item;
+                continue;
+            }
+            item->moveBy(copy * 0.7, copy * 0.5);
+            placed.insert(item);
+        }
+    }
+    return document;
+}
+
+void sortRows(MkShapeManager *job)
+{
+    QStringList figures;
+    double largest = -1;
+    int objects = 0;
+    for (int copies : {1, 4, 16}) {
+        std::unique_ptr<MkShapeManager> document = copiedJob(job, copies);
+        const MkMarkGraph graph = document->getShapeLines();
+        QVector<double> ms;
+        for (int run = 0; run < 7; ++run) {
+            MkMarkGraph sorted = graph;
+            sorted.objects.detach();
+            const Clock::time_point start = Clock::now();
+            MkPointSort::getInstance()->markGraphSort(sorted);
+            ms.append(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        figures << QStringLiteral("%1 ms for %2").arg(median(ms), 0, 'f', 2).arg(graph.objects.size());
+        largest = median(ms);
+        objects = graph.objects.size();
+    }
+    addRow(QStringLiteral("point sort, left to right, the reference job 1, 4 and 16 times over"),
+           figures.join(QStringLiteral(" / ")), QStringLiteral("<= 10 ms for %1 objects").arg(objects), largest <= 10);
+}
+
+void sendRows(const QString &name, MkShapeManager *document, const QString &folder, int limitMs)
+{
+    for (int pause : {2, 0}) {
+        MkTickToWire::Sending sending;
+        QString error;
+        // With the factory pause the reference job sends for minutes: its
+        // rate is taken over the first limitMs.
+        if (!MkTickToWire::sendWhole(document, folder, pause, limitMs, &sending, &error)) {
+            std::fprintf(stderr, "sending: %s\n", qPrintable(error));
+            continue;
+        }
+        const double rate = sending.points / sending.seconds;
+        QString figure = QStringLiteral("%1 points/s, %2 frames/s; %3 s to the last frame for %4 s of marking")
+                                 .arg(rate, 0, 'f', 0).arg(sending.frames / sending.seconds, 0, 'f', 0)
+                                 .arg(sending.seconds, 0, 'f', 2).arg(sending.points * SecondsPerPoint, 0, 'f', 2);
+        if (!sending.whole)
+            figure = QStringLiteral("%1 points/s, %2 frames/s over the first %3 s (%4 of the job sent)")
+                             .arg(rate, 0, 'f', 0).arg(sending.frames / sending.seconds, 0, 'f', 0)
+                             .arg(sending.seconds, 0, 'f', 1).arg(sending.points * SecondsPerPoint, 0, 'f', 1);
+        figure += QStringLiteral("; link CPU %1 us per frame").arg(sending.linkCpuUs, 0, 'f', 1);
+        if (pause == 0)
+            addRow(QStringLiteral("%1: the link's rate with no pause after each frame").arg(name), figure,
+                   QStringLiteral(">= 100000 points/s, <= 20 us CPU per frame"),
+                   rate >= 100000 && sending.linkCpuUs <= 20);
+        else
+            addRow(QStringLiteral("%1: the link's rate with the factory pause of 2 ms after each frame").arg(name), figure,
+                   QStringLiteral("(the controller marks 100000 points/s)"), true);
+    }
+}
+
+// Marking time of a job: every point it sends, dwells included, at 10 us.
+double markingSeconds(MkShapeManager *document, double curveTolerance)
+{
+    MkAbstractMarkDevice device;
+    device.setShapeManager(document);
+    document->setCurveTolerance(curveTolerance);
+    MkMarkGraph graph = document->getShapeLines();
+    device.buildGraph(&graph);
+    document->setCurveTolerance(0);
+    return device.pointsBuilt() * SecondsPerPoint;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -338,8 +442,8 @@ int main(int argc, char **argv)
                         object.outline.size(), object.fillLines.size());
     }
 
-    // MK_BENCH_PART picks one part of the table (chain, tick, label, memory,
-    // curves, editor) and skips the stages.
+    // MK_BENCH_PART picks one part of the table (chain, sort, tick, label,
+    // memory, curves, link, editor) and skips the stages.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -381,8 +485,35 @@ int main(int argc, char **argv)
                QStringLiteral(">= 500 million/s"), s_points / median(packingCpu) >= 500e6);
     }
 
-    if (part("tick"))
+    if (part("sort"))
+        sortRows(job.document());
+    if (part("tick")) {
         tickRows(QStringLiteral("reference job"), job.document(), job.programFolder(), 10);
+        // Sixteen times the whole job would pass the point cap: the
+        // copies leave out the cross-hatched square.
+        std::unique_ptr<MkShapeManager> large = copiedJob(job.document(), 16, [](MkAbstractGraphicsItem *item) {
+            return item->getShapeType() != ShapeType::Rect;
+        });
+        tickRows(QStringLiteral("reference job 16 times over without its square (%1 objects)").arg(large->getShapeList().size()),
+                 large.get(), job.programFolder(), 10);
+    }
+    std::unique_ptr<MkShapeManager> ellipses = copiedJob(job.document(), 1, [](MkAbstractGraphicsItem *item) {
+        return item->getShapeType() == ShapeType::Ellipse;
+    });
+    if (part("curves")) {
+        MkAbstractMarkDevice ellipseDevice;
+        ellipseDevice.setShapeManager(ellipses.get());
+        const double fine = markingSeconds(ellipses.get(), 0);
+        const double forStep = markingSeconds(ellipses.get(), ellipseDevice.curveTolerance());
+        addRow(QStringLiteral("500 ellipses of 2 x 1.5 mm at 2000 mm/s: marking time (points sent, dwells included)"),
+               QStringLiteral("%1 s (flattened to 4 um as before: %2 s; with the canvas's polygons, before the fine curves: 1.23 s)").arg(forStep, 0, 'f', 2)
+                       .arg(fine, 0, 'f', 2),
+               QStringLiteral("<= 1.23 s"), forStep <= 1.23);
+    }
+    if (part("link")) {
+        sendRows(QStringLiteral("reference job"), job.document(), job.programFolder(), 20000);
+        sendRows(QStringLiteral("500 ellipses"), ellipses.get(), job.programFolder(), 90000);
+    }
 
     MkProductionLabel label;
     if (!label.build()) {
@@ -430,21 +561,28 @@ int main(int argc, char **argv)
         }
     }
 
-    for (double width : {1.0, 10.0, 100.0}) {
-        if (!part("curves"))
-            break;
-        const MkCurveDeviation::Result result = MkCurveDeviation::ellipse(width);
-        addRow(QStringLiteral("ellipse %1 x %2 mm: farthest point of the marked outline from the ellipse").arg(width).arg(width / 2),
-               QStringLiteral("%1 um (%2 vertices; the canvas's polygon: %3 um)").arg(result.mark, 0, 'f', 2).arg(result.vertices)
-                       .arg(result.canvas, 0, 'f', 1),
-               QStringLiteral("<= 5 um"), result.mark >= 0 && result.mark <= 5);
-    }
     if (part("curves")) {
-        const MkCurveDeviation::Result result = MkCurveDeviation::arcText();
-        addRow(QStringLiteral("arc text (TrueType, 10 mm): farthest point of the marked outline from the glyphs"),
-               QStringLiteral("%1 um (%2 vertices; the canvas's polygon: %3 um)").arg(result.mark, 0, 'f', 2).arg(result.vertices)
-                       .arg(result.canvas, 0, 'f', 1),
-               QStringLiteral("<= 5 um"), result.mark >= 0 && result.mark <= 5);
+        // The points the controller receives, after the pen's step grid.
+        const QVector<double> speeds{500, 2000, 5000};
+        auto sentRow = [](const QString &what, const MkCurveDeviation::Result &result) {
+            QStringList figures, steps, vertices;
+            bool met = !result.sent.isEmpty();
+            for (const MkCurveDeviation::Sent &sent : result.sent) {
+                figures << QString::number(sent.farthestUm, 'f', 1);
+                steps << QString::number(sent.stepUm, 'f', 0);
+                vertices << QString::number(sent.vertices);
+                met = met && sent.farthestUm >= 0 && sent.farthestUm <= sent.stepUm;
+            }
+            addRow(QStringLiteral("%1: farthest sent point from the curve at 500 / 2000 / 5000 mm/s").arg(what),
+                   QStringLiteral("%1 um (steps %2 um; %3 vertices; before the step grid, flattened to 4 um: %4 um, %5 vertices)")
+                           .arg(figures.join(QStringLiteral(" / ")), steps.join(QStringLiteral(" / ")),
+                                vertices.join(QStringLiteral(" / ")))
+                           .arg(result.mark, 0, 'f', 1).arg(result.vertices),
+                   QStringLiteral("<= 1 step"), met);
+        };
+        for (double width : {1.0, 10.0, 100.0})
+            sentRow(QStringLiteral("ellipse %1 x %2 mm").arg(width).arg(width / 2), MkCurveDeviation::ellipse(width, speeds));
+        sentRow(QStringLiteral("arc text (TrueType, 10 mm)"), MkCurveDeviation::arcText(speeds));
     }
 
     if (part("editor")) {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <QTimer>
 
 
@@ -101,6 +102,7 @@ void MkAbstractMarkDevice::startMark()
         // Each device takes the scale it needs: another one may have marked
         // the same document since.
         manager->setScale(markScale(), markScale());
+        manager->setCurveTolerance(curveTolerance());
         graph = manager->getSelectedShapeList().isEmpty() ? manager->getShapeLines()
                                                            : manager->getSelectedShapeLines();
         // The graph painted every item that changed: what cannot be built shows now.
@@ -682,6 +684,32 @@ float MkAbstractMarkDevice::penSpeedRatio(int pen) const
     if (mode == PreviewMode)
         speed = MkSettingsManager::getInstance()->getFlyParam()->getRedRunSpeed();
     return float(coord->speed2ratio(qMax(MinSpeed, speed)));
+}
+
+double MkAbstractMarkDevice::curveToleranceFor(double step)
+{
+    return step / 2;
+}
+
+double MkAbstractMarkDevice::curveTolerance() const
+{
+    if (!manager)
+        return 0;
+    QVector<MkShapeBase *> shapes = manager->getSelectedShapeList();
+    if (shapes.isEmpty())
+        shapes = manager->getShapeList();
+    double finest = 0;
+    QSet<int> pens;
+    for (const MkShapeBase *shape : qAsConst(shapes)) {
+        const int pen = shape->getPenId();
+        if (pens.contains(pen))
+            continue;
+        pens.insert(pen);
+        const double step = penSpeedRatio(pen);
+        if (finest == 0 || step < finest)
+            finest = step;
+    }
+    return curveToleranceFor(finest);
 }
 
 void MkAbstractMarkDevice::buildGraph(MkMarkGraph *graph)

@@ -196,6 +196,13 @@ public:
 
     // Mark units per step for the pen's speed (at least MinSpeed).
     float penSpeedRatio(int pen) const;
+    // How far (mark units) the mark graph may flatten curves for a pen of
+    // this step: every point is truncated to the step grid, so a finer
+    // polygon only adds vertices, and a dwell at each.
+    static double curveToleranceFor(double step);
+    // That of the finest step among the pens of the job (the selected
+    // items, else all); 0 without a document.
+    double curveTolerance() const;
     // Builds the graph's paths into the building list in the calling thread;
     // a graph of more than PointCap points builds nothing.
     void buildGraph(MkMarkGraph *graph);

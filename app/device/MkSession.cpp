@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
 #include <QSaveFile>
@@ -18,6 +20,9 @@
 #include <winsock2.h>
 #else
 #include <sys/socket.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <linux/sockios.h>
@@ -119,7 +124,47 @@ QString MkSession::configPath()
 
 int MkSession::readPackSleep()
 {
-    return MkLinkConfig::read(configPath()).packSleep;
+    // With a pause of 0 this runs after every frame: the file is parsed
+    // again only when its path, size or time changed, which gives the pause
+    // that parsing it would.
+    struct Read
+    {
+        QString path;
+        qint64 size = -1;
+        qint64 modified = 0;
+        bool known = false;
+        int packSleep = 0;
+    };
+    static QMutex mutex;
+    static Read last;
+    const QString path = configPath();
+    qint64 size = -1;
+    qint64 modified = 0;
+    bool known = false;
+#ifdef Q_OS_UNIX
+    // The file's own time in nanoseconds; QFileInfo would convert it to
+    // local time at every frame.
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        size = qint64(info.st_size);
+        modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        known = true;
+    }
+#else
+    const QFileInfo info(path);
+    size = info.size();
+    modified = info.lastModified().toMSecsSinceEpoch();
+    known = info.exists();
+#endif
+    QMutexLocker lock(&mutex);
+    if (!known || !last.known || path != last.path || size != last.size || modified != last.modified) {
+        last.path = path;
+        last.size = size;
+        last.modified = modified;
+        last.known = known;
+        last.packSleep = MkLinkConfig::read(path).packSleep;
+    }
+    return last.packSleep;
 }
 
 namespace {

@@ -57,7 +57,7 @@ public:
     // built-in copy when the file cannot be written.
     static QString configPath();
     // The "packSleep" pause of ipConfig.ini in milliseconds (0 when missing
-    // or out of range).
+    // or out of range); the file is parsed again only once it changed.
     static int readPackSleep();
 
     // Cuts every complete reply out of buffer: 02 AA, a 16-bit little-endian

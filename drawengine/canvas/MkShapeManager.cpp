@@ -299,9 +299,7 @@ void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *sh
     const MkFillParam fill = shape->getFillParam();
     QList<QPolygonF> outline;
     if (fill.isEnableBorder) {
-        // Curves reach the mark within MarkTolerance millimetres.
-        const double unitsPerMm = qAbs(double(scaleX)) * MkCoord::getInstance()->mm2pix(1.0);
-        outline = shape->markOutline(toMark, MarkTolerance * unitsPerMm);
+        outline = shape->markOutline(toMark, curveTolerance());
     }
     QVector<QLineF> fillLines;
     if (fill.fillType != static_cast<int>(FillType::None)) {
@@ -316,6 +314,18 @@ void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *sh
     out.bounds = bounds;
 }
 
+void MkShapeManager::setCurveTolerance(double markUnits)
+{
+    markCurveTolerance = markUnits > 0 ? markUnits : 0;
+}
+
+double MkShapeManager::curveTolerance() const
+{
+    if (markCurveTolerance > 0)
+        return markCurveTolerance;
+    return MarkTolerance * qAbs(double(scaleX)) * MkCoord::getInstance()->mm2pix(1.0);
+}
+
 QRectF MkShapeManager::markBounds(MkAbstractGraphicsItem *item) const
 {
     QRectF box = item->boundingRect();
@@ -328,7 +338,10 @@ QRectF MkShapeManager::markBounds(MkAbstractGraphicsItem *item) const
 MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool whole)
 {
     MkMarkGraph graph;
-    QHash<const MkShapeBase *, MarkCacheEntry> kept;
+    graph.objects.reserve(items.size());
+    // Entries are updated where they stand, so that a repeat mark allocates
+    // nothing for an unchanged item; those of items gone are dropped after.
+    ++markGeneration;
     // What a shape's outline and hatch depend on besides the shape.
     const QTransform mm2pix = MkCoord::getInstance()->getMm2pixTransform();
     const int sort = int(MkPointSort::getInstance()->getShapeMarkSort());
@@ -338,34 +351,46 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
         if (!shape)
             continue;
         MkMarkObject object;
-        auto cached = markCache.constFind(shape);
+        auto cached = markCache.find(shape);
         // A dirty shape is checked first: reading the bounds would paint it.
-        const bool unchanged = cached != markCache.constEnd() && !shape->isUpdate()
+        const bool unchanged = cached != markCache.end() && !shape->isUpdate()
                 && cached->revision == shape->revision() && cached->pos == graphicsItem->pos()
                 && cached->scaleX == scaleX && cached->scaleY == scaleY && cached->mm2pix == mm2pix
-                && cached->sort == sort && cached->object.bounds == markBounds(graphicsItem);
-        MarkCacheEntry entry;
+                && cached->sort == sort && cached->tolerance == markCurveTolerance
+                && cached->object.bounds == markBounds(graphicsItem);
         if (unchanged) {
-            entry = *cached;
-            object = entry.object;
+            cached->generation = markGeneration;
+            object = cached->object;
             // The pen is no part of the outline: a new one marks nothing dirty.
             object.penId = shape->getPenId();
         } else {
             genMarkObject(graphicsItem, shape, object);
+            MarkCacheEntry entry;
             entry.revision = shape->revision();
             entry.pos = graphicsItem->pos();
             entry.scaleX = scaleX;
             entry.scaleY = scaleY;
             entry.mm2pix = mm2pix;
             entry.sort = sort;
+            entry.tolerance = markCurveTolerance;
+            entry.generation = markGeneration;
             entry.object = object;
+            if (cached != markCache.end())
+                *cached = entry;
+            else
+                markCache.insert(shape, entry);
         }
-        (whole ? kept : markCache).insert(shape, entry);
         graph.bounds |= object.bounds;
         graph.objects.append(object);
     }
-    if (whole)
-        markCache.swap(kept);
+    if (whole) {
+        for (auto it = markCache.begin(); it != markCache.end();) {
+            if (it->generation != markGeneration)
+                it = markCache.erase(it);
+            else
+                ++it;
+        }
+    }
     MkPointSort::getInstance()->markGraphSort(graph);
     return graph;
 }

@@ -30,8 +30,8 @@ class MKDRAWENGINELIB_EXPORT MkShapeManager : public QObject
     Q_OBJECT
 
 public:
-    // How far (mm) a marked outline may lie from the curves it follows;
-    // the galvo steps by 2 µm.
+    // How far (mm) a marked outline may lie from the curves it follows
+    // while no curve tolerance is set; the galvo steps by 2 µm.
     static constexpr double MarkTolerance = 0.004;
 
     explicit MkShapeManager(QObject *parent = nullptr);
@@ -43,6 +43,12 @@ public:
     // Scene pixels to mark units.
     QPair<float, float> getScale() const;
     void setScale(float sx, float sy);
+
+    // How far (mark units) a marked outline may lie from the curves it
+    // follows: the marking device sets it from the steps of its pens, as
+    // no finer polygon reaches the galvo. 0 gives MarkTolerance.
+    void setCurveTolerance(double markUnits);
+    double curveTolerance() const;
 
     // The id the next created shape receives.
     int getIdCounter() const;
@@ -91,6 +97,9 @@ private:
         float scaleY = 0.0f;
         QTransform mm2pix;
         int sort = -1;
+        double tolerance = 0;
+        // The graph that last took the entry.
+        quint64 generation = 0;
         MkMarkObject object;
     };
 
@@ -105,6 +114,8 @@ private:
     bool checkOnly = false;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+    double markCurveTolerance = 0;
+    quint64 markGeneration = 0;
     QHash<const MkShapeBase *, MarkCacheEntry> markCache;
 };
 

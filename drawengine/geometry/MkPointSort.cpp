@@ -1,5 +1,7 @@
 #include "MkPointSort.h"
 
+#include "MkNearestStartIndex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -86,9 +88,117 @@ MkMarkGraph &MkPointSort::sort(MkMarkGraph &graph, DistanceFunction distance, QP
 {
     if (!distance)
         return graph;
+    MkNearestStartIndex::Metric metric;
+    if (distance == &MkPointSort::pointSub)
+        metric = MkNearestStartIndex::Chebyshev;
+    else if (distance == &MkPointSort::xDistance)
+        metric = MkNearestStartIndex::AlongX;
+    else if (distance == &MkPointSort::yDistance)
+        metric = MkNearestStartIndex::AlongY;
+    else
+        return scanSort(graph, distance, start);
 
-    // Greedy nearest-first order, worked out on indices so that no object
-    // is moved more than once.
+    // The greedy nearest-first order: each pass takes the object whose
+    // start lies nearest the end of the one before, the earlier one on a
+    // tie. Objects without an outline are passed over; one whose first
+    // polygon is empty ends every pass's search where it stands. The
+    // storage is kept from sort to sort, so a repeat mark touches no fresh
+    // memory here.
+    struct Scratch
+    {
+        MkNearestStartIndex index;
+        std::vector<QPointF> starts;
+        std::vector<int> numbers;
+        std::vector<int> barriers;
+        // Where each object ends, so that the passes read no object again,
+        // and whether it ends the order (its outline or last polygon empty).
+        std::vector<QPointF> ends;
+        std::vector<char> endsOrder;
+        std::vector<char> taken;
+        std::vector<int> order;
+    };
+    static thread_local Scratch scratch;
+    QVector<MkMarkObject> &objects = graph.objects;
+    const int count = objects.size();
+    scratch.starts.clear();
+    scratch.numbers.clear();
+    scratch.barriers.clear();
+    std::vector<QPointF> &ends = scratch.ends;
+    ends.assign(size_t(count), QPointF());
+    std::vector<char> &endsOrder = scratch.endsOrder;
+    endsOrder.assign(size_t(count), 1);
+    for (int i = 0; i < count; ++i) {
+        const QList<QPolygonF> &outline = objects.at(i).outline;
+        if (outline.isEmpty())
+            continue;
+        if (!outline.last().isEmpty()) {
+            ends[size_t(i)] = outline.last().first();
+            endsOrder[size_t(i)] = 0;
+        }
+        if (outline.first().isEmpty()) {
+            scratch.barriers.push_back(i);
+        } else {
+            scratch.starts.push_back(outline.first().first());
+            scratch.numbers.push_back(i);
+        }
+    }
+    MkNearestStartIndex &index = scratch.index;
+    index.reset(metric, scratch.starts, scratch.numbers);
+    std::vector<char> &taken = scratch.taken;
+    taken.assign(size_t(count), 0);
+    std::vector<int> &order = scratch.order;
+    order.clear();
+    int first = 0;
+    size_t barrier = 0;
+    while (int(order.size()) < count) {
+        while (taken[size_t(first)])
+            ++first;
+        while (barrier < scratch.barriers.size() && taken[size_t(scratch.barriers[barrier])])
+            ++barrier;
+        const int limit = barrier < scratch.barriers.size() ? scratch.barriers[barrier] : count;
+        int pick = index.nearest(start, limit, 999999999999999.0);
+        if (pick < 0)
+            pick = first;
+        taken[size_t(pick)] = 1;
+        index.remove(pick);
+        order.push_back(pick);
+        if (endsOrder[size_t(pick)]) {
+            for (int i = first; i < count; ++i) {
+                if (!taken[size_t(i)])
+                    order.push_back(i);
+            }
+            break;
+        }
+        start = ends[size_t(pick)];
+    }
+
+    // Objects move into their places in cycles, in the graph's own vector.
+    MkMarkObject *data = objects.data();
+    std::vector<char> &placed = taken;
+    placed.assign(size_t(count), 0);
+    for (int i = 0; i < count; ++i) {
+        if (placed[size_t(i)])
+            continue;
+        // Slot j receives the object at order[j].
+        MkMarkObject held = std::move(data[i]);
+        int j = i;
+        while (true) {
+            placed[size_t(j)] = 1;
+            const int from = order[size_t(j)];
+            if (from == i) {
+                data[j] = std::move(held);
+                break;
+            }
+            data[j] = std::move(data[from]);
+            j = from;
+        }
+    }
+    return graph;
+}
+
+MkMarkGraph &MkPointSort::scanSort(MkMarkGraph &graph, DistanceFunction distance, QPointF start)
+{
+    // Any other distance: a scan of every remaining object on each pass.
     QVector<MkMarkObject> objects = std::move(graph.objects);
     std::vector<int> remaining(size_t(objects.size()));
     for (int i = 0; i < objects.size(); ++i)

@@ -49,6 +49,7 @@ public:
 
     // Greedy nearest-first ordering from start; objects without an outline
     // follow the others in their own order.
+    // For the three distances above it costs O(n log n).
     static MkMarkGraph &sort(MkMarkGraph &graph, DistanceFunction distance, QPointF start);
 
 protected:
@@ -56,6 +57,8 @@ protected:
     virtual ~MkPointSort();
 
 private:
+    static MkMarkGraph &scanSort(MkMarkGraph &graph, DistanceFunction distance, QPointF start);
+
     MkPointSort(const MkPointSort &) = delete;
     MkPointSort &operator=(const MkPointSort &) = delete;
 

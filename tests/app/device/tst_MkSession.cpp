@@ -41,6 +41,7 @@ private slots:
 
     void factoryConfigIsWrittenWhenMissing();
     void existingConfigIsReadAndKept();
+    void pauseIsReadAgainOnceTheFileChanged();
     void missingKeysReadAsEmpty();
     void unwritableFolderReadsTheBuiltInCopy();
 
@@ -99,6 +100,31 @@ void tst_MkSession::existingConfigIsReadAndKept()
     QFile file(dir->filePath("ipConfig.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), custom);
+}
+
+// Read after every frame while it is 0, the pause is parsed again only when
+// the file changed: in size or in time alone, the new pause counts at once.
+void tst_MkSession::pauseIsReadAgainOnceTheFileChanged()
+{
+    const QString path = dir->filePath("ipConfig.ini");
+    writeFile(path, "[opt]\npackSleep=0\n");
+    QCOMPARE(MkSession::readPackSleep(), 0);
+    QCOMPARE(MkSession::readPackSleep(), 0);
+
+    writeFile(path, "[opt]\npackSleep=15\n");
+    QCOMPARE(MkSession::readPackSleep(), 15);
+
+    // The same size: only the time tells.
+    const QDateTime before = QFileInfo(path).lastModified();
+    writeFile(path, "[opt]\npackSleep=16\n");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(MkSession::readPackSleep(), 16);
+
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(MkSession::readPackSleep(), 2);
 }
 
 void tst_MkSession::missingKeysReadAsEmpty()

@@ -8,7 +8,9 @@
 #include "MkPathCounts.h"
 #include "MkPixmap.h"
 #include "MkProgramFolder.h"
+#include "MkEllipseItemFactory.h"
 #include "MkRectItemFactory.h"
+#include "MkSentPoints.h"
 #include "MkSendJob.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
@@ -48,6 +50,9 @@ private slots:
     void repeatMarkBuildsTheFirstObjectAgainOnlyWhenItChanged();
     void imagePointsAreMarkedWithTheDocument();
     void objectBuiltInPartsSendsTheSameJob();
+    void curvesAreFlattenedForTheFinestPenOfTheJob();
+    void sentPointsOfACurveFlattenedForTheStep_data();
+    void sentPointsOfACurveFlattenedForTheStep();
 
 private:
     static MkPenParam pen(int runSpeed, int cornerDelay);
@@ -574,6 +579,83 @@ void tst_MkPathGeneration::objectBuiltInPartsSendsTheSameJob()
     MkSendJob held(parts, false, stepOf);
     QCOMPARE(held.frameCount(), reference.frameCount());
     QCOMPARE(payloads(held), expected);
+}
+
+// The device has the mark graph flatten curves to half the finest step of
+// the pens its job marks with: no finer polygon reaches the galvo.
+void tst_MkPathGeneration::curvesAreFlattenedForTheFinestPenOfTheJob()
+{
+    MkGraphicsItemFactory::regist("Ellipse", MkEllipseItemFactory::getInstance());
+    MkPenMap *pens = MkSettingsManager::getInstance()->getPens();
+    (*pens)[2] = pen(2000, 0);
+    (*pens)[3] = pen(500, 0);
+    MkShapeManager manager;
+    MkAbstractMarkDevice device;
+    QCOMPARE(device.curveTolerance(), 0.0);
+    device.setShapeManager(&manager);
+    MkAbstractGraphicsItem *fast = manager.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 5));
+    fast->setPenId(2);
+    QCOMPARE(device.curveTolerance(), 10.0 / 2);
+    MkAbstractGraphicsItem *slow = manager.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 5));
+    slow->setPenId(3);
+    QCOMPARE(device.curveTolerance(), 2.5 / 2);
+    // A selection is the job.
+    fast->setSelected(true);
+    QCOMPARE(device.curveTolerance(), 10.0 / 2);
+
+    device.startMark();
+    QCOMPARE(manager.curveTolerance(), 10.0 / 2);
+}
+
+void tst_MkPathGeneration::sentPointsOfACurveFlattenedForTheStep_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::newRow("500 mm/s") << 500;
+    QTest::newRow("5000 mm/s") << 5000;
+}
+
+// A 10 x 5 mm ellipse flattened for its pen's step is sent about as close to
+// the true ellipse as one flattened eight times finer, with fewer vertices
+// (and so fewer dwells). Each sent point lies within (sqrt 2 + 1) steps and sqrt 2
+// mark units of it: truncating a vertex to the step grid moves it less than
+// a step on each axis, the chord lies within half a step, the raster within
+// half a step, and the packet truncates each coordinate by less than a unit.
+void tst_MkPathGeneration::sentPointsOfACurveFlattenedForTheStep()
+{
+    QFETCH(int, speed);
+    MkGraphicsItemFactory::regist("Ellipse", MkEllipseItemFactory::getInstance());
+    const double scale = MkCoord::getInstance()->screen2mark();
+    const double unitsPerMm = scale * MkCoord::getInstance()->mm2pix(1.0);
+    MkShapeManager manager;
+    manager.setScale(float(scale), float(scale));
+    MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 5));
+    const QRectF box = item->sceneBoundingRect();
+    item->scale(10 * MkCoord::getInstance()->mm2pix(1.0) / box.width(), 5 * MkCoord::getInstance()->mm2pix(1.0) / box.height());
+    item->setPos(item->pos() - item->sceneBoundingRect().center());
+    const double a = 5 * unitsPerMm;
+    const double b = 2.5 * unitsPerMm;
+
+    const double step = MkCoord::getInstance()->speed2ratio(speed);
+    auto farthest = [&](double tolerance, int *vertices) {
+        manager.setCurveTolerance(tolerance);
+        const QList<QPolygonF> outline = manager.getShapeLines().objects.value(0).outline;
+        *vertices = 0;
+        for (const QPolygonF &polygon : outline)
+            *vertices += polygon.size();
+        double worst = 0;
+        for (const QPointF &p : MkSentPoints::ofOutline(outline, float(step), 0))
+            worst = qMax(worst, MkSentPoints::fromEllipse(p, QPointF(0, 0), a, b));
+        return worst;
+    };
+    int fineVertices = 0;
+    int coarseVertices = 0;
+    const double fine = farthest(MkAbstractMarkDevice::curveToleranceFor(step) / 8, &fineVertices);
+    const double coarse = farthest(MkAbstractMarkDevice::curveToleranceFor(step), &coarseVertices);
+    const QString figures = QStringLiteral("%1 / %2 mark units, %3 / %4 vertices, step %5")
+                                    .arg(coarse).arg(fine).arg(coarseVertices).arg(fineVertices).arg(step);
+    QVERIFY2(coarse <= (std::sqrt(2.0) + 1) * step + std::sqrt(2.0), qPrintable(figures));
+    QVERIFY2(coarse <= fine + step / 2, qPrintable(figures));
+    QVERIFY2(coarseVertices < fineVertices, qPrintable(figures));
 }
 
 QTEST_MAIN(tst_MkPathGeneration)

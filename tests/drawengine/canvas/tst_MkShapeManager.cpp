@@ -86,6 +86,7 @@ private slots:
     void markGraphMapsOutlineToMarkUnits();
     void markGraphFollowsCurvesWithinTolerance_data();
     void markGraphFollowsCurvesWithinTolerance();
+    void markGraphKeepsStraightLinesAtAnyTolerance();
     void markGraphFollowsBorderAndFill_data();
     void markGraphFollowsBorderAndFill();
     void markGraphCarriesPensAndBounds();
@@ -620,25 +621,34 @@ void tst_MkShapeManager::markGraphMapsOutlineToMarkUnits()
 void tst_MkShapeManager::markGraphFollowsCurvesWithinTolerance_data()
 {
     QTest::addColumn<double>("diameter");
-    QTest::newRow("2 mm circle") << 2.0;
-    QTest::newRow("100 mm circle") << 100.0;
+    QTest::addColumn<double>("toleranceMm");  // 0: none set
+    QTest::newRow("2 mm circle") << 2.0 << 0.0;
+    QTest::newRow("100 mm circle") << 100.0 << 0.0;
+    QTest::newRow("2 mm circle, 10 um") << 2.0 << 0.010;
+    QTest::newRow("100 mm circle, 25 um") << 100.0 << 0.025;
 }
 
 // Every vertex and chord midpoint of a circle's marked outline lies within
 // the tolerance of the true circle (the canvas's own polygon of the 100 mm
-// circle does not), in the subpaths of the canvas polygon.
+// circle does not), in the subpaths of the canvas polygon. A tolerance the
+// device sets is used as it is: the polygon is no finer than it needs.
 void tst_MkShapeManager::markGraphFollowsCurvesWithinTolerance()
 {
     QFETCH(double, diameter);
+    QFETCH(double, toleranceMm);
     MkShapeManager manager;
     const double pixPerMm = MkCoord::getInstance()->mm2pix(1.0);
     MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));
     const QRectF now = item->sceneBoundingRect();
     item->scale(diameter * pixPerMm / now.width(), diameter * pixPerMm / now.height());
-    const MkMarkGraph graph = manager.getShapeLines();
-    const QList<QPolygonF> &outline = graph.objects.value(0).outline;
     const float scale = manager.getScale().first;
     const double unitsPerMm = scale * pixPerMm;
+    const int defaultVertices = manager.getShapeLines().objects.value(0).outline.value(0).size();
+    manager.setCurveTolerance(toleranceMm * unitsPerMm);
+    const double tolerance = toleranceMm > 0 ? toleranceMm : MkShapeManager::MarkTolerance;
+    QCOMPARE(manager.curveTolerance(), tolerance * unitsPerMm);
+    const MkMarkGraph graph = manager.getShapeLines();
+    const QList<QPolygonF> &outline = graph.objects.value(0).outline;
     const QList<QPolygonF> canvas = item->getShapeBase()->getLines().toSubpathPolygons(
             QTransform::fromTranslate(item->pos().x(), item->pos().y()) * QTransform::fromScale(scale, scale));
     QCOMPARE(outline.size(), canvas.size());
@@ -659,10 +669,31 @@ void tst_MkShapeManager::markGraphFollowsCurvesWithinTolerance()
         }
         return worst;
     };
-    QVERIFY2(farthest(outline) <= MkShapeManager::MarkTolerance,
-             qPrintable(QString::number(farthest(outline) * 1000) + " um"));
+    QVERIFY2(farthest(outline) <= tolerance, qPrintable(QString::number(farthest(outline) * 1000) + " um"));
+    if (toleranceMm > 0) {
+        QVERIFY2(farthest(outline) > tolerance / 4, qPrintable(QString::number(farthest(outline) * 1000) + " um"));
+        QVERIFY(outline.value(0).size() < defaultVertices);
+    }
     if (diameter > 10)
         QVERIFY(farthest(canvas) > 0.005);
+}
+
+// Straight outlines and hatch lines do not depend on the curve tolerance.
+void tst_MkShapeManager::markGraphKeepsStraightLinesAtAnyTolerance()
+{
+    MkShapeManager manager;
+    MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+    MkFillParam fill;
+    fill.fillType = int(FillType::Line);
+    fill.spac = 0.5;
+    item->setFillParam(fill);
+    const MkMarkObject before = manager.getShapeLines().objects.value(0);
+    manager.setCurveTolerance(50);
+    const MkMarkObject after = manager.getShapeLines().objects.value(0);
+    QCOMPARE(after.outline, before.outline);
+    QCOMPARE(after.fillLines, before.fillLines);
+    manager.setCurveTolerance(-1);
+    QCOMPARE(manager.curveTolerance(), manager.getScale().first * MkCoord::getInstance()->mm2pix(MkShapeManager::MarkTolerance));
 }
 
 void tst_MkShapeManager::markGraphFollowsBorderAndFill_data()

@@ -1,6 +1,9 @@
 #include "MkPointSort.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,81 @@ QList<int> penOrder(const MkMarkGraph &graph)
     for (const MkMarkObject &object : graph.objects)
         pens << object.penId;
     return pens;
+}
+
+// The greedy order as first written: on each pass a scan of every remaining
+// object. The indexed sort must give exactly its order.
+QList<int> scannedOrder(MkMarkGraph graph, MkPointSort::DistanceFunction distance, QPointF start)
+{
+    QVector<MkMarkObject> &objects = graph.objects;
+    std::vector<int> remaining;
+    for (int i = 0; i < objects.size(); ++i)
+        remaining.push_back(i);
+    QList<int> order;
+    while (!remaining.empty()) {
+        double best = 999999999999999.0;
+        size_t pick = 0;
+        for (size_t i = 0; i < remaining.size(); ++i) {
+            const MkMarkObject &candidate = objects.at(remaining[i]);
+            if (candidate.outline.isEmpty())
+                continue;
+            if (candidate.outline.first().isEmpty())
+                break;
+            const double d = distance(start, candidate.outline.first().first());
+            if (d < best) {
+                best = d;
+                pick = i;
+            }
+        }
+        const int picked = remaining[pick];
+        remaining.erase(remaining.begin() + std::ptrdiff_t(pick));
+        const MkMarkObject &object = objects.at(picked);
+        order << objects.at(picked).penId;
+        if (object.outline.isEmpty() || object.outline.last().isEmpty()) {
+            for (int rest : remaining)
+                order << objects.at(rest).penId;
+            break;
+        }
+        start = object.outline.last().first();
+    }
+    return order;
+}
+
+// A random job: objects numbered by their pen id, starts on a coarse grid
+// (many ties) or anywhere, and now and then an object without outline, with
+// an empty first or last polygon, or with several polygons.
+MkMarkGraph randomJob(QRandomGenerator &random, int count, double grid, int oddOneIn)
+{
+    auto coordinate = [&]() {
+        const double v = random.bounded(60000.0) - 30000.0;
+        return grid > 0 ? std::round(v / grid) * grid : v;
+    };
+    MkMarkGraph graph;
+    for (int i = 0; i < count; ++i) {
+        MkMarkObject object;
+        object.penId = i;
+        const int polygons = 1 + int(random.bounded(3));
+        for (int p = 0; p < polygons; ++p)
+            object.outline << QPolygonF(QVector<QPointF>{ QPointF(coordinate(), coordinate()), QPointF(coordinate(), coordinate()) });
+        if (oddOneIn > 0 && random.bounded(oddOneIn) == 0) {
+            switch (random.bounded(4)) {
+            case 0:
+                object.outline.clear();
+                break;
+            case 1:
+                object.outline.first() = QPolygonF();
+                break;
+            case 2:
+                object.outline.last() = QPolygonF();
+                break;
+            default:
+                object.outline.first().first() = QPointF(qQNaN(), qQNaN());
+                break;
+            }
+        }
+        graph.objects << object;
+    }
+    return graph;
 }
 
 } // namespace
@@ -123,6 +201,48 @@ private slots:
         QVERIFY(!MkPointSort::check(empty));
         MkPointSort::getInstance()->markGraphSort(empty);
         QVERIFY(empty.objects.isEmpty());
+    }
+
+    void givesTheOrderOfTheScanOnRandomJobs_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("grid");
+        QTest::addColumn<int>("oddOneIn");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("small, anywhere") << 12 << 0.0 << 0 << 1;
+        QTest::newRow("large, anywhere") << 2000 << 0.0 << 0 << 2;
+        QTest::newRow("coarse grid, many ties") << 1500 << 5000.0 << 0 << 3;
+        QTest::newRow("all on one spot") << 300 << 1e9 << 0 << 4;
+        QTest::newRow("odd objects now and then") << 1500 << 100.0 << 40 << 5;
+        QTest::newRow("odd objects often") << 400 << 1000.0 << 4 << 6;
+        QTest::newRow("fine grid, odd objects") << 3000 << 1.0 << 200 << 7;
+    }
+
+    void givesTheOrderOfTheScanOnRandomJobs()
+    {
+        QFETCH(int, count);
+        QFETCH(double, grid);
+        QFETCH(int, oddOneIn);
+        QFETCH(int, seed);
+        QRandomGenerator random{quint32(seed)};
+        for (int round = 0; round < 4; ++round) {
+            const MkMarkGraph job = randomJob(random, count, grid, oddOneIn);
+            const struct
+            {
+                MkPointSort::DistanceFunction distance;
+                QPointF start;
+            } cases[] = { { &MkPointSort::pointSub, QPointF(30000, 30000) },
+                          { &MkPointSort::xDistance, QPointF(-30000, 0) },
+                          { &MkPointSort::xDistance, QPointF(30000, 0) },
+                          { &MkPointSort::yDistance, QPointF(0, -30000) },
+                          { &MkPointSort::yDistance, QPointF(0, 30000) },
+                          { &MkPointSort::xDistance, QPointF(qQNaN(), 0) } };
+            for (const auto &c : cases) {
+                MkMarkGraph graph = job;
+                MkPointSort::sort(graph, c.distance, c.start);
+                QCOMPARE(penOrder(graph), scannedOrder(job, c.distance, c.start));
+            }
+        }
     }
 
     void distances()
