@@ -2,6 +2,7 @@
 
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 
 #include <QDataStream>
 #include <QXmlStreamReader>
@@ -191,7 +192,7 @@ bool writeSystemFile(QIODevice &device, const QSettings::SettingsMap &map)
     QDataStream stream(&device);
     stream.setVersion(QDataStream::Qt_5_9);
     stream << map;
-    if (stream.status() != QDataStream::Ok) {
+    if (stream.status() != QDataStream::Ok || !MkSafeFile::flush(device)) {
         qCWarning(lcMk) << "cannot write the System file";
         return false;
     }

@@ -3,12 +3,12 @@
 #include "MkClock.h"
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTimer>
@@ -108,12 +108,11 @@ QString MkSession::configPath()
         return factory.fileName();
     }
     const QByteArray content = factory.readAll();
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit()) {
+    if (MkSafeFile::write(path, content)) {
         qCInfo(lcMk) << "factory ipConfig.ini written to" << path;
         return path;
     }
-    qCWarning(lcMk) << "cannot write" << path << file.errorString() << "- reading the built-in copy";
+    qCWarning(lcMk) << "reading the built-in ipConfig.ini";
     return factory.fileName();
 }
 

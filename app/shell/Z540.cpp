@@ -2,12 +2,14 @@
 #include "ui_Z540.h"
 
 #include "MkAbstractMarkDevice.h"
+#include "MkAccountType.h"
 #include "MkClock.h"
 #include "MkGraphicsDocument.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkMarkDeviceMap.h"
 #include "MkOperatorNotice.h"
+#include "MkPermissionTable.h"
 #include "MkPowerShow.h"
 #include "MkSettingsManager.h"
 #include "MkTranslations.h"
@@ -308,7 +310,25 @@ void Z540::applyCurrentPermissions()
 
 MkPermissionMap::Map Z540::permissionMap() const
 {
-    return MkPermissionMap::build();
+    const QString column = MkPermissionMap::currentColumn();
+    MkPermissionMap::Map map = MkPermissionMap::build(column);
+    if (map.isEmpty() || map.firstKey().size() != map.first().size() || map.firstKey().isEmpty())
+        return map;
+    // A function the System file does not list yet (it was written before
+    // the function came) gets its factory right: administrators only.
+    QStringList keys = map.firstKey();
+    QVariantList values = map.first();
+    const QString factory =
+        column == MkAccountType::column(MkAccountType::Administrator) ? QStringLiteral("1") : QStringLiteral("0");
+    for (const QString &id : MkPermissionTable::allFunctionIds()) {
+        if (!keys.contains(id)) {
+            keys.append(id);
+            values.append(factory);
+        }
+    }
+    map.clear();
+    map.insert(keys, values);
+    return map;
 }
 
 void Z540::applyPermissions(const MkPermissionMap::Map &map)

@@ -789,6 +789,10 @@
 <context>
     <name>MkWidgetPermissionSet</name>
     <message>
+        <source>Import Font</source>
+        <translation>导入字体</translation>
+    </message>
+    <message>
         <source>MkWidgetPermissionSet</source>
         <translation>用户与权限</translation>
     </message>
