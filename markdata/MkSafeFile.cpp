@@ -118,8 +118,11 @@ bool MkSafeFile::flush(QIODevice &device)
     return true;
 }
 
-bool MkSafeFile::write(const QString &target, const QByteArray &content, QString *error, Access access)
+bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *error, Access access)
 {
+    // A link stays a link: the file it leads to is replaced.
+    const QString resolved = QFileInfo(path).isSymLink() ? QFileInfo(path).canonicalFilePath() : QString();
+    const QString target = resolved.isEmpty() ? path : resolved;
     const QFileInfo info(target);
     const QString folderPath = info.absolutePath();
     QDir folder(folderPath);

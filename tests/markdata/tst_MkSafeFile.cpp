@@ -63,6 +63,16 @@ private slots:
         QCOMPARE(entries(), QStringList{"job.sld"});
     }
 
+    void aLinkKeepsLeadingToTheFileItNames()
+    {
+        QVERIFY(QDir(folder->path()).mkdir("etc"));
+        QVERIFY(put(path("etc/interfaces"), "old"));
+        QVERIFY(QFile::link(path("etc/interfaces"), path("interfaces")));
+        QVERIFY(MkSafeFile::write(path("interfaces"), "new"));
+        QVERIFY(QFileInfo(path("interfaces")).isSymLink());
+        QCOMPARE(content(path("etc/interfaces")), QByteArray("new"));
+    }
+
     // Failures anywhere on the way keep the old file exactly and leave no
     // temporary file; the reason reaches the caller and the log.
     void failuresKeepTheOldFile_data()
