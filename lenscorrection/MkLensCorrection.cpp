@@ -1,10 +1,10 @@
 #include "MkLensCorrection.h"
 
 #include "MkLogging.h"
+#include "MkSafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cmath>
@@ -306,18 +306,9 @@ bool MkLensCorrection::writeFile(const QString &path)
         qToLittleEndian<quint32>(bits, data + n * 4);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_errorString = QStringLiteral("Cannot write lens correction file \"%1\": %2")
-                            .arg(path, file.errorString());
-        qCWarning(lcMk) << m_errorString;
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_errorString = QStringLiteral("Cannot write lens correction file \"%1\": %2")
-                            .arg(path, file.errorString());
-        qCWarning(lcMk) << m_errorString;
-        file.cancelWriting();
+    QString reason;
+    if (!MkSafeFile::write(path, bytes, &reason)) {
+        m_errorString = QStringLiteral("Cannot write lens correction file \"%1\": %2").arg(path, reason);
         return false;
     }
     m_errorString.clear();

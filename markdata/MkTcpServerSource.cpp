@@ -6,10 +6,11 @@
 #include "MkTextEncoding.h"
 
 #include <QDataStream>
-
-#include <memory>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 MK_LOGGING_CATEGORY(MkTcpServerSource)
 
@@ -20,6 +21,15 @@ MkDeviceRegistry<int> &s_tcpSources()
         [](MkIOSource *source) { static_cast<MkTcpServerSource *>(source)->initTcpServer(); });
     return *registry;
 }
+
+int &idleTimeoutMs()
+{
+    static int ms = MkTcpServerSource::defaultIdleTimeoutMs;
+    return ms;
+}
+
+// Refusals are logged at most once in this many milliseconds.
+const qint64 refusalLogIntervalMs = 60 * 1000;
 
 int validPort(int port)
 {
@@ -214,6 +224,16 @@ QList<int> MkTcpServerSource::getUsedPorts() const
     return m_usedPorts;
 }
 
+int MkTcpServerSource::clientCount() const
+{
+    return m_clients;
+}
+
+void MkTcpServerSource::setIdleTimeout(int ms)
+{
+    idleTimeoutMs() = ms;
+}
+
 bool MkTcpServerSource::listen()
 {
     m_server = new QTcpServer;
@@ -222,8 +242,16 @@ bool MkTcpServerSource::listen()
         m_errorString = m_server->errorString();
         return false;
     }
+    m_clients = 0;
     m_server->setMaxPendingConnections(1);
     QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { newClientConnect(); });
+    // Out of descriptors the listener pauses; it tries again a second later
+    // instead of waking the event loop at once.
+    QObject::connect(m_server, &QTcpServer::acceptError, m_server, [server = m_server](QAbstractSocket::SocketError) {
+        qCWarning(lcMk) << "cannot accept on port" << server->serverPort() << server->errorString();
+        server->pauseAccepting();
+        QTimer::singleShot(1000, server, [server] { server->resumeAccepting(); });
+    });
     qCInfo(lcMk) << "init tcpServer:" << m_server->serverPort();
     return true;
 }
@@ -250,16 +278,39 @@ void MkTcpServerSource::newClientConnect()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
+        if (m_clients >= maxClients) {
+            refuse(socket);
+            continue;
+        }
+        ++m_clients;
+        QObject::connect(socket, &QObject::destroyed, m_server, [this] { --m_clients; });
         m_lastClient = socket;
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->start(idleTimeoutMs());
+        QObject::connect(idle, &QTimer::timeout, socket, [socket] {
+            qCInfo(lcMk) << "closing silent client" << socket->peerAddress().toString();
+            socket->abort();
+        });
         // Each client's bytes are cut on their own.
         auto cutter = std::make_shared<MkFrameCutter>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                         [this, socket, cutter] { socketReadData(socket, *cutter); });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket] {
-            socket->disconnectFromHost();
-            socket->deleteLater();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, idle, cutter] {
+            idle->start();
+            socketReadData(socket, *cutter);
         });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
+}
+
+void MkTcpServerSource::refuse(QTcpSocket *socket)
+{
+    if (!m_refusalLogged.isValid() || m_refusalLogged.elapsed() >= refusalLogIntervalMs) {
+        m_refusalLogged.start();
+        qCWarning(lcMk) << "port" << m_server->serverPort() << "already serves" << maxClients
+                        << "clients: refused" << socket->peerAddress().toString();
+    }
+    socket->abort();
+    socket->deleteLater();
 }
 
 void MkTcpServerSource::socketReadData(QTcpSocket *socket, MkFrameCutter &cutter)

@@ -3,6 +3,7 @@
 
 #include "MkNetWorkSource.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
@@ -10,10 +11,15 @@ class QTcpServer;
 class QTcpSocket;
 
 // A device source listening on a TCP port; each connected host sends lines.
-// Sources listening on the same port share the listener.
+// Sources listening on the same port share the listener. It serves at most
+// maxClients hosts at a time: a further one is closed at once. A host silent
+// for the idle time-out is closed.
 class MKMARKDATAMANAGER_EXPORT MkTcpServerSource : public MkNetWorkSource
 {
 public:
+    static const int maxClients = 8;
+    static const int defaultIdleTimeoutMs = 10 * 60 * 1000;
+
     MkTcpServerSource();
     explicit MkTcpServerSource(const int &port);
     // A copy shares the listener of the source it copies.
@@ -50,11 +56,18 @@ public:
     // The port the listener is bound to; 0 when not listening.
     int listeningPort() const;
     QList<int> getUsedPorts() const;
+    // The hosts connected now.
+    int clientCount() const;
+
+    // How long a client may stay silent (tests shorten it); applies to
+    // clients connecting afterwards.
+    static void setIdleTimeout(int ms);
 
 private:
     bool listen();
     void dropListener();
     void newClientConnect();
+    void refuse(QTcpSocket *socket);
     void socketReadData(QTcpSocket *socket, MkFrameCutter &cutter);
     void writeData(QTcpSocket *socket, const QString &text);
 
@@ -62,6 +75,8 @@ private:
     QList<int> m_usedPorts;
     QTcpServer *m_server = nullptr;
     QPointer<QTcpSocket> m_lastClient;
+    int m_clients = 0;
+    QElapsedTimer m_refusalLogged;
 };
 
 #endif // MKTCPSERVERSOURCE_H

@@ -2,9 +2,9 @@
 
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 MK_LOGGING_CATEGORY(MkTemplateFile)
 
@@ -12,8 +12,8 @@ QString MkTemplateFile::ensure(const QString &fileName, const QString &factoryRe
 {
     const QString path = MkProgramFolder::filePath(fileName);
     if (!QFile::exists(path)) {
-        if (QFile::copy(factoryResource, path)) {
-            QFile::setPermissions(path, QFile::ReadUser | QFile::WriteUser);
+        QFile factory(factoryResource);
+        if (factory.open(QIODevice::ReadOnly) && MkSafeFile::write(path, factory.readAll(), nullptr, MkSafeFile::OwnerOnly)) {
             qCInfo(lcMk) << "template file restored from factory copy:" << path;
         } else {
             qCWarning(lcMk) << "cannot restore template file" << path;
@@ -53,15 +53,5 @@ bool MkTemplateFile::replaceDamaged(const QString &path, const QString &factoryR
 
 bool MkTemplateFile::write(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcMk) << "cannot write template file" << path << file.errorString();
-        return false;
-    }
-    file.write(content);
-    if (!file.commit()) {
-        qCWarning(lcMk) << "cannot write template file" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return MkSafeFile::write(path, content);
 }

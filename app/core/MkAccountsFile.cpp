@@ -4,6 +4,7 @@
 #include "MkAccountType.h"
 #include "MkFactoryDefaults.h"
 #include "MkLogging.h"
+#include "MkOwnerOnlyIni.h"
 #include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
 
@@ -18,13 +19,13 @@ QString MkAccountsFile::filePath()
 
 QString MkAccountsFile::currentLogin()
 {
-    const QSettings settings(filePath(), QSettings::IniFormat);
+    const QSettings settings(filePath(), MkOwnerOnlyIni::format());
     return settings.value(QStringLiteral("Login/CurrentLogin")).toString();
 }
 
 QStringList MkAccountsFile::accountNames()
 {
-    QSettings settings(filePath(), QSettings::IniFormat);
+    QSettings settings(filePath(), MkOwnerOnlyIni::format());
     settings.beginGroup(QStringLiteral("AccountGroup"));
     return settings.childKeys();
 }
@@ -33,7 +34,7 @@ QString MkAccountsFile::accountType(const QString &name)
 {
     if (!MkAccountName::isValid(name))
         return QString();
-    const QSettings settings(filePath(), QSettings::IniFormat);
+    const QSettings settings(filePath(), MkOwnerOnlyIni::format());
     return settings.value(name + QStringLiteral("/AccountType")).toString();
 }
 
@@ -44,7 +45,7 @@ bool MkAccountsFile::isAdministrator(const QString &name)
 
 bool MkAccountsFile::writeFirstAccount(bool makeCurrent)
 {
-    QSettings settings(filePath(), QSettings::IniFormat);
+    QSettings settings(filePath(), MkOwnerOnlyIni::format());
     settings.beginGroup(QStringLiteral("AccountGroup"));
     const bool hasAccounts = !settings.childKeys().isEmpty();
     settings.endGroup();

@@ -79,6 +79,11 @@ QString MkFactoryDefaults::fontFolder()
     return value(QStringLiteral("FileManager/FontFolder"), QStringLiteral("/usr/lib/fonts/"));
 }
 
+QString MkFactoryDefaults::removableDrives()
+{
+    return value(QStringLiteral("FileManager/RemovableDrives"), QStringLiteral("/media"));
+}
+
 QString MkFactoryDefaults::crashNoticeProgram()
 {
     return value(QStringLiteral("Crash/NoticeProgram"), MkProgramFolder::filePath(QStringLiteral("z540-crashnotice")));

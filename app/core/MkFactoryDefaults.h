@@ -25,6 +25,8 @@ public:
     static QString systemPartition();
     static QString systemPartitionCode();
     static QString fontFolder();
+    // The folder removable drives are mounted in.
+    static QString removableDrives();
     // The program that shows the notice after a crash ("Crash/NoticeProgram",
     // "z540-crashnotice" in the program folder).
     static QString crashNoticeProgram();

@@ -2,6 +2,7 @@
 
 #include "MkFactoryDefaults.h"
 #include "MkLogging.h"
+#include "MkSafeFile.h"
 
 #include <QDate>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 
 MK_LOGGING_CATEGORY(MkLinuxService)
@@ -230,9 +230,9 @@ bool MkLinuxService::setNetwork(QString ip, QString mask, QString gateway)
     const QString target = MkFactoryDefaults::networkInterfacesFile();
     if (!QFileInfo::exists(target))
         return fail(tr("The network configuration file %1 does not exist.").arg(target));
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(configuration.toLatin1()) < 0 || !file.commit())
-        return fail(tr("The network configuration file %1 could not be written: %2").arg(target, file.errorString()));
+    QString reason;
+    if (!MkSafeFile::write(target, configuration.toLatin1(), &reason))
+        return fail(tr("The network configuration file %1 could not be written: %2").arg(target, reason));
 
     qCDebug(lcMk) << "startttttttttttt";
     Command restart = command(MkFactoryDefaults::networkRestartProgram(), {QStringLiteral("restart")});

@@ -2,10 +2,10 @@
 
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 #include "MkStartupProgress.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 MK_LOGGING_CATEGORY(MkParamRangeManager)
@@ -21,13 +21,7 @@ bool writeFactoryRangeFile(const QString &path)
         qCWarning(lcMk) << "factory Range.xml missing from the resources";
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(factory.readAll()) < 0 || !file.commit()) {
-        qCWarning(lcMk) << "cannot write" << path << file.errorString();
-        return false;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadUser | QFileDevice::WriteUser);
-    return true;
+    return MkSafeFile::write(path, factory.readAll(), nullptr, MkSafeFile::OwnerOnly);
 }
 
 QString clampDecimal(const QString &text)

@@ -3,6 +3,7 @@
 #include "MkAccountName.h"
 #include "MkAccountType.h"
 #include "MkAccountsFile.h"
+#include "MkOwnerOnlyIni.h"
 #include "MkSystemFile.h"
 #include "MkTextEncoding.h"
 
@@ -31,7 +32,7 @@ QString decodeType(const QString &stored)
 
 QString MkPermissionMap::currentColumn()
 {
-    const QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+    const QSettings accounts(MkAccountsFile::filePath(), MkOwnerOnlyIni::format());
     const QString name = accounts.value(QStringLiteral("Login/CurrentLogin")).toString();
     if (!MkAccountName::isValid(name))
         return MkAccountType::columnOf(QString());

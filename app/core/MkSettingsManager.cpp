@@ -5,11 +5,11 @@
 #include "MkLogging.h"
 #include "MkOperatorNotice.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 MK_LOGGING_CATEGORY(MkSettingsManager)
 
@@ -186,18 +186,16 @@ MkSettingsManager::SaveStatus MkSettingsManager::save()
         MkOperatorNotice::post(tr("The settings were not saved: the user name cannot name a file."));
         return saveStatus = SaveFailed;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcMk) << "cannot write" << path << file.errorString();
-        MkOperatorNotice::post(tr("The settings were not saved: %1.").arg(file.errorString()));
-        return saveStatus = SaveFailed;
-    }
-    QDataStream stream(&file);
+    QByteArray content;
+    QDataStream stream(&content, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_5_9);
     write(stream);
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
-        qCWarning(lcMk) << "cannot write" << path << file.errorString();
-        MkOperatorNotice::post(tr("The settings were not saved: %1.").arg(file.errorString()));
+    QString reason;
+    if (stream.status() != QDataStream::Ok)
+        reason = tr("the settings could not be written to memory");
+    if (!reason.isEmpty() || !MkSafeFile::write(path, content, &reason, MkSafeFile::OwnerOnly)) {
+        qCWarning(lcMk) << "settings not saved:" << reason;
+        MkOperatorNotice::post(tr("The settings were not saved: %1.").arg(reason));
         return saveStatus = SaveFailed;
     }
     return saveStatus = Saved;

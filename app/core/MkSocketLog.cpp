@@ -6,6 +6,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
@@ -64,13 +66,22 @@ QByteArray MkSocketLog::json(const Msg &msg)
 void MkSocketLog::startServer()
 {
     MkLogMag::markPipelineThread();
+    // The WebSocket server only does the handshakes; the connections come
+    // from a listener of our own, so that they are counted from the start.
     server = new QWebSocketServer(QStringLiteral("Chat Server"), QWebSocketServer::NonSecureMode);
-    if (!server->listen(QHostAddress::Any, port)) {
-        qCWarning(lcMk) << "web socket port" << port << "not available:" << server->errorString();
+    listener = new QTcpServer;
+    if (!listener->listen(QHostAddress::Any, port)) {
+        qCWarning(lcMk) << "web socket port" << port << "not available:" << listener->errorString();
         return;
     }
-    listeningPort = server->serverPort();
-    qCDebug(lcMk) << "web socket port:" << server->serverPort();
+    listeningPort = listener->serverPort();
+    qCDebug(lcMk) << "web socket port:" << listener->serverPort();
+    connect(listener, &QTcpServer::newConnection, this, &MkSocketLog::acceptConnections, Qt::DirectConnection);
+    connect(listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        qCWarning(lcMk) << "cannot accept a log client:" << listener->errorString();
+        listener->pauseAccepting();
+        QTimer::singleShot(1000, listener, [this] { listener->resumeAccepting(); });
+    });
     connect(server, &QWebSocketServer::newConnection, this, &MkSocketLog::acceptClients, Qt::DirectConnection);
 }
 
@@ -84,20 +95,56 @@ void MkSocketLog::stopServer()
     }
     clients.clear();
     connectedClients = 0;
+    // Connections still in their handshake are its children.
+    handshaking.clear();
+    delete listener;
+    listener = nullptr;
     delete server;
     server = nullptr;
     listeningPort = 0;
 }
 
+void MkSocketLog::acceptConnections()
+{
+    while (QTcpSocket *socket = listener->nextPendingConnection()) {
+        if (connections >= maxClients) {
+            qCWarning(lcMk) << "log client refused, already" << connections << "connections";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++connections;
+        connect(socket, &QObject::destroyed, this, [this] {
+            --connections;
+            handshaking.removeAll(nullptr);
+        }, Qt::DirectConnection);
+        // A handshake is a few hundred bytes: whatever else arrives waits in
+        // the system's buffer, not in ours.
+        socket->setReadBufferSize(16 * 1024);
+        handshaking.append(socket);
+        QTimer::singleShot(handshakeTimeoutMs, socket, [this, socket] {
+            if (handshaking.removeAll(socket) > 0) {
+                qCInfo(lcMk) << "log client" << socket->peerAddress().toString() << "sent no handshake; dropped";
+                socket->abort();
+            }
+        });
+        server->handleConnection(socket);
+    }
+}
+
 void MkSocketLog::acceptClients()
 {
     while (QWebSocket *client = server->nextPendingConnection()) {
-        if (clients.size() >= maxClients) {
-            qCWarning(lcMk) << "log client refused, already" << clients.size() << "clients";
-            connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
-            QTimer::singleShot(5000, client, &QWebSocket::abort);
-            client->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many clients"));
-            continue;
+        // Clients are only written to; what they send is cut off small.
+        client->setMaxAllowedIncomingFrameSize(maxIncomingBytes);
+        client->setMaxAllowedIncomingMessageSize(maxIncomingBytes);
+        // Its connection has done its handshake.
+        for (int i = 0; i < handshaking.size(); ++i) {
+            const QTcpSocket *socket = handshaking.at(i);
+            if (socket && socket->peerPort() == client->peerPort() && socket->peerAddress() == client->peerAddress()) {
+                handshaking.removeAt(i);
+                break;
+            }
         }
         clients.append(client);
         connectedClients = clients.size();

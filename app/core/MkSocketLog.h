@@ -5,9 +5,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <atomic>
 
+class QTcpServer;
+class QTcpSocket;
 class QThread;
 class QWebSocket;
 class QWebSocketServer;
@@ -17,6 +20,10 @@ class QWebSocketServer;
 // in order of connection. Nothing is replayed to a client that joins late.
 // Server, clients and sending all live in the sink's own thread. Anyone on
 // the network can read the stream: nothing secret is ever logged.
+// It holds at most maxClients connections, those still in their opening
+// handshake included: a further one is closed at once, a handshake not done
+// within handshakeTimeoutMs is dropped, and a client that sends a frame or
+// message larger than maxIncomingBytes is closed (nothing it sends is read).
 class MkSocketLog : public QObject, public MkLog
 {
     Q_OBJECT
@@ -25,6 +32,8 @@ public:
     static const int maxClients = 16;
     // A client that falls this far behind is dropped.
     static const qint64 maxUnsentBytes = 4 * 1024 * 1024;
+    static const int maxIncomingBytes = 1024;
+    static const int handshakeTimeoutMs = 10 * 1000;
 
     // The port is a setting (MkFactoryDefaults::logSocketPort); 0 takes any free port.
     explicit MkSocketLog(quint16 port);
@@ -47,10 +56,15 @@ private slots:
 private:
     void startServer();
     void stopServer();
+    void acceptConnections();
     void acceptClients();
     void dropClient(QWebSocket *client);
 
+    QTcpServer *listener = nullptr;
     QWebSocketServer *server = nullptr;
+    int connections = 0;
+    // Connections whose opening handshake is not done yet.
+    QList<QPointer<QTcpSocket>> handshaking;
     QList<QWebSocket *> clients;
     QThread *thread;
     const quint16 port;

@@ -3,6 +3,7 @@
 #include "MkLogging.h"
 #include "MkOperatorNotice.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -234,7 +235,7 @@ bool writeSystemFile(QIODevice &device, const QSettings::SettingsMap &map)
     QDataStream stream(&device);
     stream.setVersion(QDataStream::Qt_5_9);
     stream << map;
-    if (stream.status() != QDataStream::Ok) {
+    if (stream.status() != QDataStream::Ok || !MkSafeFile::flush(device)) {
         qCWarning(lcMk) << "cannot write the System file";
         return false;
     }

@@ -4,6 +4,7 @@
 #include "MkLinkConfig.h"
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
@@ -113,12 +115,11 @@ QString MkSession::configPath()
         return factory.fileName();
     }
     const QByteArray content = factory.readAll();
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit()) {
+    if (MkSafeFile::write(path, content)) {
         qCInfo(lcMk) << "factory ipConfig.ini written to" << path;
         return path;
     }
-    qCWarning(lcMk) << "cannot write" << path << file.errorString() << "- reading the built-in copy";
+    qCWarning(lcMk) << "reading the built-in ipConfig.ini";
     return factory.fileName();
 }
 

@@ -8,56 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 MK_LOGGING_CATEGORY(MkDocumentFile)
 
 namespace {
-MkDocumentFile::Io &io()
-{
-    static MkDocumentFile::Io installed;
-    return installed;
-}
-
 bool fail(QString *error, const QString &reason)
 {
     if (error)
         *error = reason;
     return false;
-}
-
-// Forces the file's bytes to the disk.
-bool syncFile(QFile &file)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    Q_UNUSED(file)
-    return true;
-#endif
-}
-
-// Makes a rename in the folder durable; failures only cost durability.
-void syncFolder(const QString &folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder)
-#endif
 }
 } // namespace
 
@@ -68,7 +27,7 @@ QString MkDocumentFile::withSuffix(const QString &path)
 
 void MkDocumentFile::setIo(const Io &value)
 {
-    io() = value;
+    MkSafeFile::setIo(value);
 }
 
 bool MkDocumentFile::serialise(MkShapeManager &manager, QByteArray *bytes)
@@ -91,40 +50,7 @@ bool MkDocumentFile::save(MkShapeManager &manager, const QString &target, QStrin
 
 bool MkDocumentFile::write(const QByteArray &bytes, const QString &target, QString *error)
 {
-    const QString folder = QFileInfo(target).absolutePath();
-    const QString temporary = QDir(folder).filePath(QUuid::createUuid().toString());
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(error, tr("no file can be made in %1: %2").arg(QDir::toNativeSeparators(folder), file.errorString()));
-
-    const qint64 written = io().write ? io().write(file, bytes) : file.write(bytes);
-    bool ok = written == bytes.size() && file.flush() && syncFile(file);
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
-    if (!ok) {
-        const QString reason = file.errorString();
-        QFile::remove(temporary);
-        return fail(error, tr("writing failed: %1").arg(reason));
-    }
-
-    QFile check(temporary);
-    QByteArray back;
-    if (check.open(QIODevice::ReadOnly))
-        back = io().readBack ? io().readBack(check) : check.readAll();
-    check.close();
-    if (back != bytes) {
-        QFile::remove(temporary);
-        return fail(error, tr("the written file does not read back as written"));
-    }
-
-    // rename replaces the target in one step; the old file stays until then.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temporary);
-        return fail(error, tr("%1 cannot be replaced: %2").arg(QDir::toNativeSeparators(target), reason));
-    }
-    syncFolder(folder);
-    return true;
+    return MkSafeFile::write(target, bytes, error);
 }
 
 bool MkDocumentFile::read(const QString &path, QByteArray *bytes, QString *error)

@@ -5,17 +5,14 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <functional>
+#include "MkSafeFile.h"
 
 class MkShapeManager;
-class QFile;
 
 // Mark files (.sld): exactly the shape manager's document stream, nothing
 // before or after it. A save never leaves a half-written file: the stream is
-// made in memory and checked, written to a temporary file beside the target,
-// flushed, synced, read back and compared, and only then renamed over the
-// target; on any failure the target stays as it was and the temporary file
-// goes. An open reads the file whole and checks it in a scratch document
+// made in memory and checked, then written by MkSafeFile, so that on any
+// failure the target stays as it was. An open reads the file whole and checks it in a scratch document
 // first, so that a damaged file never touches the open document.
 class MkDocumentFile
 {
@@ -34,16 +31,11 @@ public:
 
     // The document's stream in memory; false when the stream failed.
     static bool serialise(MkShapeManager &manager, QByteArray *bytes);
-    // The temporary-file write, verify and rename of save.
+    // The checked write of save.
     static bool write(const QByteArray &bytes, const QString &target, QString *error = nullptr);
 
-    // Test seam: how the temporary file is written and read back. A member
-    // left empty uses the file itself; setIo({}) restores both.
-    struct Io
-    {
-        std::function<qint64(QFile &file, const QByteArray &bytes)> write;
-        std::function<QByteArray(QFile &file)> readBack;
-    };
+    // Test seam of the write (MkSafeFile's).
+    using Io = MkSafeFile::Io;
     static void setIo(const Io &io);
 
 private:

@@ -4,13 +4,13 @@
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
-#include <QSaveFile>
 
 MK_LOGGING_CATEGORY(MkWidgetLensFile)
 
@@ -122,11 +122,9 @@ void MkWidgetLensFile::copyFile(const QString &destination, const QString &sourc
         QFile in(source);
         if (in.open(QIODevice::ReadOnly)) {
             const QByteArray content = in.readAll();
-            QSaveFile out(destination);
-            copied = in.error() == QFile::NoError && out.open(QIODevice::WriteOnly)
-                     && out.write(content) == content.size() && out.commit();
+            copied = in.error() == QFile::NoError && MkSafeFile::write(destination, content);
             if (!copied)
-                qCWarning(lcMk) << "cannot copy" << source << "to" << destination << out.errorString();
+                qCWarning(lcMk) << "cannot copy" << source << "to" << destination;
         } else {
             qCWarning(lcMk) << "cannot read" << source << in.errorString();
         }

@@ -5,8 +5,10 @@
 #include "MkAccountType.h"
 #include "MkAccountsFile.h"
 #include "MkLogging.h"
+#include "MkOwnerOnlyIni.h"
 #include "MkPasswordDigest.h"
 #include "MkPermissionTable.h"
+#include "MkSafeFile.h"
 #include "MkSettingsManager.h"
 #include "MkSystemFile.h"
 #include "MkTextEncoding.h"
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QListView>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QXmlStreamWriter>
@@ -85,12 +86,8 @@ MkWidgetPermissionSet::~MkWidgetPermissionSet()
 
 bool MkWidgetPermissionSet::writeDefaultPermissionDocument()
 {
-    QSaveFile file(MkSystemFile::path());
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcMk) << "cannot write" << file.fileName() << file.errorString();
-        return false;
-    }
-    QXmlStreamWriter xml(&file);
+    QByteArray content;
+    QXmlStreamWriter xml(&content);
     xml.setCodec("UTF-8");
     xml.setAutoFormatting(true);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
@@ -116,11 +113,7 @@ bool MkWidgetPermissionSet::writeDefaultPermissionDocument()
     xml.writeEmptyElement(QStringLiteral("Account"));
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
-        qCWarning(lcMk) << "cannot write" << file.fileName() << file.errorString();
-        return false;
-    }
-    return true;
+    return !xml.hasError() && MkSafeFile::write(MkSystemFile::path(), content);
 }
 
 void MkWidgetPermissionSet::buildPermissionTree()
@@ -143,7 +136,7 @@ void MkWidgetPermissionSet::buildPermissionTree()
 
 void MkWidgetPermissionSet::openSettingsFiles()
 {
-    accountSettings = new QSettings(MkAccountsFile::filePath(), QSettings::IniFormat);
+    accountSettings = new QSettings(MkAccountsFile::filePath(), MkOwnerOnlyIni::format());
     MkSystemFile::setAsideIfDamaged();
     if (!QFile::exists(MkSystemFile::path()))
         writeDefaultPermissionDocument();

@@ -1,6 +1,7 @@
 #include "MkFileCopyEngine.h"
 
 #include "MkClock.h"
+#include "MkFileAreas.h"
 #include "MkLogging.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,31 @@ bool isInside(const QString &path, const QString &folder)
 MkFileCopyEngine::MkFileCopyEngine(QObject *parent)
     : QObject(parent)
 {
+}
+
+void MkFileCopyEngine::setAreas(const MkFileAreas *value)
+{
+    areas = value;
+}
+
+bool MkFileCopyEngine::allowed(const QString &destination, const QString &source, int operation) const
+{
+    if (!areas)
+        return true;
+    const QString into = QFileInfo(destination).path();
+    if (!areas->mayWriteIn(into)) {
+        qCWarning(lcMk) << "nothing may be written in" << into;
+        return false;
+    }
+    if (operation == Move && !areas->mayWriteIn(QFileInfo(source).path())) {
+        qCWarning(lcMk) << "nothing may be removed from" << QFileInfo(source).path();
+        return false;
+    }
+    if (!areas->mayPaste(source)) {
+        qCWarning(lcMk) << "not pasted here:" << source;
+        return false;
+    }
+    return true;
 }
 
 QString MkFileCopyEngine::lastDestination() const
@@ -82,7 +108,9 @@ int MkFileCopyEngine::pasteItems(const QString &destinationFolder, const QString
         const QString source = sourceFolder + QLatin1Char('/') + name;
         const QString destination = destinationFolder + QLatin1Char('/') + name;
         const QFileInfo info(source);
-        if (info.isDir())
+        if (!allowed(destination, source, operation))
+            ++failed;
+        else if (info.isDir())
             failed += pasteFolder(destination, source, operation);
         else
             failed += pasteFile(destination, source, operation);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
+class MkFileAreas;
 class QFile;
 class QIODevice;
 
@@ -11,7 +12,9 @@ class QIODevice;
 // the GUI thread: data goes in chunks sized to take about 100 ms each, and
 // the event loop runs between chunks so that the progress shows. A move
 // removes a source only after its copy was written, synced and read back
-// equal; whatever fails keeps its source, is logged and counted.
+// equal; whatever fails keeps its source, is logged and counted. Given file
+// areas, it writes and removes only where they allow, at every level of a
+// folder tree.
 class MkFileCopyEngine : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,9 @@ public:
     static constexpr qint64 MaxChunk = 64 * 1024 * 1024;
 
     explicit MkFileCopyEngine(QObject *parent = nullptr);
+
+    // The areas every paste keeps to (not owned); none: no limits.
+    void setAreas(const MkFileAreas *areas);
 
     // Pastes each named entry of the source folder into the destination
     // folder; returns how many files and folders failed.
@@ -61,8 +67,11 @@ private:
     bool openNewFile(QFile &file, const QString &wanted);
     static bool finishFile(QFile &file);
     static bool sameContent(const QString &first, const QString &second);
+    // False, with a log line, when the areas forbid the paste.
+    bool allowed(const QString &destination, const QString &source, int operation) const;
 
     QString written;
+    const MkFileAreas *areas = nullptr;
 };
 
 #endif // MKFILECOPYENGINE_H

@@ -28,6 +28,7 @@
 #include "MkPixmapFactory.h"
 #include "MkPolygonItemFactory.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 #include "MkRecvCmdManager.h"
 #include "MkRectItemFactory.h"
 #include "MkRoundingParam.h"
@@ -111,6 +112,7 @@ bool MkStartup::run(const QStringList &arguments)
         return false;
     }
     applyCrashSettings();
+    removeInterruptedSaves();
     readLensTable();
     qRegisterMetaType<MkMarkState>("MkMarkState");
 
@@ -181,6 +183,12 @@ void MkStartup::applyCrashSettings()
 {
     MkCrashDump::setDumpFolder(QFile::encodeName(MkProgramFolder::path()).constData());
     MkCrashDump::setNoticeProgram(QFile::encodeName(MkFactoryDefaults::crashNoticeProgram()).constData());
+}
+
+void MkStartup::removeInterruptedSaves()
+{
+    // Mark files live in the program folder and below it.
+    MkSafeFile::removeLeftovers(MkProgramFolder::path(), true);
 }
 
 void MkStartup::readLensTable()

@@ -55,6 +55,8 @@ public:
 private:
     void initApplication();
     void createLogAndRanges();
+    // Temporary files left by saves a crash or kill interrupted.
+    void removeInterruptedSaves();
     void readLensTable();
     void createDevice();
     void registerMarkDone();

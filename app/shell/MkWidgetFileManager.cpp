@@ -52,6 +52,7 @@ MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
     , model(new QFileSystemModel(this))
     , engine(new MkFileCopyEngine(this))
 {
+    engine->setAreas(&areas);
     ui->setupUi(this);
     ui->stackedTop->hide();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -196,6 +197,7 @@ void MkWidgetFileManager::setRootPath(const QString &path)
 void MkWidgetFileManager::setFontMode()
 {
     fontMode = true;
+    areas = MkFileAreas(MkFileAreas::Fonts);
     ui->btnCreateFolder->hide();
     ui->btnRename->hide();
     ui->btnCancelOperate->hide();
@@ -344,6 +346,20 @@ void MkWidgetFileManager::refuseName(const QString &title)
     box.exec();
 }
 
+bool MkWidgetFileManager::mayWriteIn(const QString &folder, const QString &title)
+{
+    if (areas.mayWriteIn(folder))
+        return true;
+    qCWarning(lcMk) << "refused to write in" << folder;
+    const QString text = fontMode
+        ? tr("Fonts are imported into the font folder only.")
+        : tr("Nothing can be changed here: files are written only in the mark-file folder, the font folder "
+             "and on removable drives.");
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    box.exec();
+    return false;
+}
+
 void MkWidgetFileManager::driveClicked(QListWidgetItem *item)
 {
     QString path = item->text();
@@ -435,6 +451,8 @@ void MkWidgetFileManager::on_btnGoTo_clicked()
 void MkWidgetFileManager::on_btnCreateFolder_clicked()
 {
     const QString folder = shownFolder();
+    if (!mayWriteIn(folder, tr("Create Folder")))
+        return;
     const QModelIndex made = model->mkdir(ui->filesList->rootIndex(), uniqueName(folder, tr("NewFolder")));
     if (made.isValid())
         ui->filesList->setCurrentIndex(made);
@@ -444,6 +462,8 @@ void MkWidgetFileManager::on_btnDelete1_clicked()
 {
     const QModelIndex current = ui->filesList->currentIndex();
     if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
+        return;
+    if (!mayWriteIn(shownFolder(), tr("Delete File")))
         return;
     QMessageBox box(QMessageBox::Warning, tr("Delete File"),
                     tr("Are you sure you want to delete this file completely?"),
@@ -458,6 +478,8 @@ void MkWidgetFileManager::on_btnRename_clicked()
 {
     const QModelIndex current = ui->filesList->currentIndex();
     if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
+        return;
+    if (!mayWriteIn(shownFolder(), tr("Rename")))
         return;
     setPanelsEnabled(false);
     ui->editRename->setText(model->fileName(current));
@@ -516,6 +538,16 @@ void MkWidgetFileManager::on_btnPaste_clicked()
 {
     if (pasting || (operationValue != CopyPending && operationValue != CutPending))
         return;
+    if (!mayWriteIn(shownFolder(), tr("Paste"))
+        || (operationValue == CutPending && !mayWriteIn(sourceFolder, tr("Cut"))))
+        return;
+    const QString source = sourceFolder + QLatin1Char('/') + sourceName;
+    if (!areas.mayPaste(source)) {
+        QMessageBox box(QMessageBox::Warning, tr("Paste"), tr("Only font files (.ttf, .ttc, .shx) are imported."),
+                        QMessageBox::Ok);
+        box.exec();
+        return;
+    }
     pasting = true;
     setPanelsEnabled(false);
     pasteText = operationValue == CutPending ? QT_TR_NOOP("Cut") : QT_TR_NOOP("Copy");

@@ -1,6 +1,8 @@
 #ifndef MKWIDGETFILEMANAGER_H
 #define MKWIDGETFILEMANAGER_H
 
+#include "MkFileAreas.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -20,7 +22,9 @@ class MkWidgetFileManager;
 // run it modally in one of its modes and return the chosen path. It starts in
 // the folder "markfile" of the program folder; the drive "/" stands for the
 // program folder (the font folder when importing fonts). The system
-// partition opens only after its access code, asked once per run.
+// partition opens only after its access code, asked once per run. It changes
+// nothing outside its file areas (MkFileAreas): there it only reads, and an
+// operation that would write is refused with a message.
 class MkWidgetFileManager : public QDialog
 {
     Q_OBJECT
@@ -110,11 +114,14 @@ private:
     bool mayEnter(const QString &path);
     QString absolutePath(const QString &typed) const;
     void refuseName(const QString &title);
+    // True when the folder may be written in; else tells the operator why not.
+    bool mayWriteIn(const QString &folder, const QString &title);
 
     Ui::MkWidgetFileManager *ui;
     QFileSystemModel *model;
     QItemSelectionModel *selection;
     MkFileCopyEngine *engine;
+    MkFileAreas areas;
     int operationValue = NoOperation;
     QString sourceFolder;
     QString sourceName;

@@ -5,6 +5,7 @@
 #include "MkAccountsFile.h"
 #include "MkFactoryDefaults.h"
 #include "MkLogging.h"
+#include "MkOwnerOnlyIni.h"
 #include "MkPasswordDigest.h"
 
 #include <QListView>
@@ -30,7 +31,7 @@ void syncAccounts(QSettings &settings)
 MkWidgetLogin::MkWidgetLogin(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::MkWidgetLogin)
-    , accounts(new QSettings(accountsFilePath(), QSettings::IniFormat, this))
+    , accounts(new QSettings(accountsFilePath(), MkOwnerOnlyIni::format(), this))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -3,12 +3,14 @@
 
 #include "MkAbstractMarkDevice.h"
 #include "MkAccountsFile.h"
+#include "MkAccountType.h"
 #include "MkClock.h"
 #include "MkGraphicsDocument.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkMarkDeviceMap.h"
 #include "MkOperatorNotice.h"
+#include "MkPermissionTable.h"
 #include "MkPowerShow.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
@@ -359,7 +361,25 @@ void Z540::applyCurrentPermissions()
 
 MkPermissionMap::Map Z540::permissionMap() const
 {
-    return MkPermissionMap::build();
+    const QString column = MkPermissionMap::currentColumn();
+    MkPermissionMap::Map map = MkPermissionMap::build(column);
+    if (map.isEmpty() || map.firstKey().size() != map.first().size() || map.firstKey().isEmpty())
+        return map;
+    // A function the System file does not list yet (it was written before
+    // the function came) gets its factory right: administrators only.
+    QStringList keys = map.firstKey();
+    QVariantList values = map.first();
+    const QString factory =
+        column == MkAccountType::column(MkAccountType::Administrator) ? QStringLiteral("1") : QStringLiteral("0");
+    for (const QString &id : MkPermissionTable::allFunctionIds()) {
+        if (!keys.contains(id)) {
+            keys.append(id);
+            values.append(factory);
+        }
+    }
+    map.clear();
+    map.insert(keys, values);
+    return map;
 }
 
 void Z540::applyPermissions(const MkPermissionMap::Map &map)

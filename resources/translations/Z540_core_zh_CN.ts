@@ -87,6 +87,10 @@
 <context>
     <name>MkSettingsManager</name>
     <message>
+        <source>the settings could not be written to memory</source>
+        <translation>参数无法写入内存</translation>
+    </message>
+    <message>
         <source>%1 cannot be read (%2): the settings in use stay.</source>
         <translation>无法读取 %1（%2）：继续使用当前设置。</translation>
     </message>

@@ -801,6 +801,10 @@
         <translation>用户名过长，请换一个较短的名称。</translation>
     </message>
     <message>
+        <source>Import Font</source>
+        <translation>导入字体</translation>
+    </message>
+    <message>
         <source>MkWidgetPermissionSet</source>
         <translation>用户与权限</translation>
     </message>

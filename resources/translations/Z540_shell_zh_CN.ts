@@ -12,6 +12,18 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
+        <source>Fonts are imported into the font folder only.</source>
+        <translation>字体只能导入到字体文件夹。</translation>
+    </message>
+    <message>
+        <source>Nothing can be changed here: files are written only in the mark-file folder, the font folder and on removable drives.</source>
+        <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
+    </message>
+    <message>
+        <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
+        <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
+    </message>
+    <message>
         <location filename="../../app/shell/MkWidgetFileManager.ui" line="+6"/>
         <source>MkWidgetFileManager</source>
         <translation>文件管理器</translation>

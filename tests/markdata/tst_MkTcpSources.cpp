@@ -4,13 +4,18 @@
 #include "MkTextEncoding.h"
 #include "MkVariantText.h"
 
+#include "MkMessageLog.h"
+
 #include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // The TCP sources against real peers on loopback: the listening source with
@@ -119,6 +124,11 @@ bool everySplitArrivedWhole(MkIOSource &source)
     return true;
 }
 
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
 QByteArray saved(const MkAbstractDataSource &source)
 {
     QByteArray bytes;
@@ -151,6 +161,83 @@ private slots:
         QCOMPARE(source.update(), QStringLiteral("2"));
         settle();
         QCOMPARE(client.received, QByteArray("okokok"));
+    }
+
+    // 200 hosts at once: 8 are served, the others closed at once and logged
+    // once; the descriptors stay bounded, the event loop keeps turning and
+    // the hosts being served are still heard.
+    void aFloodOfHostsIsHeldToEightClients()
+    {
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        const int before = openDescriptors();
+        MkMessageLog log;
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(10);
+        QElapsedTimer elapsed;
+        elapsed.start();
+
+        std::vector<std::unique_ptr<Client>> flood;
+        const auto inState = [&flood](QAbstractSocket::SocketState state) {
+            return int(std::count_if(flood.begin(), flood.end(), [state](const std::unique_ptr<Client> &client) {
+                return client->socket.state() == state;
+            }));
+        };
+        // In waves the system's accept queue takes whole, so that every
+        // host is answered within the test.
+        for (int wave = 0; wave < 8; ++wave) {
+            for (int i = 0; i < 25; ++i)
+                flood.push_back(std::make_unique<Client>(source.listeningPort()));
+            QTRY_COMPARE_WITH_TIMEOUT(inState(QAbstractSocket::UnconnectedState),
+                                      int(flood.size()) - MkTcpServerSource::maxClients, 10000);
+        }
+        QCOMPARE(inState(QAbstractSocket::ConnectedState), MkTcpServerSource::maxClients);
+        QCOMPARE(source.clientCount(), MkTcpServerSource::maxClients);
+        settle();
+        // The flood's and the clients' sockets on both ends, and no more.
+        QVERIFY2(openDescriptors() - before <= 2 * MkTcpServerSource::maxClients + 4,
+                 qPrintable(QString::number(openDescriptors() - before)));
+        QVERIFY2(ticks >= elapsed.elapsed() / 10 / 3, qPrintable(QString::number(ticks)));
+        QCOMPARE(log.all().filter(QStringLiteral("already serves")).size(), 1);
+
+        for (const auto &client : flood) {
+            if (client->socket.state() == QAbstractSocket::ConnectedState) {
+                QVERIFY(client->send(frame("served")));
+                break;
+            }
+        }
+        QTRY_COMPARE(source.getDataNum(), 1);
+        QCOMPARE(source.update(), QStringLiteral("served"));
+
+        // A served host that leaves makes room for the next one.
+        flood.clear();
+        QTRY_COMPARE(source.clientCount(), 0);
+        Client next(source.listeningPort());
+        QVERIFY(next.send(frame("next")));
+        QTRY_COMPARE(source.getDataNum(), 1);
+    }
+
+    void aSilentHostIsClosedAndATalkingOneKept()
+    {
+        MkTcpServerSource::setIdleTimeout(300);
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        Client silent(source.listeningPort());
+        Client talking(source.listeningPort());
+        QVERIFY(silent.socket.waitForConnected(3000));
+        QVERIFY(talking.send(frame("1")));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < 900) {
+            QVERIFY(talking.send(frame("more")));
+            QTest::qWait(100);
+        }
+        MkTcpServerSource::setIdleTimeout(MkTcpServerSource::defaultIdleTimeoutMs);
+        QCOMPARE(silent.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(talking.socket.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(source.clientCount(), 1);
     }
 
     void cacheLimitZeroHoldsEveryReply()

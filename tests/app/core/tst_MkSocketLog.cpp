@@ -1,5 +1,7 @@
 #include "MkSocketLog.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -7,6 +9,7 @@
 #include <QWebSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,6 +40,36 @@ public:
     QStringList messages;
     int closeCode = -1;
 };
+
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+// The resident memory of this process in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : -1;
+}
+
+// A WebSocket peer written by hand, so that it can announce a frame of any
+// size and send it in pieces without holding it.
+bool openByHand(QTcpSocket &socket, quint16 port)
+{
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(3000))
+        return false;
+    socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray reply;
+    while (!reply.contains("\r\n\r\n") && socket.waitForReadyRead(3000))
+        reply += socket.readAll();
+    return reply.startsWith("HTTP/1.1 101");
+}
 
 QStringList texts(const QStringList &messages)
 {
@@ -122,12 +155,83 @@ private slots:
         QTRY_COMPARE(sink.clientCount(), MkSocketLog::maxClients);
 
         Viewer refused(sink.serverPort());
-        QTRY_COMPARE(refused.closeCode, int(QWebSocketProtocol::CloseCodePolicyViolated));
+        QTRY_VERIFY(refused.closeCode != -1);
         sink.myMessageOutput(record(QStringLiteral("still served")));
         for (const auto &viewer : viewers)
             QTRY_COMPARE(viewer->messages.size(), 1);
         QCOMPARE(refused.messages.size(), 0);
         QCOMPARE(sink.clientCount(), MkSocketLog::maxClients);
+    }
+
+    // 200 connections that never finish their handshake: the sink holds at
+    // most its 16, closes the others at once, drops the silent ones after
+    // the handshake time-out and goes on serving.
+    void aFloodOfConnectionsIsBounded()
+    {
+        MkSocketLog sink(0);
+        QTRY_VERIFY(sink.serverPort() != 0);
+        Viewer early(sink.serverPort());
+        QTRY_COMPARE(sink.clientCount(), 1);
+        const int before = openDescriptors();
+        std::vector<std::unique_ptr<QTcpSocket>> flood;
+        const auto inState = [&flood](QAbstractSocket::SocketState state) {
+            return int(std::count_if(flood.begin(), flood.end(), [state](const std::unique_ptr<QTcpSocket> &socket) {
+                return socket->state() == state;
+            }));
+        };
+        // In waves the system's accept queue takes whole.
+        for (int wave = 0; wave < 8; ++wave) {
+            for (int i = 0; i < 25; ++i) {
+                flood.push_back(std::make_unique<QTcpSocket>());
+                flood.back()->connectToHost(QHostAddress::LocalHost, sink.serverPort());
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(inState(QAbstractSocket::UnconnectedState),
+                                      int(flood.size()) - (MkSocketLog::maxClients - 1), 10000);
+        }
+        QCOMPARE(inState(QAbstractSocket::ConnectedState), MkSocketLog::maxClients - 1);
+        QVERIFY2(openDescriptors() - before <= 2 * MkSocketLog::maxClients + 4,
+                 qPrintable(QString::number(openDescriptors() - before)));
+
+        // The silent ones go after the handshake time-out, the viewer that
+        // did its handshake stays; a new viewer is served again.
+        QTRY_COMPARE_WITH_TIMEOUT(inState(QAbstractSocket::ConnectedState), 0, MkSocketLog::handshakeTimeoutMs + 5000);
+        Viewer viewer(sink.serverPort());
+        QTRY_COMPARE(sink.clientCount(), 2);
+        sink.myMessageOutput(record(QStringLiteral("after the flood")));
+        QTRY_COMPARE(texts(viewer.messages), QStringList(QStringLiteral("after the flood")));
+        QTRY_COMPARE(texts(early.messages), QStringList(QStringLiteral("after the flood")));
+        QCOMPARE(early.closeCode, -1);
+    }
+
+    // A client announcing a 10 MB frame is closed as soon as the header is
+    // read; the sink's memory stays flat and the other viewers are served.
+    void aLargeFrameIsRefusedWithMemoryFlat()
+    {
+        MkSocketLog sink(0);
+        QTRY_VERIFY(sink.serverPort() != 0);
+        Viewer viewer(sink.serverPort());
+        QTcpSocket sender;
+        QVERIFY(openByHand(sender, sink.serverPort()));
+        QTRY_COMPARE(sink.clientCount(), 2);
+        const qint64 before = residentBytes();
+
+        const quint64 size = 10 * 1024 * 1024;
+        QByteArray header("\x82\xff", 2); // final binary frame, masked, 64-bit length
+        for (int shift = 56; shift >= 0; shift -= 8)
+            header.append(char((size >> shift) & 0xff));
+        header.append("\x11\x22\x33\x44", 4);
+        sender.write(header);
+        const QByteArray piece(64 * 1024, '\x55');
+        for (quint64 sent = 0; sent < size && sender.state() == QAbstractSocket::ConnectedState; sent += piece.size()) {
+            sender.write(piece);
+            sender.waitForBytesWritten(1000);
+        }
+        QTRY_COMPARE(sender.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(sink.clientCount(), 1);
+        QVERIFY2(residentBytes() - before < 4 * 1024 * 1024, qPrintable(QString::number(residentBytes() - before)));
+
+        sink.myMessageOutput(record(QStringLiteral("still served")));
+        QTRY_COMPARE(texts(viewer.messages), QStringList(QStringLiteral("still served")));
     }
 
     void aClientThatStopsReadingIsDropped()

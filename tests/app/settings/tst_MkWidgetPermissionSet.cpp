@@ -201,16 +201,16 @@ private slots:
         QVERIFY(!reader.hasError());
         QCOMPARE(comments, QStringList({"Permission configure", "File", "Edit Shape", "Shape Property", "Mark Parame",
                                         "Assembly Line", "Advanced Parame", "Marker", "Account List"}));
-        QCOMPARE(ids.size(), 55);
+        QCOMPARE(ids.size(), 56);
         QCOMPARE(ids.first(), QStringLiteral("New File"));
-        QCOMPARE(ids.at(42), QStringLiteral("Assermbly Line"));
+        QCOMPARE(ids.at(43), QStringLiteral("Assermbly Line"));
         QCOMPARE(ids.last(), QStringLiteral("Preview"));
-        QCOMPARE(ids.toSet().size(), 55);
+        QCOMPARE(ids.toSet().size(), 56);
         QCOMPARE(columns.toSet(), QSet<QString>({"A=1 B=0 C=0 D=0"}));
         QVERIFY(account);
 
         // Administrators see every function enabled, operators none.
-        QCOMPARE(document().size(), 55);
+        QCOMPARE(document().size(), 56);
         QVERIFY(looksEnabled(function(page, QStringLiteral("Preview"))));
         child<QListWidget>(page, "Manager")->setCurrentRow(1);
         QVERIFY(!looksEnabled(function(page, QStringLiteral("Preview"))));
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(looksEnabled(fill));
         QVERIFY(!readFile(systemPath()).startsWith("<?xml"));
         QSettings::SettingsMap map = document();
-        QCOMPARE(map.size(), 55);
+        QCOMPARE(map.size(), 56);
         QCOMPARE(map.value(QStringLiteral("Fill")).toMap(), entry("1", "0", "1", "0"));
         QCOMPARE(map.value(QStringLiteral("Assermbly Line")).toMap(), entry("1", "0", "0", "0"));
 
@@ -304,7 +304,7 @@ private slots:
 
         clickItem(page, function(page, QString::fromUtf8("填充")));
         const QSettings::SettingsMap map = document();
-        QCOMPARE(map.size(), 55);
+        QCOMPARE(map.size(), 56);
         QCOMPARE(map.value(QStringLiteral("Fill")).toMap(), entry("0", "0", "0", "0"));
         QVERIFY(!map.contains(QString::fromUtf8("填充")));
     }

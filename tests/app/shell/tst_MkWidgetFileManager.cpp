@@ -1,3 +1,4 @@
+#include "MkFileAreas.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
@@ -642,6 +643,133 @@ private slots:
         QWidget caller;
         MkWidgetFileManager::getImportFontFileName(&caller);
         QVERIFY(QFileInfo::exists(fonts + "/x.ttf"));
+    }
+
+    // Where the dialog may change anything: the mark-file folder, the font
+    // folder and removable drives, never the program folder or above it,
+    // also not through a link; the font importer the font folder only.
+    void fileAreas_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("files");
+        QTest::addColumn<bool>("fonts");
+        QTest::newRow("mark-file folder") << "markfile" << true << false;
+        QTest::newRow("below it") << "markfile/sub" << true << false;
+        QTest::newRow("program folder") << "" << false << false;
+        QTest::newRow("its parent") << ".." << false << false;
+        QTest::newRow("root") << "/" << false << false;
+        QTest::newRow("link to the program folder") << "markfile/link" << false << false;
+        QTest::newRow("font folder") << "fonts" << true << true;
+        QTest::newRow("removable drive") << "media/usb0/jobs" << true << false;
+        QTest::newRow("drives folder itself") << "media" << false << false;
+        QTest::newRow("system partition") << "media/mmcblk3p1" << false << false;
+        QTest::newRow("hidden partition") << "media/mmcblk3p2" << false << false;
+        QTest::newRow("elsewhere") << "other" << false << false;
+    }
+    void fileAreas()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, files);
+        QFETCH(bool, fonts);
+        QTemporaryDir outside;
+        for (const char *made : {"fonts", "media/usb0/jobs", "media/mmcblk3p1", "media/mmcblk3p2", "other"})
+            QVERIFY(QDir(outside.path()).mkpath(made));
+        // The program folder lies inside the outer folder here.
+        MkProgramFolder::setPath(outside.filePath("bin"));
+        QVERIFY(QDir().mkpath(mark("sub")));
+        QVERIFY(QFile::link(MkProgramFolder::path(), mark("link")));
+        setFactory("FileManager/FontFolder", outside.filePath("fonts") + "/");
+        setFactory("FileManager/RemovableDrives", outside.filePath("media"));
+        setFactory("FileManager/SystemPartition", outside.filePath("media/mmcblk3p1"));
+        QString path = folder == "/" ? folder : QDir::cleanPath(MkProgramFolder::filePath(folder));
+        if (!folder.isEmpty() && folder != "/" && folder != ".." && !folder.startsWith("markfile"))
+            path = outside.filePath(folder);
+        QVERIFY2(QFileInfo(path).isDir(), qPrintable(path));
+        QCOMPARE(MkFileAreas(MkFileAreas::Files).mayWriteIn(path), files);
+        QCOMPARE(MkFileAreas(MkFileAreas::Fonts).mayWriteIn(path), fonts);
+    }
+
+    // An operator in the program folder: every change there is refused with
+    // a message and changes nothing; a folder pasted from a drive does not
+    // land in it, nor through a link into it.
+    void writesIntoTheProgramFolderAreRefused()
+    {
+        const QString drives = QDir::cleanPath(folder.filePath("media"));
+        QVERIFY(QDir().mkpath(drives + "/usb0/evil"));
+        write(drives + "/usb0/evil/Payload.ini", "[Crash]\nNoticeProgram=/bin/sh\n");
+        setFactory("FileManager/RemovableDrives", drives);
+        QVERIFY(QFile::link(MkProgramFolder::path(), mark("link")));
+        const auto programEntries = [] {
+            return QDir(MkProgramFolder::path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        };
+        const QStringList before = programEntries();
+        const QString refused = QStringLiteral("Nothing can be changed here: files are written only in the mark-file "
+                                               "folder, the font folder and on removable drives.");
+
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::ManagerMode);
+        dialog.show();
+        clickDrive(dialog, QStringLiteral("/"));
+        QCOMPARE(dialog.shownFolder(), QDir::cleanPath(MkProgramFolder::path()));
+        {
+            MkModalDriver answers(QMessageBox::Yes);
+            press(dialog, "btnCreateFolder");
+            clickEntry(dialog, QStringLiteral("markfile"));
+            press(dialog, "btnDelete1");
+            press(dialog, "btnRename");
+            QCOMPARE(answers.boxes(), (QStringList{"Create Folder: " + refused, "Delete File: " + refused,
+                                                   "Rename: " + refused}));
+        }
+        QVERIFY(child<QWidget>(dialog, "rightBtnWidget")->isEnabled());
+
+        type(dialog, "editPosition", drives + "/usb0");
+        clickEntry(dialog, QStringLiteral("evil"));
+        press(dialog, "btnCopy1");
+        for (const QString &into : {MkProgramFolder::path(), mark("link"), folder.path()}) {
+            type(dialog, "editPosition", into);
+            MkModalDriver answers;
+            press(dialog, "btnPaste");
+            QCOMPARE(answers.boxes(), QStringList{"Paste: " + refused});
+        }
+        QCOMPARE(programEntries(), before);
+        QVERIFY(!QFileInfo::exists(folder.filePath("evil")));
+
+        // The mark-file folder takes it; the drive keeps its copy.
+        type(dialog, "editPosition", mark());
+        press(dialog, "btnPaste");
+        QVERIFY(QFileInfo::exists(mark("evil/Payload.ini")));
+        QVERIFY(QFileInfo::exists(drives + "/usb0/evil/Payload.ini"));
+    }
+
+    void fontImportTakesFontFilesOnly()
+    {
+        write(mark("notes2.txt"));
+        const QString fonts = QDir::cleanPath(folder.filePath("fonts"));
+        QVERIFY(QDir().mkpath(fonts));
+        setFactory(QStringLiteral("FileManager/FontFolder"), fonts + "/");
+        whenOpen([&](MkWidgetFileManager &shown) {
+            for (const QString &name : {QStringLiteral("notes.txt"), QStringLiteral("sub")}) {
+                shown.setNameFilters({"*"});
+                clickEntry(shown, name);
+                press(shown, "btnCopy1");
+                clickDrive(shown, QStringLiteral("/"));
+                MkModalDriver answers;
+                press(shown, "btnPaste");
+                QCOMPARE(answers.boxes(), QStringList{"Paste: Only font files (.ttf, .ttc, .shx) are imported."});
+                type(shown, "editPosition", mark());
+            }
+            // Not into the mark-file folder either.
+            clickEntry(shown, QStringLiteral("a.sld"));
+            press(shown, "btnCopy1");
+            type(shown, "editPosition", mark("sub"));
+            MkModalDriver answers;
+            press(shown, "btnPaste");
+            QCOMPARE(answers.boxes(), QStringList{"Paste: Fonts are imported into the font folder only."});
+            press(shown, "btnClose");
+        });
+        MkWidgetFileManager::getImportFontFileName(nullptr);
+        QCOMPARE(QDir(fonts).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(mark("sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void languageChangeKeepsTheModeTexts()

@@ -427,6 +427,8 @@ void tst_Z540::permissionsOfTheLoginApplyFromTheStart()
     window = new Z540;
     QVERIFY(!child("btnOpenFile")->isEnabled());
     QVERIFY(child("btnSaveFile")->isEnabled());
+    // A function the file does not list has its factory right: administrators only.
+    QVERIFY(child("btnImportFont")->isEnabled());
 
     // A designer logs in: column "D".
     QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
@@ -438,6 +440,13 @@ void tst_Z540::permissionsOfTheLoginApplyFromTheStart()
     window->on_Status(true);
     QVERIFY(child("btnOpenFile")->isEnabled());
     QVERIFY(!child("btnSaveFile")->isEnabled());
+    QVERIFY(!child("btnImportFont")->isEnabled());
+
+    // Once listed, the file decides it.
+    system->setValue("Import Font", QVariantMap{ { "A", "1" }, { "B", "0" }, { "C", "0" }, { "D", "1" } });
+    system->sync();
+    window->on_Status(true);
+    QVERIFY(child("btnImportFont")->isEnabled());
 }
 
 void tst_Z540::theUsersPageAndDeniedPagesFollowTheLogin()

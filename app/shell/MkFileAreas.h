@@ -1,0 +1,32 @@
+#ifndef MKFILEAREAS_H
+#define MKFILEAREAS_H
+
+#include <QString>
+
+// Where the file manager may change anything. It makes, renames, removes
+// and pastes entries only in the mark-file folder, the font folder and on
+// removable drives (below the drives folder, the panel's own partitions
+// excepted); never in the program folder itself nor in a folder above it.
+// Everywhere else it only reads. The font importer writes in the font
+// folder only, and only font files. Paths are compared as the system
+// resolves them, so a link does not lead around the rules.
+class MkFileAreas
+{
+public:
+    enum Mode { Files, Fonts };
+
+    explicit MkFileAreas(Mode mode = Files);
+
+    Mode mode() const { return areaMode; }
+    // True when entries may be made, renamed or removed in the folder.
+    bool mayWriteIn(const QString &folder) const;
+    // True for a source that may be pasted: in font mode font files only.
+    bool mayPaste(const QString &source) const;
+
+    static bool isFontFile(const QString &path);
+
+private:
+    Mode areaMode;
+};
+
+#endif // MKFILEAREAS_H

@@ -1,0 +1,188 @@
+#include "MkSafeFile.h"
+
+#include "MkLogging.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+MK_LOGGING_CATEGORY(MkSafeFile)
+
+namespace {
+const QLatin1String marker(".z540-partial-");
+const int suffixLength = 6;
+
+MkSafeFile::Io &io()
+{
+    static MkSafeFile::Io installed;
+    return installed;
+}
+
+bool fail(const QString &target, QString *error, const QString &reason)
+{
+    qCWarning(lcMk).noquote() << "cannot save" << QDir::toNativeSeparators(target) << "-" << reason;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString randomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < suffixLength; ++i)
+        suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return suffix;
+}
+
+QString temporaryPrefix(const QString &name)
+{
+    return QLatin1Char('.') + name + marker;
+}
+
+// Makes a rename in the folder durable; failures only cost durability.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Temporary files an interrupted save of target left beside it.
+void removeOwnLeftovers(QDir folder, const QString &name)
+{
+    const QStringList left = folder.entryList({temporaryPrefix(name) + QLatin1Char('*')},
+                                              QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &file : left) {
+        if (MkSafeFile::isTemporary(file) && folder.remove(file))
+            qCInfo(lcMk) << "removed the temporary file of an interrupted save:" << folder.filePath(file);
+    }
+}
+} // namespace
+
+void MkSafeFile::setIo(const Io &value)
+{
+    io() = value;
+}
+
+bool MkSafeFile::isTemporary(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.z540-partial-[A-Za-z0-9]{%1}$").arg(suffixLength));
+    return pattern.match(fileName).hasMatch();
+}
+
+int MkSafeFile::removeLeftovers(const QString &folder, bool recursive)
+{
+    int removed = 0;
+    QDirIterator it(folder, {QStringLiteral(".*") + marker + QLatin1Char('*')},
+                    QDir::Files | QDir::Hidden | QDir::System,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (isTemporary(it.fileName()) && QFile::remove(path)) {
+            qCInfo(lcMk) << "removed the temporary file of an interrupted save:" << path;
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool MkSafeFile::flush(QIODevice &device)
+{
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file)
+        return true;
+    if (!file->flush() || file->error() != QFileDevice::NoError) {
+        qCWarning(lcMk) << "cannot write" << file->fileName() << file->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *error, Access access)
+{
+    // A link stays a link: the file it leads to is replaced.
+    const QString resolved = QFileInfo(path).isSymLink() ? QFileInfo(path).canonicalFilePath() : QString();
+    const QString target = resolved.isEmpty() ? path : resolved;
+    const QFileInfo info(target);
+    const QString folderPath = info.absolutePath();
+    QDir folder(folderPath);
+    if (info.isDir())
+        return fail(target, error, tr("%1 cannot be replaced: %2").arg(QDir::toNativeSeparators(target), tr("it is a folder")));
+    removeOwnLeftovers(folder, info.fileName());
+
+    mode_t mode = 0666; // less the umask
+    struct stat existing;
+    if (access == OwnerOnly)
+        mode = 0600;
+    else if (::stat(QFile::encodeName(target).constData(), &existing) == 0)
+        mode = existing.st_mode & 07777;
+
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temporary = folder.filePath(temporaryPrefix(info.fileName()) + randomSuffix());
+        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail(target, error, tr("no file can be made in %1: %2").arg(QDir::toNativeSeparators(folderPath), systemError()));
+    // The creation mode went through the umask; an existing file's or the
+    // owner-only mode is set as it is.
+    if (mode != 0666)
+        ::fchmod(fd, mode);
+
+    QFile file;
+    bool ok = file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    if (!ok)
+        ::close(fd);
+    const qint64 written = !ok ? -1 : io().write ? io().write(file, content) : file.write(content);
+    ok = ok && written == content.size() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
+    const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                           : written >= 0 && written != content.size() ? tr("only %1 of %2 bytes were written").arg(written).arg(content.size())
+                                                                       : systemError();
+    file.close();
+    if (!ok) {
+        QFile::remove(temporary);
+        return fail(target, error, tr("writing failed: %1").arg(reason));
+    }
+
+    QFile check(temporary);
+    QByteArray back;
+    if (check.open(QIODevice::ReadOnly))
+        back = io().readBack ? io().readBack(check) : check.readAll();
+    check.close();
+    if (back != content) {
+        QFile::remove(temporary);
+        return fail(target, error, tr("the written file does not read back as written"));
+    }
+
+    // rename replaces the target in one step; the old file stays until then.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString reason = systemError();
+        QFile::remove(temporary);
+        return fail(target, error, tr("%1 cannot be replaced: %2").arg(QDir::toNativeSeparators(target), reason));
+    }
+    syncFolder(folderPath);
+    return true;
+}

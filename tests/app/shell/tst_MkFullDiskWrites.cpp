@@ -1,0 +1,226 @@
+#include "MkAccountsFile.h"
+#include "MkDateTemplateStore.h"
+#include "MkDocumentFile.h"
+#include "MkLensCorrection.h"
+#include "MkLinuxService.h"
+#include "MkOperatorNotice.h"
+#include "MkOwnerOnlyIni.h"
+#include "MkParamRangeManager.h"
+#include "MkProgramFolder.h"
+#include "MkRecordingCommandRunner.h"
+#include "MkSession.h"
+#include "MkSettingsManager.h"
+#include "MkSystemFile.h"
+#include "MkTimeTemplateStore.h"
+#include "MkWidgetPermissionSet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
+#include <sys/resource.h>
+
+// Every file the program writes, written on a full disk: the writer runs in
+// a child process (this program again) whose file-size limit is 0, so that
+// every write fails as on a full disk, without root. The old file stays as
+// it was, nothing else is left in the folder, and the failure is reported.
+// The same writer without the limit must succeed, so that each row really
+// reaches its file.
+namespace {
+const char childFlag[] = "--write-child";
+
+// Child exit codes.
+enum { WriteFailedReported = 10, WriteSucceeded = 11 };
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Each writer: true when it reported success, its report printed.
+using Writer = std::function<bool()>;
+
+QMap<QString, Writer> writers()
+{
+    QMap<QString, Writer> all;
+    all.insert("settings", [] {
+        MkSettingsManager::setBeforeSave([] { return true; });
+        const bool saved = MkSettingsManager::getInstance()->save() == MkSettingsManager::Saved;
+        for (const QString &notice : MkOperatorNotice::getInstance()->take())
+            printf("notice: %s\n", qPrintable(notice));
+        return saved;
+    });
+    all.insert("System", [] {
+        QScopedPointer<QSettings> system(MkSystemFile::open());
+        system->setValue("Import Font", QVariantMap{{"A", "1"}, {"B", "0"}});
+        system->sync();
+        printf("status: %d\n", int(system->status()));
+        return system->status() == QSettings::NoError;
+    });
+    all.insert("System factory", [] { return MkWidgetPermissionSet::writeDefaultPermissionDocument(); });
+    all.insert("Permission.ini", [] { return MkAccountsFile::writeFirstAccount(true); });
+    all.insert("ipConfig.ini", [] { return MkSession::configPath() == MkProgramFolder::filePath("ipConfig.ini"); });
+    all.insert("lens.ctf", [] {
+        MkLensCorrection *lens = MkLensCorrection::instance();
+        const bool written = lens->writeFile(MkProgramFolder::filePath("lens.ctf"));
+        printf("error: %s\n", qPrintable(lens->getErrorString()));
+        return written;
+    });
+    all.insert("Range.xml", [] {
+        MkParamRangeManager::getInstance()->load();
+        return QFile::exists(MkProgramFolder::filePath("Range.xml"));
+    });
+    all.insert("date", [] { return MkDateTemplateStore::instance()->save(); });
+    all.insert("time", [] { return MkTimeTemplateStore::instance()->save(); });
+    all.insert("interfaces", [] {
+        // The network restart after the write is only recorded.
+        MkRecordingCommandRunner commands;
+        MkLinuxService service;
+        const bool written = service.setNetwork("192.168.1.10", "255.255.255.0", "192.168.1.1");
+        printf("error: %s\n", qPrintable(service.getErrorString()));
+        return written;
+    });
+    all.insert("job.sld", [] {
+        QString error;
+        const bool written = MkDocumentFile::write("a new document", MkProgramFolder::filePath("job.sld"), &error);
+        printf("error: %s\n", qPrintable(error));
+        return written;
+    });
+    return all;
+}
+
+// The child: <program> --write-child <writer> <folder> <limited 0|1>.
+int runChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    MkProgramFolder::setPath(QString::fromLocal8Bit(argv[3]));
+    if (qstrcmp(argv[4], "1") == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0)
+            return 2;
+    }
+    const Writer writer = writers().value(QString::fromLocal8Bit(argv[2]));
+    if (!writer)
+        return 3;
+    const bool written = writer();
+    fflush(stdout);
+    return written ? WriteSucceeded : WriteFailedReported;
+}
+} // namespace
+
+class tst_MkFullDiskWrites : public QObject
+{
+    Q_OBJECT
+
+private:
+    QScopedPointer<QTemporaryDir> folder;
+
+    QString path(const QString &name) const { return folder->filePath(name); }
+
+    QStringList entries() const
+    {
+        return QDir(folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name);
+    }
+
+    // Runs the writer in a child; its exit code, its output in *output.
+    int runWriter(const QString &writer, bool limited, QString *output)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {childFlag, writer, folder->path(), limited ? "1" : "0"});
+        if (!child.waitForFinished(60000))
+            return -1;
+        *output = QString::fromLocal8Bit(child.readAll());
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    }
+
+private slots:
+    void init()
+    {
+        folder.reset(new QTemporaryDir);
+        QVERIFY(folder->isValid());
+        MkProgramFolder::setPath(folder->path());
+    }
+
+    void writesFailOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("file");
+        // What the operator or the caller is told, in the child's output.
+        QTest::addColumn<QString>("report");
+        QTest::newRow("settings") << "settings" << "user-0_Setting" << "notice: The settings were not saved";
+        QTest::newRow("System") << "System" << "System" << "status: 1";
+        QTest::newRow("System factory") << "System factory" << "System" << "cannot save";
+        QTest::newRow("Permission.ini") << "Permission.ini" << "Permission.ini" << "cannot write";
+        QTest::newRow("ipConfig.ini") << "ipConfig.ini" << "ipConfig.ini" << "cannot save";
+        QTest::newRow("lens.ctf") << "lens.ctf" << "lens.ctf" << "error: Cannot write lens correction file";
+        QTest::newRow("Range.xml") << "Range.xml" << "Range.xml" << "cannot save";
+        QTest::newRow("date") << "date" << "date" << "cannot save";
+        QTest::newRow("time") << "time" << "time" << "cannot save";
+        QTest::newRow("interfaces") << "interfaces" << "interfaces" << "error: The network configuration file";
+        QTest::newRow("mark file") << "job.sld" << "job.sld" << "error: writing failed";
+    }
+    void writesFailOnAFullDisk()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, file);
+        QFETCH(QString, report);
+
+        // The old file, where the program finds one to replace.
+        const QByteArray old = "the file as it was";
+        if (writer == "System") {
+            QScopedPointer<QSettings> system(MkSystemFile::open());
+            system->setValue("New File", QVariantMap{{"A", "1"}, {"B", "1"}});
+        } else if (writer == "Permission.ini") {
+            QSettings accounts(path(file), MkOwnerOnlyIni::format());
+            accounts.setValue("Other/kept", "1");
+        } else if (writer == "date" || writer == "time") {
+            QVERIFY(QFile::copy(":/Resources/" + writer, path(file)));
+            QVERIFY(QFile::setPermissions(path(file), QFile::ReadOwner | QFile::WriteOwner));
+        } else if (writer != "ipConfig.ini" && writer != "Range.xml") {
+            QVERIFY(put(path(file), old));
+        }
+        if (writer == "interfaces")
+            QVERIFY(put(path("Factory.ini"), "[Network]\nInterfacesFile=" + path(file).toUtf8() + "\n"));
+        const QByteArray before = readAll(path(file));
+        const QStringList listed = entries();
+
+        QString output;
+        QCOMPARE(runWriter(writer, true, &output), int(WriteFailedReported));
+        QVERIFY2(output.contains(report), qPrintable(output));
+        QCOMPARE(readAll(path(file)), before);
+        QCOMPARE(entries(), listed);
+
+        QCOMPARE(runWriter(writer, false, &output), int(WriteSucceeded));
+        QVERIFY2(QFile::exists(path(file)), qPrintable(output));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], childFlag) == 0)
+        return runChild(argc, argv);
+    QApplication app(argc, argv);
+    tst_MkFullDiskWrites test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_MkFullDiskWrites.moc"
