@@ -9,6 +9,7 @@
 #include "MkProgramFolder.h"
 #include "MkReferenceJob.h"
 #include "MkSerialNumberSource.h"
+#include "MkSerialText.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
 #include "MkStringSource.h"
@@ -60,15 +61,7 @@ bool MkProductionLabel::build()
 
     auto *serial = static_cast<MkGraphicsTextItem *>(manager->addShape(ShapeType::Text, QRectF(0, 0, 10, 3)));
     serial->setFontType(FontType::singleLine);
-    serial->setEnableVariantText(true);
-    auto *prefix = new MkStringSource;
-    prefix->setText(QStringLiteral("SN"));
-    serial->getVariantText()->addSource(prefix);
-    auto *number = new MkSerialNumberSource;
-    number->setBegin(100000);
-    number->setEnd(999999);
-    serial->getVariantText()->addSource(number);
-    serial->fromVariantTextSetText();
+    giveSerialNumbers(serial, 100000, 999999);
     MkReferenceJob::fitSize(serial, 0, 3);
     serial->setPos(MkReferenceJob::mmToScene(-20, -15));
     serial->setPenId(1);

@@ -20,6 +20,7 @@
 #include "MkScreenshot.h"
 #include "MkSendPenParam.h"
 #include "MkSerialNumberSource.h"
+#include "MkSerialText.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
@@ -897,15 +898,7 @@ private slots:
         MkSettingsManager::getInstance()->load();
         MkMarkTestBench::setPens(2000);
         auto *text = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
-        text->setEnableVariantText(true);
-        auto *prefix = new MkStringSource;
-        prefix->setText(QStringLiteral("SN"));
-        text->getVariantText()->addSource(prefix);
-        auto *serial = new MkSerialNumberSource;
-        serial->setBegin(7);
-        serial->setEnd(999);
-        text->getVariantText()->addSource(serial);
-        text->fromVariantTextSetText();
+        giveSerialNumbers(text, 7, 999);
         add(ShapeType::Rect, 30, 0);
         saveAnswer = path("job.sld");
         child("btnSaveFile")->click();

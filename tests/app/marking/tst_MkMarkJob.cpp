@@ -5,6 +5,7 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkSerialNumberSource.h"
+#include "MkSerialText.h"
 #include "MkShapeManager.h"
 #include "MkStringSource.h"
 #include "MkTextItemFactory.h"
@@ -73,15 +74,7 @@ bool tst_MkMarkJob::saveJob(const QString &path)
     if (!text)
         return false;
     text->setPenId(2);
-    text->setEnableVariantText(true);
-    auto *prefix = new MkStringSource;
-    prefix->setText(QStringLiteral("SN"));
-    text->getVariantText()->addSource(prefix);
-    auto *serial = new MkSerialNumberSource;
-    serial->setBegin(7);
-    serial->setEnd(999);
-    text->getVariantText()->addSource(serial);
-    text->fromVariantTextSetText();
+    giveSerialNumbers(text, 7, 999);
 
     MkAbstractGraphicsItem *rect = editor.addShape(ShapeType::Rect, QRectF(40, 0, 8, 8));
     rect->setPenId(1);

@@ -9,6 +9,7 @@
 #include "MkParamRangeManager.h"
 #include "MkScreenshot.h"
 #include "MkSerialNumberSource.h"
+#include "MkSerialText.h"
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
@@ -83,15 +84,7 @@ private:
         rect->setFillParam(fill);
         auto *text = dynamic_cast<MkGraphicsTextItem *>(job.addShape(ShapeType::Text, QRectF(-5, 12, 10, 5)));
         QVERIFY(text);
-        text->setEnableVariantText(true);
-        auto *prefix = new MkStringSource;
-        prefix->setText(QStringLiteral("SN"));
-        text->getVariantText()->addSource(prefix);
-        auto *serial = new MkSerialNumberSource;
-        serial->setBegin(7);
-        serial->setEnd(999);
-        text->getVariantText()->addSource(serial);
-        text->fromVariantTextSetText();
+        giveSerialNumbers(text, 7, 999);
         QFile file(jobPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         QDataStream out(&file);

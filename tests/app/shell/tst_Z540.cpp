@@ -6,6 +6,7 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkSerialNumberSource.h"
+#include "MkSerialText.h"
 #include "MkShapeManager.h"
 #include "MkStringSource.h"
 #include "MkVariantText.h"
@@ -106,15 +107,7 @@ private:
         MkMarkTestBench::setPens(2000);
         auto *text = dynamic_cast<MkGraphicsTextItem *>(addItem(ShapeType::Text));
         QVERIFY(text);
-        text->setEnableVariantText(true);
-        auto *prefix = new MkStringSource;
-        prefix->setText(QStringLiteral("SN"));
-        text->getVariantText()->addSource(prefix);
-        auto *serial = new MkSerialNumberSource;
-        serial->setBegin(7);
-        serial->setEnd(999);
-        text->getVariantText()->addSource(serial);
-        text->fromVariantTextSetText();
+        giveSerialNumbers(text, 7, 999);
         addItem(ShapeType::Rect);
         MkFileDialogs::Choosers choosers;
         choosers.saveFile = [path](QWidget *) { return path; };
