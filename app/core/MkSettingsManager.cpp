@@ -67,6 +67,21 @@ int MkSettingsManager::galvoAxisFlags()
     return flags;
 }
 
+MkPenParam MkSettingsManager::factoryPen(int number)
+{
+    static const MkPenMap factoryPens = []() {
+        MkSettingsManager factory;
+        QFile file(QString::fromLatin1(factorySettings));
+        if (!file.open(QIODevice::ReadOnly) || !factory.readFrom(file))
+            qCWarning(lcMk) << "factory settings missing from the resources";
+        return factory.pens;
+    }();
+    const auto it = factoryPens.find(number);
+    if (it != factoryPens.end())
+        return it->second;
+    return factoryPens.empty() ? MkPenParam() : factoryPens.rbegin()->second;
+}
+
 QString MkSettingsManager::settingsFilePath()
 {
     const QString user = MkAccountsFile::currentLogin();

@@ -68,6 +68,10 @@ public:
     // Bit 0: X and Y swapped, bit 1: X reversed, bit 2: Y reversed.
     static int galvoAxisFlags();
 
+    // The pen of that number in the factory settings (what a new user's
+    // settings hold); a number they do not hold reads as their last pen.
+    static MkPenParam factoryPen(int number);
+
     // The current user's settings file, or the factory settings when the user
     // has none or it is damaged; then every record is checked against its ranges.
     LoadStatus load();

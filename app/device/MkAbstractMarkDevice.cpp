@@ -22,17 +22,41 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 
 
 MK_LOGGING_CATEGORY_NAMED("Z540.MkAbstractMarkDevice")
 
 namespace {
 
+// A pen the settings do not hold marks as the factory pen of its number.
 const MkPenParam *findPen(int pen)
 {
     const MkPenMap *pens = MkSettingsManager::getInstance()->getPens();
     const auto it = pens->find(pen);
-    return it == pens->end() ? nullptr : &it->second;
+    if (it != pens->end())
+        return &it->second;
+    static MkPenMap factory;
+    auto known = factory.find(pen);
+    if (known == factory.end())
+        known = factory.emplace(pen, MkSettingsManager::factoryPen(pen)).first;
+    return &known->second;
+}
+
+QList<int> pensOf(const QList<const MkMarkGraph *> &graphs)
+{
+    QList<int> pens;
+    for (const MkMarkGraph *graph : graphs) {
+        if (!graph)
+            continue;
+        for (const MkMarkObject &object : graph->objects) {
+            if (!pens.contains(object.penId))
+                pens.append(object.penId);
+        }
+    }
+    return pens;
 }
 
 } // namespace
@@ -139,6 +163,11 @@ void MkAbstractMarkDevice::startMark()
 
 void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image)
 {
+    const QString problem = penProblem(pensOf({graph, image}));
+    if (!problem.isEmpty()) {
+        failMark(UnusablePen, problem);
+        return;
+    }
     MkJobStream::Job job;
     job.hasGraph = graph != nullptr;
     job.hasImage = image != nullptr;
@@ -235,16 +264,9 @@ MkPathBuilder MkAbstractMarkDevice::makeBuilder(const QList<const MkMarkGraph *>
     MkPathBuilder builder;
     builder.setPreview(mode == PreviewMode);
     builder.setMissingPen({float(MkCoord::getInstance()->speed2ratio(MinSpeed)), 0});
-    for (const MkMarkGraph *graph : graphs) {
-        if (!graph)
-            continue;
-        for (const MkMarkObject &object : graph->objects) {
-            // A pen missing from the map marks with no corner dwell at the
-            // lowest speed; the live pen map is left as it is.
-            const MkPenParam *pen = findPen(object.penId);
-            builder.setPen(object.penId, {penSpeedRatio(object.penId), pen ? pen->getCornerDelay() : 0});
-        }
-    }
+    // The live pen map is left as it is: a pen it lacks is the factory's.
+    for (int pen : pensOf(graphs))
+        builder.setPen(pen, {penSpeedRatio(pen), findPen(pen)->getCornerDelay()});
     return builder;
 }
 
@@ -285,7 +307,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const QString &deta
     failure = reason;
     if (detail.isEmpty())
         failureMessage = failureText(reason);
-    else if (reason == UnbuildableItem)
+    else if (reason == UnbuildableItem || reason == UnusablePen)
         failureMessage = tr("Not marked: %1").arg(detail);
     else
         failureMessage = failureText(reason) + QStringLiteral(": ") + detail;
@@ -335,6 +357,8 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Mark stopped");
     case UnbuildableItem:
         return tr("Not marked: an item of the job cannot be built");
+    case UnusablePen:
+        return tr("Not marked: a pen of the job has no usable speed");
     }
     return QString();
 }
@@ -556,6 +580,25 @@ QString MkAbstractMarkDevice::jobProblem(bool paintedOnly) const
     return MkJobCheck(manager, itemList, mode == MarkMode, objectList.data()).problem(paintedOnly);
 }
 
+QString MkAbstractMarkDevice::penProblem(const QList<int> &pens) const
+{
+    QList<int> sorted = pens;
+    std::sort(sorted.begin(), sorted.end());
+    for (int pen : qAsConst(sorted)) {
+        const int speed = findPen(pen)->getRunSpeed();
+        // A preview runs at the red light's speed, not the pen's.
+        if (mode != PreviewMode && speed <= 0)
+            return tr("pen %1 has a marking speed of %2 mm/s").arg(pen).arg(speed);
+        const float step = penSpeedRatio(pen);
+        if (!std::isfinite(step) || step <= 0) {
+            const int workSize = MkSettingsManager::getInstance()->getGalvoParam()->getWorkSize();
+            return tr("pen %1 gives no usable step (speed %2 mm/s, work size %3 mm)")
+                    .arg(pen).arg(speed).arg(workSize);
+        }
+    }
+    return QString();
+}
+
 int MkAbstractMarkDevice::pending() const
 {
     return pendingRequest;
@@ -588,6 +631,11 @@ void MkAbstractMarkDevice::triggerMark()
             reportFailure(UnbuildableItem, problem);
             return;
         }
+    }
+    const QString unusable = penProblem(MkJobCheck(manager, itemList, true, nullptr).pens());
+    if (!unusable.isEmpty()) {
+        reportFailure(UnusablePen, unusable);
+        return;
     }
 
     for (MkShapeBase *shape : qAsConst(shapes)) {
@@ -677,10 +725,7 @@ void MkAbstractMarkDevice::stopThread()
 float MkAbstractMarkDevice::penSpeedRatio(int pen) const
 {
     const MkCoord *coord = MkCoord::getInstance();
-    const MkPenParam *record = findPen(pen);
-    if (!record)
-        return float(coord->speed2ratio(MinSpeed));
-    double speed = record->getRunSpeed();
+    double speed = findPen(pen)->getRunSpeed();
     if (mode == PreviewMode)
         speed = MkSettingsManager::getInstance()->getFlyParam()->getRedRunSpeed();
     return float(coord->speed2ratio(qMax(MinSpeed, speed)));

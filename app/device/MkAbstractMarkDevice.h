@@ -75,7 +75,10 @@ public:
         Stopped,
         // Refused before anything was sent: an item of the job cannot be
         // built (the text names it and says why).
-        UnbuildableItem
+        UnbuildableItem,
+        // Refused before anything was sent: a pen of the job has no usable
+        // speed (the text names the pen).
+        UnusablePen
     };
     Q_ENUM(MarkFailure)
 
@@ -290,6 +293,9 @@ protected:
 private:
     // Why the job cannot be marked (MkJobCheck), empty when it can.
     QString jobProblem(bool paintedOnly) const;
+    // Why a pen cannot mark: on a real mark a speed of 0 or less, and a
+    // speed that gives no finite step; empty when every pen can.
+    QString penProblem(const QList<int> &pens) const;
     void repeatTick();
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);

@@ -41,6 +41,16 @@ QList<MkAbstractGraphicsItem *> MkJobCheck::items() const
     return job;
 }
 
+QList<int> MkJobCheck::pens() const
+{
+    QList<int> numbers;
+    for (MkAbstractGraphicsItem *item : items()) {
+        if (!numbers.contains(item->getPenId()))
+            numbers.append(item->getPenId());
+    }
+    return numbers;
+}
+
 QString MkJobCheck::problem(bool paintedOnly) const
 {
     struct Found

@@ -23,6 +23,8 @@ public:
                QAbstractItemModel *objectList);
 
     QList<MkAbstractGraphicsItem *> items() const;
+    // The pen numbers of the job's items, each once.
+    QList<int> pens() const;
     // Why the job cannot be marked, naming its first item that cannot be
     // built; empty when it can. paintedOnly: items changed since their last
     // paint are not looked at.

@@ -54,6 +54,18 @@
         <translation>未打标：作业中有无法生成的对象</translation>
     </message>
     <message>
+        <source>Not marked: a pen of the job has no usable speed</source>
+        <translation>未打标：作业中有笔的速度不可用</translation>
+    </message>
+    <message>
+        <source>pen %1 has a marking speed of %2 mm/s</source>
+        <translation>笔 %1 的打标速度为 %2 mm/s</translation>
+    </message>
+    <message>
+        <source>pen %1 gives no usable step (speed %2 mm/s, work size %3 mm)</source>
+        <translation>笔 %1 得不到可用的步长（速度 %2 mm/s，幅面 %3 mm）</translation>
+    </message>
+    <message>
         <location line="+467"/>
         <source>lens.ctf cannot be read (%1) nor put aside; it is left as it is and marks use a table rebuilt from the lens parameters</source>
         <translation>无法读取 lens.ctf（%1），也无法将其移开；文件保持原样，打标使用按镜头参数重建的校正表</translation>

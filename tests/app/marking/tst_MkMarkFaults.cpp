@@ -1,6 +1,7 @@
 #include "MkMarkTestBench.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkCoord.h"
 #include "MkDeviceZ540.h"
 #include "MkGraphicsTextItem.h"
 #include "MkSerialNumberSource.h"
@@ -13,6 +14,7 @@
 #include "MkVariantTextManager.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -55,6 +57,8 @@ private slots:
     void stalledControllerIsDroppedAndItsJobForgotten();
     void slowControllerIsWaitedFor();
     void jobPastTheCapIsRefusedBeforeAnythingIsSent();
+    void penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent_data();
+    void penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent();
     void stopEndsTheJobAtOnce();
     void closingDuringAMarkEndsWithinASecond();
     void largeJobIsBuiltOnlyAheadOfTheLink();
@@ -427,6 +431,68 @@ void tst_MkMarkFaults::jobPastTheCapIsRefusedBeforeAnythingIsSent()
     QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::TooLarge});
     QVERIFY(device()->lastFailureText().contains(QString::number(MkAbstractMarkDevice::PointCap + 1)));
     QVERIFY(device()->getSendingList().records.isEmpty());
+    QTest::qWait(200);
+    QVERIFY(bench->controller.payloads().isEmpty());
+}
+
+// A pen the settings lack marks as the factory's pen of that number; a pen
+// whose speed gives no finite step is refused, named, and costs no serial
+// number.
+void tst_MkMarkFaults::penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<int>("missingPen");
+    QTest::addColumn<int>("pen2Speed");
+    QTest::addColumn<double>("workSize");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pen 1 missing: the factory pen 1") << 1 << 2000 << 100.0 << QString();
+    QTest::newRow("pen 2 missing: the factory pen 2") << 2 << 2000 << 100.0 << QString();
+    QTest::newRow("speed 0") << 0 << 0 << 100.0
+                             << QStringLiteral("Not marked: pen 2 has a marking speed of 0 mm/s");
+    QTest::newRow("speed below 0") << 0 << -5 << 100.0
+                                   << QStringLiteral("Not marked: pen 2 has a marking speed of -5 mm/s");
+    QTest::newRow("work size 0: no finite step") << 0 << 2000 << 0.0
+                                                 << QStringLiteral("Not marked: pen 1 gives no usable step");
+}
+
+void tst_MkMarkFaults::penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(int, missingPen);
+    QFETCH(int, pen2Speed);
+    QFETCH(double, workSize);
+    QFETCH(QString, reason);
+    MkPenMap *pens = MkSettingsManager::getInstance()->getPens();
+    (*pens)[2].setRunSpeed(pen2Speed);
+    pens->erase(missingPen);
+    MkCoord *coord = MkCoord::getInstance();
+    const double distance = coord->getDistance();
+    coord->setDistance(workSize * 1000.0);
+    const auto restore = qScopeGuard([coord, distance]() { coord->setDistance(distance); });
+
+    if (reason.isEmpty()) {
+        markAndWait();
+        QCOMPARE(failures(), QList<Failure>());
+        QCOMPARE(device()->markCount(), 1);
+        const MkPenParam factory = MkSettingsManager::factoryPen(missingPen);
+        QCOMPARE(factory.getRunSpeed(), missingPen == 1 ? 2000 : 200);
+        QCOMPARE(device()->penSpeedRatio(missingPen), float(coord->speed2ratio(factory.getRunSpeed())));
+        // The settings are left as they were.
+        QVERIFY(!pens->count(missingPen));
+        return;
+    }
+    device()->triggerMark();
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::UnusablePen});
+    QVERIFY2(device()->lastFailureText().startsWith(reason), qPrintable(device()->lastFailureText()));
+    QVERIFY(!device()->isBusy());
+    QCOMPARE(serial->getNext(), QStringLiteral("1"));
+    // A one-shot graph (the lens page's figure) of such a pen is refused too.
+    setLineJob(10);
+    lineJob.objects.first().penId = 3;
+    (*pens)[3].setRunSpeed(pen2Speed);
+    device()->triggerMark();
+    QTRY_VERIFY(!device()->isBusy());
+    QCOMPARE(failures().size(), 2);
+    QCOMPARE(failures().last(), MkAbstractMarkDevice::UnusablePen);
+    QVERIFY(device()->lastFailureText().contains(workSize > 0 ? QStringLiteral("pen 3") : QStringLiteral("pen 1")));
     QTest::qWait(200);
     QVERIFY(bench->controller.payloads().isEmpty());
 }

@@ -15,6 +15,7 @@
 #include "MkModalDriver.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
+#include "MkParamRangeManager.h"
 #include "MkSettingsManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkSystemFile.h"
@@ -158,6 +159,8 @@ void tst_Z540::init()
 {
     bench = new MkMarkTestBench;
     QVERIFY(bench->start(0));
+    // As start-up does before the window loads the settings.
+    MkParamRangeManager::getInstance()->load();
     MkAccountsFile::writeFirstAccount(true);
     MkSlotNameGuard slotNames;
     window = new Z540;
