@@ -466,6 +466,7 @@ float MkAbstractMarkDevice::markScale() const
 void MkAbstractMarkDevice::setShapeManager(MkShapeManager *value)
 {
     manager = value;
+    checkedItems.clear();
     if (manager)
         manager->setScale(markScale(), markScale());
     const bool rightToLeft = MkSettingsManager::getInstance()->getFlyParam()->isRightToLeft();
@@ -553,7 +554,7 @@ bool MkAbstractMarkDevice::checksItems() const
 
 QString MkAbstractMarkDevice::jobProblem(bool paintedOnly) const
 {
-    return MkJobCheck(manager, itemList, mode == MarkMode, objectList.data()).problem(paintedOnly);
+    return MkJobCheck(manager, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
 }
 
 int MkAbstractMarkDevice::pending() const
