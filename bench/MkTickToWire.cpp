@@ -23,6 +23,13 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Runs an event loop as the program does, so that calls queued from other
 // threads are served as they come; the condition is looked at every
 // millisecond.
@@ -126,7 +133,9 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
         firstPoints = 0;
 
         const Clock::time_point tick = Clock::now();
+        const double cpuBefore = threadCpuMs();
         device->triggerMark();
+        const double requestCpu = threadCpuMs() - cpuBefore;
         const Clock::time_point requested = Clock::now();
         if (!waitFor([&]() { return firstPoints.load() != 0; }, 60000)) {
             *error = QStringLiteral("no point packet arrived");
@@ -138,6 +147,7 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
             continue;
         Result result;
         result.requestMs = msBetween(tick, requested);
+        result.requestCpuMs = requestCpu;
         result.firstFrameMs = msBetween(tick, Clock::time_point(Clock::duration(firstFrame.load())));
         result.firstPointsMs = msBetween(tick, Clock::time_point(Clock::duration(firstPoints.load())));
         results->append(result);

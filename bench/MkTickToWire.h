@@ -16,6 +16,7 @@ public:
         double firstFrameMs = -1;
         double firstPointsMs = -1;
         double requestMs = -1;  // the mark request itself: graph, paths and queuing every packet
+        double requestCpuMs = -1;  // the CPU time of the request on the calling thread
     };
 
     // The controller runs in a thread of its own so that its arrival times

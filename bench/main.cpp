@@ -245,15 +245,18 @@ void tickRows(const QString &name, MkShapeManager *document, const QString &fold
         }
         QVector<double> first;
         QVector<double> request;
+        QVector<double> requestCpu;
         for (const MkTickToWire::Result &result : qAsConst(results)) {
             first.append(result.firstPointsMs);
             request.append(result.requestMs);
+            requestCpu.append(result.requestCpuMs);
         }
         const double worst = *std::max_element(first.begin(), first.end());
         if (pause == 0)
             addRow(QStringLiteral("%1: repeat tick to first point packet").arg(name),
-                   QStringLiteral("%1 ms median, %2 ms worst of %3 (the request itself, graph included: %4 ms)")
-                           .arg(median(first), 0, 'f', 2).arg(worst, 0, 'f', 2).arg(first.size()).arg(median(request), 0, 'f', 2),
+                   QStringLiteral("%1 ms median, %2 ms worst of %3 (the request itself, graph included: %4 ms, %5 ms of CPU)")
+                           .arg(median(first), 0, 'f', 2).arg(worst, 0, 'f', 2).arg(first.size()).arg(median(request), 0, 'f', 2)
+                           .arg(median(requestCpu), 0, 'f', 2),
                    QStringLiteral("<= %1 ms").arg(target), median(first) <= target);
         else
             addRow(QStringLiteral("%1: the same with the factory pause of 2 ms after each frame").arg(name),

@@ -490,6 +490,7 @@ float MkAbstractMarkDevice::markScale() const
 void MkAbstractMarkDevice::setShapeManager(MkShapeManager *value)
 {
     manager = value;
+    checkedItems.clear();
     if (manager)
         manager->setScale(markScale(), markScale());
     const bool rightToLeft = MkSettingsManager::getInstance()->getFlyParam()->isRightToLeft();
@@ -577,7 +578,7 @@ bool MkAbstractMarkDevice::checksItems() const
 
 QString MkAbstractMarkDevice::jobProblem(bool paintedOnly) const
 {
-    return MkJobCheck(manager, itemList, mode == MarkMode, objectList.data()).problem(paintedOnly);
+    return MkJobCheck(manager, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
 }
 
 QString MkAbstractMarkDevice::penProblem(const QList<int> &pens) const

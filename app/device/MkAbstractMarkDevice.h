@@ -5,6 +5,7 @@
 #include "MkMarkState.h"
 #include "MkPathBuilder.h"
 #include "MkPathRecord.h"
+#include "MkItemCheckCache.h"
 #include "MkRepeatCache.h"
 
 #include <QLineF>
@@ -335,6 +336,8 @@ private:
     QTimer *triggerDelayTimer;
     // What the last job leaves for the next.
     MkRepeatCache repeatCache;
+    // Mutable: checking a job is const, what it learns is kept.
+    mutable MkItemCheckCache checkedItems;
     MkJobStream *jobs;
     MarkFailure failure;
     QString failureMessage;

@@ -3,6 +3,7 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkGraphicsScene.h"
 #include "MkItemCheck.h"
+#include "MkItemCheckCache.h"
 #include "MkItemModel.h"
 #include "MkPixmap.h"
 #include "MkShapeBase.h"
@@ -11,11 +12,12 @@
 #include <algorithm>
 
 MkJobCheck::MkJobCheck(MkShapeManager *manager, const QList<QPointer<MkAbstractGraphicsItem>> &items, bool real,
-                       QAbstractItemModel *list)
+                       QAbstractItemModel *list, MkItemCheckCache *checked)
     : document(manager)
     , handedOver(items)
     , realMark(real)
     , objectList(list)
+    , cache(checked)
 {
 }
 
@@ -60,14 +62,18 @@ QString MkJobCheck::problem(bool paintedOnly) const
         QString reason;
     };
     QList<Found> found;
+    if (cache)
+        cache->beginPass();
     for (MkAbstractGraphicsItem *item : items()) {
         const MkShapeBase *shape = item->getShapeBase();
         if (paintedOnly && shape && shape->isUpdate())
             continue;
-        const QString reason = MkItemCheck::problem(item);
+        const QString reason = cache ? cache->problem(item) : MkItemCheck::problem(item);
         if (!reason.isEmpty())
             found.append({row(item), MkItemCheck::typeName(item), reason});
     }
+    if (cache)
+        cache->endPass();
     if (found.isEmpty())
         return QString();
     std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.row < b.row; });

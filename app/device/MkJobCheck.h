@@ -7,20 +7,22 @@
 #include <QString>
 
 class MkAbstractGraphicsItem;
+class MkItemCheckCache;
 class MkShapeManager;
 class QAbstractItemModel;
 
 // Whether a job can be marked whole. The job's items are those a mark of
 // the document takes (the selected ones, else all) and, for a real mark,
 // the image items handed over; the first that cannot be built (MkItemCheck)
-// is named by its row in the object list and its type.
+// is named by its row in the object list and its type. With a cache, an
+// item unchanged since it was last checked is not looked at again.
 class MkJobCheck
 {
     Q_DECLARE_TR_FUNCTIONS(MkJobCheck)
 
 public:
     MkJobCheck(MkShapeManager *document, const QList<QPointer<MkAbstractGraphicsItem>> &handedOver, bool realMark,
-               QAbstractItemModel *objectList);
+               QAbstractItemModel *objectList, MkItemCheckCache *cache = nullptr);
 
     QList<MkAbstractGraphicsItem *> items() const;
     // The pen numbers of the job's items, each once.
@@ -39,6 +41,7 @@ private:
     const QList<QPointer<MkAbstractGraphicsItem>> &handedOver;
     bool realMark;
     QAbstractItemModel *objectList;
+    MkItemCheckCache *cache;
 };
 
 #endif // MKJOBCHECK_H

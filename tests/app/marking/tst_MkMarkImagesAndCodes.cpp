@@ -26,6 +26,8 @@ private slots:
     void everyItemIsMarkedWithItsPen();
     void jobWithAnItemThatCannotBeBuiltIsRefused_data();
     void jobWithAnItemThatCannotBeBuiltIsRefused();
+    void repeatMarkIsRefusedOnceAnItemCannotBeBuilt_data();
+    void repeatMarkIsRefusedOnceAnItemCannotBeBuilt();
 };
 
 void tst_MkMarkImagesAndCodes::everyItemIsMarkedWithItsPen()
@@ -172,6 +174,63 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
     device->triggerMark();
     QTRY_COMPARE(done.count(), 1);
     QCOMPARE(failures.count(), 2);
+}
+
+void tst_MkMarkImagesAndCodes::repeatMarkIsRefusedOnceAnItemCannotBeBuilt_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("barcode text") << "ean13" << "item 2 of the object list (BarCode): the text cannot be encoded";
+    QTest::newRow("hatch") << "fill" << "item 1 of the object list (Rect): the hatch fill was declined";
+}
+
+// A job checked once is not taken as good for ever: an item that changes
+// after a mark is checked again on the next one.
+void tst_MkMarkImagesAndCodes::repeatMarkIsRefusedOnceAnItemCannotBeBuilt()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    registerProgramItemTypes();
+    MkMarkTestBench::setPens(2000);
+    MkSettingsManager::getInstance()->setFlyParam(MkFlyParam());
+    MkMarkTestBench bench;
+    QVERIFY(bench.start());
+
+    MkShapeManager document;
+    MkAbstractGraphicsItem *rect = document.addShape(ShapeType::Rect, QRectF(0, 0, 8, 8));
+    auto *code = static_cast<MkGraphicsBarCodeItem *>(document.addShape(ShapeType::BarCode, QRectF(20, 0, 10, 10)));
+    MkDeviceZ540Mark *device = bench.device;
+    device->setShapeManager(&document);
+    device->setItemList({rect, code});
+    device->setObjectList(document.itemModel());
+    QSignalSpy done(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
+    QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
+    for (int mark = 1; mark <= 2; ++mark) {
+        device->triggerMark();
+        QTRY_COMPARE(done.count(), mark);
+        QTRY_VERIFY(device->isIdle());
+    }
+    QCOMPARE(failures.count(), 0);
+
+    if (kind == QLatin1String("ean13")) {
+        code->setBarCodeType(Ean13);
+        code->setText(QStringLiteral("ABC"));
+    } else {
+        MkFillParam fill = rect->getFillParam();
+        fill.fillType = int(FillType::Line);
+        fill.spac = 1e-6;
+        rect->setFillParam(fill);
+    }
+    const int framesBefore = bench.controller.payloads().size();
+    device->triggerMark();
+    QTRY_COMPARE(failures.count(), 1);
+    QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::UnbuildableItem);
+    const QString text = failures.at(0).at(1).toString();
+    QVERIFY2(text.startsWith(QStringLiteral("Not marked: ") + reason), qPrintable(text));
+    QVERIFY(!device->isBusy());
+    QCOMPARE(device->markCount(), 2);
+    QTest::qWait(100);
+    QCOMPARE(bench.controller.payloads().size(), framesBefore);
 }
 
 QTEST_MAIN(tst_MkMarkImagesAndCodes)
