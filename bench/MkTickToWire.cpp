@@ -58,6 +58,22 @@ double msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// Points the link at the fake controller on port, with packSleep ms after each frame.
+bool writeLinkConfig(const QString &programFolder, quint16 port, int packSleep, QString *error)
+{
+    QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
+    if (!config.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write ipConfig.ini");
+        return false;
+    }
+    config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=%2")
+                     .arg(port)
+                     .arg(packSleep)
+                     .toLatin1());
+    config.close();
+    return true;
+}
+
 } // namespace
 
 bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
@@ -93,17 +109,10 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
     if (!ok)
         *error = QStringLiteral("the fake controller does not listen");
 
-    QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
-    if (ok && config.open(QIODevice::WriteOnly)) {
-        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=%2")
-                         .arg(port).arg(packSleep).toLatin1());
-        config.close();
-        // The link keeps the pause it read last; this file may set another.
+    ok = ok && writeLinkConfig(programFolder, port, packSleep, error);
+    // The link keeps the pause it read last; this file may set another.
+    if (ok)
         MkLinkState::setCachedPause(0);
-    } else if (ok) {
-        ok = false;
-        *error = QStringLiteral("cannot write ipConfig.ini");
-    }
 
     // One device marks every run, as the repeat timer does; each mark is
     // stopped once its first point packet has arrived. The first mark is not
@@ -194,16 +203,9 @@ bool MkTickToWire::sendWhole(MkShapeManager *document, const QString &programFol
     bool ok = listening;
     if (!ok)
         *error = QStringLiteral("the fake controller does not listen");
-    QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
-    if (ok && config.open(QIODevice::WriteOnly)) {
-        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=%2")
-                         .arg(port).arg(packSleep).toLatin1());
-        config.close();
+    ok = ok && writeLinkConfig(programFolder, port, packSleep, error);
+    if (ok)
         MkLinkState::setCachedPause(0);
-    } else if (ok) {
-        ok = false;
-        *error = QStringLiteral("cannot write ipConfig.ini");
-    }
     MkDeviceZ540Mark *device = ok ? new MkDeviceZ540Mark : nullptr;
     if (ok && !waitFor([device]() { return device->isLinkUp(); }, 5000)) {
         *error = QStringLiteral("the link did not connect");
@@ -245,13 +247,8 @@ bool MkTickToWire::sendWhole(MkShapeManager *document, const QString &programFol
 bool MkTickToWire::markWhole(MkShapeManager *document, const QString &programFolder, quint16 port, quint64 *points,
                              QString *error)
 {
-    QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
-    if (!config.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write ipConfig.ini");
+    if (!writeLinkConfig(programFolder, port, 0, error))
         return false;
-    }
-    config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=0").arg(port).toLatin1());
-    config.close();
 
     // The mark-done reply reaches the device through the registry, as in the program.
     static MkCmdMarkDone markDone;
