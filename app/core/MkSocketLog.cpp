@@ -94,6 +94,7 @@ void MkSocketLog::stopServer()
         delete client;
     }
     clients.clear();
+    connectionOf.clear();
     connectedClients = 0;
     // Connections still in their handshake are its children.
     handshaking.clear();
@@ -107,17 +108,16 @@ void MkSocketLog::stopServer()
 void MkSocketLog::acceptConnections()
 {
     while (QTcpSocket *socket = listener->nextPendingConnection()) {
+        // Counted from what is held, not from signals: the WebSocket classes
+        // cut every connection of a socket they take over.
+        handshaking.removeAll(nullptr);
+        const int connections = handshaking.size() + clients.size();
         if (connections >= maxClients) {
             qCWarning(lcMk) << "log client refused, already" << connections << "connections";
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++connections;
-        connect(socket, &QObject::destroyed, this, [this] {
-            --connections;
-            handshaking.removeAll(nullptr);
-        }, Qt::DirectConnection);
         // A handshake is a few hundred bytes: whatever else arrives waits in
         // the system's buffer, not in ours.
         socket->setReadBufferSize(16 * 1024);
@@ -140,9 +140,10 @@ void MkSocketLog::acceptClients()
         client->setMaxAllowedIncomingMessageSize(maxIncomingBytes);
         // Its connection has done its handshake.
         for (int i = 0; i < handshaking.size(); ++i) {
-            const QTcpSocket *socket = handshaking.at(i);
+            QTcpSocket *socket = handshaking.at(i);
             if (socket && socket->peerPort() == client->peerPort() && socket->peerAddress() == client->peerAddress()) {
                 handshaking.removeAt(i);
+                connectionOf.insert(client, socket);
                 break;
             }
         }
@@ -160,6 +161,9 @@ void MkSocketLog::dropClient(QWebSocket *client)
     connectedClients = clients.size();
     client->disconnect(this);
     client->deleteLater();
+    // The connection goes after the client and gives its place back.
+    if (QTcpSocket *connection = connectionOf.take(client))
+        connection->deleteLater();
 }
 
 void MkSocketLog::slotMessageOutput(Msg msg)

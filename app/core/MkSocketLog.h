@@ -3,6 +3,7 @@
 
 #include "MkLog.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -62,10 +63,11 @@ private:
 
     QTcpServer *listener = nullptr;
     QWebSocketServer *server = nullptr;
-    int connections = 0;
     // Connections whose opening handshake is not done yet.
     QList<QPointer<QTcpSocket>> handshaking;
     QList<QWebSocket *> clients;
+    // Each client's connection, which the client does not own.
+    QHash<QWebSocket *, QPointer<QTcpSocket>> connectionOf;
     QThread *thread;
     const quint16 port;
     std::atomic<quint16> listeningPort{0};

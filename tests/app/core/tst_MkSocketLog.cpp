@@ -163,6 +163,26 @@ private slots:
         QCOMPARE(sink.clientCount(), MkSocketLog::maxClients);
     }
 
+    // Places are given back: viewers that come and go, far more of them
+    // than the sink holds at once, are each served in turn.
+    void clientsThatLeaveFreeTheirPlaces()
+    {
+        MkSocketLog sink(0);
+        QTRY_VERIFY(sink.serverPort() != 0);
+        const int before = openDescriptors();
+        for (int i = 0; i < 3 * MkSocketLog::maxClients; ++i) {
+            Viewer viewer(sink.serverPort());
+            QTRY_COMPARE(sink.clientCount(), 1);
+            const QString text = QStringLiteral("record %1").arg(i);
+            sink.myMessageOutput(record(text));
+            QTRY_COMPARE(texts(viewer.messages), QStringList(text));
+            viewer.socket.close();
+            QTRY_COMPARE(sink.clientCount(), 0);
+        }
+        settle(sink);
+        QTRY_VERIFY2(openDescriptors() - before <= 2, qPrintable(QString::number(openDescriptors() - before)));
+    }
+
     // 200 connections that never finish their handshake: the sink holds at
     // most its 16, closes the others at once, drops the silent ones after
     // the handshake time-out and goes on serving.
