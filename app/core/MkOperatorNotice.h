@@ -3,14 +3,19 @@
 
 #include "MkSingletonTemplate.h"
 
+#include <QList>
 #include <QObject>
-#include <QStringList>
+#include <QString>
+
+#include <functional>
 
 // What the operator must know but need not act on (a damaged settings file
 // replaced by the factory values, settings that could not be saved, a
 // damaged lens table) goes here from wherever it happens; the main window
-// shows each notice once, without stopping production:
-//     MkOperatorNotice::post(tr("The settings could not be saved: %1").arg(reason));
+// shows each notice once, without stopping production. A notice is posted as
+// the way to write its text, so that it reads in the language shown, also
+// when it was posted before the user's language was loaded:
+//     MkOperatorNotice::post([=] { return tr("The settings could not be saved: %1").arg(reason); });
 // Notices posted before anyone shows them wait until taken.
 class MkOperatorNotice : public QObject, public MkSingletonTemplate<MkOperatorNotice>
 {
@@ -18,9 +23,11 @@ class MkOperatorNotice : public QObject, public MkSingletonTemplate<MkOperatorNo
     friend class MkSingletonTemplate<MkOperatorNotice>;
 
 public:
-    static void post(const QString &text);
+    using Text = std::function<QString()>;
+
+    static void post(const Text &text);
     // The notices not taken yet, oldest first; the list is emptied.
-    QStringList take();
+    QList<Text> take();
 
 signals:
     void posted();
@@ -28,7 +35,7 @@ signals:
 private:
     MkOperatorNotice() = default;
 
-    QStringList pending;
+    QList<Text> pending;
 };
 
 #endif // MKOPERATORNOTICE_H

@@ -155,8 +155,9 @@ MkSettingsManager::LoadStatus MkSettingsManager::load()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcMk) << "cannot open" << path << file.errorString();
-            MkOperatorNotice::post(tr("%1 cannot be read (%2): the settings in use stay.")
-                                       .arg(QFileInfo(path).fileName(), file.errorString()));
+            MkOperatorNotice::post([name = QFileInfo(path).fileName(), error = file.errorString()] {
+                return tr("%1 cannot be read (%2): the settings in use stay.").arg(name, error);
+            });
             return loadStatus = LoadFailed;
         }
         const bool whole = loaded.readFrom(file);
@@ -164,8 +165,9 @@ MkSettingsManager::LoadStatus MkSettingsManager::load()
         if (!whole) {
             qCWarning(lcMk) << "settings file damaged, using the factory settings:" << path;
             moveAside(path);
-            MkOperatorNotice::post(tr("%1 was damaged: the factory settings are in use (kept as %1.bad).")
-                                       .arg(QFileInfo(path).fileName()));
+            MkOperatorNotice::post([name = QFileInfo(path).fileName()] {
+                return tr("%1 was damaged: the factory settings are in use (kept as %1.bad).").arg(name);
+            });
             outcome = FactoryDamaged;
         }
     } else {
@@ -198,7 +200,7 @@ MkSettingsManager::SaveStatus MkSettingsManager::save()
 
     const QString path = settingsFilePath();
     if (path.isEmpty()) {
-        MkOperatorNotice::post(tr("The settings were not saved: the user name cannot name a file."));
+        MkOperatorNotice::post([] { return tr("The settings were not saved: the user name cannot name a file."); });
         return saveStatus = SaveFailed;
     }
     QByteArray content;
@@ -210,7 +212,7 @@ MkSettingsManager::SaveStatus MkSettingsManager::save()
         reason = tr("the settings could not be written to memory");
     if (!reason.isEmpty() || !MkSafeFile::write(path, content, &reason, MkSafeFile::OwnerOnly)) {
         qCWarning(lcMk) << "settings not saved:" << reason;
-        MkOperatorNotice::post(tr("The settings were not saved: %1.").arg(reason));
+        MkOperatorNotice::post([reason] { return tr("The settings were not saved: %1.").arg(reason); });
         return saveStatus = SaveFailed;
     }
     return saveStatus = Saved;

@@ -157,8 +157,11 @@ bool MkSystemFile::setAsideIfDamaged()
                         << ", the factory permissions apply";
     }
     s_damageToReport = true;
-    MkOperatorNotice::post(QCoreApplication::translate(
-        "MkSystemFile", "The permission file was damaged and is kept as \"System.bad\": the factory permissions apply."));
+    MkOperatorNotice::post([] {
+        return QCoreApplication::translate(
+            "MkSystemFile",
+            "The permission file was damaged and is kept as \"System.bad\": the factory permissions apply.");
+    });
     return true;
 }
 

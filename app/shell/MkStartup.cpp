@@ -198,7 +198,9 @@ void MkStartup::readLensTable()
     // the lens page writes it again.
     const QString path = MkProgramFolder::filePath(QStringLiteral("lens.ctf"));
     if (!MkLensCorrection::instance()->readFile(path) && QFileInfo::exists(path))
-        MkOperatorNotice::post(tr("lens.ctf is damaged: press \"Correction\" on the lens page to write it again."));
+        MkOperatorNotice::post([] {
+            return tr("lens.ctf is damaged: press \"Correction\" on the lens page to write it again.");
+        });
 }
 
 void MkStartup::createDevice()

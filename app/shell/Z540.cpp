@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
+
 MK_LOGGING_CATEGORY(Z540)
 
 namespace {
@@ -439,12 +441,17 @@ void Z540::showFilePath(const QString &path)
 
 void Z540::showNotices()
 {
-    notices << MkOperatorNotice::getInstance()->take();
-    notices.removeDuplicates();
+    // Each notice once, in the language shown now.
+    for (const MkOperatorNotice::Text &text : MkOperatorNotice::getInstance()->take()) {
+        const QString written = text();
+        if (std::none_of(notices.cbegin(), notices.cend(),
+                         [&written](const MkOperatorNotice::Text &shown) { return shown() == written; }))
+            notices << text;
+    }
     // In place of the file name, one at a time, each until touched.
     const bool any = !notices.isEmpty();
     if (any)
-        ui->labelNotice->setText(notices.first() + QStringLiteral("  ") + tr("(touch to close)"));
+        ui->labelNotice->setText(notices.first()() + QStringLiteral("  ") + tr("(touch to close)"));
     ui->labelNotice->setVisible(any);
     ui->labelFilePath->setVisible(!any);
 }

@@ -1,6 +1,7 @@
 #ifndef Z540_H
 #define Z540_H
 
+#include "MkOperatorNotice.h"
 #include "MkPermissionMap.h"
 #include "MkTranslations.h"
 
@@ -110,7 +111,7 @@ private:
     bool saveOwed = false;
     MkPowerShow *power;
     QString filePath;
-    QStringList notices;
+    QList<MkOperatorNotice::Text> notices;
     bool terminating = false;
 };
 

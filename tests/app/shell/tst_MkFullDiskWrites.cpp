@@ -61,8 +61,8 @@ QMap<QString, Writer> writers()
     all.insert("settings", [] {
         MkSettingsManager::setBeforeSave([] { return true; });
         const bool saved = MkSettingsManager::getInstance()->save() == MkSettingsManager::Saved;
-        for (const QString &notice : MkOperatorNotice::getInstance()->take())
-            printf("notice: %s\n", qPrintable(notice));
+        for (const MkOperatorNotice::Text &notice : MkOperatorNotice::getInstance()->take())
+            printf("notice: %s\n", qPrintable(notice()));
         return saved;
     });
     all.insert("System", [] {

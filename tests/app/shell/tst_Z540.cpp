@@ -691,6 +691,10 @@ void tst_Z540::noticesReachTheOperatorOnce()
     QVERIFY(bar->isVisibleTo(window));
     QVERIFY2(bar->text().contains("was damaged: the factory settings are in use"), qPrintable(bar->text()));
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-notice");
+    // A notice reads in the language shown, whenever it was posted.
+    setLanguage(0);
+    QVERIFY2(bar->text().contains(QString::fromUtf8("已损坏：正在使用出厂设置")), qPrintable(bar->text()));
+    setLanguage(1);
     QVERIFY(!child<QLabel>("labelFilePath")->isVisibleTo(window));
     QTest::mouseClick(bar, Qt::LeftButton);
     QVERIFY(!bar->isVisibleTo(window));
