@@ -11,6 +11,16 @@ namespace {
 // A QString costs at least its 32-bit length.
 const int kMinStringBytes = 4;
 
+void readElement(QDataStream &stream, QString &element)
+{
+    MkDataStreamUtil::readString(stream, element);
+}
+
+void readElement(QDataStream &stream, qint32 &element)
+{
+    stream >> element;
+}
+
 template <typename Container, typename Element>
 bool readElements(QDataStream &stream, int minElementBytes, Container &out)
 {
@@ -20,7 +30,7 @@ bool readElements(QDataStream &stream, int minElementBytes, Container &out)
     Container read;
     for (int i = 0; i < count; ++i) {
         Element element;
-        stream >> element;
+        readElement(stream, element);
         if (stream.status() != QDataStream::Ok)
             return false;
         read.append(element);
@@ -29,6 +39,33 @@ bool readElements(QDataStream &stream, int minElementBytes, Container &out)
     return true;
 }
 } // namespace
+
+bool MkDataStreamUtil::readString(QDataStream &stream, QString &string)
+{
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    QIODevice *device = stream.device();
+    if (device && !device->isSequential()) {
+        // The length in bytes, 0xffffffff for a null string.
+        const QByteArray head = device->peek(4);
+        if (head.size() == 4) {
+            const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
+            const quint32 length = stream.byteOrder() == QDataStream::BigEndian
+                                       ? quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3]
+                                       : quint32(bytes[3]) << 24 | quint32(bytes[2]) << 16 | quint32(bytes[1]) << 8 | bytes[0];
+            if (length != 0xffffffffu && qint64(length) > device->bytesAvailable() - 4) {
+                stream.setStatus(QDataStream::ReadPastEnd);
+                return false;
+            }
+        }
+    }
+    QString read;
+    stream >> read;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    string = read;
+    return true;
+}
 
 bool MkDataStreamUtil::readCount(QDataStream &stream, int minElementBytes, int &count)
 {
@@ -75,8 +112,7 @@ bool MkDataStreamUtil::readStringMap(QDataStream &stream, QMap<QString, QString>
     for (int i = 0; i < count; ++i) {
         QString key;
         QString value;
-        stream >> key >> value;
-        if (stream.status() != QDataStream::Ok)
+        if (!readString(stream, key) || !readString(stream, value))
             return false;
         read.insert(key, value);
     }

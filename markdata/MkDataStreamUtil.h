@@ -12,14 +12,16 @@ class QDataStream;
 
 // Readers of Qt's container formats that refuse a count the stream cannot
 // hold (negative, or more elements than bytes left) with ReadCorruptData
-// instead of reserving memory for it. Each leaves its output untouched unless
-// the whole container was read.
+// instead of reserving memory for it, and a string whose length is more than
+// the bytes left with ReadPastEnd before Qt allocates its first megabyte.
+// Each leaves its output untouched unless the whole container was read.
 class MKMARKDATAMANAGER_EXPORT MkDataStreamUtil
 {
 public:
     // Reads a 32-bit count of elements of at least minElementBytes each.
     static bool readCount(QDataStream &stream, int minElementBytes, int &count);
 
+    static bool readString(QDataStream &stream, QString &string);
     static bool readStringList(QDataStream &stream, QStringList &list);
     static bool readStringVector(QDataStream &stream, QVector<QString> &vector);
     static bool readIntVector(QDataStream &stream, QVector<int> &vector);
