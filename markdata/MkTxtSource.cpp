@@ -25,16 +25,19 @@ bool readBoundedLine(QFile *file, QByteArray &kept, int keep)
 {
     bool longer = false;
     kept.clear();
+    // Read into the stack: a line costs no allocation of a whole piece.
+    char piece[kLinePiece + 2];
     while (!file->atEnd()) {
-        const QByteArray piece = file->readLine(kLinePiece + 1);
-        if (piece.isEmpty())
+        const qint64 read = file->readLine(piece, sizeof piece);
+        if (read <= 0)
             break;
+        const int size = int(read);
         const int room = keep - kept.size();
-        if (piece.size() > room)
+        if (size > room)
             longer = true;
         if (room > 0)
-            kept.append(piece.constData(), qMin(room, piece.size()));
-        if (piece.endsWith('\n'))
+            kept.append(piece, qMin(room, size));
+        if (piece[size - 1] == '\n')
             break;
     }
     return longer;
@@ -179,7 +182,8 @@ QString MkTxtSource::readLine()
 {
     QByteArray bytes;
     const bool longer = readBoundedLine(m_file, bytes, kLineBytesKept);
-    QString line = QString::fromUtf8(bytes).trimmed();
+    // All of the line's bytes, a NUL among them too.
+    QString line = QString::fromUtf8(bytes.constData(), bytes.size()).trimmed();
     if (longer || line.size() > maxLineChars) {
         int cut = qMin(line.size(), maxLineChars);
         if (cut > 0 && line.at(cut - 1).isHighSurrogate())

@@ -26,7 +26,7 @@ QList<QPair<QString, bool>> expectedValues(const QByteArray &bytes)
         lines.removeLast();
     QList<QPair<QString, bool>> values;
     for (const QByteArray &line : qAsConst(lines)) {
-        QString value = QString::fromUtf8(line).trimmed();
+        QString value = QString::fromUtf8(line.constData(), line.size()).trimmed();
         const bool cut = line.size() >= 4 * MkTxtSource::maxLineChars;
         if (value.size() > MkTxtSource::maxLineChars) {
             int at = MkTxtSource::maxLineChars;

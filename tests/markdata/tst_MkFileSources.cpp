@@ -122,6 +122,9 @@ private slots:
         MkTxtSource source(writeFile(QStringLiteral("trim.txt"), "  x \r\n\t\xe4\xb8\xad\xe6\x96\x87\n"),
                            QIODevice::ReadOnly);
         QCOMPARE(updates(source, 2), QStringList({"x", QString::fromUtf8("中文")}));
+        // A NUL is a character of its line, not its end.
+        MkTxtSource nul(writeFile(QStringLiteral("nul.txt"), QByteArray("A\0B\nC\n", 6)), QIODevice::ReadOnly);
+        QCOMPARE(updates(nul, 2), QStringList({QString::fromLatin1("A\0B", 3), "C"}));
     }
 
     void namesAreCheckedBeforeAnythingChanges()
