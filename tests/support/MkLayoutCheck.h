@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -34,6 +35,7 @@
 // English and Chinese) and lists what the operator could not read or reach:
 // a window whose minimum size exceeds the screen, a label, button, field,
 // tab or list row whose text is wider (or taller) than the widget shows it,
+// a form that scrolls sideways,
 // two visible siblings that overlap and a widget that sticks out of its parent.
 //     MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Dialog, "login");
 //     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-editor");
@@ -338,6 +340,15 @@ private:
         }
     }
 
+    // A form in a scroll area may scroll down, never sideways.
+    static void checkScrollArea(QScrollArea *area, QStringList &found)
+    {
+        if (area->widget() && area->widgetResizable() && area->horizontalScrollBar()->isVisible())
+            found << QStringLiteral("%1 scrolls sideways: %2 needs %3, %4 shown").arg(name(area))
+                         .arg(name(area->widget())).arg(area->widget()->minimumSizeHint().width())
+                         .arg(area->viewport()->width());
+    }
+
     static void checkItemView(QAbstractItemView *view, QStringList &found)
     {
         const QAbstractItemModel *model = view->model();
@@ -395,6 +406,8 @@ private:
             checkTabBar(bar, found);
         else if (auto *view = qobject_cast<QAbstractItemView *>(widget))
             checkItemView(view, found);
+        else if (auto *scroll = qobject_cast<QScrollArea *>(widget))
+            checkScrollArea(scroll, found);
 
         const auto *area = qobject_cast<QAbstractScrollArea *>(widget->parentWidget());
         const bool scrolled = area && area->viewport() == widget;

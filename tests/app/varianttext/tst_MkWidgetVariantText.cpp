@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -249,6 +252,28 @@ private slots:
         QCOMPARE(dialog.findChild<QStackedWidget *>("srcEditStackedWidget")->currentIndex(), page);
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-page-") + QTest::currentDataTag()));
         MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, QStringLiteral("variant-text-page-") + QTest::currentDataTag());
+    }
+
+    // The date page, the tallest, scrolls down to its offsets and never sideways.
+    void theDatePageScrollsDownToItsOffsets()
+    {
+        MkVariantText text;
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        press(dialog, QStringLiteral("btnDate"));
+        auto *scroll = dialog.findChild<QScrollArea *>("srcEditScroll");
+        auto *day = dialog.findChild<QSpinBox *>("spinBox_day");
+        QVERIFY(scroll && day);
+        QStringList hidden;
+        const MkLayoutCheck::Step toTheEnd = [&] {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            MkLayoutCheck::settle(&dialog);
+            const QRect shown = scroll->viewport()->rect();
+            if (!shown.contains(QRect(day->mapTo(scroll->viewport(), QPoint(0, 0)), day->size())))
+                hidden << QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height());
+        };
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "variant-text-page-date-end", toTheEnd);
+        QCOMPARE(hidden, QStringList());
     }
 
     // The prompt reaches the source on "ok" only, empty too.
