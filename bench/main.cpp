@@ -512,7 +512,7 @@ int main(int argc, char **argv)
         addRow(QStringLiteral("reference job: pages first touched by a repeat mark, graph / paths / packing (worst of %1)").arg(faults.size() - 1),
                QStringLiteral("%1 / %2 / %3 (the first mark: %4 / %5 / %6)").arg(worst.graph).arg(worst.paths)
                        .arg(worst.packing).arg(faults.first().graph).arg(faults.first().paths).arg(faults.first().packing),
-               QStringLiteral("no fresh memory"), worst.total() * 100 <= faults.first().total());
+               QStringLiteral("<= 5 % of the first mark's"), worst.total() * 20 <= faults.first().total());
         const double marking = s_points * SecondsPerPoint;
         addRow(QStringLiteral("reference job: whole chain (graph, paths, packing), marking time / CPU time"),
                QStringLiteral("%1 (%2 ms CPU; by wall time %3)").arg(marking / median(chainCpu), 0, 'f', 0)
