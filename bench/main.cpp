@@ -509,10 +509,13 @@ int main(int argc, char **argv)
         const Faults worst = *std::max_element(faults.begin() + 1, faults.end(), [](const Faults &a, const Faults &b) {
             return a.total() < b.total();
         });
+        // The pages the job's points fill in the paths.
+        const long pathPages = long(s_points * sizeof(QPoint) / 4096);
         addRow(QStringLiteral("reference job: pages first touched by a repeat mark, graph / paths / packing (worst of %1)").arg(faults.size() - 1),
-               QStringLiteral("%1 / %2 / %3 (the first mark: %4 / %5 / %6)").arg(worst.graph).arg(worst.paths)
-                       .arg(worst.packing).arg(faults.first().graph).arg(faults.first().paths).arg(faults.first().packing),
-               QStringLiteral("<= 5 % of the first mark's"), worst.total() * 20 <= faults.first().total());
+               QStringLiteral("%1 / %2 / %3 (the first mark: %4 / %5 / %6; the paths fill %7)").arg(worst.graph).arg(worst.paths)
+                       .arg(worst.packing).arg(faults.first().graph).arg(faults.first().paths).arg(faults.first().packing)
+                       .arg(pathPages),
+               QStringLiteral("<= 5 % of the pages the paths fill"), worst.total() * 20 <= pathPages);
         const double marking = s_points * SecondsPerPoint;
         addRow(QStringLiteral("reference job: whole chain (graph, paths, packing), marking time / CPU time"),
                QStringLiteral("%1 (%2 ms CPU; by wall time %3)").arg(marking / median(chainCpu), 0, 'f', 0)
