@@ -187,6 +187,13 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -459,14 +466,36 @@ int main(int argc, char **argv)
         // Wall time and this process's CPU time of each run: on a busy
         // machine the two part.
         QVector<double> chain, chainCpu, packing, packingCpu;
-        for (int i = 0; i < 7; ++i) {
-            MkAbstractMarkDevice chainDevice;
+        // Pages first touched by each stage (mark graph, paths, packing) of
+        // one mark.
+        struct Faults
+        {
+            long graph = 0;
+            long paths = 0;
+            long packing = 0;
+            long total() const { return graph + paths + packing; }
+        };
+        QVector<Faults> faults;
+        // One device marks every run, as on the machine: the first mark
+        // (not counted) warms the buffers that the repeat marks write over.
+        MkAbstractMarkDevice chainDevice;
+        for (int i = 0; i < 8; ++i) {
             touchAll(job.document());
+            Faults fault;
             const Clock::time_point start = Clock::now();
             const double cpu = processCpuSeconds();
+            long before = minorFaults();
             MkMarkGraph graph = job.document()->getShapeLines();
+            fault.graph = minorFaults() - before;
+            before = minorFaults();
             chainDevice.buildGraph(&graph);
+            fault.paths = minorFaults() - before;
+            before = minorFaults();
             benchmark::DoNotOptimize(packAll(chainDevice.getBuildingList(), chainDevice));
+            fault.packing = minorFaults() - before;
+            faults.append(fault);
+            if (i == 0)
+                continue;
             chainCpu.append(processCpuSeconds() - cpu);
             chain.append(std::chrono::duration<double>(Clock::now() - start).count());
         }
@@ -477,6 +506,16 @@ int main(int argc, char **argv)
             packingCpu.append(processCpuSeconds() - cpu);
             packing.append(std::chrono::duration<double>(Clock::now() - start).count());
         }
+        const Faults worst = *std::max_element(faults.begin() + 1, faults.end(), [](const Faults &a, const Faults &b) {
+            return a.total() < b.total();
+        });
+        // The pages the job's points fill in the paths.
+        const long pathPages = long(s_points * sizeof(QPoint) / 4096);
+        addRow(QStringLiteral("reference job: pages first touched by a repeat mark, graph / paths / packing (worst of %1)").arg(faults.size() - 1),
+               QStringLiteral("%1 / %2 / %3 (the first mark: %4 / %5 / %6; the paths fill %7)").arg(worst.graph).arg(worst.paths)
+                       .arg(worst.packing).arg(faults.first().graph).arg(faults.first().paths).arg(faults.first().packing)
+                       .arg(pathPages),
+               QStringLiteral("<= 5 % of the pages the paths fill"), worst.total() * 20 <= pathPages);
         const double marking = s_points * SecondsPerPoint;
         addRow(QStringLiteral("reference job: whole chain (graph, paths, packing), marking time / CPU time"),
                QStringLiteral("%1 (%2 ms CPU; by wall time %3)").arg(marking / median(chainCpu), 0, 'f', 0)

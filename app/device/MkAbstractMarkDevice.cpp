@@ -763,8 +763,13 @@ void MkAbstractMarkDevice::buildGraph(MkMarkGraph *graph)
     MkPathBuilder builder = makeBuilder({graph});
     if (lensCorrection)
         builder.setLens(readyLens());
+    // The paths of the mark before are written over, not allocated anew.
+    spareLines.recycle(buildingList);
+    builder.setSpare(&spareLines);
     quint64 points = 0;
-    if (builder.build(graph, nullptr, PointCap, buildingList, &points) == MkPathBuilder::TooLarge)
+    const MkPathBuilder::Outcome outcome = builder.build(graph, nullptr, PointCap, buildingList, &points);
+    spareLines.release();
+    if (outcome == MkPathBuilder::TooLarge)
         qCWarning(lcMk) << "graph of" << points << "points not built, more than" << PointCap;
     builtPoints = buildingList.pointCount;
     emit sigMarkState(GraphBuilt);

@@ -336,6 +336,8 @@ private:
     QTimer *triggerDelayTimer;
     // What the last job leaves for the next.
     MkRepeatCache repeatCache;
+    // Polylines of the paths built before, written over by buildGraph.
+    MkPathBuilder::Spare spareLines;
     // Mutable: checking a job is const, what it learns is kept.
     mutable MkItemCheckCache checkedItems;
     MkJobStream *jobs;

@@ -12,7 +12,8 @@ namespace {
 // error terms cannot overflow, whatever a damaged document holds.
 constexpr double StepCoordinateLimit = 1 << 30;
 
-MkPolyline rasterize(int x0, int y0, int x1, int y1, int extra)
+// Writes into points, whose memory it keeps when it can.
+MkPolyline rasterize(int x0, int y0, int x1, int y1, int extra, MkPolyline points = MkPolyline())
 {
     const bool yMajor = qAbs(qint64(y1) - y0) > qAbs(qint64(x1) - x0);
     qint64 a0 = yMajor ? y0 : x0, b0 = yMajor ? x0 : y0;
@@ -28,7 +29,7 @@ MkPolyline rasterize(int x0, int y0, int x1, int y1, int extra)
     const qint64 minorStep = b0 < b1 ? 1 : -1;
     const int size = int(da + 1);
     // Room for the dwell points that follow, so that they cost no copy.
-    MkPolyline points;
+    points.clear();
     points.reserve(size + qMax(0, extra));
     points.resize(size);
     qint64 e = 0;
@@ -91,6 +92,45 @@ void MkPathBuilder::setLead(const Lead *known, Lead *fresh)
 {
     knownLead = known;
     freshLead = fresh;
+}
+
+void MkPathBuilder::setSpare(Spare *buffers)
+{
+    spare = buffers;
+}
+
+void MkPathBuilder::Spare::recycle(MkPathRecordList &list)
+{
+    release();
+    if (list.records.isDetached()) {
+        for (MkPathRecord &record : list.records) {
+            for (QVector<MkPolyline> *group : {&record.previewLines, &record.outlineLines, &record.fillLines}) {
+                if (!group->isDetached())
+                    continue;
+                for (MkPolyline &line : *group) {
+                    if (line.isDetached() && line.capacity() > 0)
+                        lines.append(std::move(line));
+                }
+            }
+        }
+    }
+    list.clear();
+}
+
+MkPolyline MkPathBuilder::Spare::take(int wanted)
+{
+    if (next >= lines.size())
+        return MkPolyline();
+    MkPolyline line = std::move(lines[next++]);
+    if (line.capacity() > 2 * wanted + 16)
+        return MkPolyline();
+    return line;
+}
+
+void MkPathBuilder::Spare::release()
+{
+    lines.clear();
+    next = 0;
 }
 
 void MkPathBuilder::setPartPoints(quint64 points)
@@ -171,6 +211,14 @@ quint64 MkPathBuilder::buildRecord(const MkMarkObject &object, bool shortenFill,
     quint64 count = 0;
     quint64 partCount = 0;
 
+    // A kept buffer for the next polyline, when there is one.
+    auto reuse = [this](int x0, int y0, int x1, int y1, int extra) {
+        if (!spare)
+            return MkPolyline();
+        return spare->take(int(qMin<quint64>(rasterSize(x0, y0, x1, y1) + quint64(qMax(0, extra)),
+                                             std::numeric_limits<int>::max() / 4)));
+    };
+
     // Outline polylines come before fill polylines, so a part that ends
     // after either keeps the order of the whole record.
     auto append = [&](const MkPolyline &line, bool fill) {
@@ -195,7 +243,8 @@ quint64 MkPathBuilder::buildRecord(const MkMarkObject &object, bool shortenFill,
             return false;
         const double angle = next ? cornerAngle(p0, p1, *next) : 0.0;
         const int dwell = (next ? cornerCopies(angle, values.cornerDelay) : 0) + (preview ? PreviewDwell : 0);
-        MkPolyline line = rasterize(toStep(p0.x()), toStep(p0.y()), toStep(p1.x()), toStep(p1.y()), dwell);
+        const int x0 = toStep(p0.x()), y0 = toStep(p0.y()), x1 = toStep(p1.x()), y1 = toStep(p1.y());
+        MkPolyline line = rasterize(x0, y0, x1, y1, dwell, reuse(x0, y0, x1, y1, dwell));
         if (next)
             appendCornerDelay(angle, values.cornerDelay, line);
         if (preview)
@@ -211,9 +260,9 @@ quint64 MkPathBuilder::buildRecord(const MkMarkObject &object, bool shortenFill,
             QLineF line = fill;
             if (shortenFill)
                 shortenLine(line);
-            append(rasterizeLine(toStep(line.x1() / step), toStep(line.y1() / step), toStep(line.x2() / step),
-                                 toStep(line.y2() / step)),
-                   true);
+            const int x0 = toStep(line.x1() / step), y0 = toStep(line.y1() / step);
+            const int x1 = toStep(line.x2() / step), y1 = toStep(line.y2() / step);
+            append(rasterize(x0, y0, x1, y1, 0, reuse(x0, y0, x1, y1, 0)), true);
         }
     }
 

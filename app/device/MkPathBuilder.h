@@ -51,6 +51,27 @@ public:
     // them instead of counting it, and record every object's in fresh; either
     // may be null (neither is owned).
     void setCounts(const MkPathCounts *known, MkPathCounts *fresh);
+    // The polylines of a job built before, kept so that the next build
+    // writes its points into memory already touched rather than fresh
+    // pages: a repeat mark takes them back one by one in the order it needs
+    // them. What a build leaves over is released.
+    struct Spare
+    {
+        QVector<MkPolyline> lines;
+        int next = 0;
+
+        // Takes every polyline that only the list holds, and empties it.
+        void recycle(MkPathRecordList &list);
+        // The next kept polyline, empty, or a new one when none is left or
+        // it holds more than twice what is wanted (which it then releases).
+        MkPolyline take(int wanted);
+        // Releases what was not taken.
+        void release();
+    };
+    // Buffers that stream and build write their polylines into (not owned);
+    // null: every polyline is new.
+    void setSpare(Spare *spare);
+
     // stream() hands an object of more points out in parts of about this
     // many, split between polylines; 0 (the default): every object whole.
     void setPartPoints(quint64 points);
@@ -159,6 +180,7 @@ private:
     const Lead *knownLead = nullptr;
     Lead *freshLead = nullptr;
     quint64 partPoints = 0;
+    Spare *spare = nullptr;
     // Set by quickStart: the job's count and each object's points.
     bool started = false;
     Count startCount;

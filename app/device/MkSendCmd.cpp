@@ -4,7 +4,13 @@ MkSendCmd::~MkSendCmd() = default;
 
 QByteArray MkSendCmd::header(quint8 command)
 {
-    QByteArray bytes(1, char(0x80));
-    bytes.append(char(command));
+    return payload(command, 0);
+}
+
+QByteArray MkSendCmd::payload(quint8 command, int size)
+{
+    QByteArray bytes(HeaderSize + size, Qt::Uninitialized);
+    bytes[0] = char(0x80);
+    bytes[1] = char(command);
     return bytes;
 }

@@ -15,6 +15,10 @@ public:
 protected:
     // 0x80 and the command byte.
     static QByteArray header(quint8 command);
+    // A payload of the header and size more bytes (left to the caller to
+    // fill, from data() + HeaderSize), in one allocation.
+    static QByteArray payload(quint8 command, int size);
+    static constexpr int HeaderSize = 2;
 };
 
 #endif // MKSENDCMD_H

@@ -154,11 +154,10 @@ QByteArray MkSendPenPointPack::getPackage()
     if (count > 0) {
         const int axes = MkSettingsManager::galvoAxisFlags();
         const QPoint *in = points.constData() + cursor;
-        packet = header(0x01);
         const int signX = (axes & reverseX) ? -1 : 1;
         const int signY = (axes & reverseY) ? -1 : 1;
-        packet.resize(2 + 4 * count);
-        uchar *out = reinterpret_cast<uchar *>(packet.data()) + 2;
+        packet = payload(0x01, 4 * count);
+        uchar *out = reinterpret_cast<uchar *>(packet.data()) + HeaderSize;
 #if defined(__SSE2__)
         const bool packed = (axes & swapAxes) ? packVector<true>(in, count, stepFactor, signX, signY, out, &clamped)
                                               : packVector<false>(in, count, stepFactor, signX, signY, out, &clamped);

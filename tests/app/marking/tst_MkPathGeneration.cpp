@@ -41,6 +41,7 @@ private slots:
     void missingPenKeepsPenMapUnchanged();
     void squareOutlineWithCornerDwell();
     void fillLinesAreShortened();
+    void repeatBuildWritesOverThePathsBefore();
     void previewBuildsOutlineSegmentsWithDwell();
     void lensCorrectionLoadsOrRebuildsTable();
     void damagedLensFileIsKeptAside();
@@ -265,6 +266,66 @@ void tst_MkPathGeneration::fillLinesAreShortened()
     QCOMPARE(fill.at(1), MkPolyline({QPoint(3, 3)}));
     QCOMPARE(fill.at(2), MkPolyline({QPoint(0, 5)}));
     QCOMPARE(device.pointsBuilt(), quint64(12));
+}
+
+namespace {
+// The polylines of a list, in order, each copied into memory of its own.
+QVector<MkPolyline> polylines(const MkPathRecordList &list)
+{
+    QVector<MkPolyline> lines;
+    for (const MkPathRecord &record : list.records) {
+        for (const QVector<MkPolyline> *group : {&record.previewLines, &record.outlineLines, &record.fillLines}) {
+            for (const MkPolyline &line : *group)
+                lines.append(MkPolyline(line.constBegin(), line.constEnd()));
+        }
+    }
+    return lines;
+}
+
+QVector<const QPoint *> storage(const MkPathRecordList &list)
+{
+    QVector<const QPoint *> where;
+    for (const MkPathRecord &record : list.records) {
+        for (const MkPolyline &line : record.outlineLines + record.fillLines)
+            where.append(line.constData());
+    }
+    return where;
+}
+}
+
+void tst_MkPathGeneration::repeatBuildWritesOverThePathsBefore()
+{
+    (*MkSettingsManager::getInstance()->getPens())[1] = pen(400, 10);
+    MkMarkGraph graph;
+    graph.objects.append(object(1, {poly({{0, 0}, {200, 0}, {200, 100}, {0, 0}})},
+                                {QLineF(0, 10, 150, 10), QLineF(0, 20, 120, 20), QLineF(4, 4, 4, 4)}));
+    MkMarkGraph other;
+    other.objects.append(object(1, {poly({{0, 0}, {20, 0}, {20, 300}})},
+                                {QLineF(0, 10, 500, 10), QLineF(0, 20, 2, 20), QLineF(0, 30, 80, 30),
+                                 QLineF(0, 40, 90, 40), QLineF(0, 50, 60, 50)}));
+    MkAbstractMarkDevice fresh;
+    fresh.buildGraph(&other);
+    const QVector<MkPolyline> otherPaths = polylines(fresh.getBuildingList());
+
+    MkAbstractMarkDevice device;
+    device.buildGraph(&graph);
+    const QVector<MkPolyline> first = polylines(device.getBuildingList());
+    const QVector<const QPoint *> firstStorage = storage(device.getBuildingList());
+
+    // The same job again: the same points, in the memory of the mark before.
+    device.buildGraph(&graph);
+    QCOMPARE(polylines(device.getBuildingList()), first);
+    QCOMPARE(storage(device.getBuildingList()), firstStorage);
+
+    // Another job over those buffers comes out as on a fresh device.
+    device.buildGraph(&other);
+    QCOMPARE(polylines(device.getBuildingList()), otherPaths);
+
+    // Paths still held elsewhere (as the sending list holds them) are not written over.
+    const MkPathRecordList held = device.getBuildingList();
+    device.buildGraph(&graph);
+    QCOMPARE(polylines(held), otherPaths);
+    QCOMPARE(polylines(device.getBuildingList()), first);
 }
 
 void tst_MkPathGeneration::previewBuildsOutlineSegmentsWithDwell()
