@@ -137,7 +137,10 @@ bool MkEditorBench::measure(const QString &folder, Result *result, QString *erro
     const QPoint start = grip ? editor.document()->view()->mapFromScene(grip->sceneBoundingRect().center())
                               : viewport->rect().center();
     const QPointF startPos = scene->getGraphicsResizeItem()->pos();
+    timer.restart();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+    viewport->repaint();
+    result->pressMs = timer.nsecsElapsed() / 1e6;
     QPoint at = start;
     repaintRate(viewport, frames(30), [&](int) {
         at += QPoint(5, 3);
@@ -145,8 +148,11 @@ bool MkEditorBench::measure(const QString &folder, Result *result, QString *erro
         QApplication::sendEvent(viewport, &move);
         QApplication::processEvents();
     }, &result->dragFps, &result->dragCpuFps);
+    timer.restart();
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
+    viewport->repaint();
+    result->releaseMs = timer.nsecsElapsed() / 1e6;
     if (scene->getGraphicsResizeItem()->pos() == startPos) {
         *error = QStringLiteral("the drag did not move the selection");
         return false;

@@ -20,6 +20,9 @@ public:
         // The same by the CPU time of the GUI thread.
         double selectAllCpuFps = -1;
         double dragCpuFps = -1;
+        // The drag's press and release, each with its repaint.
+        double pressMs = -1;
+        double releaseMs = -1;
         double roundTripMs = -1;
     };
 

@@ -637,7 +637,11 @@ int main(int argc, char **argv)
             addRow(QStringLiteral("editor: repaints with all selected"), QStringLiteral("%1 /s (%2 /s by CPU time)").arg(result.selectAllFps, 0, 'f', 1).arg(result.selectAllCpuFps, 0, 'f', 1),
                    QStringLiteral(">= 30 /s"), result.selectAllFps >= 30);
             addRow(QStringLiteral("editor: repaints while the selection is dragged"),
-                   QStringLiteral("%1 /s (%2 /s by CPU time)").arg(result.dragFps, 0, 'f', 1).arg(result.dragCpuFps, 0, 'f', 1), QStringLiteral(">= 30 /s"), result.dragFps >= 30);
+                   QStringLiteral("%1 /s (%2 /s by CPU time, %3 ms of CPU a frame)").arg(result.dragFps, 0, 'f', 1).arg(result.dragCpuFps, 0, 'f', 1).arg(1000 / result.dragCpuFps, 0, 'f', 1),
+                   QStringLiteral(">= 30 /s"), result.dragFps >= 30);
+            addRow(QStringLiteral("editor: the drag's press / release, each with its repaint"),
+                   QStringLiteral("%1 / %2 ms").arg(result.pressMs, 0, 'f', 0).arg(result.releaseMs, 0, 'f', 0),
+                   QStringLiteral("(a repaint of all: %1 ms)").arg(1000 / result.selectAllFps, 0, 'f', 0), true);
             addRow(QStringLiteral("editor: save and reopen"), QStringLiteral("%1 ms").arg(result.roundTripMs, 0, 'f', 0),
                    QStringLiteral("<= 1000 ms"), result.roundTripMs <= 1000);
         } else {

@@ -14,6 +14,7 @@
 #include <QDataStream>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPen>
 #include <QUndoStack>
@@ -182,6 +183,7 @@ void MkGraphicsResizeItem::setSelectItem(const QList<QGraphicsItem *> &items)
 void MkGraphicsResizeItem::forgetItem(QGraphicsItem *item)
 {
     selectedItems.removeAll(item);
+    snapshot.forget(item);
     for (int i = dragOffsets.size() - 1; i >= 0; --i) {
         if (dragOffsets.at(i).item == item)
             dragOffsets.remove(i);
@@ -338,6 +340,7 @@ void MkGraphicsResizeItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         // scene's BSP tree up to date would cost more than finding items
         // without it. The tree is built again when the drag ends.
         if (scene()) {
+            takeSnapshot();
             indexBeforeDrag = scene()->itemIndexMethod();
             scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
         }
@@ -365,7 +368,10 @@ void MkGraphicsResizeItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     const QRectF sceneBounds = scene() ? scene()->sceneRect() : QRectF();
     for (const DraggedItem &dragged : qAsConst(dragOffsets)) {
         const QPointF p = pos() + dragged.offset;
-        dragged.item->setPos(dragged.held && scene() ? MkAbstractGraphicsItem::keptInside(p, sceneBounds) : p);
+        const QPointF kept = dragged.held && scene() ? MkAbstractGraphicsItem::keptInside(p, sceneBounds) : p;
+        if (kept != p)
+            snapshot.dropImage();  // held back at the scene's edge
+        dragged.item->setPos(kept);
     }
 }
 
@@ -402,6 +408,7 @@ void MkGraphicsResizeItem::finishDrag()
         if (item.held->pos() != data(StartOffsetKey).toPointF() + item.offset)
             emit item.held->posChanged();
     }
+    dropSnapshot();
     if (scene() && scene()->itemIndexMethod() != indexBeforeDrag)
         scene()->setItemIndexMethod(indexBeforeDrag);
     item2Scene();
@@ -424,8 +431,66 @@ void MkGraphicsResizeItem::finishDrag()
     resizeFromChild();
 }
 
-void MkGraphicsResizeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+QList<QGraphicsItem *> MkGraphicsResizeItem::selectionOnTop() const
 {
+    // Topmost first: above the frame anything may lie; below it, the
+    // selected items must come before any other item that shows.
+    const QList<QGraphicsItem *> stacked = scene()->items(Qt::DescendingOrder);
+    QList<QGraphicsItem *> selection;
+    bool belowFrame = false;
+    for (QGraphicsItem *item : stacked) {
+        if (selection.size() == selectedItems.size())
+            break;
+        if (item == this) {
+            belowFrame = true;
+            continue;
+        }
+        if (!belowFrame || item->parentItem())
+            continue;
+        if (item->isSelected())
+            selection.prepend(item);
+        else if (item->isVisible() && item->opacity() > 0 && !(item->flags() & ItemHasNoContents))
+            return {};
+    }
+    if (selection.size() != selectedItems.size())
+        return {};
+    return selection;
+}
+
+void MkGraphicsResizeItem::takeSnapshot()
+{
+    for (const DraggedItem &dragged : qAsConst(dragOffsets)) {
+        if (!dragged.held || dragged.item->opacity() != 1.0 || !dragged.item->isVisible())
+            return;
+    }
+    const QList<QGraphicsItem *> items = dragOffsets.isEmpty() ? QList<QGraphicsItem *>() : selectionOnTop();
+    if (items.isEmpty())
+        return;
+    const QList<QGraphicsView *> views = scene()->views();
+    snapshot.take(items, views.isEmpty() ? nullptr : views.first());
+    // The scene skips transparent items altogether: neither their moves nor
+    // their painting cost it anything while the frame paints them.
+    for (QGraphicsItem *item : items)
+        item->setOpacity(0.0);
+}
+
+void MkGraphicsResizeItem::dropSnapshot()
+{
+    if (snapshot.isEmpty())
+        return;
+    const QList<QGraphicsItem *> items = snapshot.items();
+    snapshot.clear();
+    for (QGraphicsItem *item : items)
+        item->setOpacity(1.0);
+    update();
+}
+
+void MkGraphicsResizeItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
+{
+    if (!snapshot.isEmpty()) {
+        const QTransform sceneToDevice = sceneTransform().inverted() * painter->worldTransform();
+        snapshot.paint(painter, sceneToDevice, pos() - data(StartOffsetKey).toPointF(), widget);
+    }
     drawResizePoint(painter);
 }
 

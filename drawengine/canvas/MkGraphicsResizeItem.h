@@ -2,6 +2,7 @@
 #define MKGRAPHICSRESIZEITEM_H
 
 #include "MkDrawEngineLibGlobal.h"
+#include "MkSelectionSnapshot.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -96,6 +97,13 @@ protected:
 private:
     // Records the moves of a drag and lets the frame follow its items again.
     void finishDrag();
+    // The selected items in stacking order, lowest first, when they lie
+    // above every other item below the frame (so that the frame may paint
+    // them in their place); empty otherwise.
+    QList<QGraphicsItem *> selectionOnTop() const;
+    // Hands the selected items' painting to the frame for a drag, and back.
+    void takeSnapshot();
+    void dropSnapshot();
     void drawResizePoint(QPainter *painter);
     void push(QUndoCommand *command);
     void beginMacro(const QString &text);
@@ -118,6 +126,9 @@ private:
     };
     QVector<DraggedItem> dragOffsets;
     QGraphicsScene::ItemIndexMethod indexBeforeDrag = QGraphicsScene::BspTreeIndex;
+    // The dragged items, painted by the frame while the scene leaves them
+    // out (transparent): they move together.
+    MkSelectionSnapshot snapshot;
 };
 
 #endif // MKGRAPHICSRESIZEITEM_H

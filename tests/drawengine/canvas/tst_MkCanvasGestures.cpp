@@ -87,6 +87,66 @@ private slots:
         QCOMPARE(b->pos(), QPointF(210, 110));
     }
 
+    // While dragged, the selection shows exactly as its items would at each
+    // step, whoever paints it; afterwards the items show as before.
+    void aDraggedSelectionShowsAsItsItemsWould_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("unselectedOnTop");
+        QTest::addColumn<bool>("secondView");
+        QTest::newRow("zoom 1") << 1.0 << false << false;
+        QTest::newRow("zoom 1.7") << 1.7 << false << false;
+        QTest::newRow("an unselected item over the selection") << 1.0 << true << false;
+        QTest::newRow("in a second view") << 1.3 << false << true;
+    }
+
+    void aDraggedSelectionShowsAsItsItemsWould()
+    {
+        QFETCH(double, zoom);
+        QFETCH(bool, unselectedOnTop);
+        QFETCH(bool, secondView);
+        Canvas c;
+        QVERIFY(QTest::qWaitForWindowExposed(&c.document));
+        c.view()->setScale(zoom);
+        c.addRect(60, 40, {-100, -60});
+        const QList<MkAbstractGraphicsItem *> dragged = {c.addRect(100, 50, {0, 0}), c.addText(QStringLiteral("Z540"), {30, 70}),
+                                                         c.addRect(40, 20, {160, 80})};
+        if (unselectedOnTop)
+            c.addRect(80, 80, {20, 20})->setPenId(5);  // crossing the selection in another colour
+        for (MkAbstractGraphicsItem *item : dragged)
+            item->setSelected(true);
+        QGraphicsView other(c.document.scene());
+        other.setTransform(c.view()->transform());
+        other.resize(c.view()->size());
+        if (secondView) {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+        }
+        QGraphicsView *shown = secondView ? &other : c.view();
+
+        const QPoint from = c.at({50, 25});
+        const QPoint to = from + QPoint(37, 23);
+        const QPointF startPos = dragged.last()->pos();
+        c.mouse.press(from);
+        c.mouse.move(from + QPoint(11, 5));
+        c.mouse.move(to);
+        QApplication::processEvents();
+        const QImage during = shown->viewport()->grab().toImage();
+        const QPointF moved = c.view()->mapToScene(to) - c.view()->mapToScene(from);
+        QCOMPARE(dragged.last()->pos(), startPos + moved);
+        c.mouse.release(to);
+        QApplication::processEvents();
+        const QImage after = shown->viewport()->grab().toImage();
+
+        QCOMPARE(during, after);
+        for (MkAbstractGraphicsItem *item : dragged)
+            QCOMPARE(item->opacity(), 1.0);
+        QCOMPARE(c.stack()->count(), 1);
+        QCOMPARE(c.stack()->command(0)->childCount(), dragged.size());
+        c.stack()->undo();
+        QCOMPARE(dragged.last()->pos(), startPos);
+    }
+
     void draggingAHandleResizesTheSelection_data()
     {
         QTest::addColumn<int>("index");
