@@ -65,16 +65,14 @@ void MkGraphics2DCodeItem::copy(MkAbstractGraphicsItem *source)
     update();
 }
 
-bool MkGraphics2DCodeItem::load(QDataStream &stream)
+void MkGraphics2DCodeItem::readRecord(QDataStream &stream)
 {
     MkShape2DCode *shape = codeShape();
-    if (!shape) {
-        update();
-        return true;
-    }
+    if (!shape)
+        return;
     shape->load(stream);
     if (stream.status() != QDataStream::Ok)
-        return true;
+        return;
     // A damaged record must not make the code, its outline or its hatch explode.
     const char *why = MkShapeRecordCheck::checkShape(*shape);
     if (!why)
@@ -82,14 +80,21 @@ bool MkGraphics2DCodeItem::load(QDataStream &stream)
     if (why) {
         qCWarning(lcMk) << "2D-code record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
-        return true;
+    }
+}
+
+void MkGraphics2DCodeItem::buildShape()
+{
+    MkShape2DCode *shape = codeShape();
+    if (!shape) {
+        update();
+        return;
     }
     prepareGeometryChange();
     shape->setUpdate(1);
     shape->paint();
     codeText = shape->text();
     update();
-    return true;
 }
 
 QString MkGraphics2DCodeItem::text() const

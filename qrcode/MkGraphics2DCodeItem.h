@@ -24,7 +24,8 @@ public:
 
     // Takes a copy of the code of source, a 2D-code item, keeping this item's id.
     void copy(MkAbstractGraphicsItem *source) override;
-    bool load(QDataStream &stream) override;
+    void readRecord(QDataStream &stream) override;
+    void buildShape() override;
     QString text() const override;
     // Ignores an empty text, or one that item and shape already hold; the
     // code is encoded at the next paint.

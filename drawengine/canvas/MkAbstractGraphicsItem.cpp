@@ -57,23 +57,35 @@ MkAbstractGraphicsItem::~MkAbstractGraphicsItem()
 
 bool MkAbstractGraphicsItem::load(QDataStream &stream)
 {
+    readRecord(stream);
+    if (stream.status() == QDataStream::Ok)
+        buildShape();
+    return true;
+}
+
+void MkAbstractGraphicsItem::readRecord(QDataStream &stream)
+{
     if (!shapeBase) {
         qCWarning(lcMk) << "item without a shape: nothing to load";
-        return true;
+        return;
     }
     shapeBase->load(stream);
     if (stream.status() != QDataStream::Ok)
-        return true;
+        return;
     // A damaged record must not make the outline explode; a hatch too large
     // for the hatcher is declined when it is built, and the item stands without it.
     if (const char *why = MkShapeRecordCheck::checkShape(*shapeBase)) {
         qCWarning(lcMk) << "shape record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
-        return true;
     }
+}
+
+void MkAbstractGraphicsItem::buildShape()
+{
+    if (!shapeBase)
+        return;
     shapeBase->paint();
     prepareGeometryChange();
-    return true;
 }
 
 QString MkAbstractGraphicsItem::text() const

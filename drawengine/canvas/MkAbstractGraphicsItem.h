@@ -32,8 +32,15 @@ public:
 
     // Takes the shape of source, an item of the same type, keeping this item's id.
     virtual void copy(MkAbstractGraphicsItem *source) = 0;
-    // Reads the shape's record and rebuilds it.
-    virtual bool load(QDataStream &stream);
+    // Reads the shape's record and rebuilds it: readRecord(), then
+    // buildShape() when the record read whole.
+    bool load(QDataStream &stream);
+    // Reads and checks the shape's record without drawing it; a damaged
+    // record leaves the stream's status set. A document reads every record
+    // before it draws any, so that a damaged one costs no drawing.
+    virtual void readRecord(QDataStream &stream);
+    // Draws the shape readRecord() took.
+    virtual void buildShape();
     virtual QString text() const;
     virtual void setText(const QString &text);
     Q_INVOKABLE virtual void scale(double sx, double sy);

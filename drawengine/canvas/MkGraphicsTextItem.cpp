@@ -81,14 +81,14 @@ void MkGraphicsTextItem::copy(MkAbstractGraphicsItem *source)
     update();
 }
 
-bool MkGraphicsTextItem::load(QDataStream &stream)
+void MkGraphicsTextItem::readRecord(QDataStream &stream)
 {
     if (const char *why = MkShapeRecordCheck::checkTextRecord(stream)) {
         qCWarning(lcMk) << "text record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
-        return true;
+        return;
     }
-    return MkAbstractGraphicsItem::load(stream);
+    MkAbstractGraphicsItem::readRecord(stream);
 }
 
 QString MkGraphicsTextItem::text() const

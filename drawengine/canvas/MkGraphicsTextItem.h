@@ -29,7 +29,7 @@ public:
     int type() const override { return Type; }
     void copy(MkAbstractGraphicsItem *source) override;
     // Checks the text record before the shape lays it out.
-    bool load(QDataStream &stream) override;
+    void readRecord(QDataStream &stream) override;
     QString text() const override;
     void setText(const QString &text) override;
 

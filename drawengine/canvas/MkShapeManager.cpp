@@ -207,7 +207,7 @@ bool MkShapeManager::load(QDataStream &stream)
         entry.item = item;
         pending.append(entry);
         stream >> pending.last().pos;
-        item->load(stream);
+        item->readRecord(stream);
         item->setShapeType(static_cast<ShapeType>(type));
         if (stream.status() != QDataStream::Ok)
             return fail("item record damaged");
@@ -222,7 +222,9 @@ bool MkShapeManager::load(QDataStream &stream)
         return true;
     }
 
-    // The stream was read whole: the document takes it.
+    // The stream was read whole: the items are drawn and the document takes it.
+    for (const PendingItem &p : qAsConst(pending))
+        p.item->buildShape();
     MkVariantTextManager::getInstance()->append(lastId, entries);
 
     // Ids stay unique: a loaded id already in use is replaced by a fresh one,

@@ -123,7 +123,10 @@ bool MkShapeText::load(QDataStream &stream)
 {
     MkTextShapeBase::load(stream);
     stream >> fontParam >> roundingParam;
-    setFont(MkFontParam(fontParam));
+    // Drawn at the next paint, as every shape is after a load: a document
+    // draws its items once their records have all read.
+    applyFont();
+    setUpdate(1);
     return true;
 }
 

@@ -34,14 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             manager->save(out);
         }
         QDataStream again(saved);
-        // A document the loader took must load again from its own save.
-        if (!second->load(again))
+        // A document the loader took must load again from its own save; its
+        // drawing is that of the document, drawn once already.
+        if (!second->check(again))
             std::abort();
         manager->getShapeLines();
-        second->clear();
     }
     manager->clear();
     return 0;
+}
+
+// AddressSanitizer fills the first 4 KB of every allocation; the hatcher's
+// growing line lists made that a sixth of the time of a drawn document.
+extern "C" const char *__asan_default_options()
+{
+    return "max_malloc_fill_size=0";
 }
 
 // What the platform libraries keep until the process ends.

@@ -49,24 +49,29 @@ void MkGraphicsBarCodeItem::copy(MkAbstractGraphicsItem *source)
     rebuild();
 }
 
-bool MkGraphicsBarCodeItem::load(QDataStream &stream)
+void MkGraphicsBarCodeItem::readRecord(QDataStream &stream)
 {
     MkBarCodeShape *shape = codeShape();
     if (!shape)
-        return true;
+        return;
     shape->load(stream);
     if (stream.status() != QDataStream::Ok)
-        return true;
+        return;
     // A damaged record must not make the code or its outline explode; a hatch
     // too large for the hatcher is declined when it is built.
     if (const char *why = MkShapeRecordCheck::checkShape(*shape)) {
         qCWarning(lcMk) << "barcode record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
-        return true;
     }
+}
+
+void MkGraphicsBarCodeItem::buildShape()
+{
+    MkBarCodeShape *shape = codeShape();
+    if (!shape)
+        return;
     shape->setUpdate(1);
     rebuild();
-    return true;
 }
 
 QString MkGraphicsBarCodeItem::text() const

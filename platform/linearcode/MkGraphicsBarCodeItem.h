@@ -26,7 +26,8 @@ public:
 
     // Takes a copy of the code of source, a barcode item, keeping this item's id.
     void copy(MkAbstractGraphicsItem *source) override;
-    bool load(QDataStream &stream) override;
+    void readRecord(QDataStream &stream) override;
+    void buildShape() override;
     QString text() const override;
     // The text to encode; the code is rebuilt at once.
     void setText(const QString &text) override;

@@ -78,24 +78,29 @@ void MkPixmap::copy(MkAbstractGraphicsItem *source)
     update();
 }
 
-bool MkPixmap::load(QDataStream &stream)
+void MkPixmap::readRecord(QDataStream &stream)
 {
     MkPixmapShape *shape = pixmapShape();
     if (!shape)
-        return true;
+        return;
     shape->load(stream);
     if (stream.status() != QDataStream::Ok)
-        return true;
+        return;
     if (const char *why = MkShapeRecordCheck::checkShape(*shape)) {
         qCWarning(lcMk) << "image record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
-        return true;
     }
+}
+
+void MkPixmap::buildShape()
+{
+    MkPixmapShape *shape = pixmapShape();
+    if (!shape)
+        return;
     prepareGeometryChange();
     shape->paint();
     shown = MkPixmapRaster::display(shape->picture(), shape->format());
     update();
-    return true;
 }
 
 void MkPixmap::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

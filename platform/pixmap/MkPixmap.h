@@ -40,7 +40,8 @@ public:
     // Takes the picture, display format and frame of source, an image item,
     // keeping this item's id.
     void copy(MkAbstractGraphicsItem *source) override;
-    bool load(QDataStream &stream) override;
+    void readRecord(QDataStream &stream) override;
+    void buildShape() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
     int format() const;

@@ -78,6 +78,7 @@ private slots:
     void shapeRecordThatCannotBeBuiltIsRefused();
     void textRecordThatCannotBeLaidOutIsRefused();
     void hatchTooFineForTheOutlineLoadsWithoutIt();
+    void damagedDocumentDrawsNoneOfItsItems();
     void inputsThatOnceBrokeTheLoaderAreHandledQuickly();
     void everyTruncationOfATextDocumentIsRefused();
     void clearEmptiesDocumentAndCounter();
@@ -460,18 +461,47 @@ void tst_MkShapeManager::shapeRecordThatCannotBeBuiltIsRefused()
     QCOMPARE(target.itemModel()->rowCount(), 0);
 }
 
-void tst_MkShapeManager::hatchTooFineForTheOutlineLoadsWithoutIt()
+namespace {
+// A document of one test pattern hatched too finely for its outline: the
+// pattern draws at fixed coordinates whatever its stored rect says, so its
+// real outline, not the rect, decides what the hatch costs.
+QByteArray tooFineHatchDocument()
 {
-    // A test pattern draws at fixed coordinates whatever its stored rect
-    // says: its real outline, not the rect, decides what the hatch costs.
     MkShapeManager source;
     source.addShape(ShapeType::TDOT, QRectF(0, 0, 10, 10));
-    QByteArray damaged = saveDocument(source);
-    damaged.replace(49, 16, bigEndianDouble(10) + bigEndianDouble(10));          // rect 10 x 10
-    damaged.replace(65, 8, bigEndianDouble(0.8));                                // m11
-    damaged.replace(97, 8, bigEndianDouble(0.8));                                // m22
-    damaged.replace(209, 12, QByteArray::fromHex("00000001") + bigEndianDouble(0.0006));
+    QByteArray bytes = saveDocument(source);
+    bytes.replace(49, 16, bigEndianDouble(10) + bigEndianDouble(10));          // rect 10 x 10
+    bytes.replace(65, 8, bigEndianDouble(0.8));                                // m11
+    bytes.replace(97, 8, bigEndianDouble(0.8));                                // m22
+    bytes.replace(209, 12, QByteArray::fromHex("00000001") + bigEndianDouble(0.0006));
+    return bytes;
+}
 
+QStringList *capturedWarnings = nullptr;
+
+void captureWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg && capturedWarnings)
+        capturedWarnings->append(message);
+}
+
+// The warnings the document's load logs.
+QStringList warningsOfLoad(const QByteArray &document, bool *loaded)
+{
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    MkShapeManager target;
+    *loaded = loadDocument(target, document);
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    return warnings;
+}
+}
+
+void tst_MkShapeManager::hatchTooFineForTheOutlineLoadsWithoutIt()
+{
+    QByteArray damaged = tooFineHatchDocument();
     MkShapeManager target;
     QElapsedTimer timer;
     timer.start();
@@ -488,6 +518,24 @@ void tst_MkShapeManager::hatchTooFineForTheOutlineLoadsWithoutIt()
     QVERIFY(loadDocument(sane, damaged));
     QVERIFY(!sane.getShapeList().first()->isFillDeclined());
     QVERIFY(!sane.getShapeList().first()->getFillLines().isEmpty());
+}
+
+void tst_MkShapeManager::damagedDocumentDrawsNoneOfItsItems()
+{
+    // Drawing the pattern warns that its hatch is declined: a whole document
+    // draws it once, one whose records do not all read never draws it.
+    const QByteArray whole = tooFineHatchDocument();
+    QByteArray damaged = whole;
+    damaged.replace(12, 4, QByteArray::fromHex("00000002"));  // a second item the stream lacks
+    const auto declines = [](const QStringList &warnings) {
+        return warnings.filter(QStringLiteral("too fine for the outline")).size();
+    };
+
+    bool loaded = false;
+    QCOMPARE(declines(warningsOfLoad(whole, &loaded)), 1);
+    QVERIFY(loaded);
+    QCOMPARE(declines(warningsOfLoad(damaged, &loaded)), 0);
+    QVERIFY(!loaded);
 }
 
 void tst_MkShapeManager::inputsThatOnceBrokeTheLoaderAreHandledQuickly()

@@ -39,11 +39,14 @@ QByteArray saved(const MkShapeBase &shape)
     return bytes;
 }
 
+// Loads the record and draws it, as its item does.
 bool loadInto(MkShapeBase &shape, const QByteArray &bytes)
 {
     QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_5_9);
-    return shape.load(stream) && stream.status() == QDataStream::Ok && stream.atEnd();
+    const bool read = shape.load(stream) && stream.status() == QDataStream::Ok && stream.atEnd();
+    shape.paint();
+    return read;
 }
 
 // Bounds of the strokes of a path, without lone pen moves.
