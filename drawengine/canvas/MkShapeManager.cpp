@@ -140,6 +140,8 @@ void MkShapeManager::clear()
     }
     idCounter = 0;
     markCache.clear();
+    lastItems.clear();
+    lastGraph = MkMarkGraph();
     MkVariantTextManager::getInstance()->deleteAll();
 }
 
@@ -285,6 +287,32 @@ QVector<MkShapeBase *> MkShapeManager::getSelectedShapeList() const
     return shapes;
 }
 
+QList<MkAbstractGraphicsItem *> MkShapeManager::documentItems(const QList<QGraphicsItem *> &items)
+{
+    QList<MkAbstractGraphicsItem *> documentItems;
+    documentItems.reserve(items.size());
+    for (QGraphicsItem *item : items) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            documentItems.append(graphicsItem);
+    }
+    return documentItems;
+}
+
+QList<MkAbstractGraphicsItem *> MkShapeManager::markItems(bool *whole) const
+{
+    const QList<MkAbstractGraphicsItem *> selected = documentItems(graphicsScene->selectedItems());
+    for (MkAbstractGraphicsItem *item : selected) {
+        if (item->getShapeBase()) {
+            if (whole)
+                *whole = false;
+            return selected;
+        }
+    }
+    if (whole)
+        *whole = true;
+    return documentItems(graphicsScene->items(Qt::DescendingOrder));
+}
+
 void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *shape, MkMarkObject &out)
 {
     if (!item || !shape)
@@ -335,22 +363,22 @@ QRectF MkShapeManager::markBounds(MkAbstractGraphicsItem *item) const
     return QRectF(box.left() * ax, box.top() * ay, box.width() * ax, box.height() * ay);
 }
 
-MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool whole)
+MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &items, bool whole)
 {
-    MkMarkGraph graph;
-    graph.objects.reserve(items.size());
     // Entries are updated where they stand, so that a repeat mark allocates
     // nothing for an unchanged item; those of items gone are dropped after.
     ++markGeneration;
     // What a shape's outline and hatch depend on besides the shape.
     const QTransform mm2pix = MkCoord::getInstance()->getMm2pixTransform();
     const int sort = int(MkPointSort::getInstance()->getShapeMarkSort());
-    for (QGraphicsItem *item : items) {
-        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
-        MkShapeBase *shape = graphicsItem ? graphicsItem->getShapeBase() : nullptr;
+    // The graph before is taken again when nothing it was built from changed.
+    bool same = items == lastItems && !lastItems.isEmpty();
+    taken.clear();
+    taken.reserve(items.size());
+    for (MkAbstractGraphicsItem *graphicsItem : items) {
+        MkShapeBase *shape = graphicsItem->getShapeBase();
         if (!shape)
             continue;
-        MkMarkObject object;
         auto cached = markCache.find(shape);
         // A dirty shape is checked first: reading the bounds would paint it.
         const bool unchanged = cached != markCache.end() && !shape->isUpdate()
@@ -360,12 +388,15 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
                 && cached->object.bounds == markBounds(graphicsItem);
         if (unchanged) {
             cached->generation = markGeneration;
-            object = cached->object;
             // The pen is no part of the outline: a new one marks nothing dirty.
-            object.penId = shape->getPenId();
+            if (cached->object.penId != shape->getPenId()) {
+                cached->object.penId = shape->getPenId();
+                same = false;
+            }
         } else {
-            genMarkObject(graphicsItem, shape, object);
+            same = false;
             MarkCacheEntry entry;
+            genMarkObject(graphicsItem, shape, entry.object);
             entry.revision = shape->revision();
             entry.pos = graphicsItem->pos();
             entry.scaleX = scaleX;
@@ -374,16 +405,15 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
             entry.sort = sort;
             entry.tolerance = markCurveTolerance;
             entry.generation = markGeneration;
-            entry.object = object;
             if (cached != markCache.end())
                 *cached = entry;
             else
-                markCache.insert(shape, entry);
+                cached = markCache.insert(shape, entry);
         }
-        graph.bounds |= object.bounds;
-        graph.objects.append(object);
+        // Entries stay where they are while others are added.
+        taken.append(&cached.value());
     }
-    if (whole) {
+    if (whole && taken.size() != markCache.size()) {
         for (auto it = markCache.begin(); it != markCache.end();) {
             if (it->generation != markGeneration)
                 it = markCache.erase(it);
@@ -391,7 +421,19 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
                 ++it;
         }
     }
+    if (same)
+        return lastGraph;
+
+    MkMarkGraph graph;
+    graph.objects.reserve(taken.size());
+    for (const MarkCacheEntry *entry : qAsConst(taken)) {
+        graph.bounds |= entry->object.bounds;
+        graph.objects.append(entry->object);
+    }
+    taken.clear();
     MkPointSort::getInstance()->markGraphSort(graph);
+    lastItems = items;
+    lastGraph = graph;
     return graph;
 }
 
@@ -408,12 +450,17 @@ bool MkShapeManager::check(QDataStream &stream)
 
 MkMarkGraph MkShapeManager::getShapeLines()
 {
-    return buildGraph(graphicsScene->items(Qt::DescendingOrder), true);
+    return buildGraph(documentItems(graphicsScene->items(Qt::DescendingOrder)), true);
 }
 
 MkMarkGraph MkShapeManager::getSelectedShapeLines()
 {
-    return buildGraph(graphicsScene->selectedItems(), false);
+    return buildGraph(documentItems(graphicsScene->selectedItems()), false);
+}
+
+MkMarkGraph MkShapeManager::getMarkLines(const QList<MkAbstractGraphicsItem *> &items, bool whole)
+{
+    return buildGraph(items, whole);
 }
 
 QList<MkAbstractGraphicsItem *> MkShapeManager::addMatrix(int rows, int cols, double dx, double dy)
