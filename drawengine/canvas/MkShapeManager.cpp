@@ -142,6 +142,7 @@ void MkShapeManager::clear()
     markCache.clear();
     lastItems.clear();
     lastGraph = MkMarkGraph();
+    lastTaken.clear();
     MkVariantTextManager::getInstance()->deleteAll();
 }
 
@@ -372,31 +373,42 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &it
     const QTransform mm2pix = MkCoord::getInstance()->getMm2pixTransform();
     const int sort = int(MkPointSort::getInstance()->getShapeMarkSort());
     // The graph before is taken again when nothing it was built from changed.
-    bool same = items == lastItems && !lastItems.isEmpty();
+    const bool sameItems = items == lastItems && !lastItems.isEmpty();
+    bool same = sameItems;
     taken.clear();
     taken.reserve(items.size());
     for (MkAbstractGraphicsItem *graphicsItem : items) {
         MkShapeBase *shape = graphicsItem->getShapeBase();
         if (!shape)
             continue;
-        auto cached = markCache.find(shape);
+        // The same items: each one's entry is where the last graph found it.
+        const int place = taken.size();
+        MarkCacheEntry *known = nullptr;
+        if (sameItems && place < lastTaken.size() && lastTaken.at(place)->shape == shape) {
+            known = lastTaken.at(place);
+        } else {
+            const auto found = markCache.find(shape);
+            if (found != markCache.end())
+                known = &found.value();
+        }
         // A dirty shape is checked first: reading the bounds would paint it.
-        const bool unchanged = cached != markCache.end() && !shape->isUpdate()
-                && cached->revision == shape->revision() && cached->pos == graphicsItem->pos()
-                && cached->scaleX == scaleX && cached->scaleY == scaleY && cached->mm2pix == mm2pix
-                && cached->sort == sort && cached->tolerance == markCurveTolerance
-                && cached->object.bounds == markBounds(graphicsItem);
+        const bool unchanged = known && !shape->isUpdate()
+                && known->revision == shape->revision() && known->pos == graphicsItem->pos()
+                && known->scaleX == scaleX && known->scaleY == scaleY && known->mm2pix == mm2pix
+                && known->sort == sort && known->tolerance == markCurveTolerance
+                && known->object.bounds == markBounds(graphicsItem);
         if (unchanged) {
-            cached->generation = markGeneration;
+            known->generation = markGeneration;
             // The pen is no part of the outline: a new one marks nothing dirty.
-            if (cached->object.penId != shape->getPenId()) {
-                cached->object.penId = shape->getPenId();
+            if (known->object.penId != shape->getPenId()) {
+                known->object.penId = shape->getPenId();
                 same = false;
             }
         } else {
             same = false;
             MarkCacheEntry entry;
             genMarkObject(graphicsItem, shape, entry.object);
+            entry.shape = shape;
             entry.revision = shape->revision();
             entry.pos = graphicsItem->pos();
             entry.scaleX = scaleX;
@@ -405,13 +417,13 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &it
             entry.sort = sort;
             entry.tolerance = markCurveTolerance;
             entry.generation = markGeneration;
-            if (cached != markCache.end())
-                *cached = entry;
+            if (known)
+                *known = entry;
             else
-                cached = markCache.insert(shape, entry);
+                known = &markCache.insert(shape, entry).value();
         }
         // Entries stay where they are while others are added.
-        taken.append(&cached.value());
+        taken.append(known);
     }
     if (whole && taken.size() != markCache.size()) {
         for (auto it = markCache.begin(); it != markCache.end();) {
@@ -430,6 +442,7 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &it
         graph.bounds |= entry->object.bounds;
         graph.objects.append(entry->object);
     }
+    lastTaken.swap(taken);
     taken.clear();
     MkPointSort::getInstance()->markGraphSort(graph);
     lastItems = items;

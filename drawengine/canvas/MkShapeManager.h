@@ -99,6 +99,7 @@ private:
     // An item's mark object and what it was built from.
     struct MarkCacheEntry
     {
+        const MkShapeBase *shape = nullptr;
         quint64 revision = 0;
         QPointF pos;
         float scaleX = 0.0f;
@@ -126,11 +127,12 @@ private:
     double markCurveTolerance = 0;
     quint64 markGeneration = 0;
     QHash<const MkShapeBase *, MarkCacheEntry> markCache;
-    // The last graph, sorted, and the items it was built from; the entries
-    // a graph takes, kept between graphs.
+    // The last graph, sorted, the items it was built from and the entries
+    // it took, in item order (entries stay where they are in the hash).
     QList<MkAbstractGraphicsItem *> lastItems;
     MkMarkGraph lastGraph;
-    QVector<const MarkCacheEntry *> taken;
+    QVector<MarkCacheEntry *> lastTaken;
+    QVector<MarkCacheEntry *> taken;
 };
 
 #endif // MKSHAPEMANAGER_H
