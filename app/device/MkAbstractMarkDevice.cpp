@@ -19,7 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSet>
+#include <QVarLengthArray>
 #include <QTimer>
 
 #include <algorithm>
@@ -126,12 +126,13 @@ void MkAbstractMarkDevice::startMark()
         // Each device takes the scale it needs: another one may have marked
         // the same document since.
         manager->setScale(markScale(), markScale());
-        manager->setCurveTolerance(curveTolerance());
-        graph = manager->getSelectedShapeList().isEmpty() ? manager->getShapeLines()
-                                                           : manager->getSelectedShapeLines();
+        bool whole = true;
+        const QList<MkAbstractGraphicsItem *> items = jobItems(&whole);
+        manager->setCurveTolerance(curveToleranceOf(items));
+        graph = manager->getMarkLines(items, whole);
         // The graph painted every item that changed: what cannot be built shows now.
         if (checksItems()) {
-            const QString problem = jobProblem(false);
+            const QString problem = jobProblem(items, false);
             if (!problem.isEmpty()) {
                 failMark(UnbuildableItem, problem);
                 return;
@@ -576,9 +577,18 @@ bool MkAbstractMarkDevice::checksItems() const
     return true;
 }
 
-QString MkAbstractMarkDevice::jobProblem(bool paintedOnly) const
+QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool paintedOnly) const
 {
-    return MkJobCheck(manager, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
+    return MkJobCheck(items, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
+}
+
+QList<MkAbstractGraphicsItem *> MkAbstractMarkDevice::jobItems(bool *whole) const
+{
+    if (triggerItems) {
+        *whole = triggerWhole;
+        return *triggerItems;
+    }
+    return manager ? manager->markItems(whole) : QList<MkAbstractGraphicsItem *>();
 }
 
 QString MkAbstractMarkDevice::penProblem(const QList<int> &pens) const
@@ -619,21 +629,27 @@ void MkAbstractMarkDevice::triggerMark()
         reportFailure(Busy);
         return;
     }
-    QVector<MkShapeBase *> shapes = manager->getSelectedShapeList();
-    if (shapes.isEmpty())
-        shapes = manager->getShapeList();
+    // The scene is listed once for the whole mark.
+    bool whole = true;
+    const QList<MkAbstractGraphicsItem *> items = manager->markItems(&whole);
+    QVector<MkShapeBase *> shapes;
+    shapes.reserve(items.size());
+    for (MkAbstractGraphicsItem *item : items) {
+        if (MkShapeBase *shape = item->getShapeBase())
+            shapes.append(shape);
+    }
     if (shapes.isEmpty())
         return;
     // What shows already that it cannot be built is refused before anything
     // advances; what shows it once painted, after the graph is built.
     if (checksItems()) {
-        const QString problem = jobProblem(true);
+        const QString problem = jobProblem(items, true);
         if (!problem.isEmpty()) {
             reportFailure(UnbuildableItem, problem);
             return;
         }
     }
-    const QString unusable = penProblem(MkJobCheck(manager, itemList, true, nullptr).pens());
+    const QString unusable = penProblem(MkJobCheck(items, itemList, true, nullptr).pens());
     if (!unusable.isEmpty()) {
         reportFailure(UnusablePen, unusable);
         return;
@@ -652,7 +668,11 @@ void MkAbstractMarkDevice::triggerMark()
         triggerDelayTimer->start(triggerDelay);
         return;
     }
+    // Texts changed no item's place in the list: the mark takes it as it is.
+    triggerItems = &items;
+    triggerWhole = whole;
     startRealMark();
+    triggerItems = nullptr;
 }
 
 void MkAbstractMarkDevice::slotTriggerDelay()
@@ -741,16 +761,21 @@ double MkAbstractMarkDevice::curveTolerance() const
 {
     if (!manager)
         return 0;
-    QVector<MkShapeBase *> shapes = manager->getSelectedShapeList();
-    if (shapes.isEmpty())
-        shapes = manager->getShapeList();
+    return curveToleranceOf(manager->markItems());
+}
+
+double MkAbstractMarkDevice::curveToleranceOf(const QList<MkAbstractGraphicsItem *> &items) const
+{
     double finest = 0;
-    QSet<int> pens;
-    for (const MkShapeBase *shape : qAsConst(shapes)) {
-        const int pen = shape->getPenId();
-        if (pens.contains(pen))
+    QVarLengthArray<int, 16> pens;
+    for (const MkAbstractGraphicsItem *item : items) {
+        const MkShapeBase *shape = item->getShapeBase();
+        if (!shape)
             continue;
-        pens.insert(pen);
+        const int pen = shape->getPenId();
+        if (std::find(pens.begin(), pens.end(), pen) != pens.end())
+            continue;
+        pens.append(pen);
         const double step = penSpeedRatio(pen);
         if (finest == 0 || step < finest)
             finest = step;

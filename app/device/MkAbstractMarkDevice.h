@@ -292,8 +292,12 @@ protected:
     MkPathRecordList buildingList;
 
 private:
-    // Why the job cannot be marked (MkJobCheck), empty when it can.
-    QString jobProblem(bool paintedOnly) const;
+    // Why the job of these items cannot be marked (MkJobCheck), empty when it can.
+    QString jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool paintedOnly) const;
+    // The items of the next mark (MkShapeManager::markItems): those the
+    // trigger listed while it starts the mark, else listed now.
+    QList<MkAbstractGraphicsItem *> jobItems(bool *whole) const;
+    double curveToleranceOf(const QList<MkAbstractGraphicsItem *> &items) const;
     // Why a pen cannot mark: on a real mark a speed of 0 or less, and a
     // speed that gives no finite step; empty when every pen can.
     QString penProblem(const QList<int> &pens) const;
@@ -334,6 +338,10 @@ private:
     int triggerDelay;
     bool triggerDelayOn;
     QTimer *triggerDelayTimer;
+    // The items a trigger listed, for the mark it starts at once: the scene
+    // is sorted once a mark.
+    const QList<MkAbstractGraphicsItem *> *triggerItems = nullptr;
+    bool triggerWhole = true;
     // What the last job leaves for the next.
     MkRepeatCache repeatCache;
     // Polylines of the paths built before, written over by buildGraph.

@@ -7,13 +7,13 @@
 #include "MkItemModel.h"
 #include "MkPixmap.h"
 #include "MkShapeBase.h"
-#include "MkShapeManager.h"
 
 #include <algorithm>
 
-MkJobCheck::MkJobCheck(MkShapeManager *manager, const QList<QPointer<MkAbstractGraphicsItem>> &items, bool real,
-                       QAbstractItemModel *list, MkItemCheckCache *checked)
-    : document(manager)
+MkJobCheck::MkJobCheck(const QList<MkAbstractGraphicsItem *> &listed,
+                       const QList<QPointer<MkAbstractGraphicsItem>> &items, bool real, QAbstractItemModel *list,
+                       MkItemCheckCache *checked)
+    : documentItems(listed)
     , handedOver(items)
     , realMark(real)
     , objectList(list)
@@ -23,16 +23,7 @@ MkJobCheck::MkJobCheck(MkShapeManager *manager, const QList<QPointer<MkAbstractG
 
 QList<MkAbstractGraphicsItem *> MkJobCheck::items() const
 {
-    QList<MkAbstractGraphicsItem *> job;
-    if (!document)
-        return job;
-    const bool selection = !document->getSelectedShapeList().isEmpty();
-    const QList<QGraphicsItem *> chosen = selection ? document->scene()->selectedItems()
-                                                    : document->scene()->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : chosen) {
-        if (auto *documentItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
-            job.append(documentItem);
-    }
+    QList<MkAbstractGraphicsItem *> job = documentItems;
     // Every image item handed over is marked, selected or not.
     if (realMark) {
         for (const QPointer<MkAbstractGraphicsItem> &item : handedOver) {

@@ -8,12 +8,11 @@
 
 class MkAbstractGraphicsItem;
 class MkItemCheckCache;
-class MkShapeManager;
 class QAbstractItemModel;
 
 // Whether a job can be marked whole. The job's items are those a mark of
-// the document takes (the selected ones, else all) and, for a real mark,
-// the image items handed over; the first that cannot be built (MkItemCheck)
+// the document takes (MkShapeManager::markItems, listed by the caller once
+// for the whole mark) and, for a real mark, the image items handed over; the first that cannot be built (MkItemCheck)
 // is named by its row in the object list and its type. With a cache, an
 // item unchanged since it was last checked is not looked at again.
 class MkJobCheck
@@ -21,7 +20,8 @@ class MkJobCheck
     Q_DECLARE_TR_FUNCTIONS(MkJobCheck)
 
 public:
-    MkJobCheck(MkShapeManager *document, const QList<QPointer<MkAbstractGraphicsItem>> &handedOver, bool realMark,
+    MkJobCheck(const QList<MkAbstractGraphicsItem *> &documentItems,
+               const QList<QPointer<MkAbstractGraphicsItem>> &handedOver, bool realMark,
                QAbstractItemModel *objectList, MkItemCheckCache *cache = nullptr);
 
     QList<MkAbstractGraphicsItem *> items() const;
@@ -37,7 +37,7 @@ public:
     int row(MkAbstractGraphicsItem *item) const;
 
 private:
-    MkShapeManager *document;
+    const QList<MkAbstractGraphicsItem *> &documentItems;
     const QList<QPointer<MkAbstractGraphicsItem>> &handedOver;
     bool realMark;
     QAbstractItemModel *objectList;

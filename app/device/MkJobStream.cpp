@@ -22,6 +22,12 @@ struct MkJobStream::Task
     // The figures of the job before, and this job's once it is counted.
     std::shared_ptr<const MkPathCounts> knownCounts;
     std::shared_ptr<MkPathCounts> counts = std::make_shared<MkPathCounts>();
+    // The known figures held this job whole: they serve the next one too.
+    bool countsReused = false;
+    std::shared_ptr<const MkPathCounts> keptCounts() const
+    {
+        return countsReused ? knownCounts : counts;
+    }
     // The first record of the job before, and this job's.
     std::shared_ptr<const MkPathBuilder::Lead> knownLead;
     std::shared_ptr<MkPathBuilder::Lead> lead = std::make_shared<MkPathBuilder::Lead>();
@@ -84,6 +90,7 @@ void MkJobStream::start(Job job)
     MkPathRecord first;
     const bool atOnce = work.stream && work.builder.quickStart(graph, image, cap, &task->count, &first);
     if (atOnce) {
+        task->countsReused = work.builder.countsReused();
         task->counted = true;
         task->keepPaths = !work.realMark || task->count.points <= ahead;
         task->notified = true;
@@ -167,7 +174,7 @@ void MkJobStream::taskFinished(const std::shared_ptr<Task> &task)
     thread = nullptr;
     if (task->outcome == MkPathBuilder::Cancelled)
         return;
-    cache->keepCounts(task->counts);
+    cache->keepCounts(task->keptCounts());
     if (task->outcome == MkPathBuilder::Built)
         keepLead(*task);
     if (task->announced)
@@ -195,7 +202,7 @@ void MkJobStream::takeArrivals(const std::shared_ptr<Task> &task)
         if (!isCounted)
             return;
         task->announced = true;
-        cache->keepCounts(task->counts);
+        cache->keepCounts(task->keptCounts());
         streamed = count;
         streaming = true;
         emit counted(count);

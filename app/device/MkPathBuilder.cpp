@@ -311,6 +311,41 @@ MkPathCounts::Context MkPathBuilder::contextOf(const MkMarkObject &object, bool 
     return {values.step, values.cornerDelay, preview, shortenFill};
 }
 
+namespace {
+const QVector<MkMarkObject> &objectsOf(const MkMarkGraph *graph)
+{
+    static const QVector<MkMarkObject> none;
+    return graph ? graph->objects : none;
+}
+}
+
+QHash<int, MkPathCounts::Context> MkPathBuilder::penContexts() const
+{
+    QHash<int, MkPathCounts::Context> contexts;
+    for (auto it = pens.constBegin(); it != pens.constEnd(); ++it)
+        contexts.insert(it.key(), {it->step, it->cornerDelay, preview, true});
+    return contexts;
+}
+
+void MkPathBuilder::keepJob(const MkMarkGraph *graph, const MkMarkGraph *image,
+                            const QVector<MkPathCounts::Figures> &figures) const
+{
+    if (!freshCounts)
+        return;
+    MkPathCounts::Job job;
+    job.graph = objectsOf(graph);
+    job.image = objectsOf(image);
+    job.pens = penContexts();
+    job.otherPens = {missingPen.step, missingPen.cornerDelay, preview, true};
+    job.figures = figures;
+    freshCounts->keepJob(job);
+}
+
+bool MkPathBuilder::countsReused() const
+{
+    return reusedCounts;
+}
+
 bool MkPathBuilder::quickStart(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap, Count *count,
                                MkPathRecord *first)
 {
@@ -320,33 +355,50 @@ bool MkPathBuilder::quickStart(const MkMarkGraph *graph, const MkMarkGraph *imag
         return false;
     Count total;
     total.records = objects.size();
-    QVector<MkPathCounts::Figures> figures(objects.size());
-    int budget = QuickCountElements;
-    for (int i = 0; i < objects.size(); ++i) {
-        const auto &object = objects.at(i);
-        if (!knownCounts->find(*object.first, contextOf(*object.first, object.second), &figures[i])) {
-            // An object not known is counted here while the job's new ones are small.
-            int elements = object.first->fillLines.size();
-            for (const QPolygonF &polygon : object.first->outline)
-                elements += polygon.size();
-            budget -= elements;
-            if (budget < 0)
-                return false;
-            figures[i].points = countObject(*object.first, object.second, &figures[i].packets);
+    // The same job again: its figures are known whole.
+    const QVector<MkPathCounts::Figures> *knownJob = knownCounts->findJob(
+            objectsOf(graph), objectsOf(image), penContexts(),
+            {missingPen.step, missingPen.cornerDelay, preview, true});
+    QVector<MkPathCounts::Figures> figures;
+    if (knownJob) {
+        figures = *knownJob;
+    } else {
+        figures.resize(objects.size());
+        int budget = QuickCountElements;
+        for (int i = 0; i < objects.size(); ++i) {
+            const auto &object = objects.at(i);
+            if (!knownCounts->find(*object.first, contextOf(*object.first, object.second), &figures[i])) {
+                // An object not known is counted here while the job's new ones are small.
+                int elements = object.first->fillLines.size();
+                for (const QPolygonF &polygon : object.first->outline)
+                    elements += polygon.size();
+                budget -= elements;
+                if (budget < 0)
+                    return false;
+                figures[i].points = countObject(*object.first, object.second, &figures[i].packets);
+            }
         }
-        total.points += figures.at(i).points;
-        total.packets += figures.at(i).packets;
+    }
+    for (const MkPathCounts::Figures &figure : qAsConst(figures)) {
+        total.points += figure.points;
+        total.packets += figure.packets;
     }
     if (total.points > cap)
         return false;
 
-    for (int i = 0; freshCounts && i < objects.size(); ++i)
-        freshCounts->insert(*objects.at(i).first, contextOf(*objects.at(i).first, objects.at(i).second), figures.at(i));
+    if (!knownJob) {
+        for (int i = 0; freshCounts && i < objects.size(); ++i)
+            freshCounts->insert(*objects.at(i).first, contextOf(*objects.at(i).first, objects.at(i).second),
+                                figures.at(i));
+        keepJob(graph, image, figures);
+    }
+    reusedCounts = knownJob != nullptr;
     if (freshLead)
         *freshLead = *knownLead;
     started = true;
     startCount = total;
     startSizes.clear();
+    startSizes.reserve(figures.size());
     for (const MkPathCounts::Figures &figure : qAsConst(figures))
         startSizes.append(figure.points);
     *count = total;
@@ -373,6 +425,8 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
     total.records = objects.size();
     QVector<quint64> sizes;
     sizes.reserve(objects.size());
+    QVector<MkPathCounts::Figures> jobFigures;
+    jobFigures.reserve(objects.size());
     for (const auto &object : qAsConst(objects)) {
         if (cancelled())
             return Cancelled;
@@ -382,10 +436,12 @@ MkPathBuilder::Outcome MkPathBuilder::stream(const MkMarkGraph *graph, const MkM
             figures.points = countObject(*object.first, object.second, &figures.packets);
         if (freshCounts)
             freshCounts->insert(*object.first, context, figures);
+        jobFigures.append(figures);
         sizes.append(figures.points);
         total.points += figures.points;
         total.packets += figures.packets;
     }
+    keepJob(graph, image, jobFigures);
     if (points)
         *points = total.points;
     if (total.points > cap)

@@ -131,6 +131,9 @@ public:
     // neither counts nor calls counted). Otherwise false, and nothing changes.
     bool quickStart(const MkMarkGraph *graph, const MkMarkGraph *image, quint64 cap, Count *count,
                     MkPathRecord *first);
+    // Set by quickStart when the known figures held the job whole: fresh
+    // then holds nothing, and the known figures serve the next job too.
+    bool countsReused() const;
 
     // Integer line from (x0, y0) to (x1, y1), one point per step of the major axis.
     static MkPolyline rasterizeLine(int x0, int y0, int x1, int y1);
@@ -160,6 +163,11 @@ private:
     // shortened (not those of the image graph).
     static QVector<QPair<const MkMarkObject *, bool>> jobObjects(const MkMarkGraph *graph, const MkMarkGraph *image);
     MkPathCounts::Context contextOf(const MkMarkObject &object, bool shortenFill) const;
+    // What counting depends on besides the objects: each pen's context and that of the others.
+    QHash<int, MkPathCounts::Context> penContexts() const;
+    // Keeps the job's figures whole in fresh, so that the same job again is not looked up object by object.
+    void keepJob(const MkMarkGraph *graph, const MkMarkGraph *image,
+                 const QVector<MkPathCounts::Figures> &figures) const;
     // Builds and hands out the objects from the one given on; sizes holds
     // each object's points.
     Outcome buildFrom(const QVector<QPair<const MkMarkObject *, bool>> &objects, int from,
@@ -183,6 +191,7 @@ private:
     Spare *spare = nullptr;
     // Set by quickStart: the job's count and each object's points.
     bool started = false;
+    bool reusedCounts = false;
     Count startCount;
     QVector<quint64> startSizes;
 };

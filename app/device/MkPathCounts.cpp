@@ -33,3 +33,27 @@ int MkPathCounts::size() const
 {
     return entries.size();
 }
+
+namespace {
+bool sameData(const QVector<MkMarkObject> &a, const QVector<MkMarkObject> &b)
+{
+    return a.isSharedWith(b) || (a.isEmpty() && b.isEmpty());
+}
+}
+
+const QVector<MkPathCounts::Figures> *MkPathCounts::findJob(const QVector<MkMarkObject> &graph,
+                                                            const QVector<MkMarkObject> &image,
+                                                            const QHash<int, Context> &pens,
+                                                            const Context &otherPens) const
+{
+    if (!hasJob || !sameData(job.graph, graph) || !sameData(job.image, image) || !(job.otherPens == otherPens)
+        || job.pens != pens)
+        return nullptr;
+    return &job.figures;
+}
+
+void MkPathCounts::keepJob(const Job &counted)
+{
+    job = counted;
+    hasJob = true;
+}

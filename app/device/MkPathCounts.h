@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QVector>
 
 // What the objects of a job counted (points and point packets), kept so
 // that the next job counts only the objects that changed. An object is the
@@ -35,9 +36,27 @@ public:
         }
     };
 
+    // A whole job counted: the objects of its graph and image (holding
+    // their data, shared with the job's), what counting depended on besides
+    // them, and what each object counted, in job order.
+    struct Job
+    {
+        QVector<MkMarkObject> graph;
+        QVector<MkMarkObject> image;
+        // Each pen's context (fill shortened), and that of pens not listed.
+        QHash<int, Context> pens;
+        Context otherPens;
+        QVector<Figures> figures;
+    };
+
     bool find(const MkMarkObject &object, const Context &context, Figures *figures) const;
     void insert(const MkMarkObject &object, const Context &context, const Figures &figures);
     int size() const;
+    // The figures of the job kept, when graph and image share their data
+    // with its objects and its pens count alike; else null.
+    const QVector<Figures> *findJob(const QVector<MkMarkObject> &graph, const QVector<MkMarkObject> &image,
+                                    const QHash<int, Context> &pens, const Context &otherPens) const;
+    void keepJob(const Job &job);
 
 private:
     struct Entry
@@ -52,6 +71,8 @@ private:
     static Key keyOf(const MkMarkObject &object);
 
     QHash<Key, Entry> entries;
+    bool hasJob = false;
+    Job job;
 };
 
 #endif // MKPATHCOUNTS_H

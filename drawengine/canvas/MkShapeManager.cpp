@@ -140,6 +140,9 @@ void MkShapeManager::clear()
     }
     idCounter = 0;
     markCache.clear();
+    lastItems.clear();
+    lastGraph = MkMarkGraph();
+    lastTaken.clear();
     MkVariantTextManager::getInstance()->deleteAll();
 }
 
@@ -287,6 +290,32 @@ QVector<MkShapeBase *> MkShapeManager::getSelectedShapeList() const
     return shapes;
 }
 
+QList<MkAbstractGraphicsItem *> MkShapeManager::documentItems(const QList<QGraphicsItem *> &items)
+{
+    QList<MkAbstractGraphicsItem *> documentItems;
+    documentItems.reserve(items.size());
+    for (QGraphicsItem *item : items) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            documentItems.append(graphicsItem);
+    }
+    return documentItems;
+}
+
+QList<MkAbstractGraphicsItem *> MkShapeManager::markItems(bool *whole) const
+{
+    const QList<MkAbstractGraphicsItem *> selected = documentItems(graphicsScene->selectedItems());
+    for (MkAbstractGraphicsItem *item : selected) {
+        if (item->getShapeBase()) {
+            if (whole)
+                *whole = false;
+            return selected;
+        }
+    }
+    if (whole)
+        *whole = true;
+    return documentItems(graphicsScene->items(Qt::DescendingOrder));
+}
+
 void MkShapeManager::genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *shape, MkMarkObject &out)
 {
     if (!item || !shape)
@@ -337,37 +366,51 @@ QRectF MkShapeManager::markBounds(MkAbstractGraphicsItem *item) const
     return QRectF(box.left() * ax, box.top() * ay, box.width() * ax, box.height() * ay);
 }
 
-MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool whole)
+MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &items, bool whole)
 {
-    MkMarkGraph graph;
-    graph.objects.reserve(items.size());
     // Entries are updated where they stand, so that a repeat mark allocates
     // nothing for an unchanged item; those of items gone are dropped after.
     ++markGeneration;
     // What a shape's outline and hatch depend on besides the shape.
     const QTransform mm2pix = MkCoord::getInstance()->getMm2pixTransform();
     const int sort = int(MkPointSort::getInstance()->getShapeMarkSort());
-    for (QGraphicsItem *item : items) {
-        auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
-        MkShapeBase *shape = graphicsItem ? graphicsItem->getShapeBase() : nullptr;
+    // The graph before is taken again when nothing it was built from changed.
+    const bool sameItems = items == lastItems && !lastItems.isEmpty();
+    bool same = sameItems;
+    taken.clear();
+    taken.reserve(items.size());
+    for (MkAbstractGraphicsItem *graphicsItem : items) {
+        MkShapeBase *shape = graphicsItem->getShapeBase();
         if (!shape)
             continue;
-        MkMarkObject object;
-        auto cached = markCache.find(shape);
-        // A dirty shape is checked first: reading the bounds would paint it.
-        const bool unchanged = cached != markCache.end() && !shape->isUpdate()
-                && cached->revision == shape->revision() && cached->pos == graphicsItem->pos()
-                && cached->scaleX == scaleX && cached->scaleY == scaleY && cached->mm2pix == mm2pix
-                && cached->sort == sort && cached->tolerance == markCurveTolerance
-                && cached->object.bounds == markBounds(graphicsItem);
-        if (unchanged) {
-            cached->generation = markGeneration;
-            object = cached->object;
-            // The pen is no part of the outline: a new one marks nothing dirty.
-            object.penId = shape->getPenId();
+        // The same items: each one's entry is where the last graph found it.
+        const int place = taken.size();
+        MarkCacheEntry *known = nullptr;
+        if (sameItems && place < lastTaken.size() && lastTaken.at(place)->shape == shape) {
+            known = lastTaken.at(place);
         } else {
-            genMarkObject(graphicsItem, shape, object);
+            const auto found = markCache.find(shape);
+            if (found != markCache.end())
+                known = &found.value();
+        }
+        // A dirty shape is checked first: reading the bounds would paint it.
+        const bool unchanged = known && !shape->isUpdate()
+                && known->revision == shape->revision() && known->pos == graphicsItem->pos()
+                && known->scaleX == scaleX && known->scaleY == scaleY && known->mm2pix == mm2pix
+                && known->sort == sort && known->tolerance == markCurveTolerance
+                && known->object.bounds == markBounds(graphicsItem);
+        if (unchanged) {
+            known->generation = markGeneration;
+            // The pen is no part of the outline: a new one marks nothing dirty.
+            if (known->object.penId != shape->getPenId()) {
+                known->object.penId = shape->getPenId();
+                same = false;
+            }
+        } else {
+            same = false;
             MarkCacheEntry entry;
+            genMarkObject(graphicsItem, shape, entry.object);
+            entry.shape = shape;
             entry.revision = shape->revision();
             entry.pos = graphicsItem->pos();
             entry.scaleX = scaleX;
@@ -376,16 +419,15 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
             entry.sort = sort;
             entry.tolerance = markCurveTolerance;
             entry.generation = markGeneration;
-            entry.object = object;
-            if (cached != markCache.end())
-                *cached = entry;
+            if (known)
+                *known = entry;
             else
-                markCache.insert(shape, entry);
+                known = &markCache.insert(shape, entry).value();
         }
-        graph.bounds |= object.bounds;
-        graph.objects.append(object);
+        // Entries stay where they are while others are added.
+        taken.append(known);
     }
-    if (whole) {
+    if (whole && taken.size() != markCache.size()) {
         for (auto it = markCache.begin(); it != markCache.end();) {
             if (it->generation != markGeneration)
                 it = markCache.erase(it);
@@ -393,7 +435,20 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<QGraphicsItem *> &items, bool
                 ++it;
         }
     }
+    if (same)
+        return lastGraph;
+
+    MkMarkGraph graph;
+    graph.objects.reserve(taken.size());
+    for (const MarkCacheEntry *entry : qAsConst(taken)) {
+        graph.bounds |= entry->object.bounds;
+        graph.objects.append(entry->object);
+    }
+    lastTaken.swap(taken);
+    taken.clear();
     MkPointSort::getInstance()->markGraphSort(graph);
+    lastItems = items;
+    lastGraph = graph;
     return graph;
 }
 
@@ -410,12 +465,17 @@ bool MkShapeManager::check(QDataStream &stream)
 
 MkMarkGraph MkShapeManager::getShapeLines()
 {
-    return buildGraph(graphicsScene->items(Qt::DescendingOrder), true);
+    return buildGraph(documentItems(graphicsScene->items(Qt::DescendingOrder)), true);
 }
 
 MkMarkGraph MkShapeManager::getSelectedShapeLines()
 {
-    return buildGraph(graphicsScene->selectedItems(), false);
+    return buildGraph(documentItems(graphicsScene->selectedItems()), false);
+}
+
+MkMarkGraph MkShapeManager::getMarkLines(const QList<MkAbstractGraphicsItem *> &items, bool whole)
+{
+    return buildGraph(items, whole);
 }
 
 QList<MkAbstractGraphicsItem *> MkShapeManager::addMatrix(int rows, int cols, double dx, double dy)

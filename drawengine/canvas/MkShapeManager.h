@@ -69,6 +69,10 @@ public:
 
     QVector<MkShapeBase *> getShapeList() const;
     QVector<MkShapeBase *> getSelectedShapeList() const;
+    // The items a mark takes, listed once: the selected ones when one of
+    // them has a shape, else every item from the top of the stack down
+    // (*whole tells which). Items without a shape are listed too.
+    QList<MkAbstractGraphicsItem *> markItems(bool *whole = nullptr) const;
 
     // Paints the shape afresh and builds its mark object.
     void genMarkObject(MkAbstractGraphicsItem *item, MkShapeBase *shape, MkMarkObject &out);
@@ -78,6 +82,10 @@ public:
     // painted again; the graph shares that object's data (copied on write).
     MkMarkGraph getShapeLines();
     MkMarkGraph getSelectedShapeLines();
+    // The mark graph of items as markItems listed them. When the items, their
+    // order, shapes, positions, pens and the sort are as at the last graph,
+    // it is that graph again, not sorted anew.
+    MkMarkGraph getMarkLines(const QList<MkAbstractGraphicsItem *> &items, bool whole);
 
     // Copies the first selected item into a rows x cols array with gaps dx, dy.
     QList<MkAbstractGraphicsItem *> addMatrix(int rows, int cols, double dx, double dy);
@@ -91,6 +99,7 @@ private:
     // An item's mark object and what it was built from.
     struct MarkCacheEntry
     {
+        const MkShapeBase *shape = nullptr;
         quint64 revision = 0;
         QPointF pos;
         float scaleX = 0.0f;
@@ -105,7 +114,8 @@ private:
 
     // whole: the items are the whole document, so entries of items no
     // longer in it are dropped.
-    MkMarkGraph buildGraph(const QList<QGraphicsItem *> &items, bool whole);
+    MkMarkGraph buildGraph(const QList<MkAbstractGraphicsItem *> &items, bool whole);
+    static QList<MkAbstractGraphicsItem *> documentItems(const QList<QGraphicsItem *> &items);
     QRectF markBounds(MkAbstractGraphicsItem *item) const;
 
     MkGraphicsScene *graphicsScene = nullptr;
@@ -117,6 +127,12 @@ private:
     double markCurveTolerance = 0;
     quint64 markGeneration = 0;
     QHash<const MkShapeBase *, MarkCacheEntry> markCache;
+    // The last graph, sorted, the items it was built from and the entries
+    // it took, in item order (entries stay where they are in the hash).
+    QList<MkAbstractGraphicsItem *> lastItems;
+    MkMarkGraph lastGraph;
+    QVector<MarkCacheEntry *> lastTaken;
+    QVector<MarkCacheEntry *> taken;
 };
 
 #endif // MKSHAPEMANAGER_H

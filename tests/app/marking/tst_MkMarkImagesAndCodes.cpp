@@ -211,6 +211,8 @@ void tst_MkMarkImagesAndCodes::repeatMarkIsRefusedOnceAnItemCannotBeBuilt()
         QTRY_VERIFY(device->isIdle());
     }
     QCOMPARE(failures.count(), 0);
+    // The work mode 0 that follows the mark done is on its way still.
+    QVERIFY(bench.settle());
 
     if (kind == QLatin1String("ean13")) {
         code->setBarCodeType(Ean13);

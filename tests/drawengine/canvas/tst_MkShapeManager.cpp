@@ -95,6 +95,8 @@ private slots:
     void selectedMarkGraphHoldsSelectionOnly();
     void markGraphCarriesEveryEditSinceTheLastOne_data();
     void markGraphCarriesEveryEditSinceTheLastOne();
+    void markGraphIsSortedAgainOnlyWhenTheJobChanged_data();
+    void markGraphIsSortedAgainOnlyWhenTheJobChanged();
 
     void addMatrixCopiesTheFirstSelectedItem();
     void addMatrixWithoutSelectionDoesNothing();
@@ -848,6 +850,86 @@ void tst_MkShapeManager::selectedMarkGraphHoldsSelectionOnly()
     QCOMPARE(graph.objects.first().penId, 4);
     QCOMPARE(manager.getSelectedShapeList(), QVector<MkShapeBase *>{chosen->getShapeBase()});
     QCOMPARE(manager.getShapeList().size(), 3);
+}
+
+void tst_MkShapeManager::markGraphIsSortedAgainOnlyWhenTheJobChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"nothing", "pen", "pen in a graph of the selection", "stacking order", "item added",
+                               "item removed", "move", "sort"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// A repeat graph of an unchanged job is the graph before, not sorted again;
+// after any change it is what a graph of the items painted and sorted afresh
+// gives.
+void tst_MkShapeManager::markGraphIsSortedAgainOnlyWhenTheJobChanged()
+{
+    QFETCH(QString, change);
+    MkPointSort::getInstance()->setShapeMarkSort(LeftToRight);
+    MkShapeManager manager;
+    // Two items start at the same place: their stacking order decides which goes first.
+    QList<MkAbstractGraphicsItem *> items;
+    for (int pen : {1, 2, 3}) {
+        MkAbstractGraphicsItem *item = manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+        item->setPos(pen == 3 ? 40 : 0, 0);
+        item->setPenId(pen);
+        items.append(item);
+    }
+    bool whole = false;
+    QCOMPARE(manager.markItems(&whole).size(), 3);
+    QVERIFY(whole);
+    const MkMarkGraph before = manager.getShapeLines();
+    QCOMPARE(before.objects.size(), 3);
+    QCOMPARE(before.objects.at(0).penId, 2);
+
+    if (change == QLatin1String("pen")) {
+        items.at(1)->setPenId(5);
+    } else if (change == QLatin1String("pen in a graph of the selection")) {
+        items.at(1)->setPenId(5);
+        items.at(1)->setSelected(true);
+        QCOMPARE(manager.markItems(&whole), QList<MkAbstractGraphicsItem *>{items.at(1)});
+        QVERIFY(!whole);
+        QCOMPARE(manager.getMarkLines(manager.markItems(), false).objects.at(0).penId, 5);
+        items.at(1)->setSelected(false);
+    } else if (change == QLatin1String("stacking order")) {
+        items.at(1)->setZValue(-1);
+    } else if (change == QLatin1String("item added")) {
+        manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10))->setPenId(4);
+    } else if (change == QLatin1String("item removed")) {
+        items.at(1)->setSelected(true);
+        manager.removeSelect();
+    } else if (change == QLatin1String("move")) {
+        items.at(2)->setPos(-40, 0);
+    } else if (change == QLatin1String("sort")) {
+        MkPointSort::getInstance()->setShapeMarkSort(RightToLeft);
+    }
+    const MkMarkGraph after = manager.getMarkLines(manager.markItems(&whole), whole);
+    MkPointSort::getInstance()->setShapeMarkSort(LeftToRight);
+
+    if (change == QLatin1String("nothing")) {
+        QVERIFY(after.objects.isSharedWith(before.objects));
+        return;
+    }
+    QVERIFY(!after.objects.isSharedWith(before.objects));
+    MkMarkGraph fresh;
+    if (change == QLatin1String("sort"))
+        MkPointSort::getInstance()->setShapeMarkSort(RightToLeft);
+    for (QGraphicsItem *item : manager.scene()->items(Qt::DescendingOrder)) {
+        auto *documentItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
+        if (!documentItem)
+            continue;
+        MkMarkObject object;
+        manager.genMarkObject(documentItem, documentItem->getShapeBase(), object);
+        fresh.objects.append(object);
+    }
+    MkPointSort::getInstance()->markGraphSort(fresh);
+    MkPointSort::getInstance()->setShapeMarkSort(LeftToRight);
+    QCOMPARE(after.objects.size(), fresh.objects.size());
+    for (int i = 0; i < fresh.objects.size(); ++i) {
+        QCOMPARE(after.objects.at(i).penId, fresh.objects.at(i).penId);
+        QCOMPARE(after.objects.at(i).outline, fresh.objects.at(i).outline);
+    }
 }
 
 void tst_MkShapeManager::addMatrixCopiesTheFirstSelectedItem()
