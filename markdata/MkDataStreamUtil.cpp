@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 MK_LOGGING_CATEGORY(MkDataStreamUtil)
 
@@ -49,10 +50,9 @@ bool MkDataStreamUtil::readString(QDataStream &stream, QString &string)
         // The length in bytes, 0xffffffff for a null string.
         const QByteArray head = device->peek(4);
         if (head.size() == 4) {
-            const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
             const quint32 length = stream.byteOrder() == QDataStream::BigEndian
-                                       ? quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3]
-                                       : quint32(bytes[3]) << 24 | quint32(bytes[2]) << 16 | quint32(bytes[1]) << 8 | bytes[0];
+                                       ? qFromBigEndian<quint32>(head.constData())
+                                       : qFromLittleEndian<quint32>(head.constData());
             if (length != 0xffffffffu && qint64(length) > device->bytesAvailable() - 4) {
                 stream.setStatus(QDataStream::ReadPastEnd);
                 return false;

@@ -11,12 +11,15 @@ void MkOperatorNotice::post(const Text &text)
     MkOperatorNotice *notices = getInstance();
     const QString written = text();
     // The same notice twice before it was shown is shown once.
-    const bool known = std::any_of(notices->pending.cbegin(), notices->pending.cend(),
-                                   [&written](const Text &pending) { return pending() == written; });
-    if (!known)
+    if (!contains(notices->pending, written))
         notices->pending << text;
     qCWarning(lcMk) << "notice:" << written;
     emit notices->posted();
+}
+
+bool MkOperatorNotice::contains(const QList<Text> &notices, const QString &text)
+{
+    return std::any_of(notices.cbegin(), notices.cend(), [&text](const Text &notice) { return notice() == text; });
 }
 
 QList<MkOperatorNotice::Text> MkOperatorNotice::take()

@@ -28,6 +28,8 @@ public:
     static void post(const Text &text);
     // The notices not taken yet, oldest first; the list is emptied.
     QList<Text> take();
+    // Whether one of notices writes text now.
+    static bool contains(const QList<Text> &notices, const QString &text);
 
 signals:
     void posted();

@@ -39,8 +39,6 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <algorithm>
-
 MK_LOGGING_CATEGORY(Z540)
 
 namespace {
@@ -443,9 +441,7 @@ void Z540::showNotices()
 {
     // Each notice once, in the language shown now.
     for (const MkOperatorNotice::Text &text : MkOperatorNotice::getInstance()->take()) {
-        const QString written = text();
-        if (std::none_of(notices.cbegin(), notices.cend(),
-                         [&written](const MkOperatorNotice::Text &shown) { return shown() == written; }))
+        if (!MkOperatorNotice::contains(notices, text()))
             notices << text;
     }
     // In place of the file name, one at a time, each until touched.
