@@ -287,9 +287,9 @@ QString MkDateSource::GetWeekField(const int &weekday) const
     return m_fieldMap.value(QLatin1String(kWeekdayKeys[slot]));
 }
 
-void MkDateSource::saveFieldAndTemplate()
+bool MkDateSource::saveFieldAndTemplate(QString *error)
 {
     m_store->templates = m_templates;
     m_store->fieldMap = m_fieldMap;
-    m_store->save();
+    return m_store->save(error);
 }

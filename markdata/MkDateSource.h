@@ -68,8 +68,9 @@ public:
     QString GetENMonth(const int &month) const;
     QString GetWeekField(const int &weekday) const;
 
-    // Makes this source's templates and names the shared ones and writes the file.
-    void saveFieldAndTemplate();
+    // Makes this source's templates and names the shared ones and writes the
+    // file; false with the reason when the file was not written.
+    bool saveFieldAndTemplate(QString *error = nullptr);
 
 private:
     QSharedPointer<MkDateTemplateStore> m_store;

@@ -70,11 +70,11 @@ bool MkDateTemplateStore::read(const QString &path)
     return true;
 }
 
-bool MkDateTemplateStore::save() const
+bool MkDateTemplateStore::save(QString *error) const
 {
     QByteArray content;
     QDataStream out(&content, QIODevice::WriteOnly);
     MkDataStreamUtil::setStreamVersion(out);
     out << templates << fieldMap;
-    return MkTemplateFile::write(MkProgramFolder::filePath(fileName()), content);
+    return MkTemplateFile::write(MkProgramFolder::filePath(fileName()), content, error);
 }

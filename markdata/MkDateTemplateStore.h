@@ -19,7 +19,8 @@ public:
     // damaged file, or one without templates, is kept as "date.bad" and the
     // factory copy replaces it; the store always ends with templates.
     void load();
-    bool save() const;
+    // False with the reason when the file was not written.
+    bool save(QString *error = nullptr) const;
 
     QVector<MkDateSource::DateTemplate> templates;
     QMap<QString, QString> fieldMap;

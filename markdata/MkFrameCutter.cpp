@@ -123,13 +123,9 @@ void MkFrameCutter::cut(QStringList &frames)
 
 QString MkFrameCutter::frameText(const QByteArray &body) const
 {
-    const QString text = MkTextEncoding::fromLocal8Bit(body);
-    if (m_lineEnds == KeepLines)
-        return text.trimmed();
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QString joined;
-    joined.reserve(text.size());
-    for (const QString &line : lines)
-        joined += line.trimmed();
-    return joined;
+    if (m_lineEnds == KeepLines || !body.contains('\n'))
+        return MkTextEncoding::fromLocal8Bit(body);
+    QByteArray joined = body;
+    joined.replace("\r\n", QByteArray()).replace('\n', QByteArray());
+    return MkTextEncoding::fromLocal8Bit(joined);
 }

@@ -10,18 +10,20 @@
 // end marker, whatever pieces the bytes arrive in: a frame, a marker or a
 // character split over two reads is put together again. Bytes outside
 // frames, an end without a start and an unfinished frame that a new start
-// replaces are dropped. A frame is decoded whole (MkTextEncoding) and
-// trimmed. A frame that has not ended after maxFrameBytes is dropped with
-// one log line, and cutting goes on at the next start marker.
+// replaces are dropped. A frame is decoded whole (MkTextEncoding) and keeps
+// every character between its markers, blanks and tabs included. A frame
+// that has not ended after maxFrameBytes is dropped with one log line, and
+// cutting goes on at the next start marker.
 //     MkFrameCutter cutter;                    // STX ... ETX
-//     cutter.feed("\x02" "LOT ");              // {}
-//     cutter.feed("12\x03");                   // {"LOT 12"}
+//     cutter.feed("\x02" " LOT ");             // {}
+//     cutter.feed("12 \x03");                  // {" LOT 12 "}
 class MKMARKDATAMANAGER_EXPORT MkFrameCutter
 {
 public:
-    // How line ends inside a frame count. Stream devices deliver lines whose
-    // ends carry no data: JoinLines drops each line end with the blanks
-    // around it. KeepLines keeps the frame as it came, trimmed at its ends.
+    // How line ends inside a frame count. Line-based devices (serial, TCP)
+    // deliver lines whose ends carry no data: JoinLines drops each line end
+    // ("\n" or "\r\n") and keeps everything else. KeepLines keeps the frame
+    // as it came (datagrams).
     enum LineEnds {
         JoinLines,
         KeepLines

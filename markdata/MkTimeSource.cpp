@@ -289,10 +289,10 @@ QStringList MkTimeSource::getStringList() const
     return lines;
 }
 
-void MkTimeSource::saveTemplate()
+bool MkTimeSource::saveTemplate(QString *error)
 {
     m_store->templates = m_templates;
-    m_store->save();
+    return m_store->save(error);
 }
 
 QString MkTimeSource::LeadingZero(const int &number) const

@@ -64,8 +64,9 @@ public:
     // One readable line per usable template.
     QStringList getStringList() const;
 
-    // Makes this source's templates the shared ones and writes the file.
-    void saveTemplate();
+    // Makes this source's templates the shared ones and writes the file;
+    // false with the reason when the file was not written.
+    bool saveTemplate(QString *error = nullptr);
 
 private:
     QString LeadingZero(const int &number) const;

@@ -73,12 +73,12 @@ bool MkTimeTemplateStore::read(const QString &path)
     return true;
 }
 
-bool MkTimeTemplateStore::save() const
+bool MkTimeTemplateStore::save(QString *error) const
 {
     QByteArray content;
     QDataStream out(&content, QIODevice::WriteOnly);
     MkDataStreamUtil::setStreamVersion(out);
     out << templates << (am.isEmpty() ? QStringLiteral("AM") : am)
         << (pm.isEmpty() ? QStringLiteral("PM") : pm);
-    return MkTemplateFile::write(MkProgramFolder::filePath(fileName()), content);
+    return MkTemplateFile::write(MkProgramFolder::filePath(fileName()), content, error);
 }

@@ -20,7 +20,8 @@ public:
     void load();
     // Writes the file; AM and PM texts never read from a file are written as
     // the factory "AM" and "PM".
-    bool save() const;
+    // False with the reason when the file was not written.
+    bool save(QString *error = nullptr) const;
 
     QVector<MkTimeSource::TimeTemplate> templates;
     QString am;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 MK_LOGGING_CATEGORY(MkFileLog)
 
 namespace {
@@ -14,7 +16,10 @@ const int rotateSeconds = 2 * 60 * 60;
 const QString stampFormat = QStringLiteral("yyyy_MM_dd hh_mm_ss");
 } // namespace
 
-MkFileLog::MkFileLog() = default;
+MkFileLog::MkFileLog(qint64 folderLimit)
+    : folderLimit(folderLimit)
+{
+}
 
 MkFileLog::~MkFileLog() = default;
 
@@ -33,21 +38,26 @@ void MkFileLog::myMessageOutput(Msg msg)
     write(format(msg));
 }
 
+qint64 MkFileLog::fileLimit() const
+{
+    return folderLimit / 8;
+}
+
 void MkFileLog::write(const QByteArray &line)
 {
     const QDateTime now = MkClock::now();
+    const bool full = file.isOpen() && fileSize + line.size() > fileLimit()
+                      && fileName(now) != file.fileName();
     if (startTime.isNull()) {
         startTime = now;
-    } else if (startTime.secsTo(now) >= rotateSeconds) {
+    } else if (startTime.secsTo(now) >= rotateSeconds || full) {
         startTime = now;
         file.close();
     }
     if (!file.isOpen())
         openLogFile();
-    if (file.isOpen()) {
-        file.write(line);
-        file.flush();
-    }
+    if (file.isOpen())
+        append(line);
 }
 
 void MkFileLog::openLogFile()
@@ -60,6 +70,7 @@ void MkFileLog::openLogFile()
         if (!opened && !openFailed)
             qCWarning(lcMk) << "cannot open log file" << file.fileName() << file.errorString();
         openFailed = !opened;
+        fileSize = opened ? file.size() : 0;
     }
     removeOldLogs();
 }
@@ -67,22 +78,47 @@ void MkFileLog::openLogFile()
 void MkFileLog::removeOldLogs()
 {
     const QDir dir(folder());
+    // Only our own logs are ever deleted; anything else in the folder is left
+    // alone, does not hold up the purge and does not count.
+    QFileInfoList logs;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                                                     QDir::Time | QDir::Reversed);
     const QDate today = MkClock::today();
+    bool tooOld = true;
     for (const QFileInfo &entry : entries) {
-        // Only our own logs are ever deleted; anything else in the folder is
-        // left alone and does not hold up the purge.
         const QDateTime stamp = QDateTime::fromString(entry.baseName(), stampFormat);
-        if (!stamp.isValid())
+        if (!stamp.isValid() || entry.absoluteFilePath() == QFileInfo(file).absoluteFilePath())
             continue;
-        if (stamp.date().daysTo(today) <= daysToKeep)
-            break;
-        if (!QFile::remove(entry.absoluteFilePath()))
-            continue;
-        if (file.isOpen()) {
-            file.write("remove log:" + entry.absoluteFilePath().toUtf8() + "\r\n");
-            file.flush();
-        }
+        tooOld = tooOld && stamp.date().daysTo(today) > daysToKeep;
+        if (tooOld)
+            removeLog(entry.absoluteFilePath());
+        else
+            logs << entry;
     }
+
+    // The size bound: the oldest go until the others leave the current file
+    // room to grow to its limit.
+    std::sort(logs.begin(), logs.end(),
+              [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
+    qint64 others = 0;
+    for (const QFileInfo &log : qAsConst(logs))
+        others += log.size();
+    for (const QFileInfo &log : qAsConst(logs)) {
+        if (others <= folderLimit - fileLimit())
+            break;
+        others -= log.size();
+        removeLog(log.absoluteFilePath());
+    }
+}
+
+void MkFileLog::removeLog(const QString &path)
+{
+    if (QFile::remove(path) && file.isOpen())
+        append(timeText(MkClock::now()).toLatin1() + " remove log:" + path.toUtf8() + "\r\n");
+}
+
+void MkFileLog::append(const QByteArray &line)
+{
+    fileSize += qMax<qint64>(0, file.write(line));
+    file.flush();
 }

@@ -8,13 +8,17 @@
 
 // The log file sink: one line per record in "log/<yyyy_MM_dd hh_mm_ss>.log"
 // of the program folder, named by the time of the file's first record. A
-// record two hours or more after that time begins a new file; each new file
-// first deletes the log files named more than one day (midnight) back.
-// Runs in the log manager's thread only.
+// record two hours or more after that time begins a new file, and so does one
+// that would take the file past an eighth of the folder limit. Each new file
+// first deletes the log files named more than one day (midnight) back, then
+// the oldest ones until the others leave room for it within the folder
+// limit. Runs in the log manager's thread only.
 class MkFileLog : public MkLog
 {
 public:
-    MkFileLog();
+    static constexpr qint64 defaultFolderLimit = 64 * 1024 * 1024;
+
+    explicit MkFileLog(qint64 folderLimit = defaultFolderLimit);
     ~MkFileLog() override;
 
     void myMessageOutput(Msg msg) override;
@@ -26,10 +30,15 @@ public:
 private:
     void openLogFile();
     void removeOldLogs();
+    void removeLog(const QString &path);
+    void append(const QByteArray &line);
+    qint64 fileLimit() const;
 
     int daysToKeep = 1;
+    qint64 folderLimit;
     QDateTime startTime;
     QFile file;
+    qint64 fileSize = 0;
     bool openFailed = false;
 };
 

@@ -17,9 +17,16 @@ const char *MkLog::levelName(int type)
     return "Unknown";
 }
 
+QString MkLog::timeText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
+
 QByteArray MkLog::format(const Msg &msg) const
 {
-    QByteArray line = levelName(msg.type);
+    QByteArray line = timeText(msg.time).toLatin1();
+    line += ' ';
+    line += levelName(msg.type);
     line += ": ";
     line += msg.msg.toUtf8();
     if (msg.type == QtFatalMsg) {

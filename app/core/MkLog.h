@@ -16,12 +16,15 @@ public:
 
     virtual void myMessageOutput(Msg msg) = 0;
 
-    // The record as one line of UTF-8 text: "Warning: text\r\n"; a fatal
-    // record adds where it came from: "Fatal: text (file:line, function)\r\n".
+    // The record as one line of UTF-8 text, after its time:
+    // "2024-03-03 14:05:09.120 Warning: text\r\n"; a fatal record adds where
+    // it came from: "... Fatal: text (file:line, function)\r\n".
     virtual QByteArray format(const Msg &msg) const;
 
     // "Debug", "Info", "Warning", "Critical" or "Fatal".
     static const char *levelName(int type);
+    // The date and time that begins a log line: "2024-03-03 14:05:09.120".
+    static QString timeText(const QDateTime &time);
 
 private:
     MkLog(const MkLog &) = delete;

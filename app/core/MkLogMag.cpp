@@ -32,6 +32,7 @@ MkLogMag::MkLogMag(SinkFactory makeSinks, QObject *parent)
     , makeSinks(std::move(makeSinks))
 {
     Msg::registerMetaType();
+    clock.start();
     s_current = this;
     start();
 }
@@ -76,6 +77,16 @@ void MkLogMag::push(Msg &msg)
     QMutexLocker lock(&mutex);
     if (stopping)
         return;
+    switch (repeats.admit(msg, clock.elapsed())) {
+    case MkLogRepeats::Write:
+        break;
+    case MkLogRepeats::FirstCount:
+        // The thread now has a count to write within a second.
+        waitCondition.wakeAll();
+        return;
+    case MkLogRepeats::Count:
+        return;
+    }
     if (queue.size() < queueLimit) {
         queue.append(msg);
         ++accepted;
@@ -122,8 +133,7 @@ void MkLogMag::run()
         Msg msg;
         {
             QMutexLocker lock(&mutex);
-            while (queue.isEmpty() && !stopping)
-                waitCondition.wait(&mutex);
+            waitForWork();
             if (queue.isEmpty())
                 break;
             msg = queue.takeFirst();
@@ -136,6 +146,25 @@ void MkLogMag::run()
 
     qDeleteAll(sinks);
     sinks.clear();
+}
+
+void MkLogMag::waitForWork()
+{
+    for (;;) {
+        const qint64 now = clock.elapsed();
+        // Counts go after what is queued; at the end every one held is due.
+        for (const Msg &count : repeats.takeDue(now, stopping && queue.isEmpty())) {
+            queue.append(count);
+            ++accepted;
+        }
+        if (!queue.isEmpty() || stopping)
+            return;
+        const qint64 due = repeats.nextDueIn(now);
+        if (due < 0)
+            waitCondition.wait(&mutex);
+        else
+            waitCondition.wait(&mutex, QDeadlineTimer(due));
+    }
 }
 
 void MkLogMag::deliver(const Msg &msg)

@@ -1,9 +1,11 @@
 #ifndef MKLOGMAG_H
 #define MKLOGMAG_H
 
+#include "MkLogRepeats.h"
 #include "MkSingletonTemplate.h"
 #include "Msg.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QThread>
@@ -16,7 +18,8 @@ class MkLog;
 // The log manager: a thread that drains a queue of at most 100 records into
 // the sinks, in the order the records arrived: the log file, the log
 // WebSocket and, when one has registered, the log window. Any thread may push;
-// a slow sink never holds up a thread that logs.
+// a slow sink never holds up a thread that logs. A message repeated from one
+// place is passed on once, with a count at most once a second (MkLogRepeats).
 //
 // Start-up creates it (its thread starts at once), installs messageHandler
 // (MkMessageHandler) and, after the event loop, calls stop so the last lines
@@ -34,13 +37,15 @@ public:
     explicit MkLogMag(SinkFactory makeSinks, QObject *parent = nullptr);
     ~MkLogMag() override;
 
-    // Queues a copy of the record. When the queue is full, the newest queued
-    // record gives way to a notice "log lost msg N\r\n" made from this one:
-    // N counts the records lost in a row.
+    // Queues a copy of the record, unless it repeats one passed on less than
+    // a second ago (then it is counted). When the queue is full, the newest
+    // queued record gives way to a notice "log lost msg N\r\n" made from this
+    // one: N counts the records lost in a row.
     virtual void push(Msg &msg);
 
-    // Hands what is queued to the sinks, ends the thread and waits for it;
-    // records pushed from now on are dropped. The sinks are closed.
+    // Hands what is queued and the counts of held repeats to the sinks, ends
+    // the thread and waits for it; records pushed from now on are dropped.
+    // The sinks are closed.
     void stop();
 
     // Waits until every record queued so far has reached the sinks, at most
@@ -65,6 +70,9 @@ protected:
 
 private:
     void deliver(const Msg &msg);
+    // Waits until a record is queued, a count of repeats is due or the
+    // manager stops; due counts join the queue. Under the mutex.
+    void waitForWork();
 
     const int queueLimit = 100;
     int lost = 1;
@@ -72,6 +80,8 @@ private:
     QList<Msg> queue;
     QWaitCondition waitCondition;
     QMutex mutex;
+    MkLogRepeats repeats;
+    QElapsedTimer clock;
 
     // Records accepted into the queue that will reach the sinks, and those that have.
     quint64 accepted = 0;

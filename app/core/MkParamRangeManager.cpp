@@ -1,6 +1,7 @@
 #include "MkParamRangeManager.h"
 
 #include "MkLogging.h"
+#include "MkOperatorNotice.h"
 #include "MkProgramFolder.h"
 #include "MkSafeFile.h"
 #include "MkStartupProgress.h"
@@ -62,8 +63,12 @@ MkParamRangeManager::LoadStatus MkParamRangeManager::load()
             status = Loaded;
             break;
         case FileCannotOpen:
-            qCWarning(lcMk) << "cannot open" << path << error;
-            status = LoadFailed;
+            // Without ranges every checked value would fall to 0: the factory ranges apply.
+            qCWarning(lcMk) << "cannot open" << path << error << "- the factory ranges apply";
+            MkOperatorNotice::post([error] {
+                return tr("Range.xml cannot be read (%1): the factory ranges are in use.").arg(error);
+            });
+            status = readFile(factory, &error) == FileRead ? FactoryUnreadable : LoadFailed;
             break;
         case FileDamaged: {
             // Ranges from a damaged file would clamp good values: none of them is used.
@@ -75,6 +80,10 @@ MkParamRangeManager::LoadStatus MkParamRangeManager::load()
             qCWarning(lcMk).noquote() << QStringLiteral("Range.xml is damaged (%1): %2, the factory ranges apply")
                                                  .arg(error, keptAside ? QStringLiteral("kept as Range.xml.bad")
                                                                        : QStringLiteral("it could not be put aside"));
+            MkOperatorNotice::post([keptAside] {
+                return keptAside ? tr("Range.xml was damaged: the factory ranges are in use (kept as Range.xml.bad).")
+                                 : tr("Range.xml is damaged and could not be put aside: the factory ranges are in use.");
+            });
             status = readFile(factory, &error) == FileRead ? FactoryDamaged : LoadFailed;
             break;
         }

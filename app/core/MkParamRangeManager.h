@@ -17,7 +17,9 @@ class QXmlStreamReader;
 // Parameter limits read once from Range.xml in the program folder; the file
 // is created from the built-in factory copy when it is missing. A Range.xml
 // that does not parse whole is not used at all: it is kept as
-// "Range.xml.bad", the factory copy takes its place and its ranges apply.
+// "Range.xml.bad", the factory copy takes its place and its ranges apply;
+// one that cannot be opened is left as it is and the factory ranges apply.
+// Either is an operator notice (MkOperatorNotice).
 class MkParamRangeManager : public QObject, public MkSingletonTemplate<MkParamRangeManager>
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
         FactoryCreated,
         // Range.xml was damaged: kept as Range.xml.bad, factory ranges in use.
         FactoryDamaged,
+        // Range.xml could not be opened: left as it is, factory ranges in use.
+        FactoryUnreadable,
         // No ranges could be read; the sets keep the values they had.
         LoadFailed
     };

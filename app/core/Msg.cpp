@@ -1,5 +1,7 @@
 #include "Msg.h"
 
+#include "MkClock.h"
+
 #include <QtGlobal>
 
 Msg::Msg(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -10,6 +12,7 @@ Msg::Msg(QtMsgType type, const QMessageLogContext &context, const QString &text)
     , category(context.category)
     , type(type)
     , msg(text)
+    , time(MkClock::now())
 {
 }
 

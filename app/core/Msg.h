@@ -2,15 +2,17 @@
 #define MSG_H
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
 class QMessageLogContext;
 
-// One log record. It keeps its own copies of the file, function and
-// category texts: records wait in a queue and cross threads, long after the
-// message's context is gone. A context without file or function leaves them
-// null, which prints as empty text.
+// One log record, stamped with the time it was made (MkClock). It keeps its
+// own copies of the file, function and category texts: records wait in a
+// queue and cross threads, long after the message's context is gone. A
+// context without file or function leaves them null, which prints as empty
+// text.
 class Msg
 {
 public:
@@ -27,6 +29,7 @@ public:
     QByteArray category;
     int type = QtDebugMsg;
     QString msg;
+    QDateTime time;
 };
 
 Q_DECLARE_METATYPE(Msg)

@@ -35,6 +35,7 @@
 #include "MkShxFontManager.h"
 #include "MkShxFontParam.h"
 #include "MkTdotItemFactory.h"
+#include "MkTemplateFile.h"
 #include "MkTextItemFactory.h"
 #include "MkVecGraphItemFactory.h"
 #include "MkWidgetFileManager.h"
@@ -105,6 +106,7 @@ bool MkStartup::run(const QStringList &arguments)
     started = true;
     initApplication();
     createLogAndRanges();
+    reportDamagedTemplates();
 
     QString error;
     if (!parseCommandLine(arguments, &error)) {
@@ -160,6 +162,19 @@ void MkStartup::createLogAndRanges()
     // The range load reports to the splash, which exists hidden until shown.
     MkWidgetStartup::getInstance();
     MkParamRangeManager::getInstance()->load();
+}
+
+void MkStartup::reportDamagedTemplates()
+{
+    MkTemplateFile::setDamageReport([](const QString &name, bool keptAside) {
+        MkOperatorNotice::post([name, keptAside] {
+            return keptAside ? tr("The template file %1 was damaged: the factory templates are in use (kept as %1.bad).")
+                                   .arg(name)
+                             : tr("The template file %1 is damaged and could not be put aside: the factory "
+                                  "templates are in use.")
+                                   .arg(name);
+        });
+    });
 }
 
 bool MkStartup::parseCommandLine(const QStringList &arguments, QString *errorText)

@@ -55,6 +55,8 @@ public:
 private:
     void initApplication();
     void createLogAndRanges();
+    // A damaged date or time template file is an operator notice.
+    void reportDamagedTemplates();
     // Temporary files left by saves a crash or kill interrupted.
     void removeInterruptedSaves();
     void readLensTable();

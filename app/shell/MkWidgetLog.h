@@ -11,7 +11,7 @@ class MkWidgetLog;
 }
 
 // The log window: the last of the log manager's sinks, one row per record
-// (level, category, text), newest at the bottom, at most 1000 rows. Records
+// (time, level, category, text), newest at the bottom, at most 1000 rows. Records
 // arrive from the manager's thread and become rows in the GUI thread's event
 // loop. Closing only hides it; the rows stay.
 class MkWidgetLog : public QWidget, public MkLog, public MkSingletonTemplate<MkWidgetLog>
@@ -37,6 +37,8 @@ protected:
 private:
     Ui::MkWidgetLog *ui;
     const int rowLimit = 1000;
+    // Room around a message in its column.
+    const int messageMargin = 16;
 };
 
 #endif // MKWIDGETLOG_H

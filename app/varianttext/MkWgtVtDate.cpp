@@ -3,6 +3,7 @@
 
 #include "MkDateSource.h"
 #include "MkLogging.h"
+#include "MkOperatorNotice.h"
 
 #include <QEvent>
 #include <QListView>
@@ -114,7 +115,12 @@ bool MkWgtVtDate::apply()
         setErrorString(tr("The date source has no template"));
         return false;
     }
-    dateSource->saveFieldAndTemplate();
+    QString reason;
+    if (!dateSource->saveFieldAndTemplate(&reason)) {
+        MkOperatorNotice::post([reason] {
+            return tr("The date templates were not saved (%1): only this date source has the changes.").arg(reason);
+        });
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "ui_MkWgtVtTime.h"
 
 #include "MkLogging.h"
+#include "MkOperatorNotice.h"
 #include "MkTimeSource.h"
 
 #include <QEvent>
@@ -98,7 +99,12 @@ bool MkWgtVtTime::apply()
         setErrorString(tr("The time source has no template"));
         return false;
     }
-    timeSource->saveTemplate();
+    QString reason;
+    if (!timeSource->saveTemplate(&reason)) {
+        MkOperatorNotice::post([reason] {
+            return tr("The time templates were not saved (%1): only this time source has the changes.").arg(reason);
+        });
+    }
     return true;
 }
 

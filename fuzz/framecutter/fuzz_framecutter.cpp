@@ -1,9 +1,10 @@
 // Cuts the input, after its first byte, into device frames. The first byte
 // picks the markers, how line ends count and how the stream is cut into
 // reads. However the reads split it, the frames are those of the stream fed
-// at once; each is trimmed, within the frame limit, and without line ends
-// when they are joined. Afterwards a good frame reads exactly: at once after
-// reset(), and, with the usual markers, even after whatever came before.
+// at once; each is within the frame limit, and without line ends when they
+// are joined. Afterwards a good frame reads exactly, blanks and tabs
+// included: at once after reset(), and, with the usual markers, even after
+// whatever came before, its line ends dropped or kept as the cutter says.
 #include "MkAppFuzzSetup.h"
 #include "MkFrameCutter.h"
 #include "MkFuzzReads.h"
@@ -25,10 +26,6 @@ const Markers kMarkers[] = {
     {"", "\x03"},     {"\x02", ""}, {"##", "##"}, {"ab", "ba"},
 };
 
-bool isTrimmed(const QString &text)
-{
-    return text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
-}
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -62,21 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (frames != expected || cutter.inFrame() != whole.inFrame())
         std::abort();
     for (const QString &frame : frames) {
-        if (frame.size() > MkFrameCutter::maxFrameBytes || !isTrimmed(frame)
+        if (frame.size() > MkFrameCutter::maxFrameBytes
             || (lineEnds == MkFrameCutter::JoinLines && frame.contains(QLatin1Char('\n'))))
             std::abort();
     }
 
-    const QByteArray good = start + "LOT 12" + end;
+    const QString sent = QStringLiteral(" LOT\t12  ");
+    const QByteArray good = start + sent.toLatin1() + end;
     if (start == "\x02" && end == "\x03") {
-        const QStringList after = cutter.feed(good);
-        if (after.isEmpty() || after.last() != QLatin1String("LOT 12") || cutter.inFrame())
+        const QStringList after = cutter.feed(good + start + " A \r\n B " + end);
+        const QString lines = lineEnds == MkFrameCutter::JoinLines ? QStringLiteral(" A  B ")
+                                                                   : QStringLiteral(" A \r\n B ");
+        if (after.size() < 2 || after.at(after.size() - 2) != sent || after.last() != lines || cutter.inFrame())
             std::abort();
     }
     cutter.reset();
     if (cutter.inFrame())
         std::abort();
-    if (!start.isEmpty() && !end.isEmpty() && cutter.feed(good) != QStringList{QStringLiteral("LOT 12")})
+    if (!start.isEmpty() && !end.isEmpty() && cutter.feed(good) != QStringList{sent})
         std::abort();
     return 0;
 }

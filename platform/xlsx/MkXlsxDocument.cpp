@@ -231,7 +231,7 @@ QString cellText(const QString &type, int style, const QString &value, bool isFo
         return ok ? shared.at(index) : QString();
     }
     if (type == QLatin1String("b"))
-        return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        return value.trimmed() == QLatin1String("1") ? QStringLiteral("true") : QStringLiteral("false");
     if (type == QLatin1String("d"))
         return formats.isoDateText(value, style);
     if (type.isEmpty() || type == QLatin1String("n")) {

@@ -83,6 +83,18 @@
         <source>load param range</source>
         <translation>加载参数范围</translation>
     </message>
+    <message>
+        <source>Range.xml cannot be read (%1): the factory ranges are in use.</source>
+        <translation>无法读取 Range.xml（%1）：正在使用出厂参数范围。</translation>
+    </message>
+    <message>
+        <source>Range.xml was damaged: the factory ranges are in use (kept as Range.xml.bad).</source>
+        <translation>Range.xml 已损坏：正在使用出厂参数范围（原文件保存为 Range.xml.bad）。</translation>
+    </message>
+    <message>
+        <source>Range.xml is damaged and could not be put aside: the factory ranges are in use.</source>
+        <translation>Range.xml 已损坏且无法移开：正在使用出厂参数范围。</translation>
+    </message>
 </context>
 <context>
     <name>MkSettingsManager</name>

@@ -8,6 +8,14 @@
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
+    <message>
+        <source>The template file %1 was damaged: the factory templates are in use (kept as %1.bad).</source>
+        <translation>模板文件 %1 已损坏：正在使用出厂模板（原文件保存为 %1.bad）。</translation>
+    </message>
+    <message>
+        <source>The template file %1 is damaged and could not be put aside: the factory templates are in use.</source>
+        <translation>模板文件 %1 已损坏且无法移开：正在使用出厂模板。</translation>
+    </message>
 </context>
 <context>
     <name>MkWidgetFileManager</name>
@@ -209,6 +217,22 @@
         <location line="+16"/>
         <source>Clean</source>
         <translation>清除</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>级别</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
     </message>
 </context>
 <context>

@@ -258,6 +258,10 @@
         <source>The date source has no template</source>
         <translation>日期源没有模板</translation>
     </message>
+    <message>
+        <source>The date templates were not saved (%1): only this date source has the changes.</source>
+        <translation>日期模板未能保存（%1）：只有此日期源包含这些更改。</translation>
+    </message>
 </context>
 <context>
     <name>MkWgtVtEdrFixedText</name>
@@ -681,6 +685,10 @@
         <location line="+5"/>
         <source>The time source has no template</source>
         <translation>时间源没有模板</translation>
+    </message>
+    <message>
+        <source>The time templates were not saved (%1): only this time source has the changes.</source>
+        <translation>时间模板未能保存（%1）：只有此时间源包含这些更改。</translation>
     </message>
 </context>
 <context>

@@ -3,10 +3,11 @@
 
 sources.xlsx comes from a real writer (openpyxl): two sheets, a heading row
 and ten rows of numbers, texts, Chinese and one empty cell. cells.xlsx, also
-from openpyxl, holds one value per row of column B, with what a spreadsheet
-shows for it in column A: large whole numbers, decimals, dates and times in
+from openpyxl, holds one value per row of column B, with the text the
+workbook reader gives for it in column A (what a spreadsheet shows, booleans
+as true and false): large whole numbers, decimals, dates and times in
 several formats, formulas (which openpyxl writes without a cached value) and
-a boolean; cells1904.xlsx holds one date in a workbook that counts dates
+booleans; cells1904.xlsx holds one date in a workbook that counts dates
 from 1904. handmade.xlsx is
 put together with zipfile and holds what openpyxl does not write: inline
 strings, rich-text runs, a phonetic run, a formula string, a boolean and
@@ -64,7 +65,7 @@ def write_sources(path):
     save_book(book, path)
 
 
-# What each value of cells.xlsx shows, its number format (None: General).
+# What each value of cells.xlsx reads as, its number format (None: General).
 CELLS = [
     ("1000000", 1000000, None),
     ("20000000", 20000000, None),
@@ -85,7 +86,8 @@ CELLS = [
     ("45419", 45419, "0"),
     ("", "=B1*2", None),
     ("", "=SUM(B1:B2)", "yyyy-mm-dd"),
-    ("TRUE", True, None),
+    ("true", True, None),
+    ("false", False, None),
     ("text", "text", None),
 ]
 

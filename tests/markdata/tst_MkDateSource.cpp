@@ -1,6 +1,7 @@
 #include "MkClock.h"
 #include "MkDateSource.h"
 #include "MkProgramFolder.h"
+#include "MkTemplateFile.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -37,6 +38,15 @@ class tst_MkDateSource : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
 
+    // Readable and writable by its owner only.
+    static bool isOwnerOnly(const QString &path)
+    {
+        const QFile::Permissions permissions = QFile::permissions(path);
+        return permissions.testFlag(QFile::ReadUser) && permissions.testFlag(QFile::WriteUser)
+               && !(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                   | QFile::WriteOther | QFile::ExeOther | QFile::ExeUser));
+    }
+
     void setToday(const QDate &date)
     {
         MkClock::setNow(QDateTime(date, QTime(10, 0)));
@@ -62,13 +72,7 @@ private slots:
         QVERIFY(!QFile::exists(dateFile()));
         MkDateSource source;
         QVERIFY(QFile::exists(dateFile()));
-        const QFile::Permissions other = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
-                                         | QFile::ExeUser;
-        const QFile::Permissions permissions = QFile::permissions(dateFile());
-        QVERIFY(permissions.testFlag(QFile::ReadUser));
-        QVERIFY(permissions.testFlag(QFile::WriteUser));
-        QVERIFY(!(permissions & other));
+        QVERIFY(isOwnerOnly(dateFile()));
         QCOMPARE(fileBytes(dateFile()), fileBytes(QStringLiteral(":/Resources/date")));
         QCOMPARE(source.getVecDateTemplate().size(), 8);
         QCOMPARE(source.getQmapField().size(), 19);
@@ -248,11 +252,18 @@ private slots:
         file.write(bytes);
         file.close();
 
+        QStringList reported;
+        MkTemplateFile::setDamageReport([&reported](const QString &name, bool keptAside) {
+            reported << name + (keptAside ? QStringLiteral(" kept aside") : QStringLiteral(" left"));
+        });
         MkDateSource source;
+        MkTemplateFile::setDamageReport(nullptr);
+        QCOMPARE(reported, QStringList(QStringLiteral("date kept aside")));
         QCOMPARE(source.getVecDateTemplate().size(), 8);
         QVERIFY(!source.getNext().isEmpty());
         QCOMPARE(fileBytes(dateFile() + QStringLiteral(".bad")), bytes);
         QCOMPARE(fileBytes(dateFile()), factoryBytes);
+        QVERIFY(isOwnerOnly(dateFile()));
     }
 
     void recordKeepsItsOwnTemplates()

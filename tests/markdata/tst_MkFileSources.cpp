@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(source.getSheetNameList(), QStringList({"Second", "First"}));
         QCOMPARE(source.getColList(), QStringList({"inline", "rich text", "3", "", ""}));
         QCOMPARE(source.getValue(2, 1), QStringLiteral("formula"));
-        QCOMPARE(source.getValue(2, 2), QStringLiteral("TRUE"));
+        QCOMPARE(source.getValue(2, 2), QStringLiteral("true"));
         QCOMPARE(source.getValue(2, 5), QStringLiteral("0.25"));
         QCOMPARE(source.getValue(4, 3), QStringLiteral("ab"));
         QCOMPARE(source.getValue(9, 1), QString());
@@ -347,6 +347,9 @@ private slots:
         QCOMPARE(updates(source, 3), QStringList({"1000000", "20000000", "123456789012"}));
         source.setCurrent(10);
         QCOMPARE(source.update(), QStringLiteral("2024-05-07"));
+        // Booleans as Qt writes them.
+        source.setCurrent(20);
+        QCOMPARE(updates(source, 2), QStringList({"true", "false"}));
     }
 
     // A workbook is read once while sources hold it: copies (a 3 x 3 array

@@ -49,10 +49,12 @@ private slots:
             << QList<QByteArray>{"x" + STX, "A" + ETX} << QStringList{"A"};
         QTest::newRow("blank at the end of a read stays")
             << QList<QByteArray>{STX + "LOT ", "12" + ETX} << QStringList{"LOT 12"};
-        QTest::newRow("frame trimmed whole")
-            << QList<QByteArray>{STX + "  A B ", " " + ETX} << QStringList{"A B"};
-        QTest::newRow("line ends dropped with their blanks")
-            << QList<QByteArray>{"  " + STX + "A\r\n  B" + ETX + " \n"} << QStringList{"AB"};
+        QTest::newRow("blanks and tabs kept as sent")
+            << QList<QByteArray>{STX + "  A B ", " " + ETX, STX + "\tT\t" + ETX} << QStringList{"  A B  ", "\tT\t"};
+        QTest::newRow("line ends dropped, their blanks kept")
+            << QList<QByteArray>{"  " + STX + "A \r\n  B\n" + ETX + " \n"} << QStringList{"A   B"};
+        QTest::newRow("a carriage return alone is text")
+            << QList<QByteArray>{STX + "A\rB" + ETX} << QStringList{"A\rB"};
         QTest::newRow("nothing but noise") << QList<QByteArray>{"noise", "more"} << QStringList{};
     }
 
@@ -99,7 +101,7 @@ private slots:
     void datagramsKeepTheirLineEnds()
     {
         MkFrameCutter cutter(MkFrameCutter::KeepLines);
-        QCOMPARE(cutter.feed(" " + STX + " A\nB " + ETX), QStringList({"A\nB"}));
+        QCOMPARE(cutter.feed(" " + STX + " A \r\n B " + ETX), QStringList({" A \r\n B "}));
     }
 
     // A frame that never ends is dropped past the bound, with one log line;

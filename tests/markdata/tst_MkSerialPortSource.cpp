@@ -54,16 +54,17 @@ class tst_MkSerialPortSource : public QObject
     Q_OBJECT
 
 private slots:
-    void linesAreTrimmedBeforeFraming()
+    // The text as sent: tst_MkDeviceText.
+    void aFrameOnThePortIsTakenAndAnswered()
     {
         Terminal device;
         MkSerialPortSource source(device.settings());
         QVERIFY(source.initSerialPort());
         QVERIFY(source.isOpen());
         QCOMPARE(source.getRule(), device.name);
-        device.write("  " + STX + "A\r\n  B" + ETX + " \n");
+        device.write(STX + "A" + ETX + "\r\n");
         QTRY_COMPARE(source.getDataNum(), 1);
-        QCOMPARE(source.update(), QStringLiteral("AB"));
+        QCOMPARE(source.update(), QStringLiteral("A"));
         QCOMPARE(device.read(2), QByteArray("ok"));
     }
 

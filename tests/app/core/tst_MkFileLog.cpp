@@ -69,7 +69,8 @@ private slots:
         QCOMPARE(logFiles(), QStringList(QStringLiteral("2024_03_03 14_05_09.log")));
         // Written through at once: nothing waits in a buffer.
         QCOMPARE(contentOf(MkFileLog::folder() + QStringLiteral("/2024_03_03 14_05_09.log")),
-                 QByteArray("Info: \xe6\x89\x93\xe6\xa0\x87\xe5\xae\x8c\xe6\x88\x90\r\nWarning: second line\r\n"));
+                 QByteArray("2024-03-03 14:05:09.000 Info: \xe6\x89\x93\xe6\xa0\x87\xe5\xae\x8c\xe6\x88\x90\r\n"
+                            "2024-03-03 14:05:09.000 Warning: second line\r\n"));
     }
 
     void aNewFileEveryTwoHours_data()
@@ -124,7 +125,43 @@ private slots:
                                           QStringLiteral("2024_03_03 00_00_30.log"), QStringLiteral("Z540.dmp"),
                                           QStringLiteral("notes.txt")}));
         const QString removed = QDir(MkFileLog::folder()).absoluteFilePath(QStringLiteral("2024_03_01 23_59_59.log"));
-        QCOMPARE(contentOf(MkFileLog::fileName(now)), "remove log:" + removed.toUtf8() + "\r\nInfo: new\r\n");
+        QCOMPARE(contentOf(MkFileLog::fileName(now)),
+                 "2024-03-03 00:00:30.000 remove log:" + removed.toUtf8() + "\r\nInfo: new\r\n");
+    }
+
+    // However much is logged, the log files stay within the folder's bound:
+    // a file ends at an eighth of it and the oldest files go first. Other
+    // files neither count nor go.
+    void theFolderKeepsItsSizeBound()
+    {
+        const qint64 limit = 80 * 1024;
+        QDateTime now = at(QStringLiteral("2024-03-03T08:00:00"));
+        MkClock::setNow(now);
+        QVERIFY(QDir().mkpath(MkFileLog::folder()));
+        plant(QStringLiteral("notes.txt"), now.addDays(-30));
+        for (const QString &name : {QStringLiteral("2024_03_02 10_00_00.log"), QStringLiteral("2024_03_03 06_00_00.log")}) {
+            QFile planted(MkFileLog::folder() + QLatin1Char('/') + name);
+            QVERIFY(planted.open(QIODevice::WriteOnly));
+            planted.write(QByteArray(40 * 1024, 'o'));
+        }
+
+        MkFileLog sink(limit);
+        const QByteArray line = QByteArray(999, 'x') + '\n';
+        for (int i = 0; i < 300; ++i) {
+            now = now.addSecs(1);
+            MkClock::setNow(now);
+            sink.write(line);
+            qint64 logs = 0;
+            for (const QFileInfo &file : QDir(MkFileLog::folder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files))
+                logs += file.size();
+            QVERIFY2(logs <= limit, qPrintable(QString::number(logs)));
+        }
+        const QStringList files = logFiles();
+        QVERIFY(files.contains(QStringLiteral("notes.txt")));
+        QVERIFY(!files.contains(QStringLiteral("2024_03_02 10_00_00.log")));
+        QVERIFY2(files.size() >= 8, qPrintable(files.join(", ")));
+        // The newest file holds the last line.
+        QVERIFY(contentOf(MkFileLog::folder() + QLatin1Char('/') + files.at(files.size() - 2)).endsWith(line));
     }
 
     void anUnwritableFolderDropsLinesUntilItCanWrite()

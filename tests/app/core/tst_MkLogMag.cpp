@@ -1,3 +1,4 @@
+#include "MkClock.h"
 #include "MkLog.h"
 #include "MkLogMag.h"
 #include "MkMessageHandler.h"
@@ -136,15 +137,17 @@ private slots:
         QTest::addColumn<bool>("withOrigin");
         QTest::addColumn<QByteArray>("line");
 
-        QTest::newRow("debug") << int(QtDebugMsg) << "ready" << true << QByteArray("Debug: ready\r\n");
-        QTest::newRow("info") << int(QtInfoMsg) << "ready" << true << QByteArray("Info: ready\r\n");
-        QTest::newRow("warning") << int(QtWarningMsg) << "ready" << true << QByteArray("Warning: ready\r\n");
-        QTest::newRow("critical") << int(QtCriticalMsg) << "ready" << false << QByteArray("Critical: ready\r\n");
+        // Each line begins with the record's own time.
+        const QByteArray at = "2024-03-03 14:05:09.120 ";
+        QTest::newRow("debug") << int(QtDebugMsg) << "ready" << true << at + "Debug: ready\r\n";
+        QTest::newRow("info") << int(QtInfoMsg) << "ready" << true << at + "Info: ready\r\n";
+        QTest::newRow("warning") << int(QtWarningMsg) << "ready" << true << at + "Warning: ready\r\n";
+        QTest::newRow("critical") << int(QtCriticalMsg) << "ready" << false << at + "Critical: ready\r\n";
         QTest::newRow("fatal with origin")
-            << int(QtFatalMsg) << "gone" << true << QByteArray("Fatal: gone (MkDevice.cpp:17, void MkDevice::run())\r\n");
-        QTest::newRow("fatal without origin") << int(QtFatalMsg) << "gone" << false << QByteArray("Fatal: gone (:0, )\r\n");
+            << int(QtFatalMsg) << "gone" << true << at + "Fatal: gone (MkDevice.cpp:17, void MkDevice::run())\r\n";
+        QTest::newRow("fatal without origin") << int(QtFatalMsg) << "gone" << false << at + "Fatal: gone (:0, )\r\n";
         QTest::newRow("chinese") << int(QtWarningMsg) << QString::fromUtf8("打标完成")
-                                 << false << QByteArray("Warning: \xe6\x89\x93\xe6\xa0\x87\xe5\xae\x8c\xe6\x88\x90\r\n");
+                                 << false << at + "Warning: \xe6\x89\x93\xe6\xa0\x87\xe5\xae\x8c\xe6\x88\x90\r\n";
     }
     void formatGivesOneUtf8Line()
     {
@@ -152,8 +155,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, withOrigin);
         QFETCH(QByteArray, line);
+        MkClock::setNow(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9, 120)));
         const Msg msg = withOrigin ? record(type, text, "Z540.LogTest", "MkDevice.cpp", 17, "void MkDevice::run()")
                                    : record(type, text);
+        MkClock::setNow(QDateTime());
         TestSink sink(std::make_shared<Received>());
         QCOMPARE(sink.format(msg), line);
     }
@@ -181,8 +186,10 @@ private slots:
     {
         auto sink = std::make_shared<Received>(true);
         MkLogMag manager(sinkInto(sink));
-        auto push = [&manager](int type, const QString &text, const char *category) {
-            Msg msg = record(type, text, category);
+        // Each from a line of its own: none repeats another.
+        int line = 0;
+        auto push = [&manager, &line](int type, const QString &text, const char *category) {
+            Msg msg = record(type, text, category, "tst_MkLogMag.cpp", ++line);
             manager.push(msg);
         };
 
@@ -227,7 +234,7 @@ private slots:
         auto sink = std::make_shared<Received>(true);
         MkLogMag manager(sinkInto(sink));
         for (int i = 0; i < 30; ++i) {
-            Msg msg = record(QtInfoMsg, QString::number(i));
+            Msg msg = record(QtInfoMsg, QString::number(i), "Z540.LogTest", "tst_MkLogMag.cpp", i + 1);
             manager.push(msg);
         }
         sink->passage.release(1000);
@@ -245,9 +252,11 @@ private slots:
         HandlerInstalled handler;
         QList<QThread *> threads;
         for (int t = 0; t < 4; ++t) {
+            // Letters, not numbers: records that differ only in their
+            // numbers repeat one message.
             threads << QThread::create([t] {
                 for (int i = 0; i < 20; ++i)
-                    qCInfo(lcTest, "thread %d record %d", t, i);
+                    qCInfo(lcTest, "thread %c record %c", 'A' + t, 'a' + i);
             });
             threads.last()->start();
         }
@@ -260,12 +269,46 @@ private slots:
         const QStringList texts = sink->texts();
         QCOMPARE(texts.size(), 80);
         for (int t = 0; t < 4; ++t) {
-            QStringList ofThread = texts.filter(QStringLiteral("thread %1 ").arg(t));
+            const QChar thread('A' + t);
+            QStringList ofThread = texts.filter(QStringLiteral("thread %1 ").arg(thread));
             QStringList expected;
             for (int i = 0; i < 20; ++i)
-                expected << QStringLiteral("thread %1 record %2").arg(t).arg(i);
+                expected << QStringLiteral("thread %1 record %2").arg(thread).arg(QChar('a' + i));
             QCOMPARE(ofThread, expected);
         }
+    }
+
+    // A flood from one line of code: the first goes out, then at most once a
+    // second one record with the last text and how many were held back.
+    void aMessageRepeatedFromOnePlaceIsWrittenOnceASecondWithItsCount()
+    {
+        auto sink = std::make_shared<Received>();
+        MkLogMag manager(sinkInto(sink));
+        HandlerInstalled handler;
+        const auto stray = [](int bytes) { qCWarning(lcTest) << bytes << "stray bytes skipped"; };
+        for (int bytes = 1; bytes <= 500; ++bytes) {
+            stray(bytes);
+            if (bytes == 250)
+                qCWarning(lcTest) << "from another line";
+        }
+        QVERIFY(manager.waitForDelivery(5000));
+        QCOMPARE(sink->texts(), QStringList({"1 stray bytes skipped", "from another line"}));
+
+        QTRY_COMPARE_WITH_TIMEOUT(sink->texts().size(), 3, 5000);
+        const Msg count = sink->records().last();
+        QVERIFY2(QRegularExpression("^500 stray bytes skipped \\(499 more like it in \\d+\\.\\d s\\)$")
+                     .match(count.msg).hasMatch(), qPrintable(count.msg));
+        QCOMPARE(count.type, int(QtWarningMsg));
+        QCOMPARE(count.category, QByteArray("Z540.LogTest"));
+
+        // What is held when the manager stops is counted too.
+        stray(501);
+        stray(502);
+        stray(503);
+        manager.stop();
+        QCOMPARE(sink->texts().size(), 4);
+        QVERIFY2(sink->texts().last().startsWith("503 stray bytes skipped (3 more like it in "),
+                 qPrintable(sink->texts().last()));
     }
 
     void theCommandLineGetsWarningsAndDebugOnlyOnRequest()
@@ -324,7 +367,8 @@ private slots:
         QFile log(folder.filePath(QStringLiteral("log/") + logs.first()));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QByteArray text = log.readAll();
-        QVERIFY2(text.startsWith("Fatal: the last words 42 ("), text.constData());
+        const QRegularExpression line("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} Fatal: the last words 42 \\(");
+        QVERIFY2(line.match(QString::fromUtf8(text)).hasMatch(), text.constData());
         QVERIFY2(text.contains("tst_MkLogMag.cpp:") && text.endsWith("fatalChild(int, char**))\r\n"), text.constData());
     }
 };

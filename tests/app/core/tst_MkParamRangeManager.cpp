@@ -1,4 +1,5 @@
 #include "MkMessageLog.h"
+#include "MkOperatorNotice.h"
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
 #include "MkSettingsManager.h"
@@ -24,6 +25,14 @@ private:
         QFile file(MkProgramFolder::filePath(QStringLiteral("Range.xml")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(xml);
+    }
+
+    static QStringList noticeTexts()
+    {
+        QStringList texts;
+        for (const MkOperatorNotice::Text &notice : MkOperatorNotice::getInstance()->take())
+            texts << notice();
+        return texts;
     }
 
     MkParamRangeManager *freshManager()
@@ -188,8 +197,11 @@ private slots:
 
         writeRangeFile(damaged);
         MkMessageLog log;
+        MkOperatorNotice::getInstance()->take();
         MkParamRangeManager *manager = freshManager();
         QCOMPARE(manager->loadStatus(), MkParamRangeManager::FactoryDamaged);
+        QCOMPARE(noticeTexts(), QStringList(QStringLiteral(
+                                    "Range.xml was damaged: the factory ranges are in use (kept as Range.xml.bad).")));
         compareRange(manager->getPenRange().getLaserPower(), 1, 100, 0);
         compareRange(manager->getPenRange().getRunSpeed(), 200, 5000, 0);
         int warnings = 0;
@@ -214,6 +226,25 @@ private slots:
         MkSettingsManager::setBeforeSave(nullptr);
         MkSettingsManager::release();
         QFile::remove(MkSettingsManager::settingsFilePath());
+    }
+
+    // A Range.xml that cannot be opened is left as it is, and the factory
+    // ranges apply: without ranges every checked value would become 0.
+    void unreadableFileGivesWayToTheFactoryRanges()
+    {
+        const QString path = MkProgramFolder::filePath(QStringLiteral("Range.xml"));
+        QVERIFY(QDir().mkpath(path)); // a folder in its place
+        MkMessageLog log;
+        MkOperatorNotice::getInstance()->take();
+        MkParamRangeManager *manager = freshManager();
+        QCOMPARE(manager->loadStatus(), MkParamRangeManager::FactoryUnreadable);
+        compareRange(manager->getPenRange().getLaserPower(), 1, 100, 0);
+        compareRange(manager->getFlyRange().getRedRunSpeed(), 200, 5000, 0);
+        QVERIFY(QFileInfo(path).isDir());
+        const QStringList notices = noticeTexts();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().startsWith(QStringLiteral("Range.xml cannot be read (")), qPrintable(notices.first()));
+        QVERIFY(QDir(path).removeRecursively());
     }
 
     void getRangeOutsideAFillIsUnset()

@@ -1,11 +1,16 @@
 #include "MkDebugOption.h"
 #include "MkDeviceZ540.h"
 #include "MkFakeController.h"
+#include "MkFileLog.h"
 #include "MkLinkState.h"
+#include "MkLogMag.h"
+#include "MkMessageHandler.h"
 #include "MkProgramFolder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +40,7 @@ private slots:
     void lostControllerIsFoundAgain();
     void framesAreRefusedWhileNotConnected();
     void queueIsBoundedAndCanBeDropped();
+    void aFloodOfStrayBytesWritesABoundedLog();
 
 private:
     void writeConfig(quint16 port, int packSleep);
@@ -384,6 +390,45 @@ void tst_MkDeviceZ540::queueIsBoundedAndCanBeDropped()
     QCOMPARE(link->queuedFrames(), 0);
     QTest::qWait(300);
     QVERIFY(controller->records().size() <= 3);
+}
+
+// A faulty or impersonated controller sending noise at full speed: every
+// read is skipped and said so, yet the log holds a few lines a second.
+void tst_MkDeviceZ540::aFloodOfStrayBytesWritesABoundedLog()
+{
+    MkLogMag manager([] { return QList<MkLog *>{new MkFileLog}; });
+    MkMessageHandler::install();
+    writeConfig(controller->port(), 0);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+    QTRY_COMPARE(controller->clientCount(), 1);
+
+    QRandomGenerator random(44);
+    qint64 sent = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2500) {
+        QByteArray noise(64 + int(random.bounded(448)), Qt::Uninitialized);
+        for (char &byte : noise)
+            byte = char(random.bounded(256));
+        controller->sendRaw(noise);
+        sent += noise.size();
+        QTest::qWait(1);
+    }
+    QTest::qWait(200);
+    link.reset();
+    MkMessageHandler::restore();
+    manager.stop();
+
+    QByteArray log;
+    for (const QFileInfo &file : QDir(MkFileLog::folder()).entryInfoList(QDir::Files)) {
+        QFile read(file.absoluteFilePath());
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        log += read.readAll();
+    }
+    QVERIFY2(sent > 200 * 1024, qPrintable(QString::number(sent)));
+    QVERIFY2(log.size() < 8 * 1024, qPrintable(QStringLiteral("%1 bytes of log").arg(log.size())));
+    QVERIFY2(log.contains("start no reply were skipped") && log.contains("more like it in"), log.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_MkDeviceZ540)

@@ -1,3 +1,4 @@
+#include "MkClock.h"
 #include "MkFileLog.h"
 #include "MkLogMag.h"
 #include "MkMessageHandler.h"
@@ -55,6 +56,8 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(connected(), 10000);
 
+        // The line carries the record's own time, in the file and in the window.
+        MkClock::setNow(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9, 120)));
         qCWarning(lcTest) << "end to end";
 
         QTRY_COMPARE(received.size(), 1);
@@ -65,15 +68,17 @@ private slots:
 
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
         QTRY_COMPARE(tree->topLevelItemCount(), 1);
-        QCOMPARE(tree->topLevelItem(0)->text(2), QStringLiteral("end to end"));
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("2024-03-03 14:05:09.120"));
+        QCOMPARE(tree->topLevelItem(0)->text(3), QStringLiteral("end to end"));
 
         MkMessageHandler::restore();
         manager.stop();
+        MkClock::setNow(QDateTime());
         const QStringList logs = QDir(MkFileLog::folder()).entryList(QDir::Files);
         QCOMPARE(logs.size(), 1);
         QFile log(QDir(MkFileLog::folder()).filePath(logs.first()));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("Warning: end to end\r\n"));
+        QVERIFY(log.readAll().contains("2024-03-03 14:05:09.120 Warning: end to end\r\n"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkAccountsFile.h"
 #include "MkCoord.h"
+#include "MkDateSource.h"
 #include "MkDebugOption.h"
 #include "MkDrawEngineLib.h"
 #include "MkFakeController.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,6 +42,7 @@ private slots:
     void parametersFollowTheLoadedSettings();
     void firstRunStartsAsTheFactoryAdministrator();
     void missingLensTableIsIgnored();
+    void damagedRangesAndTemplatesAreShown();
     void commandLine_data();
     void commandLine();
     void styleSheetFollowsTheScreen_data();
@@ -53,7 +56,14 @@ private:
     MkStartup *startup = nullptr;
     QStringList texts;
     QList<bool> splashVisible;
+
+    // The notices under the head bar, each touched away in turn.
+    QStringList touchNoticesAway();
 };
+
+namespace {
+const QByteArray damagedRanges = "<range><properties name=\"pen\"><param name=";
+} // namespace
 
 void tst_MkStartup::initTestCase()
 {
@@ -86,6 +96,10 @@ void tst_MkStartup::initTestCase()
     MkSettingsManager::getInstance()->write(stream);
     settings.close();
     MkSettingsManager::release();
+    QFile ranges(folder.filePath("Range.xml"));
+    QVERIFY(ranges.open(QIODevice::WriteOnly));
+    ranges.write(damagedRanges);
+    ranges.close();
 
     // The splash start-up creates is this one; it is gone once the window stands.
     MkWidgetStartup *splash = MkWidgetStartup::getInstance();
@@ -173,6 +187,41 @@ void tst_MkStartup::firstRunStartsAsTheFactoryAdministrator()
 void tst_MkStartup::missingLensTableIsIgnored()
 {
     QVERIFY(!QFile::exists(folder.filePath("lens.ctf")));
+}
+
+QStringList tst_MkStartup::touchNoticesAway()
+{
+    auto *bar = startup->mainWindow()->findChild<QLabel *>("labelNotice");
+    QStringList shown;
+    for (int i = 0; i < 10 && bar->isVisible(); ++i) {
+        shown << bar->text();
+        QTest::mouseClick(bar, Qt::LeftButton);
+    }
+    return shown;
+}
+
+// What the operator is told of a damaged Range.xml at start-up and of a
+// damaged template file when a date source reads it.
+void tst_MkStartup::damagedRangesAndTemplatesAreShown()
+{
+    const QString ranges = QCoreApplication::translate(
+        "MkParamRangeManager", "Range.xml was damaged: the factory ranges are in use (kept as Range.xml.bad).");
+    QStringList shown = touchNoticesAway();
+    QVERIFY2(!shown.filter(ranges).isEmpty(), qPrintable(shown.join('\n')));
+    QFile kept(folder.filePath("Range.xml.bad"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damagedRanges);
+
+    QFile date(folder.filePath("date"));
+    QVERIFY(date.open(QIODevice::WriteOnly));
+    date.write("damaged");
+    date.close();
+    { MkDateSource source; }
+    const QString templates =
+        QCoreApplication::translate("MkStartup", "The template file %1 was damaged: the factory templates are in "
+                                                 "use (kept as %1.bad).").arg("date");
+    shown = touchNoticesAway();
+    QVERIFY2(!shown.filter(templates).isEmpty(), qPrintable(shown.join('\n')));
 }
 
 void tst_MkStartup::commandLine_data()

@@ -1,3 +1,4 @@
+#include "MkClock.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
@@ -15,10 +16,11 @@ Msg record(int type, const QString &text, const char *category = "Z540.LogTest")
     return Msg(QtMsgType(type), QMessageLogContext(nullptr, 0, nullptr, category), text);
 }
 
+// Level, category and text of a row (its time is column 0).
 QStringList row(QTreeWidget *tree, int index)
 {
     const QTreeWidgetItem *item = tree->topLevelItem(index);
-    return item ? QStringList({item->text(0), item->text(1), item->text(2)}) : QStringList();
+    return item ? QStringList({item->text(1), item->text(2), item->text(3)}) : QStringList();
 }
 
 // Answers for the window's own texts, as a Chinese translation would.
@@ -34,6 +36,8 @@ public:
             return QString::fromUtf8("清除");
         if (qstrcmp(source, "MkWidgetLog") == 0)
             return QString::fromUtf8("日志");
+        if (qstrcmp(source, "Time") == 0)
+            return QString::fromUtf8("时间");
         return QString();
     }
 };
@@ -54,17 +58,22 @@ private slots:
         QCOMPARE(window.size(), QSize(817, 511));
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
         QVERIFY(tree);
-        QCOMPARE(tree->columnCount(), 3);
+        QCOMPARE(tree->columnCount(), 4);
         const QTreeWidgetItem *header = tree->headerItem();
-        QCOMPARE(QStringList({header->text(0), header->text(1), header->text(2)}),
-                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        QCOMPARE(QStringList({header->text(0), header->text(1), header->text(2), header->text(3)}),
+                 QStringList({QStringLiteral("Time"), QStringLiteral("Level"), QStringLiteral("Category"),
+                              QStringLiteral("Message")}));
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnClean"))->text(), QStringLiteral("Clean"));
 
+        // A row begins with its record's own time.
+        MkClock::setNow(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9, 120)));
         window.myMessageOutput(record(QtInfoMsg, QStringLiteral("web socket port: 1234"), "Z540.LogMkSocketLog"));
         window.myMessageOutput(record(QtDebugMsg, QStringLiteral("MkWidgetStartup--------init Z540..."), "Z540.LogMkWidgetStartup"));
         window.myMessageOutput(record(QtWarningMsg, QString::fromUtf8("参数超出范围，已改为最小值"), "Z540.LogMkSettingsManager"));
         window.myMessageOutput(record(QtCriticalMsg, QStringLiteral("controller link lost"), "Z540.LogMkSession"));
+        MkClock::setNow(QDateTime());
         QTRY_COMPARE(tree->topLevelItemCount(), 4);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("2024-03-03 14:05:09.120"));
         QVERIFY(MkScreenshot::save(&window, QStringLiteral("log-window")));
         MK_VERIFY_LAYOUT(&window, MkLayoutCheck::Dialog, "log-window");
     }
@@ -138,7 +147,7 @@ private slots:
         QTRY_COMPARE(clean->text(), QString::fromUtf8("清除"));
         QCOMPARE(window.windowTitle(), QString::fromUtf8("日志"));
         QCOMPARE(window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"))->headerItem()->text(0),
-                 QStringLiteral("1"));
+                 QString::fromUtf8("时间"));
 
         QCoreApplication::removeTranslator(&chinese);
         QTRY_COMPARE(clean->text(), QStringLiteral("Clean"));

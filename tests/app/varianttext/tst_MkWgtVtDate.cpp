@@ -1,5 +1,6 @@
 #include "MkClock.h"
 #include "MkDateSource.h"
+#include "MkOperatorNotice.h"
 #include "MkProgramFolder.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -218,6 +220,27 @@ private slots:
         QFile after(file);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
+    }
+
+    // A template file that cannot be written: the source keeps the edit, and
+    // the operator is told that the others will not have it.
+    void aTemplateSaveThatFailsIsANotice()
+    {
+        const QString file = MkProgramFolder::filePath(QStringLiteral("date"));
+        MkDateSource source;
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file)); // a folder where the file goes
+        MkOperatorNotice::getInstance()->take();
+        MkWgtVtDate page;
+        page.setSource(&source);
+        step(page, QStringLiteral("text:0:."));
+        QVERIFY(page.apply());
+        QCOMPARE(source.getDateTemplate(0).texts.value(0), QStringLiteral("."));
+        const QList<MkOperatorNotice::Text> notices = MkOperatorNotice::getInstance()->take();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first()().startsWith(QStringLiteral("The date templates were not saved (")),
+                 qPrintable(notices.first()()));
+        QVERIFY(QDir(file).removeRecursively());
     }
 };
 

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(sheet->text(1, 2), QStringLiteral("rich text")); // runs joined, phonetic left out
         QCOMPARE(sheet->text(1, 3), QStringLiteral("3"));
         QCOMPARE(sheet->text(2, 1), QStringLiteral("formula"));
-        QCOMPARE(sheet->text(2, 2), QStringLiteral("TRUE"));
+        QCOMPARE(sheet->text(2, 2), QStringLiteral("true"));
         QCOMPARE(sheet->text(2, 5), QStringLiteral("0.25"));
         QCOMPARE(sheet->text(4, 2), QStringLiteral("plain"));
         QCOMPARE(sheet->text(4, 3), QStringLiteral("ab")); // follows B4
@@ -103,9 +103,10 @@ private slots:
         QVERIFY(!parts->hasCell(6, 4));
     }
 
-    // cells.xlsx holds, in each row, a value in column B and what a
-    // spreadsheet shows for it in column A: numbers, dates by their cell
-    // formats, formulas without a cached value (as openpyxl writes them).
+    // cells.xlsx holds, in each row, a value in column B and its text in
+    // column A: numbers and dates as a spreadsheet shows them by their cell
+    // formats, formulas without a cached value (as openpyxl writes them),
+    // booleans as true and false.
     void cellsReadAsASpreadsheetShowsThem()
     {
         QFile file(kFixtures + QStringLiteral("cells.xlsx"));
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(document.isLoaded());
         const MkXlsxWorksheet *cells = document.sheet(QStringLiteral("Cells"));
         QVERIFY(cells);
-        QCOMPARE(cells->lastRow(), 21);
+        QCOMPARE(cells->lastRow(), 22);
         for (int row = 1; row <= cells->lastRow(); ++row)
             QCOMPARE(cells->text(row, 2), cells->text(row, 1));
         QVERIFY(cells->hasCell(18, 2)); // the formula is in the used range
