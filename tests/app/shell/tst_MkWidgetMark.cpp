@@ -299,7 +299,11 @@ private slots:
         QVERIFY(atRest());
         QVERIFY(!bench->device->isAutoMarking());
         QTRY_VERIFY(bench->device->isIdle());
-        QCOMPARE(textItem()->text(), QStringLiteral("SN%1").arg(7 + bench->device->markCount()));
+        // A mark stopped in flight is not counted, but the number it used stays used.
+        const int marked = bench->device->markCount();
+        const QString text = textItem()->text();
+        QVERIFY2(text == QStringLiteral("SN%1").arg(7 + marked) || text == QStringLiteral("SN%1").arg(8 + marked),
+                 qPrintable(text));
     }
 
     // The preview's red light runs until switched off; a duration reported
