@@ -272,19 +272,26 @@ void MkWidgetEditor::open(const QString &path)
     }
     documentLoader->start(path);
     const qint64 megabyte = 1024 * 1024;
-    // Shown only when the reading takes a while; the page stays live.
-    documentProgress = new QProgressDialog(tr("Reading %1 (%2 MB)...")
-                                                   .arg(QFileInfo(path).fileName())
-                                                   .arg((size + megabyte - 1) / megabyte),
-                                           tr("Cancel"), 0, 100, this);
-    documentProgress->setWindowTitle(tr("Open File"));
-    documentProgress->setWindowModality(Qt::WindowModal);
-    documentProgress->setMinimumDuration(300);
-    documentProgress->setAutoClose(false);
-    documentProgress->setAutoReset(false);
+    documentProgress = readingProgress(tr("Open File"),
+                                       tr("Reading %1 (%2 MB)...")
+                                           .arg(QFileInfo(path).fileName())
+                                           .arg((size + megabyte - 1) / megabyte),
+                                       100);
     connect(documentLoader, &MkDocumentLoader::progress, documentProgress, &QProgressDialog::setValue);
     connect(documentProgress, &QProgressDialog::canceled, documentLoader, &MkDocumentLoader::cancel);
-    connect(documentProgress, &QProgressDialog::canceled, documentProgress, &QObject::deleteLater);
+}
+
+QProgressDialog *MkWidgetEditor::readingProgress(const QString &title, const QString &text, int maximum)
+{
+    // Shown only when the reading takes a while; the page stays live.
+    auto *progress = new QProgressDialog(text, tr("Cancel"), 0, maximum, this);
+    progress->setWindowTitle(title);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
+    return progress;
 }
 
 void MkWidgetEditor::documentRead(const QString &path, const QByteArray &bytes, const QString &error)
@@ -425,19 +432,13 @@ void MkWidgetEditor::importPicture(const QString &path)
         }
         return;
     }
-    // Shown only when the reading takes a while; the page stays live.
-    pictureProgress = new QProgressDialog(tr("Reading the picture %1 (%2 x %3 pixels)...")
-                                                  .arg(name)
-                                                  .arg(header.size.width())
-                                                  .arg(header.size.height()),
-                                          tr("Cancel"), 0, 0, this);
-    pictureProgress->setWindowTitle(tr("Picture"));
-    pictureProgress->setWindowModality(Qt::WindowModal);
-    pictureProgress->setMinimumDuration(300);
-    pictureProgress->setAutoClose(false);
-    pictureProgress->setAutoReset(false);
+    pictureProgress = readingProgress(tr("Picture"),
+                                      tr("Reading the picture %1 (%2 x %3 pixels)...")
+                                          .arg(name)
+                                          .arg(header.size.width())
+                                          .arg(header.size.height()),
+                                      0);
     connect(pictureProgress, &QProgressDialog::canceled, pictureLoader, &MkPixmapLoader::cancel);
-    connect(pictureProgress, &QProgressDialog::canceled, pictureProgress, &QObject::deleteLater);
 }
 
 void MkWidgetEditor::pictureLoaded(const QString &path, const MkPixmapPicture &picture, const QString &error)

@@ -155,6 +155,9 @@ private:
     // progress dialog shows; pictureLoaded makes the item.
     void importPicture(const QString &path);
     void pictureLoaded(const QString &path, const MkPixmapPicture &picture, const QString &error);
+    // The progress of a file read beside the page (maximum 0: no measure);
+    // it goes when cancelled.
+    QProgressDialog *readingProgress(const QString &title, const QString &text, int maximum);
 
     Ui::MkWidgetEditor *ui;
     QString currentPath;

@@ -107,6 +107,15 @@ private:
         return item;
     }
     int currentPage() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
+    // The editor's Save of an untitled document, given path.
+    void saveAs(const QString &path)
+    {
+        MkFileDialogs::Choosers choosers;
+        choosers.saveFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        editor()->on_btnSaveFile_clicked();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+    }
     // "SN" and a serial number from 7 over a rectangle, saved to path.
     void makeSerialJob(const QString &path)
     {
@@ -115,11 +124,7 @@ private:
         QVERIFY(text);
         giveSerialNumbers(text, 7, 999);
         addItem(ShapeType::Rect);
-        MkFileDialogs::Choosers choosers;
-        choosers.saveFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        editor()->on_btnSaveFile_clicked();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
+        saveAs(path);
         QVERIFY(QFile::exists(path));
     }
     // The serial number the job saved at path marks next.
@@ -660,11 +665,7 @@ void tst_Z540::closePrompt()
         editor()->document()->slotCreateShape(int(ShapeType::Rect));
     const QString path = bench->folder.filePath("job.sld");
     if (named) {
-        MkFileDialogs::Choosers choosers;
-        choosers.saveFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        editor()->on_btnSaveFile_clicked();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
+        saveAs(path);
         QVERIFY(QFile::remove(path));
     }
     MkModalDriver driver;
@@ -732,11 +733,7 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
     addItem(ShapeType::Rect);
     const QString path = bench->folder.filePath("job.sld");
     if (named) {
-        MkFileDialogs::Choosers choosers;
-        choosers.saveFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        editor()->on_btnSaveFile_clicked();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
+        saveAs(path);
         QVERIFY(QFile::remove(path));
     }
     addItem(ShapeType::Ellipse);
@@ -767,12 +764,8 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
 void tst_Z540::theHeadBarKeepsTheFileName()
 {
     const QString path = bench->folder.filePath("job.sld");
-    MkFileDialogs::Choosers choosers;
-    choosers.saveFile = [path](QWidget *) { return path; };
-    MkFileDialogs::install(choosers);
     addItem(ShapeType::Rect);
-    editor()->on_btnSaveFile_clicked();
-    MkFileDialogs::install(MkFileDialogs::Choosers());
+    saveAs(path);
     auto *label = child<QLabel>("labelFilePath");
     QCOMPARE(label->toolTip(), path);
     const QString shown = label->text();

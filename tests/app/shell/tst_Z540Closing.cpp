@@ -6,6 +6,7 @@
 #include "MkProgramFolder.h"
 #include "MkSettingsManager.h"
 #include "MkStartup.h"
+#include "MkStartupFiles.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetGeometricItem.h"
 #include "Z540.h"
@@ -191,15 +192,7 @@ void tst_Z540Closing::thePowerButtonKeepsTheDocument()
     QVERIFY(folder.isValid());
     MkFakeController controller;
     QVERIFY(controller.listen());
-    QFile factory(folder.filePath("Factory.ini"));
-    QVERIFY(factory.open(QIODevice::WriteOnly));
-    factory.write("[Log]\nWebSocketPort=0\n");
-    factory.close();
-    QFile config(folder.filePath("ipConfig.ini"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=1")
-                     .arg(controller.port()).toLatin1());
-    config.close();
+    QVERIFY(MkStartupFiles::write(folder.path(), controller.port()));
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
