@@ -16,7 +16,8 @@
 
 // Answers the modal windows that open while it lives, as an operator
 // would. A message box is recorded as "title: text" and answered with the
-// chosen button (or its escape button when it has no such button). Any other
+// chosen button, standard or by its text (or its escape button when it has
+// no such button). Any other
 // modal dialog goes to the handler, again on every poll while it stays
 // open, so a handler can act in steps:
 //     MkModalDriver driver(QMessageBox::Yes);

@@ -69,6 +69,7 @@ private slots:
     void eachAccountKeepsItsLanguage();
     void closePrompt_data();
     void closePrompt();
+    void aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data();
     void aFailedSaveAtClosingKeepsTheWindowAndTheDocument();
     void terminationStoresSettingsAndSavesANamedDocument_data();
     void terminationStoresSettingsAndSavesANamedDocument();
@@ -680,38 +681,40 @@ void tst_Z540::closePrompt()
     QCOMPARE(QFile::exists(path), named);
 }
 
+void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data()
+{
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<QStringList>("boxes");
+    // Asked, Save goes to a folder that does not exist.
+    QTest::newRow("asked, saved to a missing folder") << true << QStringList{ ": save file", "Save: The file was not saved" };
+    // Unasked, the named document's folder is gone: the silent save fails aloud.
+    QTest::newRow("unasked, its folder gone") << false << QStringList{ "Save: The file was not saved" };
+}
+
 void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
 {
+    QFETCH(bool, ask);
+    QFETCH(QStringList, boxes);
     setLanguage(1);
-    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(true);
+    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(ask);
     addItem(ShapeType::Rect);
+    const QString folder = bench->folder.filePath("jobs");
+    QVERIFY(QDir().mkpath(folder));
+    if (!ask) {
+        saveAs(folder + "/job.sld");
+        QVERIFY(QDir(folder).removeRecursively());
+    }
     child("btnMarking")->click();
-    // Save goes to a folder that does not exist: the save fails.
-    const QString path = bench->folder.filePath("missing/job.sld");
     MkFileDialogs::Choosers choosers;
-    choosers.saveFile = [path](QWidget *) { return path; };
+    choosers.saveFile = [folder](QWidget *) { return folder + "/missing/job.sld"; };
     MkFileDialogs::install(choosers);
-    QStringList boxes;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, [&boxes]() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes << box->text();
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == "Save" || box->buttons().size() == 1) {
-                button->click();
-                return;
-            }
-        }
-    });
-    answer.start(10);
+    MkModalDriver driver;
+    driver.setAnswer(QStringLiteral("Save"));
     QVERIFY(!window->close());
-    answer.stop();
     MkFileDialogs::install(MkFileDialogs::Choosers());
-    QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes.first(), QStringLiteral("save file"));
-    QVERIFY(boxes.last().startsWith("The file was not saved"));
+    QCOMPARE(driver.boxes().size(), boxes.size());
+    for (int i = 0; i < boxes.size(); ++i)
+        QVERIFY2(driver.boxes().at(i).startsWith(boxes.at(i)), qPrintable(driver.boxes().at(i)));
     QVERIFY(window->isVisible());
     // The document is where it was: on the mark page, ready to mark.
     QCOMPARE(markPage()->items().size(), 1);
