@@ -145,6 +145,17 @@ private:
         return QString();
     }
     QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
+    // One Mark on the mark page, until the device rests again; the
+    // controller answers at once, however many points the job has.
+    void markOnce()
+    {
+        bench->controller.setMarkDuration(5);
+        child("btnMarking")->click();
+        QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
+        markButton("btnMark")->click();
+        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
+    }
     // An account that logs in as the login dialog lets it.
     void logIn(const QString &name, const QString &type)
     {
@@ -310,13 +321,7 @@ void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
     makeSerialJob(path);
     const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
 
-    // The controller answers at once, however many points the job has.
-    bench->controller.setMarkDuration(5);
-    child("btnMarking")->click();
-    QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
-    markButton("btnMark")->click();
-    QVERIFY(finished.wait(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
+    markOnce();
     QCOMPARE(markPage()->items(), bottomFirst(order));
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
 }
@@ -398,12 +403,7 @@ void tst_Z540::anImportKeepsTheFileAndItsSerials()
     QCOMPARE(editor()->itemList().size(), 3);
     QCOMPARE(child<QLabel>("labelFilePath")->toolTip(), path);
 
-    bench->controller.setMarkDuration(5);
-    child("btnMarking")->click();
-    QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
-    markButton("btnMark")->click();
-    QVERIFY(finished.wait(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
+    markOnce();
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
     QCOMPARE(child<QLabel>("labelFilePath")->toolTip(), path);
 }
