@@ -82,10 +82,15 @@ MkPenParam MkSettingsManager::factoryPen(int number)
     return factoryPens.empty() ? MkPenParam() : factoryPens.rbegin()->second;
 }
 
-QString MkSettingsManager::settingsFilePath()
+QString MkSettingsManager::currentAccount()
 {
     const QString user = MkAccountsFile::currentLogin();
-    return settingsFilePath(user.isEmpty() ? QStringLiteral("user-0") : user);
+    return user.isEmpty() ? QStringLiteral("user-0") : user;
+}
+
+QString MkSettingsManager::settingsFilePath()
+{
+    return settingsFilePath(currentAccount());
 }
 
 QString MkSettingsManager::settingsFilePath(const QString &account)
@@ -147,7 +152,8 @@ void MkSettingsManager::takeRecords(const MkSettingsManager &other)
 
 MkSettingsManager::LoadStatus MkSettingsManager::load()
 {
-    const QString path = settingsFilePath();
+    const QString account = currentAccount();
+    const QString path = settingsFilePath(account);
     MkSettingsManager loaded;
     LoadStatus outcome = Loaded;
 
@@ -185,6 +191,7 @@ MkSettingsManager::LoadStatus MkSettingsManager::load()
     }
 
     takeRecords(loaded);
+    owner = account;
     checkFlyParam(fly);
     checkGalvoParam(galvo);
     checkLaserParam(laser);
@@ -198,7 +205,15 @@ MkSettingsManager::SaveStatus MkSettingsManager::save()
     if (!beforeSave() || !beforeSave()())
         return saveStatus = NoDevice;
 
-    const QString path = settingsFilePath();
+    const QString account = currentAccount();
+    if (!owner.isNull() && owner != account) {
+        qCWarning(lcMk) << "settings not saved: loaded for" << owner << "while" << account << "is logged in";
+        MkOperatorNotice::post([loadedFor = owner, account] {
+            return tr("The settings were not saved: those in use were loaded for %1, not for %2.").arg(loadedFor, account);
+        });
+        return saveStatus = SaveFailed;
+    }
+    const QString path = settingsFilePath(account);
     if (path.isEmpty()) {
         MkOperatorNotice::post([] { return tr("The settings were not saved: the user name cannot name a file."); });
         return saveStatus = SaveFailed;

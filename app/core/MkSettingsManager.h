@@ -76,7 +76,9 @@ public:
     // has none or it is damaged; then every record is checked against its ranges.
     LoadStatus load();
     // Runs the before-save hook, then writes the user's file; without a hook,
-    // or when the hook declines, nothing is written.
+    // or when the hook declines, nothing is written. The records are written
+    // only to the file of the account they were loaded for: after a switch
+    // of accounts whose load failed nothing is written.
     SaveStatus save();
     LoadStatus lastLoadStatus() const { return loadStatus; }
     SaveStatus lastSaveStatus() const { return saveStatus; }
@@ -87,6 +89,8 @@ public:
     typedef std::function<bool()> BeforeSave;
     static void setBeforeSave(BeforeSave hook);
 
+    // The current login, "user-0" when there is none.
+    static QString currentAccount();
     // The settings file of the current login ("user-0" when there is none);
     // empty when the name would lead outside the program folder.
     static QString settingsFilePath();
@@ -113,6 +117,8 @@ private:
     MkRedParam red;
     MkScreenParam screen;
     MkSystemParam system;
+    // The account the records were loaded for; null before the first load.
+    QString owner;
     LoadStatus loadStatus = LoadFailed;
     SaveStatus saveStatus = NoDevice;
 };

@@ -53,31 +53,60 @@ bool MkDocumentFile::write(const QByteArray &bytes, const QString &target, QStri
     return MkSafeFile::write(target, bytes, error);
 }
 
-bool MkDocumentFile::read(const QString &path, QByteArray *bytes, QString *error)
+QString MkDocumentFile::cannotRead(const QString &path, const QString &reason)
+{
+    return tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool MkDocumentFile::measure(const QString &path, qint64 *size, QString *error)
 {
     const QFileInfo info(path);
-    QFile file(path);
     if (!info.exists())
-        return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), tr("it does not exist")));
+        return fail(error, cannotRead(path, tr("it does not exist")));
     if (!info.isFile())
-        return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), tr("it is a folder")));
+        return fail(error, cannotRead(path, tr("it is a folder")));
+    if (info.size() > MaxBytes) {
+        const qint64 megabyte = 1024 * 1024;
+        qCWarning(lcMk) << "refused" << path << "of" << info.size() << "bytes";
+        return fail(error, tr("%1 is %2 MB, more than the %3 MB a mark file may take")
+                                   .arg(QDir::toNativeSeparators(path))
+                                   .arg((info.size() + megabyte - 1) / megabyte)
+                                   .arg(MaxBytes / megabyte));
+    }
+    if (size)
+        *size = info.size();
+    return true;
+}
+
+bool MkDocumentFile::read(const QString &path, QByteArray *bytes, QString *error)
+{
+    if (!measure(path, nullptr, error))
+        return false;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return fail(error, cannotRead(path, file.errorString()));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return fail(error, cannotRead(path, file.errorString()));
+    if (!check(path, content, error))
+        return false;
+    *bytes = content;
+    return true;
+}
 
-    // A scratch document reads the stream whole and keeps nothing of it.
+bool MkDocumentFile::check(const QString &path, const QByteArray &content, QString *error)
+{
+    // A scratch document reads the stream whole and keeps nothing of it; a
+    // document ends where its file ends.
     bool loads = false;
     {
         MkShapeManager scratch;
         QDataStream stream(content);
-        loads = scratch.check(stream);
+        loads = scratch.check(stream) && stream.atEnd();
     }
     if (!loads) {
         qCWarning(lcMk) << "refused" << path;
         return fail(error, tr("%1 is damaged or not a mark file").arg(QDir::toNativeSeparators(path)));
     }
-    *bytes = content;
     return true;
 }

@@ -13,12 +13,17 @@ class MkShapeManager;
 // before or after it. A save never leaves a half-written file: the stream is
 // made in memory and checked, then written by MkSafeFile, so that on any
 // failure the target stays as it was. An open reads the file whole and checks it in a scratch document
-// first, so that a damaged file never touches the open document.
+// first, so that a damaged file never touches the open document. A file
+// larger than MaxBytes is refused before it is read, and so is one that is
+// not a document stream from its first byte to its last (a file of zeros).
 class MkDocumentFile
 {
     Q_DECLARE_TR_FUNCTIONS(MkDocumentFile)
 
 public:
+    // The largest mark file that is read.
+    static constexpr qint64 MaxBytes = 256 * 1024 * 1024;
+
     // The path with ".sld" appended unless its last four characters are
     // ".sld" (case-sensitive: "JOB.SLD" becomes "JOB.SLD.sld").
     static QString withSuffix(const QString &path);
@@ -28,6 +33,13 @@ public:
     // The whole file at path when it holds a document that loads; false
     // with the reason otherwise. Nothing of the file stays in any document.
     static bool read(const QString &path, QByteArray *bytes, QString *error = nullptr);
+    // Whether the file at path may be read: it exists, is a file and is no
+    // larger than MaxBytes; its size in *size.
+    static bool measure(const QString &path, qint64 *size, QString *error = nullptr);
+    // The reason given when the file at path could not be read.
+    static QString cannotRead(const QString &path, const QString &reason);
+    // Whether content, read from path, is one whole document.
+    static bool check(const QString &path, const QByteArray &content, QString *error = nullptr);
 
     // The document's stream in memory; false when the stream failed.
     static bool serialise(MkShapeManager &manager, QByteArray *bytes);

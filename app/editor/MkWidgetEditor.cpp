@@ -6,6 +6,7 @@
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkCoord.h"
 #include "MkDocumentFile.h"
+#include "MkDocumentLoader.h"
 #include "MkFileDialogs.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsDocument.h"
@@ -17,6 +18,7 @@
 #include "MkLogging.h"
 #include "MkPixmapFactory.h"
 #include "MkPixmapLoader.h"
+#include "MkSaveQuestion.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
@@ -54,6 +56,9 @@ MK_LOGGING_CATEGORY(MkWidgetEditor)
 
 namespace {
 enum RightPage { ToolsPage = 0, ObjectListPage = 1, PensPage = 2 };
+
+// A mark file larger than this is read beside the page.
+const qint64 readBesideThePage = 4 * 1024 * 1024;
 
 // The pen lists hold "1" to "16"; other pens show at the nearest end.
 int penIndex(int pen)
@@ -94,6 +99,8 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
 
     pictureLoader = new MkPixmapLoader(this);
     connect(pictureLoader, &MkPixmapLoader::loaded, this, &MkWidgetEditor::pictureLoaded);
+    documentLoader = new MkDocumentLoader(this);
+    connect(documentLoader, &MkDocumentLoader::loaded, this, &MkWidgetEditor::documentRead);
 
     shapeButtons = new QButtonGroup;
     shapeButtons->addButton(ui->btnText, int(ShapeType::Text));
@@ -111,8 +118,10 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
 
 MkWidgetEditor::~MkWidgetEditor()
 {
-    // A picture still being read is waited for; its item is not made.
+    // A picture still being read is waited for; its item is not made. So
+    // is a document.
     delete pictureLoader;
+    delete documentLoader;
     disconnect(ui->doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
     delete shapeButtons;
     delete ui;
@@ -191,16 +200,48 @@ void MkWidgetEditor::setCurrentPath(const QString &path)
     emit sigFilePathChanged(path);
 }
 
+void MkWidgetEditor::markSaved()
+{
+    ui->doc->undoStack()->setClean();
+    changedBesideStack = false;
+}
+
+void MkWidgetEditor::markChanged()
+{
+    changedBesideStack = true;
+}
+
+bool MkWidgetEditor::hasUnsavedChanges() const
+{
+    return changedBesideStack || !ui->doc->undoStack()->isClean() || (currentPath.isEmpty() && !isEmpty());
+}
+
 void MkWidgetEditor::clearDocument()
 {
     ui->doc->scene()->clearSelection();
     editorManager->setEditorItem(nullptr);
     ui->doc->clear();
+    changedBesideStack = false;
     ui->doc->update();
 }
 
 void MkWidgetEditor::on_btnNewFile_clicked()
 {
+    // A saved document goes at once; one with changes only when the
+    // operator says so, or once they are saved.
+    if (hasUnsavedChanges()) {
+        switch (MkSaveQuestion::ask(tr("Save the changes to this document before starting a new one?"), tr("Save"),
+                                    tr("Don't save"), tr("Cancel"))) {
+        case MkSaveQuestion::Save:
+            if (!saveDocument())
+                return;
+            break;
+        case MkSaveQuestion::Discard:
+            break;
+        case MkSaveQuestion::Cancel:
+            return;
+        }
+    }
     setCurrentPath(QString());
     clearDocument();
 }
@@ -217,8 +258,60 @@ void MkWidgetEditor::on_btnFileManager_clicked()
 
 void MkWidgetEditor::open(const QString &path)
 {
-    if (!path.isEmpty())
+    if (path.isEmpty() || documentLoader->isBusy())
+        return;
+    qint64 size = 0;
+    QString error;
+    if (!MkDocumentFile::measure(path, &size, &error)) {
+        notOpened(error);
+        return;
+    }
+    if (size <= readBesideThePage) {
         loadFile(path);
+        return;
+    }
+    documentLoader->start(path);
+    const qint64 megabyte = 1024 * 1024;
+    documentProgress = readingProgress(tr("Open File"),
+                                       tr("Reading %1 (%2 MB)...")
+                                           .arg(QFileInfo(path).fileName())
+                                           .arg((size + megabyte - 1) / megabyte),
+                                       100);
+    connect(documentLoader, &MkDocumentLoader::progress, documentProgress, &QProgressDialog::setValue);
+    connect(documentProgress, &QProgressDialog::canceled, documentLoader, &MkDocumentLoader::cancel);
+}
+
+QProgressDialog *MkWidgetEditor::readingProgress(const QString &title, const QString &text, int maximum)
+{
+    // Shown only when the reading takes a while; the page stays live.
+    auto *progress = new QProgressDialog(text, tr("Cancel"), 0, maximum, this);
+    progress->setWindowTitle(title);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
+    return progress;
+}
+
+void MkWidgetEditor::documentRead(const QString &path, const QByteArray &bytes, const QString &error)
+{
+    delete documentProgress;
+    QString reason;
+    if (!error.isEmpty())
+        notOpened(MkDocumentFile::cannotRead(path, error));
+    else if (bytes.size() > MkDocumentFile::MaxBytes && !MkDocumentFile::measure(path, nullptr, &reason))
+        notOpened(reason);
+    else if (!MkDocumentFile::check(path, bytes, &reason))
+        notOpened(reason);
+    else
+        takeDocument(path, bytes);
+}
+
+void MkWidgetEditor::notOpened(const QString &error)
+{
+    qCWarning(lcMk) << "not opened:" << error;
+    QMessageBox::warning(nullptr, tr("Open File"), tr("The file was not opened: %1.").arg(error));
 }
 
 bool MkWidgetEditor::loadFile(const QString &path)
@@ -226,10 +319,14 @@ bool MkWidgetEditor::loadFile(const QString &path)
     QByteArray bytes;
     QString error;
     if (!MkDocumentFile::read(path, &bytes, &error)) {
-        qCWarning(lcMk) << "not opened:" << error;
-        QMessageBox::warning(nullptr, tr("Open File"), tr("The file was not opened: %1.").arg(error));
+        notOpened(error);
         return false;
     }
+    return takeDocument(path, bytes);
+}
+
+bool MkWidgetEditor::takeDocument(const QString &path, const QByteArray &bytes)
+{
     clearDocument();
     QDataStream stream(bytes);
     if (!ui->doc->itemMag()->load(stream)) {
@@ -276,6 +373,7 @@ bool MkWidgetEditor::saveTo(const QString &target, bool tellOperator, QString *r
             *reason = error;
         return false;
     }
+    markSaved();
     setCurrentPath(target);
     return true;
 }
@@ -305,7 +403,7 @@ void MkWidgetEditor::importDrawing(const QString &path)
                                      + QStringLiteral("\n") + error);
         return;
     }
-    setCurrentPath(QString());
+    // The drawing joins the document, which stays the same file.
     MkVecGraphItemFactory::getInstance()->setPath(path);
     emit sigCreatePixmap(int(ShapeType::VecGraph));
 }
@@ -334,19 +432,13 @@ void MkWidgetEditor::importPicture(const QString &path)
         }
         return;
     }
-    // Shown only when the reading takes a while; the page stays live.
-    pictureProgress = new QProgressDialog(tr("Reading the picture %1 (%2 x %3 pixels)...")
-                                                  .arg(name)
-                                                  .arg(header.size.width())
-                                                  .arg(header.size.height()),
-                                          tr("Cancel"), 0, 0, this);
-    pictureProgress->setWindowTitle(tr("Picture"));
-    pictureProgress->setWindowModality(Qt::WindowModal);
-    pictureProgress->setMinimumDuration(300);
-    pictureProgress->setAutoClose(false);
-    pictureProgress->setAutoReset(false);
+    pictureProgress = readingProgress(tr("Picture"),
+                                      tr("Reading the picture %1 (%2 x %3 pixels)...")
+                                          .arg(name)
+                                          .arg(header.size.width())
+                                          .arg(header.size.height()),
+                                      0);
     connect(pictureProgress, &QProgressDialog::canceled, pictureLoader, &MkPixmapLoader::cancel);
-    connect(pictureProgress, &QProgressDialog::canceled, pictureProgress, &QObject::deleteLater);
 }
 
 void MkWidgetEditor::pictureLoaded(const QString &path, const MkPixmapPicture &picture, const QString &error)
@@ -357,7 +449,6 @@ void MkWidgetEditor::pictureLoaded(const QString &path, const MkPixmapPicture &p
         QMessageBox::warning(nullptr, tr("Picture"), tr("The picture %1 cannot be read.").arg(path));
         return;
     }
-    setCurrentPath(QString());
     MkPixmapFactory::getInstance()->setPicture(picture);
     emit sigCreatePixmap(int(ShapeType::Pixmap));
 }
@@ -422,6 +513,7 @@ void MkWidgetEditor::cloneText(MkGraphics2DCodeItem *code)
     if (target->isEnableVariantText())
         target->cloneVariantText(source->getVarTxt());
     text->update();
+    markChanged();
 }
 
 void MkWidgetEditor::restoreItems(const QList<MkAbstractGraphicsItem *> &items)
@@ -469,6 +561,8 @@ void MkWidgetEditor::editItem()
 
 void MkWidgetEditor::clearUndoStack()
 {
+    if (!ui->doc->undoStack()->isClean())
+        markChanged();
     ui->doc->undoStack()->clear();
 }
 
@@ -708,6 +802,7 @@ void MkWidgetEditor::on_cbbPens2_currentTextChanged(const QString &text)
     for (MkAbstractGraphicsItem *item : items) {
         item->setPenId(pen);
         ui->cbbPens->setCurrentIndex(pen - 1);
+        markChanged();
     }
     showPen(pen);
 }
@@ -719,8 +814,10 @@ void MkWidgetEditor::on_cbbPens_currentTextChanged(const QString &text)
     if (!ok)
         return;
     const QList<MkAbstractGraphicsItem *> items = selectedItems();
-    for (MkAbstractGraphicsItem *item : items)
+    for (MkAbstractGraphicsItem *item : items) {
         item->setPenId(pen);
+        markChanged();
+    }
 }
 
 void MkWidgetEditor::LoadPenParam()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class MkAbstractGraphicsItem;
+class MkDocumentLoader;
 class MkGraphics2DCodeItem;
 class MkGraphicsDocument;
 class MkItemPropertyEditorManager;
@@ -53,7 +54,11 @@ public:
     QList<MkAbstractGraphicsItem *> itemList() const;
     bool isEmpty() const;
     int selectedCount() const;
+    // A clear undo stack still remembers unsaved changes.
     void clearUndoStack();
+    // The document holds what its file does not: edits since the last save
+    // or open, or items of an untitled document.
+    bool hasUnsavedChanges() const;
     // Every pen of the settings store saves the store when it changes; a
     // second call adds nothing.
     void connectPenSignals();
@@ -123,9 +128,19 @@ private slots:
 private:
     void setButtonStyle();
     void setCurrentPath(const QString &path);
+    // The document now is what its file holds.
+    void markSaved();
+    // An edit that is not on the undo stack.
+    void markChanged();
     // Empties the document; no editor keeps an item of it.
     void clearDocument();
+    // Opens a mark file: a small one at once, a large one read beside the
+    // page, which shows its progress and stays usable.
     void open(const QString &path);
+    void documentRead(const QString &path, const QByteArray &bytes, const QString &error);
+    void notOpened(const QString &error);
+    // The checked stream of path becomes the document.
+    bool takeDocument(const QString &path, const QByteArray &bytes);
     // Writes the document to target; the operator hears of a failure only
     // when asked.
     bool saveTo(const QString &target, bool tellOperator, QString *error = nullptr);
@@ -140,6 +155,9 @@ private:
     // progress dialog shows; pictureLoaded makes the item.
     void importPicture(const QString &path);
     void pictureLoaded(const QString &path, const MkPixmapPicture &picture, const QString &error);
+    // The progress of a file read beside the page (maximum 0: no measure);
+    // it goes when cancelled.
+    QProgressDialog *readingProgress(const QString &title, const QString &text, int maximum);
 
     Ui::MkWidgetEditor *ui;
     QString currentPath;
@@ -150,9 +168,14 @@ private:
     QWidget *window = nullptr;
     MkPixmapLoader *pictureLoader = nullptr;
     QPointer<QProgressDialog> pictureProgress;
+    MkDocumentLoader *documentLoader = nullptr;
+    QPointer<QProgressDialog> documentProgress;
     // Filling the pen lists at construction changes cbbPens2 once; that
     // change sets no pen.
     bool firstPenChange = true;
+    // Changes the undo stack does not show (it was cleared, or the edit
+    // pushed no command).
+    bool changedBesideStack = false;
 };
 
 #endif // MKWIDGETEDITOR_H

@@ -1,6 +1,7 @@
 #include "MkWidgetAboutSet.h"
 #include "ui_MkWidgetAboutSet.h"
 
+#include "MkClock.h"
 #include "MkFactoryDefaults.h"
 #include "MkFileDialogs.h"
 #include "MkLinuxService.h"
@@ -13,6 +14,8 @@
 #include <QInputDialog>
 #include <QListView>
 #include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTimer>
 
 MK_LOGGING_CATEGORY(MkWidgetAboutSet)
 
@@ -20,13 +23,17 @@ MkWidgetAboutSet::MkWidgetAboutSet(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MkWidgetAboutSet)
     , settingsManager(nullptr)
+    , clockTimer(new QTimer(this))
 {
     ui->setupUi(this);
     ui->LanguageCombox->setView(new QListView(ui->LanguageCombox));
     ui->LanguageCombox->setCurrentIndex(0);
     connect(ui->LanguageCombox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int index) { on_language(ui->LanguageCombox->itemText(index)); });
-    ui->dateTimeEdit->setDateTime(QDateTime::currentDateTime());
+    followClock();
+    clockTimer->setInterval(1000);
+    connect(clockTimer, &QTimer::timeout, this, &MkWidgetAboutSet::followClock);
+    connect(ui->dateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, &MkWidgetAboutSet::clockFieldsEdited);
     ui->rbBattery->hide();
 }
 
@@ -35,15 +42,26 @@ MkWidgetAboutSet::~MkWidgetAboutSet()
     delete ui;
 }
 
+int MkWidgetAboutSet::languageIndex(const QString &language) const
+{
+    return qMax(ui->LanguageCombox->findText(language), 0);
+}
+
 void MkWidgetAboutSet::Load()
 {
     settingsManager = MkSettingsManager::getInstance();
-    systemParam = *settingsManager->getSystemParam();
-    const int language = ui->LanguageCombox->findText(systemParam.getLanguage());
-    if (language >= 0)
-        ui->LanguageCombox->setCurrentIndex(language);
-    ui->checkBox->setChecked(systemParam.isAskSaveOnClose());
-    ui->rbBattery->setChecked(systemParam.BatteryVisible);
+    savedParam = *settingsManager->getSystemParam();
+    const QString language = savedParam.getLanguage();
+    if (ui->LanguageCombox->findText(language) >= 0) {
+        // A change tells the window.
+        ui->LanguageCombox->setCurrentIndex(ui->LanguageCombox->findText(language));
+    } else {
+        // No language chosen yet: the window shows Chinese, the record keeps its text.
+        const QSignalBlocker blocker(ui->LanguageCombox);
+        ui->LanguageCombox->setCurrentIndex(languageIndex(language));
+    }
+    ui->checkBox->setChecked(savedParam.isAskSaveOnClose());
+    ui->rbBattery->setChecked(savedParam.BatteryVisible);
 }
 
 void MkWidgetAboutSet::on_language(const QString &text)
@@ -51,32 +69,84 @@ void MkWidgetAboutSet::on_language(const QString &text)
     emit sigLanguage(ui->LanguageCombox->currentIndex());
     if (!settingsManager)
         return;
-    systemParam.setLanguage(text);
-    settingsManager->setSystemParam(systemParam);
+    MkSystemParam param = *settingsManager->getSystemParam();
+    param.setLanguage(text);
+    settingsManager->setSystemParam(param);
 }
 
 void MkWidgetAboutSet::save()
 {
     if (!settingsManager)
         return;
-    systemParam = *settingsManager->getSystemParam();
     MkSystemParam edited = *settingsManager->getSystemParam();
-    edited.setLanguage(ui->LanguageCombox->currentText());
+    // A stored language that reads as the one shown keeps its text.
+    const QString language = savedParam.getLanguage();
+    edited.setLanguage(languageIndex(language) == ui->LanguageCombox->currentIndex()
+                               ? language
+                               : ui->LanguageCombox->currentText());
     edited.setAskSaveOnClose(ui->checkBox->isChecked());
     edited.BatteryVisible = ui->rbBattery->isChecked();
-    if (edited != systemParam) {
-        systemParam = edited;
-        settingsManager->setSystemParam(systemParam);
-        settingsManager->save();
-    }
+    if (edited == savedParam)
+        return;
+    settingsManager->setSystemParam(edited);
+    if (settingsManager->save() == MkSettingsManager::Saved)
+        savedParam = edited;
+}
+
+void MkWidgetAboutSet::followClock()
+{
+    // The operator may be typing into the fields.
+    if (ui->dateTimeEdit->hasFocus() && (dateSet || timeSet))
+        return;
+    const QDateTime now = MkClock::now();
+    const QDateTime shown(dateSet ? shownTime.date() : now.date(), timeSet ? shownTime.time() : now.time());
+    shownTime = shown;
+    if (ui->dateTimeEdit->dateTime() == shown)
+        return;
+    const QSignalBlocker blocker(ui->dateTimeEdit);
+    ui->dateTimeEdit->setDateTime(shown);
+}
+
+void MkWidgetAboutSet::clockFieldsEdited(const QDateTime &edited)
+{
+    if (edited.date() != shownTime.date())
+        dateSet = true;
+    if (edited.time() != shownTime.time())
+        timeSet = true;
+    shownTime = edited;
+}
+
+void MkWidgetAboutSet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    dateSet = false;
+    timeSet = false;
+    followClock();
+    clockTimer->start();
+}
+
+void MkWidgetAboutSet::hideEvent(QHideEvent *event)
+{
+    clockTimer->stop();
+    QWidget::hideEvent(event);
 }
 
 void MkWidgetAboutSet::on_btnModify_clicked()
 {
-    const QDateTime chosen = ui->dateTimeEdit->dateTime();
+    if (!dateSet && !timeSet) {
+        QMessageBox::information(nullptr, tr("modify time"),
+                                 tr("The clock was not changed: set the date or the time first."), QMessageBox::Ok);
+        return;
+    }
+    // What the operator did not set stays as the clock has it.
+    const QDateTime now = MkClock::now();
+    const QDate date = dateSet ? shownTime.date() : now.date();
+    const QTime time = timeSet ? shownTime.time() : now.time();
     MkLinuxService service;
-    if (service.setDateTime(chosen.date().toString(QStringLiteral("MM/dd/yyyy")),
-                            chosen.time().toString(QStringLiteral("hh:mm:ss")))) {
+    if (service.setDateTime(date.toString(QStringLiteral("MM/dd/yyyy")), time.toString(QStringLiteral("hh:mm:ss")))) {
+        dateSet = false;
+        timeSet = false;
+        followClock();
         QMessageBox::information(nullptr, tr("modify time"), tr("modify success"), QMessageBox::Ok);
         return;
     }
@@ -133,9 +203,11 @@ void MkWidgetAboutSet::on_rbBattery_clicked(bool checked)
     emit sigBatteryVisible(checked);
     if (!settingsManager)
         return;
-    systemParam.BatteryVisible = checked;
-    settingsManager->setSystemParam(systemParam);
-    settingsManager->save();
+    MkSystemParam param = *settingsManager->getSystemParam();
+    param.BatteryVisible = checked;
+    settingsManager->setSystemParam(param);
+    if (settingsManager->save() == MkSettingsManager::Saved)
+        savedParam = param;
 }
 
 void MkWidgetAboutSet::showBuildTime()

@@ -3,9 +3,11 @@
 
 #include "MkSystemParam.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 class MkSettingsManager;
+class QTimer;
 
 namespace Ui {
 class MkWidgetAboutSet;
@@ -14,7 +16,10 @@ class MkWidgetAboutSet;
 // The "System" page: language, ask-to-save on close and the battery
 // option of the system record, and the panel's services: clock, network
 // dialog, touch calibration, font import and the service prompt. It also
-// shows the version and build time.
+// shows the version and build time. The language box shows the language on
+// screen; a language chosen is in use at once and stored in the user's
+// settings file when the page is left. The clock fields show the time now
+// and follow it until the operator sets the date or the time.
 class MkWidgetAboutSet : public QWidget
 {
     Q_OBJECT
@@ -23,8 +28,8 @@ public:
     explicit MkWidgetAboutSet(QWidget *parent = nullptr);
     ~MkWidgetAboutSet() override;
 
-    // Stores and saves the record when the form differs from it; nothing
-    // before the first Load.
+    // Stores and saves the record when the form differs from the user's
+    // settings file; nothing before the first Load.
     void save();
 
 signals:
@@ -45,16 +50,29 @@ private slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // The language box's text changed: tell the window and store it,
     // without saving.
     void on_language(const QString &text);
+    // The box's entry for a stored language: the window shows Chinese for
+    // every text but "English".
+    int languageIndex(const QString &language) const;
     void showBuildTime();
+    // The clock fields: the time now, the operator's date or time kept.
+    void followClock();
+    void clockFieldsEdited(const QDateTime &edited);
 
     Ui::MkWidgetAboutSet *ui;
     MkSettingsManager *settingsManager;
-    MkSystemParam systemParam;
+    // The record as the user's settings file holds it (loaded or saved).
+    MkSystemParam savedParam;
+    QTimer *clockTimer;
+    QDateTime shownTime;
+    bool dateSet = false;
+    bool timeSet = false;
 };
 
 #endif // MKWIDGETABOUTSET_H

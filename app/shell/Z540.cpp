@@ -12,6 +12,7 @@
 #include "MkOperatorNotice.h"
 #include "MkPermissionTable.h"
 #include "MkPowerShow.h"
+#include "MkSaveQuestion.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
 #include "MkTranslations.h"
@@ -334,6 +335,10 @@ void Z540::on_btnEditor_clicked()
 
 void Z540::on_btnLogin_clicked()
 {
+    // The settings page showing is left: it keeps its form under the
+    // account still logged in.
+    if (ui->stackedWidget->currentWidget() == ui->widgetSetting)
+        saveSettingsPage();
     MkWidgetLogin *dialog = new MkWidgetLogin(this);
     const QRect desktop = QApplication::desktop()->geometry();
     dialog->move(desktop.width() / 2 - dialog->width() / 2, desktop.height() / 2 - dialog->height() / 2);
@@ -488,7 +493,7 @@ void Z540::closeEvent(QCloseEvent *event)
 {
     if (terminating) {
         saveDocument(true);
-    } else if (!askToSave()) {
+    } else if (!keepDocumentAtClosing()) {
         event->ignore();
         return;
     }
@@ -502,18 +507,26 @@ void Z540::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-bool Z540::askToSave()
+bool Z540::keepDocumentAtClosing()
 {
-    if (!MkSettingsManager::getInstance()->getSystemParam()->isAskSaveOnClose())
+    const bool ask = MkSettingsManager::getInstance()->getSystemParam()->isAskSaveOnClose();
+    const bool holdsItems = !editor()->isEmpty() || !markPageItems().isEmpty();
+    const bool untitled = editor()->currentFilePath().isEmpty();
+    // Unasked, a document with a file name is saved as after every mark; an
+    // untitled one with items would be gone, so it is asked about.
+    if (!ask && !untitled)
+        return saveDocument(false);
+    if (!holdsItems)
         return true;
-    if (editor()->isEmpty() && markPageItems().isEmpty())
+    switch (MkSaveQuestion::ask(tr("save file"), tr("Save"), tr("Not save"), tr("Cancel"))) {
+    case MkSaveQuestion::Save:
+        return saveDocument(false);
+    case MkSaveQuestion::Discard:
         return true;
-    QMessageBox box(QMessageBox::Warning, QString(), tr("save file"), QMessageBox::NoButton);
-    box.setWindowFlags(box.windowFlags() | Qt::FramelessWindowHint);
-    QPushButton *save = box.addButton(tr("Save"), QMessageBox::YesRole);
-    box.addButton(tr("Not save"), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() != save || saveDocument(false);
+    case MkSaveQuestion::Cancel:
+        break;
+    }
+    return false;
 }
 
 bool Z540::saveDocument(bool silently)

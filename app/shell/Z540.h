@@ -47,9 +47,9 @@ public:
     void on_ButtonGroup(int id);
     // 0 installs the five Chinese translators, 1 removes them.
     void on_language(int index);
-    // Ends the program as its shutdown button does, without the save
-    // question (SIGTERM, Ctrl+C): the settings and the page being edited are
-    // stored and a document with a file name is saved silently; an untitled
+    // Ends the program as its shutdown button does, without any question
+    // (SIGTERM, Ctrl+C): the settings and the page being edited are stored
+    // and a document with a file name is saved silently; an untitled
     // document is not kept.
     void terminate();
 
@@ -80,9 +80,9 @@ private:
     // The mark page's gate: a save owed is tried again before the next mark.
     bool savedBeforeMark();
     void selectionChanged(bool selected);
-    // False when the operator chose to save and the document was not saved:
-    // the window then stays open.
-    bool askToSave();
+    // The document at closing: saved, or asked about; false when the window
+    // stays open (the operator cancelled, or the save failed and said so).
+    bool keepDocumentAtClosing();
     // Saves the document wherever its items are: silently to its own path,
     // or as the editor's Save does; false when that was not saved.
     bool saveDocument(bool silently);

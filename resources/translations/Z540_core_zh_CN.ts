@@ -79,7 +79,6 @@
 <context>
     <name>MkParamRangeManager</name>
     <message>
-        <location filename="../../app/core/MkParamRangeManager.cpp" line="+56"/>
         <source>load param range</source>
         <translation>加载参数范围</translation>
     </message>
@@ -117,6 +116,10 @@
     <message>
         <source>The settings were not saved: %1.</source>
         <translation>设置未保存：%1。</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: those in use were loaded for %1, not for %2.</source>
+        <translation>设置未保存：正在使用的设置是为 %1 加载的，而不是为 %2。</translation>
     </message>
 </context>
 <context>

@@ -87,40 +87,33 @@
 <context>
     <name>MkDocumentFile</name>
     <message>
-        <location filename="../../app/editor/MkDocumentFile.cpp" line="+88"/>
+        <location filename="../../app/editor/MkDocumentFile.cpp" line="+47"/>
         <source>the document could not be written to memory</source>
         <translation>文档无法写入内存</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>no file can be made in %1: %2</source>
-        <translation>无法在 %1 中创建文件：%2</translation>
+        <translation type="vanished">无法在 %1 中创建文件：%2</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>writing failed: %1</source>
-        <translation>写入失败：%1</translation>
+        <translation type="vanished">写入失败：%1</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>the written file does not read back as written</source>
-        <translation>写入的文件回读与写入内容不一致</translation>
+        <translation type="vanished">写入的文件回读与写入内容不一致</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>%1 cannot be replaced: %2</source>
-        <translation>无法替换 %1：%2</translation>
+        <translation type="vanished">无法替换 %1：%2</translation>
     </message>
     <message>
         <location line="+11"/>
-        <location line="+2"/>
-        <location line="+2"/>
-        <location line="+3"/>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
-        <location line="-7"/>
+        <location line="+7"/>
         <source>it does not exist</source>
         <translation>文件不存在</translation>
     </message>
@@ -130,7 +123,12 @@
         <translation>这是一个文件夹</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+4"/>
+        <source>%1 is %2 MB, more than the %3 MB a mark file may take</source>
+        <translation>%1 为 %2 MB，超过了标刻文件允许的 %3 MB</translation>
+    </message>
+    <message>
+        <location line="+38"/>
         <source>%1 is damaged or not a mark file</source>
         <translation>%1 已损坏或不是标刻文件</translation>
     </message>
@@ -143,55 +141,57 @@
         <translation>编辑</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+28"/>
         <source>New File</source>
         <translation>新建</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+230"/>
+        <location line="+10"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+277"/>
+        <location line="+27"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+41"/>
+        <location line="+10"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-74"/>
+        <location line="+131"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>As Save</source>
         <translation>另存为</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>File</source>
         <translation>文件</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Text</source>
         <translation>文本</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>2DCode</source>
         <translation>二维码</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Bar Code</source>
         <translation>条形码</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Geometric</source>
         <translation>几何图形</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+27"/>
+        <location line="+10"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+30"/>
         <location line="+19"/>
         <location line="+4"/>
         <location line="+17"/>
@@ -200,33 +200,33 @@
         <translation>图片</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Fill</source>
         <translation>填充</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Delete</source>
         <translation>删除</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Undo</source>
         <translation>撤销</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Redo</source>
         <translation>重做</translation>
     </message>
     <message>
         <location line="+39"/>
-        <location line="+200"/>
+        <location line="+205"/>
         <source>Pens:</source>
         <translation>笔号：</translation>
     </message>
     <message>
-        <location line="-182"/>
+        <location line="-187"/>
         <source>Mirror</source>
         <translation>镜像</translation>
     </message>
@@ -276,17 +276,17 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-122"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-141"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+57"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+31"/>
         <source>no drawing found in %1</source>
         <translation>在 %1 中未找到图形</translation>
     </message>
@@ -307,12 +307,29 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-195"/>
+        <location line="+45"/>
+        <location line="+154"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+247"/>
+        <location line="-200"/>
+        <source>Save the changes to this document before starting a new one?</source>
+        <translation>新建文件前是否保存此文档的更改？</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Don&apos;t save</source>
+        <translation>不保存</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Reading %1 (%2 MB)...</source>
+        <translation>正在读取 %1（%2 MB）...</translation>
+    </message>
+    <message>
+        <location line="+406"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -708,7 +725,7 @@
         <translation>属性</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+19"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
@@ -718,7 +735,7 @@
         <translation>填充</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
         <source>rect</source>
         <translation>位置尺寸</translation>
     </message>
@@ -731,7 +748,7 @@
         <translation>表单</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>X:</source>
         <translation>X:</translation>
     </message>

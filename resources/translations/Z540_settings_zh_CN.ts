@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>&lt;a href=&quot;https://example.com/&quot;&gt;example.com&lt;/a&gt;</source>
-        <translation>&lt;a href="https://example.com/"&gt;example.com&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;https://example.com/&quot;&gt;example.com&lt;/a&gt;</translation>
     </message>
     <message>
         <source>Version</source>
@@ -200,6 +200,10 @@
     <message>
         <source>password:</source>
         <translation>密码：</translation>
+    </message>
+    <message>
+        <source>The clock was not changed: set the date or the time first.</source>
+        <translation>时间未修改：请先设置日期或时间。</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,7 @@
 <context>
     <name>MkStartup</name>
     <message>
-        <location filename="../../app/shell/MkStartup.cpp" line="+193"/>
+        <location filename="../../app/shell/MkStartup.cpp" line="+202"/>
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
@@ -20,14 +20,17 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+355"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Nothing can be changed here: files are written only in the mark-file folder, the font folder and on removable drives.</source>
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
+        <location line="+190"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -74,18 +77,22 @@
     </message>
     <message>
         <location line="+27"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-92"/>
         <source>Create Folder</source>
         <translation>新建文件夹</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+473"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+28"/>
+        <location line="+13"/>
         <source>Rename</source>
         <translation>重命名</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+64"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+46"/>
+        <location line="+5"/>
+        <location line="+23"/>
         <source>Paste</source>
         <translation>粘贴</translation>
     </message>
@@ -107,14 +114,15 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-487"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-519"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+481"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+502"/>
+        <location line="+11"/>
         <source>Cut</source>
         <translation>剪切</translation>
     </message>
@@ -144,7 +152,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-488"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-520"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -166,7 +174,7 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+165"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
@@ -186,12 +194,13 @@
         <translation>名称不能为空，不能是“.”或“..”，也不能包含“/”、“\”或控制字符。</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+112"/>
         <source>NewFolder</source>
         <translation>新建文件夹</translation>
     </message>
     <message>
         <location line="+10"/>
+        <location line="+2"/>
         <source>Delete File</source>
         <translation>删除文件</translation>
     </message>
@@ -201,7 +210,7 @@
         <translation>确定要彻底删除此文件吗？</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+101"/>
         <source>%1 file(s) or folder(s) could not be pasted; their sources are kept.</source>
         <translation>有 %1 个文件或文件夹未能粘贴，其源文件均已保留。</translation>
     </message>
@@ -293,7 +302,7 @@
         <translation>确定</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+109"/>
+        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+110"/>
         <source>User Login</source>
         <translation>用户登录</translation>
     </message>
@@ -362,7 +371,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+374"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+403"/>
         <location line="+72"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -382,9 +391,9 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-259"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-287"/>
         <location line="+55"/>
-        <location line="+180"/>
+        <location line="+208"/>
         <location line="+25"/>
         <source>Preview</source>
         <translation>预览</translation>
@@ -395,16 +404,16 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-260"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-288"/>
         <location line="+80"/>
-        <location line="+179"/>
+        <location line="+207"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-125"/>
-        <location line="+126"/>
+        <location line="-153"/>
+        <location line="+154"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
@@ -463,12 +472,12 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+417"/>
+        <location filename="../../app/shell/Z540.cpp" line="+455"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-287"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -503,18 +512,23 @@
         <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
     </message>
     <message>
-        <location line="+222"/>
+        <location line="+255"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="-218"/>
-        <location line="+220"/>
+        <location line="+0"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="-251"/>
+        <location line="+251"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Not save</source>
         <translation>不保存</translation>
     </message>

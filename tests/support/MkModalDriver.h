@@ -10,11 +10,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <functional>
 
 // Answers the modal windows that open while it lives, as an operator
 // would. A message box is recorded as "title: text" and answered with the
-// chosen button (or its escape button when it has no such button). Any other
+// chosen button, standard or by its text (or its escape button when it has
+// no such button). Any other
 // modal dialog goes to the handler, again on every poll while it stays
 // open, so a handler can act in steps:
 //     MkModalDriver driver(QMessageBox::Yes);
@@ -31,6 +34,10 @@ public:
     }
 
     void setAnswer(QMessageBox::StandardButton answer) { reply = answer; }
+    // Answers with the button of that text instead (boxes of custom buttons).
+    void setAnswer(const QString &buttonText) { replyText = buttonText; }
+    // The button texts of the last message box, left to right as shown.
+    QStringList lastButtons() const { return buttonTexts; }
     void onDialog(std::function<void(QWidget *)> handler) { dialogHandler = std::move(handler); }
     // Saves each message box before answering it: name, name-2, ...
     void saveBoxesAs(const QString &name) { screenshotName = name; }
@@ -56,7 +63,19 @@ private:
             if (!screenshotName.isEmpty())
                 MkScreenshot::save(box, seen.size() == 1 ? screenshotName
                                                          : screenshotName + QLatin1Char('-') + QString::number(seen.size()));
-            QAbstractButton *button = box->button(reply);
+            QList<QAbstractButton *> shown = box->buttons();
+            std::sort(shown.begin(), shown.end(), [box](QAbstractButton *a, QAbstractButton *b) {
+                return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+            });
+            buttonTexts.clear();
+            QAbstractButton *button = nullptr;
+            for (QAbstractButton *candidate : shown) {
+                buttonTexts.append(candidate->text());
+                if (!replyText.isEmpty() && candidate->text() == replyText)
+                    button = candidate;
+            }
+            if (!button && replyText.isEmpty())
+                button = box->button(reply);
             if (!button)
                 button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
             if (button)
@@ -68,6 +87,8 @@ private:
     }
 
     QMessageBox::StandardButton reply;
+    QString replyText;
+    QStringList buttonTexts;
     std::function<void(QWidget *)> dialogHandler;
     QStringList seen;
     QPointer<QMessageBox> answered;

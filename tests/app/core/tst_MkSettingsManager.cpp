@@ -187,6 +187,29 @@ private slots:
         QCOMPARE(store()->getGalvoParam()->getWorkSize(), 80);
     }
 
+    // The records loaded for one account never reach another account's
+    // file: once the login names someone else, only a load for them lets
+    // the store save again.
+    void theRecordsStayWithTheirAccount()
+    {
+        plugDevice();
+        setCurrentLogin(QStringLiteral("alice"));
+        store()->load();
+        store()->getGalvoParam()->setWorkSize(80);
+        QCOMPARE(store()->save(), MkSettingsManager::Saved);
+
+        setCurrentLogin(QStringLiteral("bob"));
+        MkMessageLog log;
+        QCOMPARE(store()->save(), MkSettingsManager::SaveFailed);
+        QVERIFY(!QFile::exists(settingsFile(QStringLiteral("bob"))));
+        QCOMPARE(log.count(QStringLiteral("Z540.LogMkSettingsManager: settings not saved: loaded for \"alice\" while \"bob\" is logged in")), 1);
+
+        QCOMPARE(store()->load(), MkSettingsManager::FactoryNoFile);
+        QCOMPARE(store()->save(), MkSettingsManager::Saved);
+        QVERIFY(QFile::exists(settingsFile(QStringLiteral("bob"))));
+        QCOMPARE(store()->getGalvoParam()->getWorkSize(), 60);
+    }
+
     void aNameLeadingOutOfTheProgramFolderIsRefused()
     {
         plugDevice();

@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -344,15 +345,14 @@ private slots:
         }
         if (box.isEmpty()) {
             QVERIFY(driver.boxes().isEmpty());
-            QCOMPARE(page->currentFilePath(), QString());
-            QCOMPARE(paths.count(), 1);
-            QCOMPARE(paths.first().first().toString(), QString());
         } else {
             QCOMPARE(driver.boxes().size(), 1);
             QVERIFY2(driver.boxes().first().startsWith(box), qPrintable(driver.boxes().first()));
-            QCOMPARE(page->currentFilePath(), opened);
-            QCOMPARE(paths.count(), 0);
         }
+        // The import joins the document, which stays the same file.
+        QCOMPARE(page->currentFilePath(), opened);
+        QCOMPARE(paths.count(), 0);
+        QCOMPARE(page->hasUnsavedChanges(), items > 0);
     }
 
     // A header that claims more pixels than may be decoded is refused
@@ -535,6 +535,79 @@ private slots:
         QCOMPARE(files(), QStringList());
     }
 
+    // New clears a saved document at once; one with changes is asked about
+    // first: Save keeps the changes in the file, Cancel keeps the document.
+    void newAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("saved document") << true << "" << "" << false << true;
+        QTest::newRow("saved, then undone back to it") << true << "undone" << "" << false << true;
+        QTest::newRow("edited, Cancel") << true << "edit" << "Cancel" << true << false;
+        QTest::newRow("edited, Don't save") << true << "edit" << "Don't save" << true << true;
+        QTest::newRow("edited, Save") << true << "edit" << "Save" << true << true;
+        QTest::newRow("pen changed") << true << "pen" << "Cancel" << true << false;
+        QTest::newRow("edited before a login cleared the undo stack") << true << "edit, login" << "Cancel" << true << false;
+        QTest::newRow("untitled with items, Cancel") << false << "" << "Cancel" << true << false;
+        QTest::newRow("untitled with items, Save cancelled") << false << "" << "Save" << true << false;
+    }
+
+    void newAsksAboutUnsavedChanges()
+    {
+        QFETCH(bool, named);
+        QFETCH(QString, change);
+        QFETCH(QString, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, cleared);
+        add(ShapeType::Rect)->setSelected(true);
+        const QString file = path("job.sld");
+        if (named) {
+            saveAnswer = file;
+            child("btnSaveFile")->click();
+            saveAnswer.clear();
+        }
+        if (change.startsWith("edit"))
+            child("btnText")->click();
+        if (change == "undone") {
+            child("btnText")->click();
+            child("btnUndo")->click();
+        }
+        if (change == "pen")
+            child<QComboBox>("cbbPens2")->setCurrentIndex(4);
+        if (change.endsWith("login"))
+            page->clearUndoStack();
+        const int items = page->itemList().size();
+        QCOMPARE(page->hasUnsavedChanges(), asked);
+
+        MkModalDriver driver;
+        driver.setAnswer(answer);
+        driver.saveBoxesAs(QStringLiteral("editor-new-question"));
+        child("btnNewFile")->click();
+        QCOMPARE(driver.boxes(), asked ? QStringList{": Save the changes to this document before starting a new one?"}
+                                       : QStringList());
+        if (asked)
+            QCOMPARE(driver.lastButtons(), (QStringList{"Save", "Don't save", "Cancel"}));
+        QCOMPARE(page->isEmpty(), cleared);
+        if (!cleared) {
+            QCOMPARE(page->itemList().size(), items);
+            QVERIFY(page->hasUnsavedChanges());
+        } else {
+            QCOMPARE(page->currentFilePath(), QString());
+            QVERIFY(!page->hasUnsavedChanges());
+        }
+        if (answer == "Save" && named) {
+            MkShapeManager saved;
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QDataStream stream(&in);
+            QVERIFY(saved.load(stream));
+            QCOMPARE(saved.getShapeList().size(), items);
+        }
+    }
+
     void opensThatFailLeaveTheDocument_data()
     {
         QTest::addColumn<QString>("how");
@@ -566,6 +639,88 @@ private slots:
         QCOMPARE(page->currentFilePath(), good);
         QCOMPARE(stream(), before);
         QCOMPARE(stack()->count(), 1);
+    }
+
+    // A file that is not one document from its first byte to its last, or
+    // is larger than a mark file may be, is refused and the open document
+    // stays; the oversized file is not even read.
+    void documentFilesRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file of zeros") << "zeros" << "is damaged or not a mark file";
+        QTest::newRow("a document with bytes after it") << "trailing" << "is damaged or not a mark file";
+        QTest::newRow("larger than 256 MB") << "huge" << "is 257 MB, more than the 256 MB a mark file may take";
+    }
+
+    void documentFilesRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        add(ShapeType::Rect);
+        const QString good = path("good.sld");
+        QVERIFY(MkDocumentFile::save(*doc()->itemMag(), good));
+        QVERIFY(page->loadFile(good));
+        const QByteArray before = stream();
+        openAnswer = path("bad.sld");
+        if (how == "zeros") {
+            QVERIFY(writeFile(openAnswer, QByteArray(1024 * 1024, '\0')));
+        } else if (how == "trailing") {
+            QVERIFY(writeFile(openAnswer, content(good) + QByteArray(16, '\0')));
+        } else {
+            QFile huge(openAnswer);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(MkDocumentFile::MaxBytes + 1));
+        }
+        const double peakBefore = PictureFiles::peakMegabytes();
+        MkModalDriver driver;
+        child("btnOpenFile")->click();
+        QCOMPARE(driver.boxes().size(), 1);
+        QVERIFY2(driver.boxes().first().startsWith("Open File: The file was not opened: " + openAnswer + " " + reason),
+                 qPrintable(driver.boxes().first()));
+        QVERIFY(!page->findChild<QProgressDialog *>());
+        QCOMPARE(page->currentFilePath(), good);
+        QCOMPARE(stream(), before);
+        QVERIFY2(PictureFiles::peakMegabytes() - peakBefore < 20,
+                 qPrintable(QStringLiteral("peak %1 MB").arg(PictureFiles::peakMegabytes())));
+    }
+
+    // A document of several megabytes is read while the page goes on
+    // serving its events, its progress shown; then it opens as any other.
+    void aLargeDocumentIsReadBesideThePage()
+    {
+        QImage noise(2200, 2200, QImage::Format_Grayscale8);
+        QRandomGenerator random(44);
+        for (int y = 0; y < noise.height(); ++y) {
+            uchar *line = noise.scanLine(y);
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = uchar(random.bounded(256));
+        }
+        openAnswer = path("noise.png");
+        QVERIFY(noise.save(openAnswer, "PNG"));
+        child("btnImage")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), 1, 60000);
+        saveAnswer = path("large.sld");
+        child("btnSaveFile")->click();
+        QVERIFY(QFileInfo(saveAnswer).size() > 4 * 1024 * 1024);
+        const QByteArray saved = stream();
+        child("btnNewFile")->click();
+        QVERIFY(page->isEmpty());
+
+        openAnswer = saveAnswer;
+        MkModalDriver driver;
+        child("btnOpenFile")->click();
+        auto *progress = page->findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        QVERIFY(page->isEmpty());
+        progress->show();
+        QVERIFY(MkScreenshot::save(progress, QStringLiteral("editor-document-progress")));
+        QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), 1, 30000);
+        QVERIFY(driver.boxes().isEmpty());
+        QVERIFY(!page->findChild<QProgressDialog *>());
+        QCOMPARE(page->currentFilePath(), saveAnswer);
+        QCOMPARE(stream(), saved);
+        QVERIFY(!page->hasUnsavedChanges());
     }
 
     // A save that fails keeps the target and the path; Save tells the

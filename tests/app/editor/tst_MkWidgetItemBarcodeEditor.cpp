@@ -5,6 +5,7 @@
 #include "MkGraphicsLineItem.h"
 #include "MkItemModel.h"
 #include "MkLayoutCheck.h"
+#include "MkModalDriver.h"
 #include "MkScreenshot.h"
 #include "MkTestProgramItemTypes.h"
 
@@ -139,7 +140,10 @@ private slots:
 
     void afterNewNothingIsTouched()
     {
+        MkModalDriver driver;
+        driver.setAnswer(QStringLiteral("Don't save"));
         f->page->findChild<QPushButton *>("btnNewFile")->click();
+        QCOMPARE(driver.boxes().size(), 1);
         EditorPanelFixture::type(field<QLineEdit>("lineEdit"), "40");
         field<QCheckBox>("checkBox_2")->click();
         EditorPanelFixture::type(field<QLineEdit>("lineEdit"), "ABC");

@@ -1,3 +1,4 @@
+#include "MkClock.h"
 #include "MkFileDialogs.h"
 #include "MkFindChild.h"
 #include "MkMarkingTranslator.h"
@@ -193,6 +194,68 @@ private slots:
                      qPrintable(driver.boxes().first()));
         else
             QCOMPARE(driver.boxes().first(), box);
+    }
+
+    // The clock fields show the time now whenever the page is shown and
+    // follow it until the operator sets the date or the time; the clock
+    // button sets only what the operator set, the rest as the clock has it.
+    void theClockFieldsFollowTheClockUntilSet()
+    {
+        MkRecordingCommandRunner commands;
+        page->Load();
+        auto *fields = child<QDateTimeEdit>("dateTimeEdit");
+        MkClock::setNow(QDateTime(QDate(2026, 5, 4), QTime(9, 0, 0)));
+        page->show();
+        QCOMPARE(fields->dateTime(), QDateTime(QDate(2026, 5, 4), QTime(9, 0, 0)));
+        MkClock::setNow(QDateTime(QDate(2026, 5, 4), QTime(9, 45, 30)));
+        QTRY_COMPARE(fields->dateTime(), QDateTime(QDate(2026, 5, 4), QTime(9, 45, 30)));
+
+        MkModalDriver driver;
+        child<QPushButton>("btnModify")->click();
+        QCOMPARE(commands.argv(), QList<QStringList>());
+        QCOMPARE(driver.boxes(),
+                 QStringList{"modify time: The clock was not changed: set the date or the time first."});
+
+        fields->setTime(QTime(14, 7, 0));
+        MkClock::setNow(QDateTime(QDate(2026, 5, 5), QTime(0, 0, 20)));
+        QTRY_COMPARE(fields->date(), QDate(2026, 5, 5));
+        QCOMPARE(fields->time(), QTime(14, 7, 0));
+        child<QPushButton>("btnModify")->click();
+        QCOMPARE(commands.argv(), (QList<QStringList>{{"date", "-s", "05/05/2026"},
+                                                      {"date", "-s", "14:07:00"},
+                                                      {"hwclock", "-w"}}));
+        QCOMPARE(driver.boxes().last(), QStringLiteral("modify time: modify success"));
+
+        // Set, the fields follow the clock again.
+        MkClock::setNow(QDateTime(QDate(2026, 5, 5), QTime(14, 7, 3)));
+        QTRY_COMPARE(fields->dateTime(), QDateTime(QDate(2026, 5, 5), QTime(14, 7, 3)));
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("settings-system-clock")));
+        MkClock::setNow(QDateTime());
+    }
+
+    // The language chosen is stored when the page is left; a stored text
+    // that names no entry (none chosen yet) shows Chinese, as the window
+    // does, and is kept.
+    void theLanguageIsStoredWhenThePageIsLeft()
+    {
+        auto *language = child<QComboBox>("LanguageCombox");
+        language->setCurrentIndex(1);
+        setLanguage(QString());
+        QSignalSpy languages(page, &MkWidgetAboutSet::sigLanguage);
+        page->Load();
+        QCOMPARE(language->currentText(), QStringLiteral("中文"));
+        QCOMPARE(languages.count(), 0);
+        page->save();
+        QVERIFY(!bench->saved());
+
+        language->setCurrentIndex(1);
+        page->save();
+        QVERIFY(bench->saved());
+        QVERIFY(bench->readBack());
+        QCOMPARE(system()->getLanguage(), QStringLiteral("English"));
+        QVERIFY(bench->markSaved());
+        page->save();
+        QVERIFY(!bench->saved());
     }
 
     void importFontOpensTheFileManager()

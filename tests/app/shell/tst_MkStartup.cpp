@@ -19,6 +19,7 @@
 #include "MkSendPenParam.h"
 #include "MkSettingsManager.h"
 #include "MkStartup.h"
+#include "MkStartupFiles.h"
 #include "MkWidgetStartup.h"
 #include "Z540.h"
 
@@ -70,15 +71,7 @@ void tst_MkStartup::initTestCase()
     QVERIFY(folder.isValid());
     QVERIFY(controller.listen());
     MkProgramFolder::setPath(folder.path());
-    QFile factory(folder.filePath("Factory.ini"));
-    QVERIFY(factory.open(QIODevice::WriteOnly));
-    factory.write("[Log]\nWebSocketPort=0\n");
-    factory.close();
-    QFile config(folder.filePath("ipConfig.ini"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=1")
-                     .arg(controller.port()).toLatin1());
-    config.close();
+    QVERIFY(MkStartupFiles::write(folder.path(), controller.port()));
     // The first run's administrator has settings of its own, which reach the
     // controller once loaded; the store starts empty.
     MkPenMap pens;

@@ -25,9 +25,12 @@
 #include "MkWidgetLogin.h"
 #include "MkWidgetSetting.h"
 #include "MkOperatorNotice.h"
+#include "MkPasswordDigest.h"
+#include "MkFactoryDefaults.h"
 #include "Z540.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +57,7 @@ private slots:
     void itemsMoveBetweenTheEditorAndTheMarkPage();
     void aMarkSavesTheDocumentAndHandsTheItemsBack();
     void aFailedSaveStopsProduction();
+    void anImportKeepsTheFileAndItsSerials();
     void leavingTheSettingsSavesOnce();
     void languageInstallsFiveTranslatorsOnce();
     void ctrlLShowsTheLogWindow();
@@ -62,8 +66,10 @@ private slots:
     void theUsersPageAndDeniedPagesFollowTheLogin();
     void aDamagedSystemFileGivesTheFactoryRights();
     void reloadingKeepsOnePenSaveAPenChange();
+    void eachAccountKeepsItsLanguage();
     void closePrompt_data();
     void closePrompt();
+    void aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data();
     void aFailedSaveAtClosingKeepsTheWindowAndTheDocument();
     void terminationStoresSettingsAndSavesANamedDocument_data();
     void terminationStoresSettingsAndSavesANamedDocument();
@@ -102,6 +108,15 @@ private:
         return item;
     }
     int currentPage() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
+    // The editor's Save of an untitled document, given path.
+    void saveAs(const QString &path)
+    {
+        MkFileDialogs::Choosers choosers;
+        choosers.saveFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        editor()->on_btnSaveFile_clicked();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+    }
     // "SN" and a serial number from 7 over a rectangle, saved to path.
     void makeSerialJob(const QString &path)
     {
@@ -110,11 +125,7 @@ private:
         QVERIFY(text);
         giveSerialNumbers(text, 7, 999);
         addItem(ShapeType::Rect);
-        MkFileDialogs::Choosers choosers;
-        choosers.saveFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        editor()->on_btnSaveFile_clicked();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
+        saveAs(path);
         QVERIFY(QFile::exists(path));
     }
     // The serial number the job saved at path marks next.
@@ -134,6 +145,17 @@ private:
         return QString();
     }
     QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
+    // One Mark on the mark page, until the device rests again; the
+    // controller answers at once, however many points the job has.
+    void markOnce()
+    {
+        bench->controller.setMarkDuration(5);
+        child("btnMarking")->click();
+        QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
+        markButton("btnMark")->click();
+        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
+    }
     // An account that logs in as the login dialog lets it.
     void logIn(const QString &name, const QString &type)
     {
@@ -144,6 +166,31 @@ private:
         accounts.setValue("Login/CurrentLogin", name);
         accounts.sync();
         window->on_Status(true);
+    }
+
+    // Logs in through the login button and its dialog, as an operator does.
+    void logInWithTheDialog(const QString &name, const QString &password)
+    {
+        MkModalDriver driver;
+        driver.onDialog([name, password](QWidget *dialog) {
+            auto *accounts = dialog->findChild<QComboBox *>("UserComBox");
+            if (!accounts)
+                return;
+            accounts->setCurrentText(name);
+            dialog->findChild<QLineEdit *>("PassWordEdit")->setText(password);
+            dialog->findChild<QPushButton *>("ConfirmBtn")->click();
+        });
+        child("btnLogin")->click();
+        QCOMPARE(driver.boxes(), QStringList());
+        QCOMPARE(MkAccountsFile::currentLogin(), name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+    // Whether the account's settings file holds the language "English".
+    bool fileSaysEnglish(const QString &account) const
+    {
+        QFile file(MkSettingsManager::settingsFilePath(account));
+        return file.open(QIODevice::ReadOnly)
+               && file.readAll().contains(QByteArray("\0E\0n\0g\0l\0i\0s\0h", 14));
     }
 
     MkMarkTestBench *bench = nullptr;
@@ -274,13 +321,7 @@ void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
     makeSerialJob(path);
     const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
 
-    // The controller answers at once, however many points the job has.
-    bench->controller.setMarkDuration(5);
-    child("btnMarking")->click();
-    QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
-    markButton("btnMark")->click();
-    QVERIFY(finished.wait(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
+    markOnce();
     QCOMPARE(markPage()->items(), bottomFirst(order));
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
 }
@@ -341,6 +382,30 @@ void tst_Z540::aFailedSaveStopsProduction()
     QCOMPARE(driver.boxes().size(), 2);
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN9"));
     QVERIFY(markPage()->findChild<QLabel *>("labelMarkStatus")->text().isEmpty());
+}
+
+// A drawing imported into a named document joins it: the head bar keeps the
+// name and the save after each mark keeps storing the serial numbers.
+void tst_Z540::anImportKeepsTheFileAndItsSerials()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    makeSerialJob(path);
+    const QString drawing = bench->folder.filePath("logo.plt");
+    QFile plt(drawing);
+    QVERIFY(plt.open(QIODevice::WriteOnly));
+    plt.write("IN;SP1;PU0,0;PD100,0,100,100;");
+    plt.close();
+    MkFileDialogs::Choosers choosers;
+    choosers.openFile = [drawing](const QStringList &, QWidget *) { return drawing; };
+    MkFileDialogs::install(choosers);
+    child("btnImage")->click();
+    MkFileDialogs::install(MkFileDialogs::Choosers());
+    QCOMPARE(editor()->itemList().size(), 3);
+    QCOMPARE(child<QLabel>("labelFilePath")->toolTip(), path);
+
+    markOnce();
+    QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
+    QCOMPARE(child<QLabel>("labelFilePath")->toolTip(), path);
 }
 
 void tst_Z540::leavingTheSettingsSavesOnce()
@@ -524,78 +589,132 @@ void tst_Z540::reloadingKeepsOnePenSaveAPenChange()
     QCOMPARE(bench->commands().count("09"), 1);
 }
 
+// Each account's settings file holds its own language: the one chosen on
+// the System page is stored when the page is left, by Home or by a login,
+// and the language box shows the language on screen after every switch.
+void tst_Z540::eachAccountKeepsItsLanguage()
+{
+    {
+        QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+        accounts.setValue("AccountGroup/op1", "op1");
+        accounts.setValue("op1/AccountName", "op1");
+        accounts.setValue("op1/AccountType", "Operation-1");
+        accounts.setValue("op1/Passwd", MkPasswordDigest::digest("1111"));
+    }
+    const QString admini = MkFactoryDefaults::firstAccountName();
+    const QString adminiPassword = MkFactoryDefaults::firstAccountPassword();
+    auto *settings = child<QWidget>("widgetSetting");
+    auto *language = settings->findChild<QComboBox *>("LanguageCombox");
+
+    // The factory language is Chinese; admini chooses English and goes Home.
+    child("btnSetings")->click();
+    settings->findChild<QPushButton *>("btnAbout")->click();
+    QCOMPARE(language->currentText(), QStringLiteral("中文"));
+    language->setCurrentIndex(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QVERIFY(!window->hasTranslators());
+    child("btnHome")->click();
+    QVERIFY(fileSaysEnglish(admini));
+
+    // op1 has chosen no language: Chinese, and the box says so.
+    logInWithTheDialog("op1", "1111");
+    QVERIFY(window->hasTranslators());
+    QCOMPARE(language->currentText(), QStringLiteral("中文"));
+
+    // op1 leaves the System page by a login: nothing of admini's goes into
+    // op1's file, and admini finds English again.
+    child("btnSetings")->click();
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentWidget(), settings);
+    logInWithTheDialog(admini, adminiPassword);
+    QVERIFY(!fileSaysEnglish("op1"));
+    QVERIFY(!window->hasTranslators());
+    QCOMPARE(language->currentText(), QStringLiteral("English"));
+
+    // op1 chooses English too; leaving by the login stores it in op1's file.
+    logInWithTheDialog("op1", "1111");
+    QVERIFY(window->hasTranslators());
+    language->setCurrentIndex(1);
+    logInWithTheDialog(admini, adminiPassword);
+    QVERIFY(fileSaysEnglish("op1"));
+    logInWithTheDialog("op1", "1111");
+    QVERIFY(!window->hasTranslators());
+    QCOMPARE(language->currentText(), QStringLiteral("English"));
+}
+
 void tst_Z540::closePrompt_data()
 {
     QTest::addColumn<bool>("ask");
+    QTest::addColumn<bool>("named");
     QTest::addColumn<bool>("withItem");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("asked, item") << true << true << QStringList{ ": save file" };
-    QTest::newRow("asked, no item") << true << false << QStringList();
-    QTest::newRow("not asked") << false << true << QStringList();
+    const QStringList question{ ": save file" };
+    QTest::newRow("asked, item") << true << false << true << question;
+    QTest::newRow("asked, no item") << true << false << false << QStringList();
+    QTest::newRow("not asked, untitled item") << false << false << true << question;
+    QTest::newRow("not asked, named document") << false << true << true << QStringList();
 }
 
 void tst_Z540::closePrompt()
 {
     QFETCH(bool, ask);
+    QFETCH(bool, named);
     QFETCH(bool, withItem);
     QFETCH(QStringList, boxes);
     setLanguage(1);
     MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(ask);
     if (withItem)
         editor()->document()->slotCreateShape(int(ShapeType::Rect));
-    QStringList buttons;
-    MkModalDriver driver(QMessageBox::No);
-    driver.onDialog([](QWidget *) {});
-    QTimer::singleShot(0, [&buttons]() {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            for (QAbstractButton *button : box->buttons()) {
-                buttons << button->text();
-                // The driver answers with the escape button: "Not save".
-                if (box->buttonRole(button) == QMessageBox::NoRole)
-                    box->setEscapeButton(button);
-            }
-            MkScreenshot::save(box, "z540-close-prompt");
-        }
-    });
+    const QString path = bench->folder.filePath("job.sld");
+    if (named) {
+        saveAs(path);
+        QVERIFY(QFile::remove(path));
+    }
+    MkModalDriver driver;
+    driver.setAnswer(QStringLiteral("Not save"));
+    driver.saveBoxesAs("z540-close-prompt");
     QVERIFY(window->close());
     QCOMPARE(driver.boxes(), boxes);
     if (!boxes.isEmpty())
-        QCOMPARE(buttons, (QStringList{ "Save", "Not save" }));
+        QCOMPARE(driver.lastButtons(), (QStringList{ "Save", "Not save", "Cancel" }));
     QVERIFY(!window->isVisible());
+    // Unasked, the named document is saved as after a mark.
+    QCOMPARE(QFile::exists(path), named);
+}
+
+void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data()
+{
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<QStringList>("boxes");
+    // Asked, Save goes to a folder that does not exist.
+    QTest::newRow("asked, saved to a missing folder") << true << QStringList{ ": save file", "Save: The file was not saved" };
+    // Unasked, the named document's folder is gone: the silent save fails aloud.
+    QTest::newRow("unasked, its folder gone") << false << QStringList{ "Save: The file was not saved" };
 }
 
 void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
 {
+    QFETCH(bool, ask);
+    QFETCH(QStringList, boxes);
     setLanguage(1);
-    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(true);
+    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(ask);
     addItem(ShapeType::Rect);
+    const QString folder = bench->folder.filePath("jobs");
+    QVERIFY(QDir().mkpath(folder));
+    if (!ask) {
+        saveAs(folder + "/job.sld");
+        QVERIFY(QDir(folder).removeRecursively());
+    }
     child("btnMarking")->click();
-    // Save goes to a folder that does not exist: the save fails.
-    const QString path = bench->folder.filePath("missing/job.sld");
     MkFileDialogs::Choosers choosers;
-    choosers.saveFile = [path](QWidget *) { return path; };
+    choosers.saveFile = [folder](QWidget *) { return folder + "/missing/job.sld"; };
     MkFileDialogs::install(choosers);
-    QStringList boxes;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, [&boxes]() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes << box->text();
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == "Save" || box->buttons().size() == 1) {
-                button->click();
-                return;
-            }
-        }
-    });
-    answer.start(10);
+    MkModalDriver driver;
+    driver.setAnswer(QStringLiteral("Save"));
     QVERIFY(!window->close());
-    answer.stop();
     MkFileDialogs::install(MkFileDialogs::Choosers());
-    QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes.first(), QStringLiteral("save file"));
-    QVERIFY(boxes.last().startsWith("The file was not saved"));
+    QCOMPARE(driver.boxes().size(), boxes.size());
+    for (int i = 0; i < boxes.size(); ++i)
+        QVERIFY2(driver.boxes().at(i).startsWith(boxes.at(i)), qPrintable(driver.boxes().at(i)));
     QVERIFY(window->isVisible());
     // The document is where it was: on the mark page, ready to mark.
     QCOMPARE(markPage()->items().size(), 1);
@@ -617,11 +736,7 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
     addItem(ShapeType::Rect);
     const QString path = bench->folder.filePath("job.sld");
     if (named) {
-        MkFileDialogs::Choosers choosers;
-        choosers.saveFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        editor()->on_btnSaveFile_clicked();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
+        saveAs(path);
         QVERIFY(QFile::remove(path));
     }
     addItem(ShapeType::Ellipse);
@@ -652,12 +767,8 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
 void tst_Z540::theHeadBarKeepsTheFileName()
 {
     const QString path = bench->folder.filePath("job.sld");
-    MkFileDialogs::Choosers choosers;
-    choosers.saveFile = [path](QWidget *) { return path; };
-    MkFileDialogs::install(choosers);
     addItem(ShapeType::Rect);
-    editor()->on_btnSaveFile_clicked();
-    MkFileDialogs::install(MkFileDialogs::Choosers());
+    saveAs(path);
     auto *label = child<QLabel>("labelFilePath");
     QCOMPARE(label->toolTip(), path);
     const QString shown = label->text();

@@ -1,4 +1,5 @@
 #include "MkFakeController.h"
+#include "MkStartupFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,17 +27,8 @@ private:
         const QString program = folder.filePath("Z540");
         if (!QFile::copy(MK_Z540_PROGRAM, program))
             return false;
-        QFile factory(folder.filePath("Factory.ini"));
-        if (!factory.open(QIODevice::WriteOnly))
+        if (!MkStartupFiles::write(folder.path(), controllerPort))
             return false;
-        factory.write("[Log]\nWebSocketPort=0\n");
-        factory.close();
-        QFile config(folder.filePath("ipConfig.ini"));
-        if (!config.open(QIODevice::WriteOnly))
-            return false;
-        config.write(QStringLiteral("[ip]\r\nip=127.0.0.1\r\nport=%1\r\n[opt]\r\nmsleep=100\r\npackSleep=1")
-                         .arg(controllerPort).toLatin1());
-        config.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("LD_LIBRARY_PATH", QFileInfo(MK_Z540_PROGRAM).absolutePath());
