@@ -9,6 +9,7 @@
 #include "MkFileDialogs.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsDocument.h"
+#include "MkGraphicsResizeHandle.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
@@ -16,7 +17,9 @@
 #include "MkItemPropertyEditorManager.h"
 #include "MkLogging.h"
 #include "MkPixmapFactory.h"
+#include "MkPermissionTable.h"
 #include "MkPixmapLoader.h"
+#include "MkRights.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
@@ -43,6 +46,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsSceneMouseEvent>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -84,6 +88,7 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
     connect(doc, &MkGraphicsDocument::sigDeleteItems, this, [this] { editorManager->setEditorItem(nullptr); });
 
     connect(doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
+    doc->scene()->installEventFilter(this);
     connect(doc->view(), &MkGraphicsView::sigOnItemDouble, this, &MkWidgetEditor::showItemPen);
     connect(doc->itemMag(), &MkShapeManager::sigAddedShape, this, &MkWidgetEditor::addedShape);
     connect(this, &MkWidgetEditor::sigCreatePixmap, doc,
@@ -114,6 +119,7 @@ MkWidgetEditor::~MkWidgetEditor()
     // A picture still being read is waited for; its item is not made.
     delete pictureLoader;
     disconnect(ui->doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
+    ui->doc->scene()->removeEventFilter(this);
     delete shapeButtons;
     delete ui;
     delete picker;
@@ -171,6 +177,18 @@ void MkWidgetEditor::setButtonStyle()
 
 bool MkWidgetEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // Without "Transform" the selection is neither dragged, resized nor
+    // aligned on the canvas.
+    if (watched == ui->doc->scene() && !MkRights::allows(QLatin1String(MkPermissionTable::Transform))) {
+        if (event->type() == QEvent::GraphicsSceneContextMenu)
+            return true;
+        if (event->type() == QEvent::GraphicsSceneMousePress) {
+            const auto *press = static_cast<QGraphicsSceneMouseEvent *>(event);
+            const QGraphicsItem *item = ui->doc->scene()->itemAt(press->scenePos(), ui->doc->view()->transform());
+            if (item && (item->type() == MkGraphicsResizeItem::Type || item->type() == MkGraphicsResizeHandle::Type))
+                return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
