@@ -15,6 +15,15 @@ MK_LOGGING_CATEGORY(MkRights)
 namespace {
 bool s_read = false;
 QSet<QString> s_granted;
+
+bool allowsEvery(const QStringList &functions)
+{
+    for (const QString &function : functions) {
+        if (!MkRights::allows(function))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void MkRights::load()
@@ -57,10 +66,8 @@ bool MkRights::allows(const QString &function)
 bool MkRights::allowsControl(const QWidget *control)
 {
     for (const QWidget *widget = control; widget; widget = widget->parentWidget()) {
-        for (const QString &function : MkPermissionTable::functionsGoverning(widget)) {
-            if (!allows(function))
-                return false;
-        }
+        if (!allowsEvery(MkPermissionTable::functionsGoverning(widget)))
+            return false;
     }
     return true;
 }
@@ -72,10 +79,7 @@ void MkRights::apply()
         if (!names.contains(widget->objectName()))
             continue;
         const QStringList functions = MkPermissionTable::functionsGoverning(widget);
-        bool allowed = true;
-        for (const QString &function : functions)
-            allowed = allowed && allows(function);
         if (!functions.isEmpty())
-            MkControlLock::setLocked(widget, !allowed);
+            MkControlLock::setLocked(widget, !allowsEvery(functions));
     }
 }

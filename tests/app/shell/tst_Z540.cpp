@@ -841,6 +841,9 @@ void tst_Z540::aDamagedAccountsFileKeepsItsAccountsAndAsksForALogin()
     listed.sort();
     QCOMPARE(listed, (QStringList{ "admini", "olga" }));
 
+    QCOMPARE(child("btnLogin")->text(), QString::fromUtf8("登录"));
+    QVERIFY(MkScreenshot::save(window, "z540-nobody-logged-in"));
+    setLanguage(1);
     QCOMPARE(child("btnLogin")->text(), QStringLiteral("Log in"));
     for (QWidget *control : governedControls().keys())
         QVERIFY2(MkControlLock::isLocked(control), qPrintable(describe(control)));
