@@ -207,16 +207,13 @@ QStringList MkPermissionTable::functionsGoverning(const QWidget *widget)
     return ids;
 }
 
-QStringList MkPermissionTable::governedNames()
+QSet<QString> MkPermissionTable::governedNames()
 {
-    QStringList names;
+    QSet<QString> names;
     for (const Group &group : groups()) {
         for (const Function &function : group.functions) {
-            for (const ControlEntry &control : function.controls) {
-                const QString name = QString::fromLatin1(control.name);
-                if (!names.contains(name))
-                    names.append(name);
-            }
+            for (const ControlEntry &control : function.controls)
+                names.insert(QString::fromLatin1(control.name));
         }
     }
     return names;

@@ -1,6 +1,7 @@
 #ifndef MKPERMISSIONTABLE_H
 #define MKPERMISSIONTABLE_H
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -51,7 +52,7 @@ public:
     // The functions that govern this very widget (not its parents).
     static QStringList functionsGoverning(const QWidget *widget);
     // The object names of every governed control, for a quick first look.
-    static QStringList governedNames();
+    static QSet<QString> governedNames();
 
 private:
     MkPermissionTable() = delete;

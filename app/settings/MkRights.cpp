@@ -74,7 +74,7 @@ bool MkRights::allowsControl(const QWidget *control)
 
 void MkRights::apply()
 {
-    const QStringList names = MkPermissionTable::governedNames();
+    const QSet<QString> names = MkPermissionTable::governedNames();
     for (QWidget *widget : QApplication::allWidgets()) {
         if (!names.contains(widget->objectName()))
             continue;

@@ -288,23 +288,32 @@ private slots:
     }
 
     // Static marking repeats while the fly record asks for it, else it marks once.
+    // Repeat marking is the login's only with "Continue Mark": without it
+    // Static Mark marks once.
     void staticMark_data()
     {
         QTest::addColumn<bool>("recycle");
-        QTest::newRow("repeat on") << true;
-        QTest::newRow("repeat off") << false;
+        QTest::addColumn<bool>("continueMark");
+        QTest::newRow("repeat on") << true << true;
+        QTest::newRow("repeat off") << false << true;
+        QTest::newRow("repeat on, without Continue Mark") << true << false;
     }
     void staticMark()
     {
         QFETCH(bool, recycle);
+        QFETCH(bool, continueMark);
         setFly(recycle);
+        if (!continueMark)
+            grantAllBut({"Continue Mark"});
         enterPage();
         child<QRadioButton>("btnStaticMark")->click();
         QVERIFY(child<QRadioButton>("btnStaticMark")->isChecked());
         child("btnMark")->click();
-        if (!recycle) {
+        if (!recycle || !continueMark) {
             QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
             QVERIFY(atRest());
+            QTest::qWait(300);
+            QCOMPARE(bench->device->markCount(), 1);
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(bench->device->markCount() >= 2, 5000);

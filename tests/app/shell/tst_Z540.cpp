@@ -722,13 +722,20 @@ void tst_Z540::startMarkNeedsMarkAndProgramTrigger()
     bench->controller.setMarkDuration(5);
     emit bench->device->sigMarkState(MarkTrigger);
     if (arms) {
-        QTRY_COMPARE_WITH_TIMEOUT(bench->controller.marksBegun(), 1, 10000);
-        QTRY_VERIFY(bench->device->isIdle());
-        start->click();
+        QTRY_COMPARE_WITH_TIMEOUT(bench->device->markCount(), 1, 10000);
+        // Armed, it does not outlast a login without the rights.
+        writeRights({ "Mark" });
+        logIn("olga", "Operation-1");
+        QVERIFY(!start->isChecked());
         QVERIFY(!bench->device->isAutoTrigger());
+        QTRY_VERIFY(bench->device->isIdle());
+        emit bench->device->sigMarkState(MarkTrigger);
+        QTest::qWait(300);
+        QCOMPARE(bench->device->markCount(), 1);
     } else {
         QTest::qWait(300);
         QCOMPARE(bench->controller.marksBegun(), 0);
+        QCOMPARE(bench->device->markCount(), 0);
     }
 }
 
