@@ -3,8 +3,8 @@
 
 #include "MkAbstractMarkDevice.h"
 #include "MkAccountsFile.h"
-#include "MkControlLock.h"
 #include "MkClock.h"
+#include "MkControlLock.h"
 #include "MkGraphicsDocument.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
