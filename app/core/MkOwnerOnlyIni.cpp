@@ -19,18 +19,17 @@ QString scratchPath(const QTemporaryDir &folder)
 
 bool readIni(QIODevice &device, QSettings::SettingsMap &map)
 {
+    const QByteArray content = device.readAll();
     QTemporaryDir folder;
     QFile scratch(scratchPath(folder));
-    const QByteArray content = device.readAll();
     if (!folder.isValid() || !scratch.open(QIODevice::WriteOnly) || scratch.write(content) != content.size()
         || !scratch.flush()) {
         qCWarning(lcMk) << "cannot read an INI file through" << scratch.fileName() << scratch.errorString();
         return false;
     }
     scratch.close();
+    // The lines Qt's reader cannot parse are left out, as they are by Qt's own format.
     const QSettings ini(scratch.fileName(), QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        return false;
     for (const QString &key : ini.allKeys())
         map.insert(key, ini.value(key));
     return true;

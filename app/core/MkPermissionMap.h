@@ -1,36 +1,23 @@
 #ifndef MKPERMISSIONMAP_H
 #define MKPERMISSIONMAP_H
 
-#include <QList>
-#include <QMap>
-#include <QStringList>
-#include <QVariant>
+#include <QHash>
+#include <QString>
 
-class QWidget;
-
-// The permissions of the current login: every key of the System file with
-// the value ("1" or "0") of the login's account-type column, and their
-// application to the main window's pages, where key "Open File" governs the
-// first widget named "btnOpenFile" of each page.
+// The permissions of the current login as the System file gives them: the
+// column of the login's account type, and that column's grant of every
+// function the file lists.
 class MkPermissionMap
 {
 public:
-    typedef QMap<QStringList, QVariantList> Map;
-
     // The column of the current login's account type: "D" without a valid
     // current login or without a type; a type kept as GBK bytes is decoded.
     static QString currentColumn();
-    // One entry: all keys of the System file, in the order the settings list
-    // them, to the values of the column, one per key that has one.
-    static Map build(const QString &column);
-    static Map build();
-    // Sets each key's first matching widget on every page; does nothing at
-    // all when keys and values differ in number or a page has no widgets.
-    static void apply(const Map &map, const QList<QList<QWidget *>> &pages);
-    // The object names ("btn" + key without blanks) of the keys whose value
-    // is "0", in the map's order; none when apply would change nothing.
-    static QStringList deniedNames(const Map &map);
-    static QString widgetName(const QString &key);
+    // The column's grant of every function the System file lists: true for
+    // "1", false for any other value and for an entry that lacks the
+    // column. False when the file holds no permission table (missing, or
+    // damaged: then kept as "System.bad" and reported, MkSystemFile).
+    static bool read(const QString &column, QHash<QString, bool> *grants);
 
 private:
     MkPermissionMap() = delete;

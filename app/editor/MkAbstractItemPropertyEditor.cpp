@@ -1,6 +1,7 @@
 #include "MkAbstractItemPropertyEditor.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkControlLock.h"
 
 #include <QGraphicsScene>
 #include <QUndoStack>
@@ -20,7 +21,8 @@ MkAbstractGraphicsItem *MkAbstractItemPropertyEditor::item() const
 bool MkAbstractItemPropertyEditor::setItem(MkAbstractGraphicsItem *item)
 {
     currentItem = item;
-    setEnabled(item != nullptr);
+    // An editor the login may not use stays locked.
+    MkControlLock::setEnabled(this, item != nullptr);
     return item != nullptr;
 }
 

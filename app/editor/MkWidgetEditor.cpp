@@ -10,6 +10,7 @@
 #include "MkFileDialogs.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsDocument.h"
+#include "MkGraphicsResizeHandle.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
@@ -17,7 +18,9 @@
 #include "MkItemPropertyEditorManager.h"
 #include "MkLogging.h"
 #include "MkPixmapFactory.h"
+#include "MkPermissionTable.h"
 #include "MkPixmapLoader.h"
+#include "MkRights.h"
 #include "MkSaveQuestion.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
@@ -45,6 +48,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsSceneMouseEvent>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -89,6 +93,7 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
     connect(doc, &MkGraphicsDocument::sigDeleteItems, this, [this] { editorManager->setEditorItem(nullptr); });
 
     connect(doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
+    doc->scene()->installEventFilter(this);
     connect(doc->view(), &MkGraphicsView::sigOnItemDouble, this, &MkWidgetEditor::showItemPen);
     connect(doc->itemMag(), &MkShapeManager::sigAddedShape, this, &MkWidgetEditor::addedShape);
     connect(this, &MkWidgetEditor::sigCreatePixmap, doc,
@@ -123,6 +128,7 @@ MkWidgetEditor::~MkWidgetEditor()
     delete pictureLoader;
     delete documentLoader;
     disconnect(ui->doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
+    ui->doc->scene()->removeEventFilter(this);
     delete shapeButtons;
     delete ui;
     delete picker;
@@ -180,6 +186,18 @@ void MkWidgetEditor::setButtonStyle()
 
 bool MkWidgetEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // Without "Transform" the selection is neither dragged, resized nor
+    // aligned on the canvas.
+    if (watched == ui->doc->scene() && !MkRights::allows(QLatin1String(MkPermissionTable::Transform))) {
+        if (event->type() == QEvent::GraphicsSceneContextMenu)
+            return true;
+        if (event->type() == QEvent::GraphicsSceneMousePress) {
+            const auto *press = static_cast<QGraphicsSceneMouseEvent *>(event);
+            const QGraphicsItem *item = ui->doc->scene()->itemAt(press->scenePos(), ui->doc->view()->transform());
+            if (item && (item->type() == MkGraphicsResizeItem::Type || item->type() == MkGraphicsResizeHandle::Type))
+                return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 #include "ui_MkWidgetItemTextEditor.h"
 
 #include "MkAbstractGraphicsTextItem.h"
+#include "MkControlLock.h"
 #include "MkVariantText.h"
 #include "MkWidgetVariantText.h"
 
@@ -44,7 +45,7 @@ MkAbstractGraphicsTextItem *MkWidgetItemTextEditor::textItem() const
 
 void MkWidgetItemTextEditor::showVariant(bool variant)
 {
-    ui->btnSet->setEnabled(variant);
+    MkControlLock::setEnabled(ui->btnSet, variant);
     ui->lineEdit->setEnabled(!variant);
 }
 

@@ -3,6 +3,7 @@
 
 #include "MkLogging.h"
 #include "MkParamRangeManager.h"
+#include "MkRights.h"
 #include "MkSettingsManager.h"
 
 MK_LOGGING_CATEGORY(MkPenParamWidget)
@@ -73,8 +74,20 @@ MkPenParam *MkPenParamWidget::currentPen() const
     return &found->second;
 }
 
+bool MkPenParamWidget::mayWrite(const QWidget *field) const
+{
+    // A field the login may not change writes nothing, so nothing is saved
+    // or sent to the controller.
+    if (MkRights::allowsControl(field))
+        return true;
+    qCWarning(lcMk) << "pen" << pen << ":" << field->objectName() << "refused: the login may not change it";
+    return false;
+}
+
 void MkPenParamWidget::write(void (MkPenParam::*setter)(int), const QSpinBox *box)
 {
+    if (!mayWrite(box))
+        return;
     if (MkPenParam *live = currentPen())
         (live->*setter)(box->value());
 }
@@ -126,6 +139,8 @@ void MkPenParamWidget::on_dspMinJumpDelay_editingFinished()
 
 void MkPenParamWidget::on_cbCornerDelay_clicked(bool checked)
 {
+    if (!mayWrite(ui->cbCornerDelay))
+        return;
     if (MkPenParam *live = currentPen())
         live->setChangeCornerDelay(checked);
 }

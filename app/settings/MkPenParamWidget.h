@@ -50,6 +50,8 @@ protected:
 private:
     // The live pen being edited; null, with a warning, when the map lacks it.
     MkPenParam *currentPen() const;
+    // False, logged, for a field the login may not change (MkRights).
+    bool mayWrite(const QWidget *field) const;
     void write(void (MkPenParam::*setter)(int), const QSpinBox *box);
 
     Ui::MkPenParamWidget *ui;

@@ -1,87 +1,140 @@
 #include "MkPermissionTable.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace {
+struct ControlEntry
+{
+    const char *page;
+    const char *name;
+};
+
+struct Function
+{
+    const char *id;
+    QVector<ControlEntry> controls;
+};
+
 struct Group
 {
     const char *name;
-    QVector<const char *> ids;
+    QVector<Function> functions;
 };
+
+// The pages, by class.
+const char Window[] = "Z540";
+const char MarkPage[] = "MkWidgetMark";
+const char Editor[] = "MkWidgetEditor";
+const char ItemWindow[] = "MkWidgetItemPropertyEditor";
+const char TextBlock[] = "MkWidgetItemTextEditor";
+const char TextPage[] = "MkWidgetItemTextEditor2";
+const char CodePage[] = "MkWidgetItem2DCodeEditor";
+const char PenForm[] = "MkPenParamWidget";
+const char Settings[] = "MkWidgetSetting";
+const char MarkSettings[] = "MkWidgetMarkSet";
+const char LineSettings[] = "MkWidgetAssemblyLineSet";
+const char IoSettings[] = "MkWidgetIOSet";
+const char LaserSettings[] = "MkWidgetLaserSet";
+const char SystemSettings[] = "MkWidgetAboutSet";
 
 const QVector<Group> &groups()
 {
     static const QVector<Group> table = {
         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "File"),
-         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "New File"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Open File"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Save File"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "As Save File"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "File Manager"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Import Font")}},
+         {{QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "New File"), {{Editor, "btnNewFile"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Open File"), {{Editor, "btnOpenFile"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Save File"), {{Editor, "btnSaveFile"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "As Save File"), {{Editor, "btnAsSaveFile"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "File Manager"), {{Editor, "btnFileManager"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Import Font"), {{SystemSettings, "btnImportFont"}}}}},
         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Edit Shape"),
-         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Text"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "QR Code"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Bar Code"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Geometric"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Image"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Fill"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Delete"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Undo"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Redo"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Matrix"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mirror"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Copy"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Transform")}},
+         {{QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Text"), {{Editor, "btnText"}, {CodePage, "btnAddText"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "QR Code"), {{Editor, "btnQRCode"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Bar Code"), {{Editor, "btnBarCode"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Geometric"), {{Editor, "btnGeometric"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Image"), {{Editor, "btnImage"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Fill"), {{Editor, "btnFill"}, {ItemWindow, "fillWidget"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Delete"), {{Editor, "btnDelete"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Undo"), {{Editor, "btnUndo"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Redo"), {{Editor, "btnRedo"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Matrix"), {{Editor, "btnMatrix"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mirror"), {{Editor, "btnMirror"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Copy"), {{Editor, "btnCopy"}}},
+          // And the canvas: the selection frame is not dragged (Transform).
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Transform"),
+           {{Editor, "ctrlWidget"}, {Editor, "spinBoxMove"}, {Editor, "spinBoxAngle"}, {ItemWindow, "rectWidget"}}}}},
         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Shape Property"),
-         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Pens"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Fixed Mode"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Smooth Factor"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Rounding")}},
+         {{QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Pens"), {{Editor, "cbbPens"}, {Editor, "cbbPens2"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Fixed Mode"), {{TextBlock, "rbText"}, {TextBlock, "rbVText"}, {TextBlock, "btnSet"}}},
+          // No smoothing in this system.
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Smooth Factor"), {}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Rounding"), {{Editor, "btnRounding"}, {TextPage, "groupBox_2"}}}}},
         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Parame"),
-         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Speed"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Power"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Frequency"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Pulse Width")}},
+         {{QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Speed"), {{PenForm, "dspRunSpeed"}, {PenForm, "dspJumpSpeed"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Power"), {{PenForm, "dspLaserPower"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Frequency"), {{PenForm, "dspLaserFrequency"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Pulse Width"), {{IoSettings, "PluseWidEdit"}, {LaserSettings, "PluseWidEdit"}}}}},
         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Assembly Line"),
-         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Direction"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Trigger Delay"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Trigger Space"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Start Position"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Encode Parame")}},
+         {{QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Direction"),
+           {{LineSettings, "DirectionBox"}, {MarkSettings, "LeftToRightRatio"}, {MarkSettings, "RightToLeftRatio"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Trigger Delay"),
+           {{MarkPage, "btnTriggerDelay"},
+            {MarkPage, "lineEdit"},
+            {MarkSettings, "TrigDaleyEdit"},
+            {MarkSettings, "TrigDelayTimeEdit"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Trigger Space"),
+           {{LineSettings, "MinTrigSpaceBox"}, {MarkSettings, "MTSEdit"}, {MarkSettings, "MTSTimeEdit"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Start Position"), {{MarkSettings, "StartPosiEdit"}, {MarkSettings, "StartPosiTimeEdit"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Encode Parame"), {{LineSettings, "tab_2"}, {MarkSettings, "PluseDisEdit"}}}}},
         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Advanced Parame"),
-         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Point Time"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Open Light Delay"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Close Light Delay"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Effective Delay"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "First Skip Delay"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Skip Delay"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Turning Delay"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Auto Turning Delay"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Default Pen Parame"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Other Mark Mode"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Trigger Mode"),
+         // No point item in this system, hence no point time.
+         {{QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Point Time"), {}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Open Light Delay"), {{PenForm, "dspOpenDelay"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Close Light Delay"), {{PenForm, "dspShutDelay"}}},
+          // The pen form does not show these two pen parameters.
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Effective Delay"), {}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "First Skip Delay"), {}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Skip Delay"), {{PenForm, "dspMaxJumpDelay"}, {PenForm, "dspMinJumpDelay"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Turning Delay"), {{PenForm, "dspCornerDelay"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Auto Turning Delay"), {{PenForm, "cbCornerDelay"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Default Pen Parame"), {{Editor, "penParamWidget"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Other Mark Mode"), {{MarkPage, "btnFocusing"}, {MarkPage, "spinBoxAssistFocus"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Trigger Mode"), {{IoSettings, "IOSettingBox_2"}, {LineSettings, "TrigMechBox"}}},
           // Not the group's "Assembly Line": the id is spelled so.
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Assermbly Line"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Laser"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Lens"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "IO")}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Assermbly Line"), {{Settings, "btnAssemblyLine"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Laser"), {{Settings, "btnLaser"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Lens"), {{Settings, "btnLens"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "IO"), {{Settings, "btnIO"}}}}},
         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Marker"),
-         {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Continue Mark"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Static Mark"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Fly Mark"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Program Trigger"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Count"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Reset"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Online Edit"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark"),
-          QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Preview")}},
+         // And repeat marking (ContinueMark).
+         {{QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Continue Mark"), {{Settings, "btnMark"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Static Mark"), {{MarkPage, "btnStaticMark"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Fly Mark"), {{MarkSettings, "fly_mark"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Program Trigger"), {{MarkPage, "btnHandler"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark Count"),
+           {{MarkPage, "labelMarkTotal"}, {MarkPage, "labelMarkTime"}, {MarkPage, "labelLeakyCount"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Reset"), {{MarkPage, "btnReset"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Online Edit"), {{Window, "btnEditor"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark"), {{MarkPage, "btnMark"}, {MarkPage, "btnHandler"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Preview"), {{MarkPage, "btnPreview"}}}}},
     };
     return table;
+}
+
+bool onPage(const QWidget *widget, const char *page)
+{
+    for (const QObject *object = widget; object; object = object->parent()) {
+        if (object->inherits(page))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
 const char *const MkPermissionTable::Context = "MkWidgetPermissionSet";
+const char *const MkPermissionTable::Transform = "Transform";
+const char *const MkPermissionTable::ContinueMark = "Continue Mark";
 
 int MkPermissionTable::groupCount()
 {
@@ -101,8 +154,8 @@ QVector<QStringList> MkPermissionTable::functionIds()
     QVector<QStringList> table;
     for (const Group &group : groups()) {
         QStringList ids;
-        for (const char *id : group.ids)
-            ids.append(QString::fromLatin1(id));
+        for (const Function &function : group.functions)
+            ids.append(QString::fromLatin1(function.id));
         table.append(ids);
     }
     return table;
@@ -119,4 +172,49 @@ QStringList MkPermissionTable::allFunctionIds()
 QString MkPermissionTable::displayName(const QString &source)
 {
     return QCoreApplication::translate(Context, source.toLatin1().constData());
+}
+
+QVector<MkPermissionTable::Control> MkPermissionTable::controlsOf(const QString &id)
+{
+    QVector<Control> controls;
+    for (const Group &group : groups()) {
+        for (const Function &function : group.functions) {
+            if (id != QLatin1String(function.id))
+                continue;
+            for (const ControlEntry &control : function.controls)
+                controls.append({QString::fromLatin1(control.page), QString::fromLatin1(control.name)});
+        }
+    }
+    return controls;
+}
+
+QStringList MkPermissionTable::functionsGoverning(const QWidget *widget)
+{
+    QStringList ids;
+    if (!widget || widget->objectName().isEmpty())
+        return ids;
+    const QString name = widget->objectName();
+    for (const Group &group : groups()) {
+        for (const Function &function : group.functions) {
+            for (const ControlEntry &control : function.controls) {
+                if (name == QLatin1String(control.name) && onPage(widget, control.page)) {
+                    ids.append(QString::fromLatin1(function.id));
+                    break;
+                }
+            }
+        }
+    }
+    return ids;
+}
+
+QSet<QString> MkPermissionTable::governedNames()
+{
+    QSet<QString> names;
+    for (const Group &group : groups()) {
+        for (const Function &function : group.functions) {
+            for (const ControlEntry &control : function.controls)
+                names.insert(QString::fromLatin1(control.name));
+        }
+    }
+    return names;
 }

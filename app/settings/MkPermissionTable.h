@@ -1,19 +1,39 @@
 #ifndef MKPERMISSIONTABLE_H
 #define MKPERMISSIONTABLE_H
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-// The 55 functions of the main window that the permission document
-// enables per account type, in 7 groups. A function's id is its key in the
-// document and part of its button's object name ("btn" + the id without
-// blanks), so ids are never translated; the users page shows group names
+class QWidget;
+
+// The 56 functions of the permission document, in 7 groups, and the one map
+// from each function to the controls it governs. A function's id is its key
+// in the document and is never translated; the users page shows group names
 // and ids through the translation context "MkWidgetPermissionSet".
+//
+// A control is named by the class of the page that holds it and its object
+// name there. A control governed by two functions needs both (Start Mark:
+// "Mark" and "Program Trigger"); a control inside a governed one (a pen field
+// in the pen form) needs the functions of both. Two functions also govern an
+// action that no control shows, checked where it happens (Transform,
+// ContinueMark). The README's accounts section lists the map.
 class MkPermissionTable
 {
 public:
+    struct Control
+    {
+        QString page;
+        QString name;
+    };
+
     static const char *const Context;
+    // Dragging the selection frame on the canvas (and the move and rotate
+    // controls of the map).
+    static const char *const Transform;
+    // Repeat marking (and the settings' Mark page).
+    static const char *const ContinueMark;
 
     static int groupCount();
     // English group names, the translation sources.
@@ -25,6 +45,14 @@ public:
 
     // A group name or id as the current translation shows it.
     static QString displayName(const QString &source);
+
+    // The controls a function governs; none for the functions this system
+    // has no control of.
+    static QVector<Control> controlsOf(const QString &id);
+    // The functions that govern this very widget (not its parents).
+    static QStringList functionsGoverning(const QWidget *widget);
+    // The object names of every governed control, for a quick first look.
+    static QSet<QString> governedNames();
 
 private:
     MkPermissionTable() = delete;

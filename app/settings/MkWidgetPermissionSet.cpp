@@ -5,10 +5,10 @@
 #include "MkAccountType.h"
 #include "MkAccountsFile.h"
 #include "MkLogging.h"
-#include "MkOwnerOnlyIni.h"
 #include "MkPasswordDigest.h"
 #include "MkPermissionTable.h"
 #include "MkSafeFile.h"
+#include "MkSettingsChange.h"
 #include "MkSettingsManager.h"
 #include "MkSystemFile.h"
 #include "MkTextEncoding.h"
@@ -136,7 +136,8 @@ void MkWidgetPermissionSet::buildPermissionTree()
 
 void MkWidgetPermissionSet::openSettingsFiles()
 {
-    accountSettings = new QSettings(MkAccountsFile::filePath(), MkOwnerOnlyIni::format());
+    // Read only: every change goes through MkAccountsFile::change.
+    accountSettings = new QSettings(MkAccountsFile::filePath(), QSettings::IniFormat);
     MkSystemFile::setAsideIfDamaged();
     if (!QFile::exists(MkSystemFile::path()))
         writeDefaultPermissionDocument();
@@ -193,10 +194,13 @@ void MkWidgetPermissionSet::togglePermission(const QModelIndex &index)
         entry.insert(column, column == chosen ? QVariant(enable ? QStringLiteral("1") : QStringLiteral("0"))
                                               : old.value(column));
     }
-    systemSettings->setValue(id, entry);
-    systemSettings->sync();
-    if (systemSettings->status() != QSettings::NoError)
-        qCWarning(lcMk) << "cannot write" << systemSettings->fileName();
+    const bool stored = MkSettingsChange::apply(MkSystemFile::path(), MkSystemFile::format(),
+                                                [&](QSettings &system) { system.setValue(id, entry); });
+    if (!stored) {
+        refuseUnstored(tr("Permission Setting"), QStringLiteral("System"));
+        showTypePermissions();
+        return;
+    }
     setEnabledLook(item, enable);
 }
 
@@ -286,11 +290,13 @@ void MkWidgetPermissionSet::showStoredType()
     ui->PermissionCom->setCurrentIndex(type);
 }
 
-void MkWidgetPermissionSet::syncAccounts()
+void MkWidgetPermissionSet::refuseUnstored(const QString &title, const QString &file)
 {
-    accountSettings->sync();
-    if (accountSettings->status() != QSettings::NoError)
-        qCWarning(lcMk) << "cannot write" << accountSettings->fileName();
+    QMessageBox::warning(nullptr, title,
+                         tr("The change was not stored: %1 could not be written (the disk may be full). The page "
+                            "shows what the file holds.")
+                                 .arg(file),
+                         QMessageBox::Ok);
 }
 
 void MkWidgetPermissionSet::on_User(const QString &name)
@@ -330,11 +336,13 @@ void MkWidgetPermissionSet::on_PermissionCom(const QString &text)
         showStoredType();
         return;
     }
-    {
-        GroupScope group(*accountSettings, name);
-        accountSettings->setValue(accountTypeKey, MkAccountType::english(type));
+    const bool stored = MkAccountsFile::change([&](QSettings &accounts) {
+        accounts.setValue(name + QLatin1Char('/') + accountTypeKey, MkAccountType::english(type));
+    });
+    if (!stored) {
+        refuseUnstored(title, QStringLiteral("Permission.ini"));
+        showStoredType();
     }
-    syncAccounts();
 }
 
 void MkWidgetPermissionSet::on_AddUser()
@@ -364,17 +372,18 @@ void MkWidgetPermissionSet::on_AddUser()
     if (!acceptsPassword(title, password))
         return;
 
-    {
-        GroupScope group(*accountSettings, accountGroup);
-        accountSettings->setValue(name, name);
+    const QString type = ui->PermissionCom->currentText();
+    const bool stored = MkAccountsFile::change([&](QSettings &accounts) {
+        accounts.setValue(accountGroup + QLatin1Char('/') + name, name);
+        GroupScope group(accounts, name);
+        accounts.setValue(accountNameKey, name);
+        accounts.setValue(passwordKey, MkPasswordDigest::digest(password));
+        accounts.setValue(accountTypeKey, type);
+    });
+    if (!stored) {
+        refuseUnstored(title, QStringLiteral("Permission.ini"));
+        return;
     }
-    {
-        GroupScope group(*accountSettings, name);
-        accountSettings->setValue(accountNameKey, name);
-        accountSettings->setValue(passwordKey, MkPasswordDigest::digest(password));
-        accountSettings->setValue(accountTypeKey, ui->PermissionCom->currentText());
-    }
-    syncAccounts();
     ui->UserWidget->addItem(name);
     ui->PassWordEdit->clear();
 }
@@ -397,25 +406,27 @@ void MkWidgetPermissionSet::on_RemoveUser()
         return;
     }
 
-    delete ui->UserWidget->takeItem(ui->UserWidget->row(item));
-    {
-        GroupScope group(*accountSettings, accountGroup);
-        accountSettings->remove(name);
-    }
     // A name that is no valid account name owns no group and no file: its
     // group would lie elsewhere in the file, its file elsewhere on disk.
-    if (MkAccountName::isValid(name)) {
-        bool hadKeys = false;
-        {
-            GroupScope group(*accountSettings, name);
-            hadKeys = !accountSettings->childKeys().isEmpty();
-            accountSettings->remove(QString());
-        }
-        const QString settingsFile = MkSettingsManager::settingsFilePath(name);
-        if (hadKeys && !settingsFile.isEmpty() && QFile::exists(settingsFile) && !QFile::remove(settingsFile))
-            qCWarning(lcMk) << "cannot remove" << settingsFile;
+    const bool ownsGroup = MkAccountName::isValid(name);
+    bool hadKeys = false;
+    if (ownsGroup) {
+        GroupScope group(*accountSettings, name);
+        hadKeys = !accountSettings->childKeys().isEmpty();
     }
-    syncAccounts();
+    const bool stored = MkAccountsFile::change([&](QSettings &accounts) {
+        accounts.remove(accountGroup + QLatin1Char('/') + name);
+        if (ownsGroup)
+            accounts.remove(name);
+    });
+    if (!stored) {
+        refuseUnstored(title, QStringLiteral("Permission.ini"));
+        return;
+    }
+    delete ui->UserWidget->takeItem(ui->UserWidget->row(item));
+    const QString settingsFile = ownsGroup ? MkSettingsManager::settingsFilePath(name) : QString();
+    if (hadKeys && !settingsFile.isEmpty() && QFile::exists(settingsFile) && !QFile::remove(settingsFile))
+        qCWarning(lcMk) << "cannot remove" << settingsFile;
 }
 
 void MkWidgetPermissionSet::on_Confirm()
@@ -431,13 +442,13 @@ void MkWidgetPermissionSet::on_Confirm()
         inform(tr("PassWord Modify"), tr("The user does not exist please reenter"));
         return;
     }
-    QByteArray stored;
+    QByteArray digest;
     {
         GroupScope group(*accountSettings, name);
-        stored = accountSettings->value(passwordKey).toByteArray();
+        digest = accountSettings->value(passwordKey).toByteArray();
     }
     const QString oldPassword = ui->PassWordEdit->text();
-    if (oldPassword.isEmpty() || !MkPasswordDigest::matches(stored, oldPassword)) {
+    if (oldPassword.isEmpty() || !MkPasswordDigest::matches(digest, oldPassword)) {
         inform(tr("Password Modify"), tr("Please re-enter the old password"));
         return;
     }
@@ -449,11 +460,13 @@ void MkWidgetPermissionSet::on_Confirm()
     if (!acceptsPassword(tr("Password Modify"), newPassword))
         return;
 
-    {
-        GroupScope group(*accountSettings, name);
-        accountSettings->setValue(passwordKey, MkPasswordDigest::digest(newPassword));
+    const bool stored = MkAccountsFile::change([&](QSettings &accounts) {
+        accounts.setValue(name + QLatin1Char('/') + passwordKey, MkPasswordDigest::digest(newPassword));
+    });
+    if (!stored) {
+        refuseUnstored(tr("Password Modify"), QStringLiteral("Permission.ini"));
+        return;
     }
-    syncAccounts();
     inform(tr("Modify Password"), tr("Modify success"));
 }
 

@@ -68,7 +68,9 @@ private:
     bool isLastAdministrator(const QString &name) const;
     // Shows the stored type of the selected account again, writing nothing.
     void showStoredType();
-    void syncAccounts();
+    // A change the file did not take: the operator is told; the caller
+    // shows what the file holds.
+    static void refuseUnstored(const QString &title, const QString &file);
 
     Ui::MkWidgetPermissionSet *ui;
     QStandardItemModel *permissionModel;

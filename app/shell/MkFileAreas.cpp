@@ -67,3 +67,16 @@ bool MkFileAreas::isFontFile(const QString &path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("ttf") || suffix == QLatin1String("ttc") || suffix == QLatin1String("shx");
 }
+
+bool MkFileAreas::isProtected(const QString &path)
+{
+    const QFileInfo file(resolved(path));
+    if (file.path() != resolved(MkProgramFolder::path()))
+        return false;
+    QString name = file.fileName();
+    if (name.endsWith(QLatin1String(".bad")))
+        name.chop(4);
+    static const QStringList files{QStringLiteral("Permission.ini"), QStringLiteral("System"),
+                                   QStringLiteral("Factory.ini")};
+    return files.contains(name) || name.endsWith(QLatin1String("_Setting"));
+}

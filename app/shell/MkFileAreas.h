@@ -8,8 +8,9 @@
 // removable drives (below the drives folder, the panel's own partitions
 // excepted); never in the program folder itself nor in a folder above it.
 // Everywhere else it only reads. The font importer writes in the font
-// folder only, and only font files. Paths are compared as the system
-// resolves them, so a link does not lead around the rules.
+// folder only, and only font files. The program's own account, rights and
+// settings files are never copied or moved. Paths are compared as the
+// system resolves them, so a link does not lead around the rules.
 class MkFileAreas
 {
 public:
@@ -24,6 +25,11 @@ public:
     bool mayPaste(const QString &source) const;
 
     static bool isFontFile(const QString &path);
+    // The accounts file, the rights file and the settings files of the
+    // program folder (and the damaged copies kept beside them): they hold
+    // password digests and codes, so the file manager never shows them for
+    // copying, copies or moves them.
+    static bool isProtected(const QString &path);
 
 private:
     Mode areaMode;

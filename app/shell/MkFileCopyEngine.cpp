@@ -108,6 +108,11 @@ int MkFileCopyEngine::pasteItems(const QString &destinationFolder, const QString
         const QString source = sourceFolder + QLatin1Char('/') + name;
         const QString destination = destinationFolder + QLatin1Char('/') + name;
         const QFileInfo info(source);
+        if (MkFileAreas::isProtected(source)) {
+            // Not shown by the file manager either: left out without a word.
+            qCInfo(lcMk) << "not copied or moved:" << source;
+            continue;
+        }
         if (!allowed(destination, source, operation))
             ++failed;
         else if (info.isDir())

@@ -303,8 +303,9 @@ void MkStartup::installFileDialogs()
 
 void MkStartup::prepareFirstRunLogin()
 {
-    // The first run starts as the factory administrator, as if logged in.
-    MkAccountsFile::writeFirstAccount(true);
+    // The first run (no accounts file) starts as the factory administrator,
+    // as if logged in; a damaged file starts at the login dialog.
+    MkAccountsFile::prepareStart();
 }
 
 void MkStartup::watchTermination()

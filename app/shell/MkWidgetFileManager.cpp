@@ -72,6 +72,8 @@ MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
     ui->filesList->setSelectionModel(selection);
     ui->filesList->setRootIndex(model->index(markFolder));
     ui->editPosition->setText(shownFolder());
+    connect(model, &QFileSystemModel::rowsInserted, this, &MkWidgetFileManager::hideProtectedEntries);
+    connect(model, &QFileSystemModel::directoryLoaded, this, &MkWidgetFileManager::hideProtectedEntries);
     for (const QFileInfo &drive : QDir::drives())
         ui->driveList->addItem(drive.absoluteFilePath());
 
@@ -174,6 +176,7 @@ void MkWidgetFileManager::setRootPath(const QString &path)
     const QModelIndex root = model->index(path);
     selection->clear();
     ui->filesList->setRootIndex(root);
+    hideProtectedEntries();
     ui->editPosition->setText(model->filePath(root));
 
     MkLinuxService service;
@@ -322,6 +325,7 @@ bool MkWidgetFileManager::showFolder(const QString &path, bool updatePosition)
         model->fetchMore(index);
     selection->clear();
     ui->filesList->setRootIndex(index);
+    hideProtectedEntries();
     if (updatePosition)
         ui->editPosition->setText(model->filePath(index));
     return true;
@@ -513,11 +517,25 @@ void MkWidgetFileManager::on_btnRenameCancel_clicked()
     ui->stackedTop->hide();
 }
 
+void MkWidgetFileManager::hideProtectedEntries()
+{
+    const QModelIndex root = ui->filesList->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row)
+        ui->filesList->setRowHidden(row, MkFileAreas::isProtected(model->filePath(model->index(row, 0, root))));
+}
+
 void MkWidgetFileManager::recordSource(int pendingOperation)
 {
     const QModelIndex current = ui->filesList->currentIndex();
     if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
         return;
+    if (MkFileAreas::isProtected(model->filePath(current))) {
+        QMessageBox box(QMessageBox::Warning, pendingOperation == CutPending ? tr("Cut") : tr("Copy"),
+                        tr("This file holds the program's accounts, rights or settings: it is not copied or moved."),
+                        QMessageBox::Ok);
+        box.exec();
+        return;
+    }
     sourceName = model->fileName(current);
     sourceFolder = shownFolder();
     operationValue = pendingOperation;

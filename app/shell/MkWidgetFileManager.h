@@ -107,6 +107,8 @@ private:
     void fileClicked(const QModelIndex &index);
     void fileDoubleClicked(const QModelIndex &index);
     void recordSource(int pendingOperation);
+    // The program's account, rights and settings files are not listed.
+    void hideProtectedEntries();
     void setPanelsEnabled(bool enabled);
     // Shows the folder when the access code allows it; false when refused.
     bool showFolder(const QString &path, bool updatePosition = true);

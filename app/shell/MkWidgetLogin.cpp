@@ -5,7 +5,6 @@
 #include "MkAccountsFile.h"
 #include "MkFactoryDefaults.h"
 #include "MkLogging.h"
-#include "MkOwnerOnlyIni.h"
 #include "MkPasswordDigest.h"
 
 #include <QListView>
@@ -18,20 +17,12 @@ namespace {
 bool s_loggedIn = false;
 
 const QLatin1String accountGroup("AccountGroup");
-const QLatin1String loginGroup("Login");
-
-void syncAccounts(QSettings &settings)
-{
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qCWarning(lcMk) << "cannot write" << settings.fileName();
-}
 } // namespace
 
 MkWidgetLogin::MkWidgetLogin(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::MkWidgetLogin)
-    , accounts(new QSettings(accountsFilePath(), MkOwnerOnlyIni::format(), this))
+    , accounts(new QSettings(accountsFilePath(), QSettings::IniFormat, this))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -74,9 +65,9 @@ void MkWidgetLogin::setLoggedIn(bool loggedIn)
 
 void MkWidgetLogin::writeFirstAccount()
 {
-    MkAccountsFile::writeFirstAccount(false);
-    accounts->sync();
-    ui->UserComBox->addItem(MkFactoryDefaults::firstAccountName());
+    // Only a missing file is a first run: a damaged one keeps what it holds.
+    if (MkAccountsFile::writeFirstAccount(false))
+        ui->UserComBox->addItem(MkFactoryDefaults::firstAccountName());
 }
 
 bool MkWidgetLogin::login(const QString &account, const QString &password)
@@ -89,12 +80,7 @@ bool MkWidgetLogin::login(const QString &account, const QString &password)
     if (!MkPasswordDigest::matches(stored, password))
         return false;
 
-    accounts->beginGroup(loginGroup);
-    accounts->remove(QString());
-    accounts->setValue(QStringLiteral("CurrentLogin"), account);
-    accounts->endGroup();
-    syncAccounts(*accounts);
-
+    MkAccountsFile::recordLogin(account);
     setLoggedIn(true);
     emit LockStatus(true);
     emit username(account);

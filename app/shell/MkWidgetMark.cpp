@@ -2,12 +2,15 @@
 #include "ui_MkWidgetMark.h"
 
 #include "MkAbstractGraphicsTextItem.h"
+#include "MkControlLock.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsView.h"
 #include "MkIntValidator.h"
 #include "MkLogging.h"
 #include "MkMarkDeviceMap.h"
+#include "MkPermissionTable.h"
+#include "MkRights.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
 #include "MkVariantText.h"
@@ -118,13 +121,10 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
 {
     if (device)
         device->setItemList(list);
-    if (list.isEmpty()) {
-        ui->btnMark->setEnabled(false);
-        ui->btnPreview->setEnabled(false);
+    MkControlLock::setEnabled(ui->btnMark, !list.isEmpty());
+    MkControlLock::setEnabled(ui->btnPreview, !list.isEmpty());
+    if (list.isEmpty())
         return;
-    }
-    ui->btnMark->setEnabled(true);
-    ui->btnPreview->setEnabled(true);
     // Added bottom first, so the page stacks them as their scene did.
     const QList<MkAbstractGraphicsItem *> ordered = inStackingOrder(list);
     for (MkAbstractGraphicsItem *item : ordered) {
@@ -256,6 +256,11 @@ void MkWidgetMark::on_btnMark_clicked(bool checked)
         toRest();
         return;
     }
+    if (!MkRights::allowsControl(ui->btnMark)) {
+        qCWarning(lcMk) << "Mark refused: the login may not mark";
+        toRest();
+        return;
+    }
     if (markGate && !markGate()) {
         toRest();
         return;
@@ -268,7 +273,8 @@ void MkWidgetMark::on_btnMark_clicked(bool checked)
         markFinished();
         return;
     }
-    if (ui->btnStaticMark->isChecked())
+    // Repeat marking is the login's only with "Continue Mark".
+    if (ui->btnStaticMark->isChecked() && MkRights::allows(MkPermissionTable::ContinueMark))
         device->startAutoMark(true);
     else
         device->triggerMark();
@@ -305,6 +311,11 @@ void MkWidgetMark::on_btnHandler_clicked(bool checked)
             device->setAutoTrigger(false);
         return;
     }
+    if (!MkRights::allowsControl(ui->btnHandler)) {
+        qCWarning(lcMk) << "Start Mark refused: the login may not mark by trigger";
+        ui->btnHandler->setChecked(false);
+        return;
+    }
     // Nothing to mark: the button stays checked, and the page busy, until
     // it is pressed again.
     if (!device || !device->shapeManager() || device->shapeManager()->getShapeList().isEmpty())
@@ -319,8 +330,8 @@ void MkWidgetMark::on_btnHandler_clicked(bool checked)
     device->setAutoTrigger(true);
     triggerMode = true;
     ui->btnHandler->setText(tr("Stop Mark"));
-    ui->lineEdit->setEnabled(false);
-    ui->btnTriggerDelay->setEnabled(false);
+    MkControlLock::setEnabled(ui->lineEdit, false);
+    MkControlLock::setEnabled(ui->btnTriggerDelay, false);
 }
 
 void MkWidgetMark::on_btnTriggerDelay_clicked(bool enabled)
@@ -335,32 +346,18 @@ void MkWidgetMark::on_lineEdit_editingFinished()
         device->setTriggerDelay(ui->btnTriggerDelay->isChecked(), delayValue());
 }
 
-void MkWidgetMark::setDeniedControls(const QStringList &objectNames)
+void MkWidgetMark::stopDeniedControls()
 {
-    deniedControls.clear();
-    for (const QString &name : objectNames) {
-        QAbstractButton *button = findChild<QAbstractButton *>(name);
-        if (!button)
+    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (!MkControlLock::isLocked(button) || !button->isCheckable() || !button->isChecked())
             continue;
-        deniedControls.append(button);
-        button->installEventFilter(this);
-        if (button->isCheckable() && button->isChecked()) {
-            button->setChecked(false);
-            emit button->clicked(false);
-        }
-        button->setEnabled(false);
+        // The preview of an allowed Start Mark is part of it.
+        if (button == ui->btnPreview && triggerMode && !MkControlLock::isLocked(ui->btnHandler))
+            continue;
+        button->setChecked(false);
+        emit button->clicked(false);
     }
-}
-
-bool MkWidgetMark::eventFilter(QObject *watched, QEvent *event)
-{
-    // Whatever enables a denied control again, it stays disabled.
-    if (event->type() == QEvent::EnabledChange) {
-        auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (button && button->isEnabled() && deniedControls.contains(button))
-            button->setEnabled(false);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MkWidgetMark::changeEvent(QEvent *event)
@@ -383,7 +380,7 @@ void MkWidgetMark::markFinished()
         toRest();
     if (ui->btnPreview->isChecked()) {
         ui->btnMark->setChecked(false);
-        ui->btnMark->setEnabled(true);
+        MkControlLock::setEnabled(ui->btnMark, true);
         ui->btnMark->setText(tr("Mark"));
     }
 }
@@ -392,7 +389,7 @@ void MkWidgetMark::toRest()
 {
     ui->btnMark->setChecked(false);
     ui->btnMark->setText(tr("Mark"));
-    ui->btnMark->setEnabled(true);
+    MkControlLock::setEnabled(ui->btnMark, true);
     setControlsEnabled(true);
 }
 
@@ -401,16 +398,15 @@ void MkWidgetMark::leaveTriggerMode()
     triggerMode = false;
     markFinished();
     ui->btnHandler->setText(tr("Start Mark"));
-    ui->lineEdit->setEnabled(true);
-    ui->btnTriggerDelay->setEnabled(true);
+    MkControlLock::setEnabled(ui->lineEdit, true);
+    MkControlLock::setEnabled(ui->btnTriggerDelay, true);
 }
 
 void MkWidgetMark::setControlsEnabled(bool enabled)
 {
-    ui->btnStaticMark->setEnabled(enabled);
-    ui->btnHandler->setEnabled(enabled);
-    ui->btnPreview->setEnabled(enabled);
-    ui->btnFocusing->setEnabled(enabled);
+    const QList<QWidget *> controls{ui->btnStaticMark, ui->btnHandler, ui->btnPreview, ui->btnFocusing};
+    for (QWidget *control : controls)
+        MkControlLock::setEnabled(control, enabled);
 }
 
 void MkWidgetMark::markDuration(int ms)

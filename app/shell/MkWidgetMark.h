@@ -60,9 +60,10 @@ public:
     // The reason shown under the document; empty clears it.
     void showStatus(const QString &text);
 
-    // The buttons (by object name) the logged-in account may not use: they
-    // stop if running and stay disabled whatever the page enables later.
-    void setDeniedControls(const QStringList &objectNames);
+    // After the login's rights reached the page (MkRights::apply): a control
+    // the login may not use stops if it runs. Mark and Start Mark refuse to
+    // start without the rights of their controls, also when called directly.
+    void stopDeniedControls();
 
     MkGraphicsDocument *document() const;
     MkWidgetSimulationMarking *simulationView() const;
@@ -81,7 +82,6 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Back to rest after a counted mark, unless repeat marking goes on.
@@ -106,7 +106,6 @@ private:
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
     std::function<bool()> markGate;
-    QList<QPointer<QAbstractButton>> deniedControls;
 };
 
 #endif // MKWIDGETMARK_H

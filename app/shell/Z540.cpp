@@ -3,15 +3,15 @@
 
 #include "MkAbstractMarkDevice.h"
 #include "MkAccountsFile.h"
-#include "MkAccountType.h"
 #include "MkClock.h"
+#include "MkControlLock.h"
 #include "MkGraphicsDocument.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkMarkDeviceMap.h"
 #include "MkOperatorNotice.h"
-#include "MkPermissionTable.h"
 #include "MkPowerShow.h"
+#include "MkRights.h"
 #include "MkSaveQuestion.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
@@ -50,17 +50,6 @@ void pushProgress(const QString &text)
     emit MkWidgetStartup::getInstance()->push(text);
 }
 
-template <class Button>
-QList<QWidget *> buttonsOf(QWidget *page)
-{
-    QList<QWidget *> widgets;
-    if (!page)
-        return widgets;
-    const QList<Button *> buttons = page->findChildren<Button *>();
-    for (Button *button : buttons)
-        widgets.append(button);
-    return widgets;
-}
 } // namespace
 
 Z540::Z540(QWidget *parent)
@@ -97,13 +86,15 @@ Z540::Z540(QWidget *parent)
     markPage()->setMarkGate([this]() { return savedBeforeMark(); });
     connect(editor(), &MkWidgetEditor::sigSelectItem, this, &Z540::selectionChanged);
 
-    ui->btnEditor->setEnabled(false);
+    MkControlLock::setEnabled(ui->btnEditor, false);
     ui->btnProperty->setEnabled(false);
     // Operators log in and switch accounts here; the permissions of the
-    // current login hold from the start.
+    // current login hold from the start. Nobody is logged in when the
+    // accounts file was found damaged: the program starts at the login.
     ui->btnLogin->setEnabled(true);
-    ui->btnLogin->setText(MkWidgetLogin::currentLogin());
-    applyCurrentPermissions();
+    applyPermissions();
+    if (MkAccountsFile::isLoginWithheld())
+        QTimer::singleShot(0, this, &Z540::showLoginDialog);
 
     clockTimer = startTimer(1000, Qt::CoarseTimer);
     powerTimer = startTimer(6000, Qt::CoarseTimer);
@@ -211,7 +202,7 @@ void Z540::on_ButtonGroup(int id)
         ui->btnObjectList->setEnabled(false);
         stopRedTest();
         ui->pushButton_5->hide();
-        ui->btnEditor->setEnabled(false);
+        MkControlLock::setEnabled(ui->btnEditor, false);
         ui->btnObjectList->setChecked(false);
     } else if (id == 1) {
         if (markPageIsBusy())
@@ -222,7 +213,7 @@ void Z540::on_ButtonGroup(int id)
         stopRedTest();
         ui->pushButton_5->show();
         ui->btnObjectList->setChecked(false);
-        ui->btnEditor->setEnabled(editor()->selectedCount() == 1);
+        MkControlLock::setEnabled(ui->btnEditor, editor()->selectedCount() == 1);
     } else if (id == 2) {
         if (markPageIsBusy())
             return;
@@ -232,7 +223,7 @@ void Z540::on_ButtonGroup(int id)
         ui->btnProperty->setChecked(false);
         editor()->displayPropertyItem(false);
         ui->btnObjectList->setChecked(false);
-        ui->btnEditor->setEnabled(false);
+        MkControlLock::setEnabled(ui->btnEditor, false);
     }
     ui->stackedWidget->setCurrentIndex(id);
     if (s_previousPage != id && s_previousPage == 2)
@@ -286,7 +277,7 @@ bool Z540::savedBeforeMark()
 
 void Z540::selectionChanged(bool selected)
 {
-    ui->btnEditor->setEnabled(selected);
+    MkControlLock::setEnabled(ui->btnEditor, selected);
     ui->btnProperty->setEnabled(selected);
     if (ui->btnProperty->isChecked())
         ui->btnProperty->setChecked(selected);
@@ -339,6 +330,11 @@ void Z540::on_btnLogin_clicked()
     // account still logged in.
     if (ui->stackedWidget->currentWidget() == ui->widgetSetting)
         saveSettingsPage();
+    showLoginDialog();
+}
+
+void Z540::showLoginDialog()
+{
     MkWidgetLogin *dialog = new MkWidgetLogin(this);
     const QRect desktop = QApplication::desktop()->geometry();
     dialog->move(desktop.width() / 2 - dialog->width() / 2, desktop.height() / 2 - dialog->height() / 2);
@@ -354,49 +350,24 @@ void Z540::on_Status(bool ok)
     LoadFile();
     if (ok) {
         editor()->clearUndoStack();
-        applyCurrentPermissions();
+        applyPermissions();
     }
     applyLanguageOfSettings();
 }
 
-void Z540::applyCurrentPermissions()
+void Z540::applyPermissions()
 {
-    applyPermissions(permissionMap());
-}
-
-MkPermissionMap::Map Z540::permissionMap() const
-{
-    const QString column = MkPermissionMap::currentColumn();
-    MkPermissionMap::Map map = MkPermissionMap::build(column);
-    if (map.isEmpty() || map.firstKey().size() != map.first().size() || map.firstKey().isEmpty())
-        return map;
-    // A function the System file does not list yet (it was written before
-    // the function came) gets its factory right: administrators only.
-    QStringList keys = map.firstKey();
-    QVariantList values = map.first();
-    const QString factory =
-        column == MkAccountType::column(MkAccountType::Administrator) ? QStringLiteral("1") : QStringLiteral("0");
-    for (const QString &id : MkPermissionTable::allFunctionIds()) {
-        if (!keys.contains(id)) {
-            keys.append(id);
-            values.append(factory);
-        }
-    }
-    map.clear();
-    map.insert(keys, values);
-    return map;
-}
-
-void Z540::applyPermissions(const MkPermissionMap::Map &map)
-{
-    // The mark page holds its denied controls before the map enables the others.
-    markPage()->setDeniedControls(MkPermissionMap::deniedNames(map));
-    QList<QList<QWidget *>> pages;
-    pages << buttonsOf<QAbstractButton>(ui->widgetMarking);
-    pages << buttonsOf<QAbstractButton>(ui->widgetEditor);
-    pages << buttonsOf<QPushButton>(ui->widgetSetting);
-    MkPermissionMap::apply(map, pages);
+    MkRights::load();
+    MkRights::apply();
+    markPage()->stopDeniedControls();
     ui->widgetSetting->applyLogin(MkAccountsFile::isAdministrator(MkAccountsFile::currentLogin()));
+    showLogin();
+}
+
+void Z540::showLogin()
+{
+    const QString name = MkAccountsFile::currentLogin();
+    ui->btnLogin->setText(name.isEmpty() ? tr("Log in") : name);
 }
 
 void Z540::changeEvent(QEvent *event)
@@ -411,6 +382,7 @@ void Z540::changeEvent(QEvent *event)
             page->LoadPenParam();
     }
     ui->retranslateUi(this);
+    showLogin();
     if (!filePath.isEmpty())
         showFilePath(filePath);
     showNotices();

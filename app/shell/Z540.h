@@ -2,7 +2,6 @@
 #define Z540_H
 
 #include "MkOperatorNotice.h"
-#include "MkPermissionMap.h"
 #include "MkTranslations.h"
 
 #include <QMainWindow>
@@ -34,8 +33,11 @@ public:
     // The page the page rule selected last (1, the editor, at first).
     static int previousPage();
 
-    MkPermissionMap::Map permissionMap() const;
-    void applyPermissions(const MkPermissionMap::Map &map);
+    // The rights of the current login (MkRights) reach every control; a
+    // control the login may not use stops if it runs.
+    void applyPermissions();
+    // The login dialog, as the login button opens it.
+    void showLoginDialog();
 
     // True while the five Chinese translators are installed.
     bool hasTranslators() const;
@@ -91,7 +93,8 @@ private:
     // file name, one at a time until touched.
     void showNotices();
     void applyLanguageOfSettings();
-    void applyCurrentPermissions();
+    // The login button names who is logged in, or asks to log in.
+    void showLogin();
 
     // The mark page and the settings container, until they stand on the pages.
     bool markPageIsBusy() const;

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkAccountsFile</name>
+    <message>
+        <source>The login of %1 could not be recorded in Permission.ini (the disk may be full): after a restart the account logged in before is logged in.</source>
+        <translation>%1 的登录无法记录到 Permission.ini（磁盘可能已满）：重启后将以之前登录的账户登录。</translation>
+    </message>
+    <message>
+        <source>Permission.ini is damaged and is kept as &quot;Permission.ini.bad&quot;: the accounts it still holds are used, and nobody is logged in until a password is given.</source>
+        <translation>Permission.ini 已损坏，已保留为“Permission.ini.bad”：继续使用其中仍可读取的账户，输入密码之前无人登录。</translation>
+    </message>
+</context>
+<context>
     <name>MkLinuxService</name>
     <message>
         <source>&quot;%1&quot; could not be started: %2</source>

@@ -1188,6 +1188,10 @@
         <source>Modify success</source>
         <translation>修改成功</translation>
     </message>
+    <message>
+        <source>The change was not stored: %1 could not be written (the disk may be full). The page shows what the file holds.</source>
+        <translation>更改未保存：无法写入 %1（磁盘可能已满）。页面显示的是文件中的内容。</translation>
+    </message>
 </context>
 <context>
     <name>MkWidgetSetting</name>

@@ -214,6 +214,10 @@
         <source>%1 file(s) or folder(s) could not be pasted; their sources are kept.</source>
         <translation>有 %1 个文件或文件夹未能粘贴，其源文件均已保留。</translation>
     </message>
+    <message>
+        <source>This file holds the program&apos;s accounts, rights or settings: it is not copied or moved.</source>
+        <translation>此文件保存程序的账户、权限或设置：不能复制或移动。</translation>
+    </message>
 </context>
 <context>
     <name>MkWidgetLog</name>
@@ -531,6 +535,10 @@
         <location line="+0"/>
         <source>Not save</source>
         <translation>不保存</translation>
+    </message>
+    <message>
+        <source>Log in</source>
+        <translation>登录</translation>
     </message>
 </context>
 <context>

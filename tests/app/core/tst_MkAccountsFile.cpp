@@ -1,7 +1,10 @@
 #include "MkAccountType.h"
 #include "MkAccountsFile.h"
+#include "MkOperatorNotice.h"
+#include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +44,64 @@ private slots:
         QVERIFY(!MkAccountsFile::isAdministrator(QStringLiteral("ann")));
         QVERIFY(!MkAccountsFile::isAdministrator(QStringLiteral("ghost")));
         QVERIFY(!MkAccountsFile::isAdministrator(QString()));
+    }
+
+    // Only a missing file is a first run. A damaged one keeps the accounts
+    // Qt's INI reader can read, is kept as .bad, never gets the factory
+    // account and starts with nobody logged in.
+    void startOnEachKindOfFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("accounts");
+        QTest::addColumn<QString>("login");
+        const QByteArray two = "[AccountGroup]\nann=ann\nboss=boss\n\n[Login]\nCurrentLogin=ann\n";
+        QTest::newRow("missing") << QByteArray() << int(MkAccountsFile::FirstRun) << QStringList{"admini"} << "admini";
+        QTest::newRow("intact") << two << int(MkAccountsFile::Intact) << QStringList{"ann", "boss"} << "ann";
+        QTest::newRow("a broken section line") << "[broken\n" + two << int(MkAccountsFile::Damaged)
+                                               << QStringList{"ann", "boss"} << "";
+        QTest::newRow("a line without =") << two + "lost\n" << int(MkAccountsFile::Damaged)
+                                          << QStringList{"ann", "boss"} << "";
+        QTest::newRow("empty") << QByteArray("") << int(MkAccountsFile::Damaged) << QStringList() << "";
+    }
+
+    void startOnEachKindOfFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, state);
+        QFETCH(QStringList, accounts);
+        QFETCH(QString, login);
+        QTemporaryDir start;
+        MkProgramFolder::setPath(start.path());
+        if (!content.isNull()) {
+            QFile file(MkAccountsFile::filePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        MkOperatorNotice::getInstance()->take();
+
+        QCOMPARE(int(MkAccountsFile::prepareStart()), state);
+        QCOMPARE(MkAccountsFile::accountNames(), accounts);
+        QCOMPARE(MkAccountsFile::currentLogin(), login);
+        QCOMPARE(MkAccountsFile::isLoginWithheld(), state == MkAccountsFile::Damaged);
+        QCOMPARE(MkOperatorNotice::getInstance()->take().size(), state == MkAccountsFile::Damaged ? 1 : 0);
+        QCOMPARE(MkAccountsFile::writeFirstAccount(true), false);
+        if (state == MkAccountsFile::Damaged) {
+            for (const QString &path : {MkAccountsFile::filePath(), MkAccountsFile::filePath() + ".bad"}) {
+                QFile kept(path);
+                QVERIFY(kept.open(QIODevice::ReadOnly));
+                QCOMPARE(kept.readAll(), content);
+            }
+            QCOMPARE(QFile(MkAccountsFile::filePath() + ".bad").permissions() & 0x0077, QFile::Permissions());
+            // A password given logs in and records it.
+            MkAccountsFile::recordLogin("boss");
+            QCOMPARE(MkAccountsFile::currentLogin(), QStringLiteral("boss"));
+            MkAccountsFile::forgetSessionLogin();
+            if (!accounts.isEmpty())
+                QCOMPARE(MkAccountsFile::currentLogin(), QStringLiteral("boss"));
+        }
+        MkAccountsFile::forgetSessionLogin();
+        MkProgramFolder::setPath(folder.path());
     }
 
     void aTypeSelectsItsColumn_data()

@@ -3,13 +3,10 @@
 #include "MkSystemFile.h"
 #include "MkTextEncoding.h"
 
-#include <QCheckBox>
 #include <QFile>
-#include <QPushButton>
 #include <QScopedPointer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -25,46 +22,9 @@ QVariantMap columns(const QString &a, const QString &b, const QString &c, const 
     return map;
 }
 
-// Three pages of buttons: mark, editor and settings, each a parent widget.
-struct Pages
-{
-    Pages()
-    {
-        markOpen = button<QPushButton>(&mark, "btnOpenFile");
-        markStatic = button<QCheckBox>(&mark, "btnStaticMark");
-        editorOpen = button<QToolButton>(&editor, "btnOpenFile");
-        editorOpenAgain = button<QPushButton>(&editor, "btnOpenFile");
-        settingsSave = button<QPushButton>(&settings, "btnSave");
-        settingsCheck = button<QCheckBox>(&settings, "btnCheck");
-    }
-
-    template <class Button>
-    Button *button(QWidget *page, const char *name)
-    {
-        auto *widget = new Button(page);
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    }
-
-    QList<QList<QWidget *>> lists() const
-    {
-        QList<QWidget *> markList, editorList, settingsList;
-        for (QAbstractButton *b : mark.findChildren<QAbstractButton *>())
-            markList << b;
-        for (QAbstractButton *b : editor.findChildren<QAbstractButton *>())
-            editorList << b;
-        for (QPushButton *b : settings.findChildren<QPushButton *>())
-            settingsList << b;
-        return { markList, editorList, settingsList };
-    }
-
-    QWidget mark, editor, settings;
-    QAbstractButton *markOpen, *markStatic, *editorOpen, *editorOpenAgain, *settingsSave, *settingsCheck;
-};
 } // namespace
 
-// The login's permissions from the accounts file and the System file, and
-// their application to the pages' buttons by object name.
+// The login's column from the accounts file and its grants in the System file.
 class tst_MkPermissionMap : public QObject
 {
     Q_OBJECT
@@ -74,10 +34,7 @@ private slots:
     void cleanup();
     void columnOfTheCurrentLogin_data();
     void columnOfTheCurrentLogin();
-    void mapHoldsTheColumnOfEveryKey();
-    void applyEnablesTheFirstMatchOnEveryPage();
-    void nothingChangesWhenAKeyLacksTheColumn();
-    void nothingChangesWhenAPageHasNoButtons();
+    void grantsOfTheColumn();
 
 private:
     void writeSystem(const QMap<QString, QVariantMap> &entries)
@@ -141,70 +98,25 @@ void tst_MkPermissionMap::columnOfTheCurrentLogin()
     QCOMPARE(MkPermissionMap::currentColumn(), column);
 }
 
-void tst_MkPermissionMap::mapHoldsTheColumnOfEveryKey()
+void tst_MkPermissionMap::grantsOfTheColumn()
 {
     writeSystem({ { "Open File", columns("1", "0", "0", "1") },
-                  { "Static Mark", columns("1", "1", "0", "0") } });
-    const QStringList keys{ "Open File", "Static Mark" };
-    QCOMPARE(MkPermissionMap::build("A").value(keys), (QVariantList{ "1", "1" }));
-    QCOMPARE(MkPermissionMap::build("C").value(keys), (QVariantList{ "0", "0" }));
-    QCOMPARE(MkPermissionMap::build("D").value(keys), (QVariantList{ "1", "0" }));
-    // The column compares exactly.
-    QCOMPARE(MkPermissionMap::build("a").value(keys), QVariantList());
+                  { "Static Mark", columns("1", "1", QString(), "2") } });
+    QHash<QString, bool> grants;
+    QVERIFY(MkPermissionMap::read("A", &grants));
+    QCOMPARE(grants, (QHash<QString, bool>{ { "Open File", true }, { "Static Mark", true } }));
+    QVERIFY(MkPermissionMap::read("D", &grants));
+    QCOMPARE(grants, (QHash<QString, bool>{ { "Open File", true }, { "Static Mark", false } }));
+    // An entry without the column denies; so does a column compared in the wrong case.
+    QVERIFY(MkPermissionMap::read("C", &grants));
+    QCOMPARE(grants, (QHash<QString, bool>{ { "Open File", false }, { "Static Mark", false } }));
+    QVERIFY(MkPermissionMap::read("a", &grants));
+    QCOMPARE(grants, (QHash<QString, bool>{ { "Open File", false }, { "Static Mark", false } }));
 
-    // No System file: no keys, no values; applying it changes nothing.
+    // No System file: no table.
     QVERIFY(QFile::remove(MkSystemFile::path()));
-    const MkPermissionMap::Map empty = MkPermissionMap::build("A");
-    QCOMPARE(empty.size(), 1);
-    QVERIFY(empty.firstKey().isEmpty());
-    QVERIFY(empty.first().isEmpty());
-}
-
-void tst_MkPermissionMap::applyEnablesTheFirstMatchOnEveryPage()
-{
-    // A key with a trailing space still finds its button; a lower-case key
-    // finds none; a check box on the settings page is not searched.
-    writeSystem({ { "Open File ", columns("0", "1", "1", "1") },
-                  { "static mark", columns("0", "1", "1", "1") },
-                  { "Save", columns("0", "1", "1", "1") },
-                  { "Check", columns("0", "1", "1", "1") } });
-    Pages pages;
-    MkPermissionMap::apply(MkPermissionMap::build("A"), pages.lists());
-    QVERIFY(!pages.markOpen->isEnabled());
-    QVERIFY(!pages.editorOpen->isEnabled());
-    QVERIFY(pages.editorOpenAgain->isEnabled());
-    QVERIFY(pages.markStatic->isEnabled());
-    QVERIFY(!pages.settingsSave->isEnabled());
-    QVERIFY(pages.settingsCheck->isEnabled());
-
-    MkPermissionMap::apply(MkPermissionMap::build("B"), pages.lists());
-    QVERIFY(pages.markOpen->isEnabled());
-    QVERIFY(pages.editorOpen->isEnabled());
-    QVERIFY(pages.settingsSave->isEnabled());
-}
-
-void tst_MkPermissionMap::nothingChangesWhenAKeyLacksTheColumn()
-{
-    writeSystem({ { "Open File", columns("0", "0", "0", "0") },
-                  { "Save", columns("0", "0", QString(), "0") } });
-    Pages pages;
-    MkPermissionMap::apply(MkPermissionMap::build("C"), pages.lists());
-    QVERIFY(pages.markOpen->isEnabled());
-    QVERIFY(pages.settingsSave->isEnabled());
-    MkPermissionMap::apply(MkPermissionMap::build("D"), pages.lists());
-    QVERIFY(!pages.markOpen->isEnabled());
-    QVERIFY(!pages.settingsSave->isEnabled());
-}
-
-void tst_MkPermissionMap::nothingChangesWhenAPageHasNoButtons()
-{
-    writeSystem({ { "Open File", columns("0", "0", "0", "0") } });
-    Pages pages;
-    QList<QList<QWidget *>> lists = pages.lists();
-    lists[2].clear();
-    MkPermissionMap::apply(MkPermissionMap::build("A"), lists);
-    QVERIFY(pages.markOpen->isEnabled());
-    QVERIFY(pages.editorOpen->isEnabled());
+    QVERIFY(!MkPermissionMap::read("A", &grants));
+    QVERIFY(grants.isEmpty());
 }
 
 QTEST_MAIN(tst_MkPermissionMap)

@@ -196,7 +196,8 @@ private slots:
 
     void formAsBuilt()
     {
-        QVERIFY(!child("btnFill")->isEnabled());
+        // Fill is the login's to use or not (the main window applies the rights).
+        QVERIFY(child("btnFill")->isEnabled());
         QVERIFY(child<QComboBox>("cbbPens")->isHidden());
         QCOMPARE(child<QComboBox>("cbbPens2")->count(), 16);
         QCOMPARE(child<QComboBox>("cbbPens2")->itemText(15), QStringLiteral("16"));

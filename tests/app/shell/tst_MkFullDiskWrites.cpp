@@ -3,9 +3,11 @@
 #include "MkDocumentFile.h"
 #include "MkLensCorrection.h"
 #include "MkLinuxService.h"
+#include "MkModalDriver.h"
 #include "MkOperatorNotice.h"
 #include "MkOwnerOnlyIni.h"
 #include "MkParamRangeManager.h"
+#include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
 #include "MkSession.h"
@@ -17,8 +19,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +62,22 @@ bool put(const QString &path, const QByteArray &bytes)
 // Each writer: true when it reported success, its report printed.
 using Writer = std::function<bool()>;
 
+// The users page's account "boss" (an administrator, logged in) and its password.
+const char boss[] = "boss";
+const char bossPassword[] = "111111";
+
+// A change made on the users page as an operator makes it: what the page
+// said, and then what the file holds.
+bool onTheUsersPage(const std::function<void(MkWidgetPermissionSet &)> &change)
+{
+    MkWidgetPermissionSet page;
+    MkModalDriver driver;
+    change(page);
+    for (const QString &box : driver.boxes())
+        printf("box: %s\n", qPrintable(box));
+    return !driver.boxes().join('\n').contains("not stored");
+}
+
 QMap<QString, Writer> writers()
 {
     QMap<QString, Writer> all;
@@ -74,6 +97,32 @@ QMap<QString, Writer> writers()
     });
     all.insert("System factory", [] { return MkWidgetPermissionSet::writeDefaultPermissionDocument(); });
     all.insert("Permission.ini", [] { return MkAccountsFile::writeFirstAccount(true); });
+    all.insert("password", [] {
+        const bool told = onTheUsersPage([](MkWidgetPermissionSet &page) {
+            page.findChild<QLineEdit *>("UserEdit")->setText(boss);
+            page.findChild<QLineEdit *>("PassWordEdit")->setText(bossPassword);
+            page.findChild<QLineEdit *>("NewPassWdEdit")->setText("222222");
+            page.findChild<QLineEdit *>("ConfirmEdit")->setText("222222");
+            page.findChild<QPushButton *>("ConfirmBtn")->click();
+        });
+        const QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+        const QByteArray stored = accounts.value(QStringLiteral("boss/Passwd")).toByteArray();
+        printf("old password: %s\n", MkPasswordDigest::matches(stored, bossPassword) ? "works" : "refused");
+        return told;
+    });
+    all.insert("right", [] {
+        const bool told = onTheUsersPage([](MkWidgetPermissionSet &page) {
+            // "Open File" for Operation-1, not given by the factory table.
+            page.findChild<QListWidget *>("Manager")->setCurrentRow(1);
+            auto *tree = page.findChild<QTreeView *>("Permission");
+            const QModelIndex file = tree->model()->index(0, 0);
+            emit tree->clicked(tree->model()->index(1, 0, file));
+        });
+        QScopedPointer<QSettings> system(MkSystemFile::open());
+        printf("Open File for Operation-1: %s\n",
+               qPrintable(system->value("Open File").toMap().value("B").toString()));
+        return told;
+    });
     all.insert("ipConfig.ini", [] { return MkSession::configPath() == MkProgramFolder::filePath("ipConfig.ini"); });
     all.insert("lens.ctf", [] {
         MkLensCorrection *lens = MkLensCorrection::instance();
@@ -170,6 +219,16 @@ private slots:
         QTest::newRow("System") << "System" << "System" << "status: 1";
         QTest::newRow("System factory") << "System factory" << "System" << "cannot save";
         QTest::newRow("Permission.ini") << "Permission.ini" << "Permission.ini" << "cannot write";
+        // The users page says a change was stored only when it was, and no
+        // reader sees what was not stored.
+        QTest::newRow("users page, password") << "password" << "Permission.ini"
+                                              << "box: Password Modify: The change was not stored: Permission.ini "
+                                                 "could not be written (the disk may be full). The page shows what "
+                                                 "the file holds.\nold password: works";
+        QTest::newRow("users page, a right") << "right" << "System"
+                                             << "box: Permission Setting: The change was not stored: System could "
+                                                "not be written (the disk may be full). The page shows what the "
+                                                "file holds.\nOpen File for Operation-1: 0";
         QTest::newRow("ipConfig.ini") << "ipConfig.ini" << "ipConfig.ini" << "cannot save";
         QTest::newRow("lens.ctf") << "lens.ctf" << "lens.ctf" << "error: Cannot write lens correction file";
         QTest::newRow("Range.xml") << "Range.xml" << "Range.xml" << "cannot save";
@@ -190,12 +249,20 @@ private slots:
             QScopedPointer<QSettings> system(MkSystemFile::open());
             system->setValue("New File", QVariantMap{{"A", "1"}, {"B", "1"}});
         } else if (writer == "Permission.ini") {
-            QSettings accounts(path(file), MkOwnerOnlyIni::format());
-            accounts.setValue("Other/kept", "1");
+            // Only a missing file is a first run.
+        } else if (writer == "password" || writer == "right") {
+            QSettings accounts(path("Permission.ini"), MkOwnerOnlyIni::format());
+            accounts.setValue("AccountGroup/boss", boss);
+            accounts.setValue("boss/AccountName", boss);
+            accounts.setValue("boss/Passwd", MkPasswordDigest::digest(bossPassword));
+            accounts.setValue("boss/AccountType", "Administrator");
+            accounts.setValue("Login/CurrentLogin", boss);
+            accounts.sync();
+            QVERIFY(MkWidgetPermissionSet::writeDefaultPermissionDocument());
         } else if (writer == "date" || writer == "time") {
             QVERIFY(QFile::copy(":/Resources/" + writer, path(file)));
             QVERIFY(QFile::setPermissions(path(file), QFile::ReadOwner | QFile::WriteOwner));
-        } else if (writer != "ipConfig.ini" && writer != "Range.xml") {
+        } else if (writer != "ipConfig.ini" && writer != "Range.xml" && writer != "Permission.ini") {
             QVERIFY(put(path(file), old));
         }
         if (writer == "interfaces")
@@ -204,13 +271,17 @@ private slots:
         const QStringList listed = entries();
 
         QString output;
-        QCOMPARE(runWriter(writer, true, &output), int(WriteFailedReported));
+        QVERIFY2(runWriter(writer, true, &output) == WriteFailedReported, qPrintable(output));
         QVERIFY2(output.contains(report), qPrintable(output));
         QCOMPARE(readAll(path(file)), before);
         QCOMPARE(entries(), listed);
 
-        QCOMPARE(runWriter(writer, false, &output), int(WriteSucceeded));
+        QVERIFY2(runWriter(writer, false, &output) == WriteSucceeded, qPrintable(output));
         QVERIFY2(QFile::exists(path(file)), qPrintable(output));
+        if (writer == "password")
+            QVERIFY2(output.contains("box: Modify Password: Modify success\nold password: refused"), qPrintable(output));
+        else if (writer == "right")
+            QVERIFY2(output.contains("Open File for Operation-1: 1"), qPrintable(output));
     }
 };
 

@@ -112,6 +112,19 @@ private:
         return names;
     }
 
+    // The names the list shows in the folder shown.
+    static QStringList listedNames(QWidget &dialog)
+    {
+        QListView *list = files(dialog);
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            if (!list->isRowHidden(row))
+                names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        }
+        names.sort();
+        return names;
+    }
+
     static void clickEntry(QWidget &dialog, const QString &name, bool twice = false)
     {
         const QModelIndex index = entry(dialog, name);
@@ -739,6 +752,51 @@ private slots:
         press(dialog, "btnPaste");
         QVERIFY(QFileInfo::exists(mark("evil/Payload.ini")));
         QVERIFY(QFileInfo::exists(drives + "/usb0/evil/Payload.ini"));
+    }
+
+    // The accounts file, the rights file and the settings files of the
+    // program folder hold digests and codes: never listed, never copied,
+    // not even with the whole program folder.
+    void theProgramsAccountsRightsAndSettingsAreNeverCopied()
+    {
+        const QStringList kept{"Permission.ini", "Permission.ini.bad", "System", "System.bad", "admini_Setting",
+                               "olga_Setting.bad", "Factory.ini"};
+        for (const QString &name : kept.mid(0, kept.size() - 1))
+            write(MkProgramFolder::filePath(name));
+        write(MkProgramFolder::filePath("lens.ctf"));
+        QTemporaryDir usb;
+        QVERIFY(QDir(usb.path()).mkpath("usb0"));
+        setFactory("FileManager/RemovableDrives", usb.path());
+
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::ManagerMode);
+        dialog.show();
+        clickDrive(dialog, QStringLiteral("/"));
+        QVERIFY(entry(dialog, QStringLiteral("lens.ctf")).isValid());
+        QTRY_COMPARE(listedNames(dialog), (QStringList{"lens.ctf", "markfile"}));
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-program-folder")));
+        {
+            MkModalDriver answers;
+            files(dialog)->setCurrentIndex(entry(dialog, QStringLiteral("Permission.ini")));
+            press(dialog, "btnCopy1");
+            QCOMPARE(answers.boxes(), QStringList{"Copy: This file holds the program's accounts, rights or "
+                                                  "settings: it is not copied or moved."});
+        }
+        QVERIFY(!child<QPushButton>(dialog, "btnPaste")->isEnabled());
+
+        // The whole program folder onto a removable drive: all but those.
+        press(dialog, "btnUpLevel");
+        clickEntry(dialog, QFileInfo(MkProgramFolder::path()).fileName());
+        press(dialog, "btnCopy1");
+        type(dialog, "editPosition", usb.filePath("usb0"));
+        MkModalDriver answers;
+        press(dialog, "btnPaste");
+        QCOMPARE(answers.boxes(), QStringList());
+        const QDir copy(usb.filePath("usb0/" + QFileInfo(MkProgramFolder::path()).fileName()));
+        QCOMPARE(copy.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"lens.ctf", "markfile"}));
+        for (const QString &name : kept)
+            QVERIFY(QFileInfo::exists(MkProgramFolder::filePath(name)));
     }
 
     void fontImportTakesFontFilesOnly()

@@ -1,3 +1,4 @@
+#include "MkAccountsFile.h"
 #include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
 #include "MkLayoutCheck.h"
@@ -56,6 +57,7 @@ private slots:
         QFile::remove(accountsPath());
         QFile::remove(MkProgramFolder::filePath(QStringLiteral("Factory.ini")));
         MkWidgetLogin::setLoggedIn(false);
+        MkAccountsFile::forgetSessionLogin();
     }
 
     void digestIsSha3OfTheGbkBytes()

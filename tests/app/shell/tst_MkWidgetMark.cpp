@@ -7,6 +7,8 @@
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
 #include "MkParamRangeManager.h"
+#include "MkPermissionTable.h"
+#include "MkRights.h"
 #include "MkScreenshot.h"
 #include "MkSerialNumberSource.h"
 #include "MkSerialText.h"
@@ -71,6 +73,18 @@ private:
         return nullptr;
     }
     QString jobPath() const { return bench->folder.filePath(QStringLiteral("job.sld")); }
+    // The login's rights as the main window applies them.
+    void grantAllBut(const QStringList &denied)
+    {
+        QSet<QString> functions;
+        for (const QString &id : MkPermissionTable::allFunctionIds()) {
+            if (!denied.contains(id))
+                functions.insert(id);
+        }
+        MkRights::setGranted(functions);
+        MkRights::apply();
+        page->stopDeniedControls();
+    }
 
     // A serial-number text ("SN" 7, 8, ...) over a hatched rectangle, saved and
     // opened in the editor.
@@ -189,6 +203,8 @@ private slots:
         delete page;
         page = nullptr;
         delete editor;
+        const QStringList all = MkPermissionTable::allFunctionIds();
+        MkRights::setGranted(QSet<QString>(all.begin(), all.end()));
         editor = nullptr;
         delete bench;
         bench = nullptr;
@@ -272,23 +288,32 @@ private slots:
     }
 
     // Static marking repeats while the fly record asks for it, else it marks once.
+    // Repeat marking is the login's only with "Continue Mark": without it
+    // Static Mark marks once.
     void staticMark_data()
     {
         QTest::addColumn<bool>("recycle");
-        QTest::newRow("repeat on") << true;
-        QTest::newRow("repeat off") << false;
+        QTest::addColumn<bool>("continueMark");
+        QTest::newRow("repeat on") << true << true;
+        QTest::newRow("repeat off") << false << true;
+        QTest::newRow("repeat on, without Continue Mark") << true << false;
     }
     void staticMark()
     {
         QFETCH(bool, recycle);
+        QFETCH(bool, continueMark);
         setFly(recycle);
+        if (!continueMark)
+            grantAllBut({"Continue Mark"});
         enterPage();
         child<QRadioButton>("btnStaticMark")->click();
         QVERIFY(child<QRadioButton>("btnStaticMark")->isChecked());
         child("btnMark")->click();
-        if (!recycle) {
+        if (!recycle || !continueMark) {
             QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
             QVERIFY(atRest());
+            QTest::qWait(300);
+            QCOMPARE(bench->device->markCount(), 1);
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(bench->device->markCount() >= 2, 5000);
@@ -328,14 +353,14 @@ private slots:
 
     // Controls the login may not use stay disabled whatever the page enables
     // again: on entering, after a mark, when a preview stops. A denied
-    // control that runs stops.
+    // control that runs stops, and Mark does not start however it is called.
     void deniedControlsStayDisabled()
     {
         enterPage();
         settle();
         child("btnPreview")->click();
         QVERIFY(page->isBusy());
-        page->setDeniedControls({"btnStaticMark", "btnPreview", "btnNoSuchButton"});
+        grantAllBut({"Static Mark", "Preview"});
         QVERIFY(!page->isBusy());
         QCOMPARE(child("btnPreview")->text(), QStringLiteral("Preview"));
         QVERIFY(!bench->device->isPreview());
@@ -356,10 +381,20 @@ private slots:
 
         // Mark denied: the next hand-over leaves it off and Preview, allowed
         // again, follows the page once more.
-        page->setDeniedControls({"btnMark"});
+        grantAllBut({"Mark"});
         afterMark();
         QVERIFY(!child("btnMark")->isEnabled());
         QVERIFY(child("btnPreview")->isEnabled());
+        child("btnMark")->setChecked(true);
+        page->on_btnMark_clicked(true);
+        QVERIFY(!page->isBusy());
+        QTest::qWait(200);
+        QCOMPARE(bench->device->markCount(), 1);
+
+        // Given back, the page's own state returns.
+        grantAllBut({});
+        QVERIFY(child("btnMark")->isEnabled());
+        QVERIFY(child<QRadioButton>("btnStaticMark")->isEnabled());
     }
 
     // The spin box maps -100..100 onto the focus value; each change of the

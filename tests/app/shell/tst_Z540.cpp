@@ -1,5 +1,7 @@
 #include "MkAccountsFile.h"
 #include "MkClock.h"
+#include "MkControlLock.h"
+#include "MkDeniedLook.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkFileDialogs.h"
 #include "MkGraphicsDocument.h"
@@ -16,17 +18,25 @@
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkParamRangeManager.h"
+#include "MkPasswordDigest.h"
+#include "MkPenParamWidget.h"
+#include "MkPermissionTable.h"
+#include "MkRights.h"
 #include "MkSettingsManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkSystemFile.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkGraphicsResizeItem.h"
+#include "MkGraphicsView.h"
 #include "MkWidgetEditor.h"
+#include "MkWidgetItemPropertyEditor.h"
 #include "MkWidgetLog.h"
 #include "MkWidgetLogin.h"
 #include "MkWidgetSetting.h"
 #include "MkOperatorNotice.h"
 #include "MkPasswordDigest.h"
 #include "MkFactoryDefaults.h"
+#include "ViewportMouse.h"
 #include "Z540.h"
 
 #include <QButtonGroup>
@@ -38,6 +48,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTranslator>
+#include <QUndoStack>
 #include <QtTest>
 
 // The main window on the fake controller: pages, language, keys, timers,
@@ -65,6 +76,17 @@ private slots:
     void permissionsOfTheLoginApplyFromTheStart();
     void theUsersPageAndDeniedPagesFollowTheLogin();
     void aDamagedSystemFileGivesTheFactoryRights();
+    void eachFunctionGovernsItsControls_data();
+    void eachFunctionGovernsItsControls();
+    void deniedControlsLookDenied();
+    void withoutTransformNothingMovesTheSelection();
+    void startMarkNeedsMarkAndProgramTrigger_data();
+    void startMarkNeedsMarkAndProgramTrigger();
+    void aDeniedPenFieldSendsNoPenFrame_data();
+    void aDeniedPenFieldSendsNoPenFrame();
+    void aSystemFileDamagedBetweenLoginsCarriesNoRightsOver();
+    void anEntryWithoutTheLoginsColumnDenies();
+    void aDamagedAccountsFileKeepsItsAccountsAndAsksForALogin();
     void reloadingKeepsOnePenSaveAPenChange();
     void eachAccountKeepsItsLanguage();
     void closePrompt_data();
@@ -192,6 +214,40 @@ private:
         return file.open(QIODevice::ReadOnly)
                && file.readAll().contains(QByteArray("\0E\0n\0g\0l\0i\0s\0h", 14));
     }
+    // The System file with every function of the table: administrators all,
+    // Operation-1 the functions given, the other types none.
+    static void writeRights(const QStringList &operatorFunctions)
+    {
+        QScopedPointer<QSettings> system(MkSystemFile::open());
+        for (const QString &id : MkPermissionTable::allFunctionIds()) {
+            const QString granted = operatorFunctions.contains(id) ? "1" : "0";
+            system->setValue(id, QVariantMap{ { "A", "1" }, { "B", granted }, { "C", "0" }, { "D", "0" } });
+        }
+        system->sync();
+    }
+    static QStringList allFunctionsBut(const QStringList &denied)
+    {
+        QStringList functions = MkPermissionTable::allFunctionIds();
+        for (const QString &id : denied)
+            functions.removeAll(id);
+        return functions;
+    }
+    // Every control of the program the map governs, with its functions.
+    static QMap<QWidget *, QStringList> governedControls()
+    {
+        QMap<QWidget *, QStringList> controls;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            const QStringList functions = MkPermissionTable::functionsGoverning(widget);
+            if (!functions.isEmpty())
+                controls.insert(widget, functions);
+        }
+        return controls;
+    }
+    static QString describe(const QWidget *control)
+    {
+        return control->objectName() + " on " + control->window()->metaObject()->className();
+    }
+    MkGraphicsView *canvas() const { return editor()->document()->view(); }
 
     MkMarkTestBench *bench = nullptr;
     Z540 *window = nullptr;
@@ -208,6 +264,7 @@ void tst_Z540::init()
     QVERIFY(bench->start(0));
     // As start-up does before the window loads the settings.
     MkParamRangeManager::getInstance()->load();
+    MkAccountsFile::forgetSessionLogin();
     MkAccountsFile::writeFirstAccount(true);
     MkSlotNameGuard slotNames;
     window = new Z540;
@@ -574,6 +631,308 @@ void tst_Z540::aDamagedSystemFileGivesTheFactoryRights()
     logIn("dora", "Designer");
     QVERIFY(!child("btnOpenFile")->isEnabled());
     QVERIFY(!child("btnSaveFile")->isEnabled());
+}
+
+// Each function of the table governs the controls the map names, wherever
+// they show: an operator given only that function may use them (unless they
+// need another function too), one given every other function may not.
+void tst_Z540::eachFunctionGovernsItsControls_data()
+{
+    QTest::addColumn<QString>("function");
+    for (const QString &id : MkPermissionTable::allFunctionIds())
+        QTest::newRow(qPrintable(id)) << id;
+}
+
+void tst_Z540::eachFunctionGovernsItsControls()
+{
+    QFETCH(QString, function);
+    // The functions this system has no control of (the README says why).
+    static const QStringList none{ "Smooth Factor", "Mark Point Time", "Effective Delay", "First Skip Delay" };
+    const QVector<MkPermissionTable::Control> controls = MkPermissionTable::controlsOf(function);
+    QCOMPARE(controls.isEmpty(), none.contains(function));
+    const QMap<QWidget *, QStringList> governed = governedControls();
+    for (const MkPermissionTable::Control &control : controls) {
+        bool shown = false;
+        for (auto it = governed.cbegin(); it != governed.cend(); ++it)
+            shown = shown || (it.key()->objectName() == control.name && it.value().contains(function));
+        QVERIFY2(shown, qPrintable(control.name + " on " + control.page + " is not in the program"));
+    }
+
+    for (const bool given : { true, false }) {
+        const QStringList functions = given ? QStringList{ function } : allFunctionsBut({ function });
+        writeRights(functions);
+        logIn("olga", "Operation-1");
+        for (auto it = governed.cbegin(); it != governed.cend(); ++it) {
+            bool allowed = true;
+            for (const QString &id : it.value())
+                allowed = allowed && functions.contains(id);
+            const QString what = describe(it.key()) + (given ? " with only " : " without ") + function;
+            QVERIFY2(MkControlLock::isLocked(it.key()) != allowed, qPrintable(what));
+            if (!allowed) {
+                QVERIFY2(!it.key()->isEnabled(), qPrintable(what));
+                QVERIFY2(qobject_cast<MkDeniedLook *>(it.key()->graphicsEffect()), qPrintable(what));
+            }
+        }
+    }
+}
+
+// A denied control looks the same everywhere, in both languages: grey.
+void tst_Z540::deniedControlsLookDenied()
+{
+    writeRights({});
+    logIn("olga", "Operation-1");
+    addItem(ShapeType::Rect)->setSelected(true);
+    const auto isGrey = [](QWidget *control) {
+        const QImage image = control->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (qAbs(colour.red() - colour.green()) > 8 || qAbs(colour.green() - colour.blue()) > 8)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (const int language : { 1, 0 }) {
+        setLanguage(language);
+        const QString suffix = language == 1 ? "en" : "zh";
+        child("btnHome")->click();
+        QVERIFY(MkScreenshot::save(window, "z540-denied-editor-" + suffix));
+        for (const char *name : { "btnOpenFile", "btnCopy", "btnMatrix", "ctrlWidget" })
+            QVERIFY2(isGrey(child<QWidget>(name)), name);
+        child("btnMarking")->click();
+        QVERIFY(MkScreenshot::save(window, "z540-denied-marking-" + suffix));
+        QVERIFY(isGrey(markButton("btnMark")));
+        child("btnSetings")->click();
+        QVERIFY(MkScreenshot::save(window, "z540-denied-settings-" + suffix));
+        for (const char *name : { "btnMark", "btnLaser", "btnLens", "btnIO" })
+            QVERIFY2(isGrey(child<MkWidgetSetting>("widgetSetting")->findChild<QPushButton *>(name)), name);
+        // What the login may use keeps its colours.
+        QVERIFY(!isGrey(child<MkWidgetSetting>("widgetSetting")->findChild<QPushButton *>("btnAbout")));
+    }
+    setLanguage(1);
+}
+
+// Without "Transform" no path moves the selection: not the arrows, not the
+// canvas, not the item window.
+void tst_Z540::withoutTransformNothingMovesTheSelection()
+{
+    const auto logInAs = [this](const QString &name, const QString &type) {
+        logIn(name, type);
+        setLanguage(1);
+    };
+    writeRights(allFunctionsBut({ "Transform" }));
+    logInAs("olga", "Operation-1");
+    MkAbstractGraphicsItem *item = addItem(ShapeType::Rect);
+    item->setSelected(true);
+    const QPointF start = item->pos();
+    QUndoStack *undo = editor()->document()->undoStack();
+    const int commands = undo->count();
+
+    for (const char *name : { "btnRight", "btnUp", "btnOrigin", "btnRotateLeft" }) {
+        QVERIFY2(!child(name)->isEnabled(), name);
+        child(name)->click();
+    }
+    QVERIFY(!child<QSpinBox>("spinBoxMove")->isEnabled());
+    MkGraphicsResizeItem *frame = editor()->document()->scene()->getGraphicsResizeItem();
+    const QPoint centre = canvas()->mapFromScene(frame->sceneBoundingRect().center());
+    ViewportMouse(canvas()).drag(centre, centre + QPoint(60, 30));
+    QCOMPARE(item->pos(), start);
+    QCOMPARE(item->rotation(), 0.0);
+    QCOMPARE(undo->count(), commands);
+
+    // The administrator may: the same drag moves it.
+    logInAs("admini", "Administrator");
+    ViewportMouse(canvas()).drag(centre, centre + QPoint(60, 30));
+    QVERIFY(item->pos() != start);
+
+    // The item window shows position and size, unusable; fill stays.
+    logInAs("olga", "Operation-1");
+    child("btnEditor")->click();
+    MkWidgetItemPropertyEditor *panel = editor()->propertyEditor();
+    QVERIFY(panel->isVisible());
+    QVERIFY(!panel->findChild<QWidget *>("rectWidget")->isEnabled());
+    QVERIFY(panel->findChild<QWidget *>("fillWidget")->isEnabled());
+    QVERIFY(MkScreenshot::save(panel, "z540-item-window-denied-transform"));
+    panel->hide();
+}
+
+void tst_Z540::startMarkNeedsMarkAndProgramTrigger_data()
+{
+    QTest::addColumn<QStringList>("denied");
+    QTest::addColumn<bool>("arms");
+    QTest::newRow("both") << QStringList() << true;
+    QTest::newRow("without Program Trigger") << QStringList{ "Program Trigger" } << false;
+    QTest::newRow("without Mark") << QStringList{ "Mark" } << false;
+}
+
+// Start Mark arms triggers that mark for real: without both rights it
+// stays off however it is pressed, and a trigger marks nothing.
+void tst_Z540::startMarkNeedsMarkAndProgramTrigger()
+{
+    QFETCH(QStringList, denied);
+    QFETCH(bool, arms);
+    writeRights(allFunctionsBut(denied));
+    logIn("olga", "Operation-1");
+    addItem(ShapeType::Rect);
+    child("btnMarking")->click();
+    QAbstractButton *start = markButton("btnHandler");
+    QCOMPARE(start->isEnabled(), arms);
+    start->setChecked(true);
+    markPage()->on_btnHandler_clicked(true);
+    QCOMPARE(bench->device->isAutoTrigger(), arms);
+    QCOMPARE(start->isChecked(), arms);
+    bench->controller.setMarkDuration(5);
+    emit bench->device->sigMarkState(MarkTrigger);
+    if (arms) {
+        QTRY_COMPARE_WITH_TIMEOUT(bench->device->markCount(), 1, 10000);
+        // Armed, it does not outlast a login without the rights.
+        writeRights({ "Mark" });
+        logIn("olga", "Operation-1");
+        QVERIFY(!start->isChecked());
+        QVERIFY(!bench->device->isAutoTrigger());
+        QTRY_VERIFY(bench->device->isIdle());
+        emit bench->device->sigMarkState(MarkTrigger);
+        QTest::qWait(300);
+        QCOMPARE(bench->device->markCount(), 1);
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(bench->controller.marksBegun(), 0);
+        QCOMPARE(bench->device->markCount(), 0);
+    }
+}
+
+void tst_Z540::aDeniedPenFieldSendsNoPenFrame_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::newRow("Mark Power given") << true;
+    QTest::newRow("Mark Power denied") << false;
+}
+
+// A pen field the login may not change writes nothing, so no pen frame
+// reaches the controller and nothing is saved, whatever ends its edit.
+void tst_Z540::aDeniedPenFieldSendsNoPenFrame()
+{
+    QFETCH(bool, given);
+    writeRights(given ? MkPermissionTable::allFunctionIds() : allFunctionsBut({ "Mark Power" }));
+    logIn("olga", "Operation-1");
+    addItem(ShapeType::Rect)->setSelected(true);
+    child("btnProperty")->click();
+    auto *power = editor()->findChild<QSpinBox *>("dspLaserPower");
+    QCOMPARE(power->isEnabled(), given);
+    const MkPenParam &pen = (*MkSettingsManager::getInstance()->getPens())[1];
+    const int before = pen.getLaserPower();
+    QTest::qWait(100);
+    bench->controller.clearRecords();
+    power->setValue(before == 60 ? 61 : 60);
+    emit power->editingFinished();
+    if (given) {
+        QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, 5000));
+        QCOMPARE(pen.getLaserPower(), power->value());
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(bench->commands().count("09"), 0);
+        QCOMPARE(pen.getLaserPower(), before);
+    }
+}
+
+// A System file damaged while the program runs, first met by a login: that
+// login gets the factory rights of its type, nothing of the account before.
+void tst_Z540::aSystemFileDamagedBetweenLoginsCarriesNoRightsOver()
+{
+    logIn("admini", "Administrator");
+    const QMap<QWidget *, QStringList> governed = governedControls();
+    for (QWidget *control : governed.keys())
+        QVERIFY2(!MkControlLock::isLocked(control), qPrintable(describe(control)));
+
+    QFile damaged(MkSystemFile::path());
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("damaged");
+    damaged.close();
+    MkOperatorNotice::getInstance()->take();
+    logIn("olga", "Operation-1");
+    for (QWidget *control : governed.keys())
+        QVERIFY2(MkControlLock::isLocked(control) && !control->isEnabled(), qPrintable(describe(control)));
+    QVERIFY(QFile::exists(MkSystemFile::path() + ".bad"));
+    QVERIFY(child<QLabel>("labelNotice")->isVisibleTo(window));
+}
+
+void tst_Z540::anEntryWithoutTheLoginsColumnDenies()
+{
+    writeRights(MkPermissionTable::allFunctionIds());
+    QScopedPointer<QSettings> system(MkSystemFile::open());
+    system->setValue("Open File", QVariantMap{ { "A", "1" }, { "C", "1" }, { "D", "1" } });
+    system->sync();
+    logIn("olga", "Operation-1");
+    QVERIFY(!child("btnOpenFile")->isEnabled());
+    QVERIFY(MkControlLock::isLocked(child("btnOpenFile")));
+    QVERIFY(child("btnSaveFile")->isEnabled());
+}
+
+// One line Qt's INI reader cannot parse costs that line only: the accounts
+// stay, the file is kept as Permission.ini.bad and not replaced, and the
+// program starts at the login dialog with nobody logged in.
+void tst_Z540::aDamagedAccountsFileKeepsItsAccountsAndAsksForALogin()
+{
+    delete window;
+    window = nullptr;
+    {
+        QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+        accounts.setValue("AccountGroup/olga", "olga");
+        accounts.setValue("olga/AccountName", "olga");
+        accounts.setValue("olga/Passwd", MkPasswordDigest::digest("246810"));
+        accounts.setValue("olga/AccountType", "Operation-1");
+    }
+    QFile file(MkAccountsFile::filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = "[broken\n" + file.readAll();
+    file.close();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+    file.close();
+    writeRights({ "Open File" });
+    MkOperatorNotice::getInstance()->take();
+
+    QCOMPARE(MkAccountsFile::prepareStart(), MkAccountsFile::Damaged);
+    QStringList listed;
+    MkModalDriver driver;
+    driver.onDialog([&listed](QWidget *dialog) {
+        auto *combo = dialog->findChild<QComboBox *>("UserComBox");
+        if (!qobject_cast<MkWidgetLogin *>(dialog) || !combo)
+            return;
+        for (int i = 0; i < combo->count(); ++i)
+            listed << combo->itemText(i);
+        MkScreenshot::save(dialog, "z540-login-damaged-accounts");
+        dialog->close();
+    });
+    window = new Z540;
+    window->show();
+    QTRY_VERIFY(!listed.isEmpty());
+    listed.sort();
+    QCOMPARE(listed, (QStringList{ "admini", "olga" }));
+
+    QCOMPARE(child("btnLogin")->text(), QString::fromUtf8("登录"));
+    QVERIFY(MkScreenshot::save(window, "z540-nobody-logged-in"));
+    setLanguage(1);
+    QCOMPARE(child("btnLogin")->text(), QStringLiteral("Log in"));
+    for (QWidget *control : governedControls().keys())
+        QVERIFY2(MkControlLock::isLocked(control), qPrintable(describe(control)));
+    const auto bytes = [](const QString &path) {
+        QFile read(path);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    QCOMPARE(bytes(MkAccountsFile::filePath()), damaged);
+    QCOMPARE(bytes(MkAccountsFile::filePath() + ".bad"), damaged);
+    QVERIFY(child<QLabel>("labelNotice")->isVisibleTo(window));
+
+    // Her password logs her in with her own rights.
+    MkWidgetLogin login(window);
+    connect(&login, &MkWidgetLogin::LockStatus, window, &Z540::on_Status);
+    QVERIFY(login.login("olga", "246810"));
+    QCOMPARE(child("btnLogin")->text(), QStringLiteral("olga"));
+    QVERIFY(child("btnOpenFile")->isEnabled());
+    QVERIFY(!child("btnSaveFile")->isEnabled());
+    QCOMPARE(MkAccountsFile::accountNames().size(), 2);
 }
 
 void tst_Z540::reloadingKeepsOnePenSaveAPenChange()
