@@ -4,6 +4,7 @@
 #include "MkProgramFolder.h"
 #include "MkSafeFile.h"
 #include "MkStartupProgress.h"
+#include "MkSystemError.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -95,7 +96,7 @@ MkParamRangeManager::FileOutcome MkParamRangeManager::readFile(const QString &pa
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = file.errorString();
+        *error = MkSystemError::text(file.errorString());
         return FileCannotOpen;
     }
     QVariantMap parsed;

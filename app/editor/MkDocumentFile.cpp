@@ -2,6 +2,7 @@
 
 #include "MkLogging.h"
 #include "MkShapeManager.h"
+#include "MkSystemError.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -62,10 +63,10 @@ bool MkDocumentFile::read(const QString &path, QByteArray *bytes, QString *error
     if (!info.isFile())
         return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), tr("it is a folder")));
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), MkSystemError::text(file.errorString())));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return fail(error, tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), MkSystemError::text(file.errorString())));
 
     // A scratch document reads the stream whole and keeps nothing of it.
     bool loads = false;

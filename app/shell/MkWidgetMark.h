@@ -56,9 +56,11 @@ public:
     void setMarkGate(std::function<bool()> gate);
     // No mark starts any more: repeat and trigger marking end (a mark in
     // flight completes) and the reason shows under the document.
-    void stopProduction(const QString &reason);
-    // The reason shown under the document; empty clears it.
-    void showStatus(const QString &text);
+    void stopProduction(const MkAbstractMarkDevice::Wording &reason);
+    // The reason shown under the document, worded again when the language
+    // changes; an empty one clears it.
+    void showStatus(const MkAbstractMarkDevice::Wording &reason);
+    void clearStatus();
 
     // The buttons (by object name) the logged-in account may not use: they
     // stop if running and stay disabled whatever the page enables later.
@@ -106,6 +108,7 @@ private:
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
     std::function<bool()> markGate;
+    MkAbstractMarkDevice::Wording status;
     QList<QPointer<QAbstractButton>> deniedControls;
 };
 

@@ -44,7 +44,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkBarCodeWidget.cpp" line="+62"/>
+        <location filename="../../app/editor/MkBarCodeWidget.cpp" line="+65"/>
         <source>BarCode 128Auto</source>
         <translation>128码 自动</translation>
     </message>
@@ -87,32 +87,28 @@
 <context>
     <name>MkDocumentFile</name>
     <message>
-        <location filename="../../app/editor/MkDocumentFile.cpp" line="+88"/>
+        <location filename="../../app/editor/MkDocumentFile.cpp" line="+48"/>
         <source>the document could not be written to memory</source>
         <translation>文档无法写入内存</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>no file can be made in %1: %2</source>
-        <translation>无法在 %1 中创建文件：%2</translation>
+        <translation type="vanished">无法在 %1 中创建文件：%2</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>writing failed: %1</source>
-        <translation>写入失败：%1</translation>
+        <translation type="vanished">写入失败：%1</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>the written file does not read back as written</source>
-        <translation>写入的文件回读与写入内容不一致</translation>
+        <translation type="vanished">写入的文件回读与写入内容不一致</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>%1 cannot be replaced: %2</source>
-        <translation>无法替换 %1：%2</translation>
+        <translation type="vanished">无法替换 %1：%2</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <location line="+2"/>
         <location line="+2"/>
         <location line="+3"/>
@@ -143,55 +139,55 @@
         <translation>编辑</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+28"/>
         <source>New File</source>
         <translation>新建</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <location filename="../../app/editor/MkWidgetEditor.cpp" line="+230"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+41"/>
+        <location line="+10"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+44"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>As Save</source>
         <translation>另存为</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>File</source>
         <translation>文件</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Text</source>
         <translation>文本</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>2DCode</source>
         <translation>二维码</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Bar Code</source>
         <translation>条形码</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Geometric</source>
         <translation>几何图形</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+27"/>
+        <location line="+10"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+29"/>
         <location line="+19"/>
         <location line="+4"/>
         <location line="+17"/>
@@ -200,33 +196,33 @@
         <translation>图片</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Fill</source>
         <translation>填充</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Delete</source>
         <translation>删除</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Undo</source>
         <translation>撤销</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Redo</source>
         <translation>重做</translation>
     </message>
     <message>
         <location line="+39"/>
-        <location line="+200"/>
+        <location line="+205"/>
         <source>Pens:</source>
         <translation>笔号：</translation>
     </message>
     <message>
-        <location line="-182"/>
+        <location line="-187"/>
         <source>Mirror</source>
         <translation>镜像</translation>
     </message>
@@ -276,17 +272,17 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-122"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-127"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+30"/>
         <source>no drawing found in %1</source>
         <translation>在 %1 中未找到图形</translation>
     </message>
@@ -543,7 +539,7 @@
         <translation>显示文本</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetItemBarcodeEditor.cpp" line="+36"/>
+        <location filename="../../app/editor/MkWidgetItemBarcodeEditor.cpp" line="+39"/>
         <source>128 Code Auto</source>
         <translation>128码 自动</translation>
     </message>
@@ -708,7 +704,7 @@
         <translation>属性</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+19"/>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
@@ -718,7 +714,7 @@
         <translation>填充</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
         <source>rect</source>
         <translation>位置尺寸</translation>
     </message>
@@ -731,7 +727,7 @@
         <translation>表单</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>X:</source>
         <translation>X:</translation>
     </message>

@@ -426,7 +426,7 @@
     <message>
         <location line="+5"/>
         <source>Tcp</source>
-        <translation>Tcp</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -577,7 +577,7 @@
     <message>
         <location filename="../../app/varianttext/MkWgtVtTcp.ui" line="+6"/>
         <source>MkWgtVtTcp</source>
-        <translation>Tcp</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -688,7 +688,7 @@
     <message>
         <location filename="../../app/varianttext/MkWgtVtUdp.ui" line="+6"/>
         <source>MkWgtVtUdp</source>
-        <translation>Udp</translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -765,11 +765,13 @@
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+54"/>
         <source>Date</source>
         <translation>日期</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+1"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -780,13 +782,15 @@
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+3"/>
         <source>Tcp</source>
-        <translation>Tcp</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+1"/>
         <source>Udp</source>
-        <translation>Udp</translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -805,6 +809,7 @@
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="-2"/>
         <source>Input</source>
         <translation>输入</translation>
     </message>
@@ -844,7 +849,52 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+345"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="-4"/>
+        <source>Text</source>
+        <translation>固定文本</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Line</source>
+        <translation>换行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SerialNumber</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shifts</source>
+        <translation>班次</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Txt</source>
+        <translation>文本文件</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Excel</source>
+        <translation>表格文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SerialPort</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TcpClient</source>
+        <translation>TCP客户端</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TcpServer</source>
+        <translation>TCP服务器</translation>
+    </message>
+    <message>
+        <location line="+318"/>
         <source>Setting</source>
         <translation>设置</translation>
     </message>
