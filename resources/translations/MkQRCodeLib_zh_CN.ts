@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkShape2DCode</name>
+    <message>
+        <location filename="../../qrcode/MkShape2DCode.cpp" line="+283"/>
+        <source>the text cannot be encoded</source>
+        <translation>文本无法编码</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <location filename="../../qrcode/Mk2DCodeParam.cpp" line="+40"/>

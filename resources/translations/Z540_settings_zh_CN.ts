@@ -134,7 +134,7 @@
     <message>
         <location line="+5"/>
         <source>yy/MM/dd APh:mm</source>
-        <translation>yy/MM/dd APh:mm</translation>
+        <translation>yy/MM/dd HH:mm</translation>
     </message>
     <message>
         <location line="+5"/>
