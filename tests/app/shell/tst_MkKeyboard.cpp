@@ -86,6 +86,7 @@ private slots:
         QCOMPARE(keyboard.text(), QStringLiteral("-4"));
         press(keyboard, QStringLiteral("Sign"));
         QCOMPARE(keyboard.text(), QStringLiteral("4"));
+        keyboard.setHint(QStringLiteral("-99999.00 to 99999.00"));
         MK_VERIFY_LAYOUT(&keyboard, MkLayoutCheck::Dialog, "keyboard-signed");
     }
 
