@@ -1,5 +1,10 @@
 # Shared build helpers of the project.
 
+# What each .ts file is refreshed from, one line a file ("<ts>|<inputs>"), so
+# that a test can run lupdate as the target does.
+set(MK_LUPDATE_INPUTS ${CMAKE_BINARY_DIR}/translations/lupdate-inputs.txt)
+file(WRITE ${MK_LUPDATE_INPUTS} "")
+
 # mk_add_translations(<target> <qm-name> <ts-prefix> [FOLDERS <dirs...>]
 #                     [DIRECTORY <dir>] [EXCLUDE <dirs...>])
 # Compiles the Chinese .ts files of a library into one <qm-name>.qm carried
@@ -54,6 +59,7 @@ function(mk_add_translations target qm_name ts_prefix)
       endif()
     endforeach()
     list(APPEND update_commands COMMAND Qt5::lupdate -silent -locations relative ${inputs} -ts ${ts})
+    file(APPEND ${MK_LUPDATE_INPUTS} "${ts}|${inputs}\n")
     if(EXISTS ${ts})
       list(APPEND ts_files ${ts})
     endif()

@@ -17,7 +17,9 @@ public:
     static QString fileName();
     // Restores the file from its factory copy when missing and reads it. A
     // damaged file, or one without templates, is kept as "date.bad" and the
-    // factory copy replaces it; the store always ends with templates.
+    // factory copy replaces it; the store always ends with templates. A file
+    // made anew names the months in the interface's language (the factory
+    // copy names them in English).
     void load();
     // False with the reason when the file was not written.
     bool save(QString *error = nullptr) const;
@@ -28,6 +30,9 @@ public:
 private:
     // False when the file cannot be read, is damaged or has no template.
     bool read(const QString &path);
+    // The factory's English month names put into the interface's language;
+    // false when none changed.
+    bool nameMonths();
 };
 
 #endif // MKDATETEMPLATESTORE_H

@@ -1,6 +1,7 @@
 #include "MkSafeFile.h"
 
 #include "MkLogging.h"
+#include "MkSystemError.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,7 +40,7 @@ bool fail(const QString &target, QString *error, const QString &reason)
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return MkSystemError::text(errno);
 }
 
 QString randomSuffix()
@@ -158,7 +158,7 @@ bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *
         ::close(fd);
     const qint64 written = !ok ? -1 : io().write ? io().write(file, content) : file.write(content);
     ok = ok && written == content.size() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
-    const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+    const QString reason = file.error() != QFileDevice::NoError ? MkSystemError::text(file.errorString())
                            : written >= 0 && written != content.size() ? tr("only %1 of %2 bytes were written").arg(written).arg(content.size())
                                                                        : systemError();
     file.close();

@@ -6,6 +6,7 @@
 #include "MkRecordsOnlyScope.h"
 #include "MkTextEncoding.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -44,6 +45,11 @@ bool isKnownPort(const QString &name)
 
 // How often a port that went away is tried again while its source reads it.
 constexpr int kReopenIntervalMs = 2000;
+
+QString openFailure(const QString &name)
+{
+    return QCoreApplication::translate("MkSerialPortSource", "Open fail ") + name;
+}
 } // namespace
 
 bool MkSerialPortSource::Settings::operator==(const Settings &other) const
@@ -224,7 +230,7 @@ bool MkSerialPortSource::openPort(bool quiet)
         delete port;
         if (!quiet)
             qCInfo(lcMk) << failure;
-        m_errorString = failure;
+        m_errorString = openFailure(name);
         return false;
     }
     m_port = port;
@@ -251,7 +257,7 @@ void MkSerialPortSource::portLost()
     // ever. Closed at once, and opened again while the source reads it.
     qCWarning(lcMk) << "serial port" << m_settings.portName << "lost:" << m_port->errorString();
     dropPort();
-    m_errorString = QStringLiteral("Open fail ") + m_settings.portName;
+    m_errorString = openFailure(m_settings.portName);
     if (!m_reopenTimer) {
         m_reopenTimer = new QTimer;
         m_reopenTimer->setInterval(kReopenIntervalMs);

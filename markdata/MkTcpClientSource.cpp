@@ -4,8 +4,10 @@
 #include "MkDeviceRegistry.h"
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkSystemError.h"
 #include "MkTextEncoding.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QEventLoop>
 #include <QTcpSocket>
@@ -219,7 +221,7 @@ bool MkTcpClientSource::connectToServer()
     }
     if (isOpen())
         return true;
-    m_errorString = QStringLiteral("connect fail");
+    m_errorString = QCoreApplication::translate("MkTcpClientSource", "connect fail");
     return false;
 }
 
@@ -240,7 +242,7 @@ void MkTcpClientSource::displayError()
     if (!m_socket)
         return;
     qCWarning(lcMk) << "tcpSocket error:" << m_socket->errorString();
-    m_errorString = m_socket->errorString();
+    m_errorString = MkSystemError::text(m_socket->errorString());
 }
 
 void MkTcpClientSource::readData()

@@ -3,6 +3,7 @@
 #include "MkDataStreamUtil.h"
 #include "MkDeviceRegistry.h"
 #include "MkLogging.h"
+#include "MkSystemError.h"
 #include "MkTextEncoding.h"
 
 #include <QDataStream>
@@ -239,7 +240,7 @@ bool MkTcpServerSource::listen()
     m_server = new QTcpServer;
     if (!m_server->listen(QHostAddress::Any, quint16(m_port))) {
         qCWarning(lcMk) << "init tcpServer fail:" << m_server->errorString();
-        m_errorString = m_server->errorString();
+        m_errorString = MkSystemError::text(m_server->errorString());
         return false;
     }
     m_clients = 0;

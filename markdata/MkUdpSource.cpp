@@ -3,6 +3,7 @@
 #include "MkDeviceRegistry.h"
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkSystemError.h"
 #include "MkTcpClientSource.h"
 #include "MkTextEncoding.h"
 
@@ -180,7 +181,7 @@ bool MkUdpSource::bindSocket()
     const QHostAddress address(m_url.host(QUrl::FullyDecoded));
     if (!m_socket->bind(address, quint16(m_url.port()))) {
         qCWarning(lcMk) << "init Udp fail:" << m_socket->errorString();
-        m_errorString = m_socket->errorString();
+        m_errorString = MkSystemError::text(m_socket->errorString());
         return false;
     }
     m_cutter.reset();

@@ -8,6 +8,7 @@
 #include "MkLogging.h"
 #include "MkQRCode.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 #include <QPolygonF>
@@ -279,7 +280,7 @@ bool MkShape2DCode::Create2dCode()
         // A stale symbol would mark the wrong text (a duplicate serial).
         encodeError = QString::fromStdString(code->GetError());
         if (encodeError.isEmpty())
-            encodeError = QStringLiteral("the text cannot be encoded");
+            encodeError = QCoreApplication::translate("MkShape2DCode", "the text cannot be encoded");
         qCWarning(lcMk).noquote() << "2D code not encoded, nothing drawn:" << encodeError;
         return false;
     }

@@ -39,3 +39,8 @@ void setDigitsOnly(QWidget *widget)
 {
     widget->setInputMethodHints(Qt::ImhDigitsOnly);
 }
+
+void setNumbersOnly(QWidget *widget)
+{
+    widget->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}

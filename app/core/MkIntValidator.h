@@ -28,5 +28,8 @@ public:
 void setIntValidator(QLineEdit *edit, const int &bottom, const int &top, QObject *parent);
 // Marks the widget as taking digits only (a hint for the on-screen keyboard).
 void setDigitsOnly(QWidget *widget);
+// Marks a field without a validator as taking signed decimal numbers (a
+// hint for the on-screen keyboard).
+void setNumbersOnly(QWidget *widget);
 
 #endif // MKINTVALIDATOR_H

@@ -5,6 +5,7 @@
 #include "MkProgramFolder.h"
 #include "MkSafeFile.h"
 #include "MkStartupProgress.h"
+#include "MkSystemError.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -104,7 +105,7 @@ MkParamRangeManager::FileOutcome MkParamRangeManager::readFile(const QString &pa
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = file.errorString();
+        *error = MkSystemError::text(file.errorString());
         return FileCannotOpen;
     }
     QVariantMap parsed;

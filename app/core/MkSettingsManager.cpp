@@ -6,6 +6,7 @@
 #include "MkOperatorNotice.h"
 #include "MkProgramFolder.h"
 #include "MkSafeFile.h"
+#include "MkSystemError.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -162,7 +163,7 @@ MkSettingsManager::LoadStatus MkSettingsManager::load()
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcMk) << "cannot open" << path << file.errorString();
             MkOperatorNotice::post([name = QFileInfo(path).fileName(), error = file.errorString()] {
-                return tr("%1 cannot be read (%2): the settings in use stay.").arg(name, error);
+                return tr("%1 cannot be read (%2): the settings in use stay.").arg(name, MkSystemError::text(error));
             });
             return loadStatus = LoadFailed;
         }

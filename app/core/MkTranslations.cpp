@@ -16,6 +16,16 @@ const char *const Files[MkTranslations::Count] = {
     ":/Translation/mkqrcodelib_zh.qm",
     ":/Translation/mkkeyboard_zh.qm",
 };
+
+// As Qt's platform theme names the standard buttons.
+const char *const qtButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),      QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Save"),    QT_TRANSLATE_NOOP("QPlatformTheme", "Close"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Discard"), QT_TRANSLATE_NOOP("QPlatformTheme", "Open"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Apply"),   QT_TRANSLATE_NOOP("QPlatformTheme", "Abort"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Retry"),   QT_TRANSLATE_NOOP("QPlatformTheme", "Ignore"),
+};
 } // namespace
 
 const char *MkTranslations::file(int index)
@@ -32,6 +42,14 @@ QTranslator *MkTranslations::install(int index, QObject *owner)
         qCWarning(lcMk) << "cannot load" << path;
     QCoreApplication::installTranslator(translator);
     return translator;
+}
+
+QStringList MkTranslations::qtTexts()
+{
+    QStringList texts;
+    for (const char *text : qtButtonTexts)
+        texts << QCoreApplication::translate("QPlatformTheme", text);
+    return texts;
 }
 
 void MkTranslations::remove(QTranslator *&translator)

@@ -1,6 +1,8 @@
 #ifndef MKTRANSLATIONS_H
 #define MKTRANSLATIONS_H
 
+#include <QStringList>
+
 class QObject;
 class QTranslator;
 
@@ -21,6 +23,9 @@ public:
     static QTranslator *install(int index, QObject *owner);
     // Removes, deletes and clears it; nothing for a null one.
     static void remove(QTranslator *&translator);
+    // Qt's own texts that show in the program (the buttons of its message
+    // boxes), in the language shown; the program's file translates them.
+    static QStringList qtTexts();
 
 private:
     MkTranslations() = delete;

@@ -132,9 +132,8 @@ void MkAbstractMarkDevice::startMark()
         graph = manager->getMarkLines(items, whole);
         // The graph painted every item that changed: what cannot be built shows now.
         if (checksItems()) {
-            const QString problem = jobProblem(items, false);
-            if (!problem.isEmpty()) {
-                failMark(UnbuildableItem, problem);
+            if (!jobProblem(items, false).isEmpty()) {
+                failMark(UnbuildableItem, jobProblemWording(items, false));
                 return;
             }
         }
@@ -164,9 +163,10 @@ void MkAbstractMarkDevice::startMark()
 
 void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image)
 {
-    const QString problem = penProblem(pensOf({graph, image}));
-    if (!problem.isEmpty()) {
-        failMark(UnusablePen, problem);
+    const QList<int> pens = pensOf({graph, image});
+    if (!penProblem(pens).isEmpty()) {
+        const QPointer<MkAbstractMarkDevice> self(this);
+        failMark(UnusablePen, [self, pens] { return self ? self->penProblem(pens) : QString(); });
         return;
     }
     MkJobStream::Job job;
@@ -206,9 +206,8 @@ void MkAbstractMarkDevice::jobFinished(MkPathBuilder::Outcome outcome, quint64 p
                                        bool streamed)
 {
     if (outcome == MkPathBuilder::TooLarge) {
-        const QString detail = tr("%1 points, at most %2").arg(points).arg(PointCap);
         qCWarning(lcMk) << "job refused:" << points << "points, more than" << PointCap;
-        failMark(TooLarge, detail);
+        failMark(TooLarge, [points] { return tr("%1 points, at most %2").arg(points).arg(PointCap); });
         return;
     }
     if (streamed) {
@@ -297,21 +296,24 @@ void MkAbstractMarkDevice::abortMark()
     MkAbstractMarkDevice::setWorkMode(IdleMode);
 }
 
-void MkAbstractMarkDevice::failMark(MarkFailure reason, const QString &detail)
+void MkAbstractMarkDevice::failMark(MarkFailure reason, const Wording &detail)
 {
     abortMark();
     reportFailure(reason, detail);
 }
 
-void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const QString &detail)
+void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &detail)
 {
     failure = reason;
-    if (detail.isEmpty())
-        failureMessage = failureText(reason);
-    else if (reason == UnbuildableItem || reason == UnusablePen)
-        failureMessage = tr("Not marked: %1").arg(detail);
-    else
-        failureMessage = failureText(reason) + QStringLiteral(": ") + detail;
+    failureWording = [reason, detail] {
+        const QString worded = detail ? detail() : QString();
+        if (worded.isEmpty())
+            return failureText(reason);
+        if (reason == UnbuildableItem || reason == UnusablePen)
+            return tr("Not marked: %1").arg(worded);
+        return failureText(reason) + QStringLiteral(": ") + worded;
+    };
+    const QString failureMessage = failureWording();
     qCWarning(lcMk) << "mark failed:" << failureMessage;
     // The laser never starts marking the same place again by itself.
     if (repeatTimer->isActive()) {
@@ -324,7 +326,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const QString &deta
 void MkAbstractMarkDevice::clearFailure()
 {
     failure = NoFailure;
-    failureMessage.clear();
+    failureWording = Wording();
 }
 
 MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::lastFailure() const
@@ -334,7 +336,12 @@ MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::lastFailure() const
 
 QString MkAbstractMarkDevice::lastFailureText() const
 {
-    return failureMessage;
+    return failureWording ? failureWording() : QString();
+}
+
+MkAbstractMarkDevice::Wording MkAbstractMarkDevice::lastFailureWording() const
+{
+    return failureWording;
 }
 
 QString MkAbstractMarkDevice::failureText(MarkFailure reason)
@@ -582,6 +589,27 @@ QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &
     return MkJobCheck(items, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
 }
 
+MkAbstractMarkDevice::Wording MkAbstractMarkDevice::jobProblemWording(const QList<MkAbstractGraphicsItem *> &items,
+                                                                      bool paintedOnly) const
+{
+    const QPointer<const MkAbstractMarkDevice> self(this);
+    QList<QPointer<MkAbstractGraphicsItem>> kept;
+    for (MkAbstractGraphicsItem *item : items)
+        kept.append(item);
+    const bool real = mode == MarkMode;
+    return [self, kept, paintedOnly, real] {
+        QList<MkAbstractGraphicsItem *> left;
+        for (const QPointer<MkAbstractGraphicsItem> &item : kept) {
+            if (item)
+                left.append(item.data());
+        }
+        if (!self || left.isEmpty())
+            return QString();
+        // Checked afresh, so that the reasons read in the language shown now.
+        return MkJobCheck(left, self->itemList, real, self->objectList.data(), nullptr).problem(paintedOnly);
+    };
+}
+
 QList<MkAbstractGraphicsItem *> MkAbstractMarkDevice::jobItems(bool *whole) const
 {
     if (triggerItems) {
@@ -643,15 +671,15 @@ void MkAbstractMarkDevice::triggerMark()
     // What shows already that it cannot be built is refused before anything
     // advances; what shows it once painted, after the graph is built.
     if (checksItems()) {
-        const QString problem = jobProblem(items, true);
-        if (!problem.isEmpty()) {
-            reportFailure(UnbuildableItem, problem);
+        if (!jobProblem(items, true).isEmpty()) {
+            reportFailure(UnbuildableItem, jobProblemWording(items, true));
             return;
         }
     }
-    const QString unusable = penProblem(MkJobCheck(items, itemList, true, nullptr).pens());
-    if (!unusable.isEmpty()) {
-        reportFailure(UnusablePen, unusable);
+    const QList<int> pens = MkJobCheck(items, itemList, true, nullptr).pens();
+    if (!penProblem(pens).isEmpty()) {
+        const QPointer<MkAbstractMarkDevice> self(this);
+        reportFailure(UnusablePen, [self, pens] { return self ? self->penProblem(pens) : QString(); });
         return;
     }
 

@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <functional>
+
 class MkAbstractGraphicsItem;
 class MkJobStream;
 class MkLensCorrection;
@@ -141,10 +143,16 @@ public:
     // The mark-unit scale the device sets on its document at each mark.
     virtual float markScale() const;
 
+    // A text worded anew in the interface's language each time it is asked for.
+    typedef std::function<QString()> Wording;
+
     // The reason of the last mark refused or failed; NoFailure once a later
     // mark is done.
     MarkFailure lastFailure() const;
     QString lastFailureText() const;
+    // The same text for whoever shows it on: worded again after a language
+    // change, also once a later mark has cleared the failure.
+    Wording lastFailureWording() const;
     static QString failureText(MarkFailure failure);
     // Why lens.ctf was put aside, empty while it reads.
     QString lensFileProblem() const;
@@ -258,8 +266,12 @@ protected:
     // ready in work mode 0.
     virtual void abortMark();
     // abortMark, then the report.
-    void failMark(MarkFailure failure, const QString &detail = QString());
-    void reportFailure(MarkFailure failure, const QString &detail = QString());
+    // The detail is worded when the failure is shown, in the language shown.
+    void failMark(MarkFailure failure, const Wording &detail = Wording());
+    void reportFailure(MarkFailure failure, const Wording &detail = Wording());
+    // The first item of the job that cannot be built, worded from the items
+    // as they are then; empty once none of them is left.
+    Wording jobProblemWording(const QList<MkAbstractGraphicsItem *> &items, bool paintedOnly) const;
     void clearFailure();
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
@@ -350,7 +362,7 @@ private:
     mutable MkItemCheckCache checkedItems;
     MkJobStream *jobs;
     MarkFailure failure;
-    QString failureMessage;
+    Wording failureWording;
     QString lensProblem;
 };
 

@@ -55,5 +55,5 @@ QString MkItemCheck::currentProblem(MkAbstractGraphicsItem *item)
 
 QString MkItemCheck::typeName(const MkAbstractGraphicsItem *item)
 {
-    return item ? QString::fromLatin1(ShapeType2String(item->getShapeType())) : QString();
+    return item ? ShapeTypeDisplayName(item->getShapeType()) : QString();
 }

@@ -7,6 +7,7 @@
 #include "MkBarCodeParam.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsScene.h"
+#include "MkIntValidator.h"
 #include "MkItemModel.h"
 #include "MkShapeManager.h"
 #include "MkTextEncoding.h"
@@ -38,6 +39,8 @@ MkBarCodeWidget::MkBarCodeWidget(MkShapeManager *shapeManager, QWidget *parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    setDigitsOnly(ui->HeightEdit);
+    setDigitsOnly(ui->WidtEdit);
     {
         const QSignalBlocker blocker(ui->TypeCombox);
         fillTypes();

@@ -2,6 +2,7 @@
 
 #include "MkLogging.h"
 #include "MkShapeManager.h"
+#include "MkSystemError.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -84,10 +85,10 @@ bool MkDocumentFile::read(const QString &path, QByteArray *bytes, QString *error
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, cannotRead(path, file.errorString()));
+        return fail(error, cannotRead(path, MkSystemError::text(file.errorString())));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(error, cannotRead(path, file.errorString()));
+        return fail(error, cannotRead(path, MkSystemError::text(file.errorString())));
     if (!check(path, content, error))
         return false;
     *bytes = content;

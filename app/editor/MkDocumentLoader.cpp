@@ -1,6 +1,7 @@
 #include "MkDocumentLoader.h"
 
 #include "MkDocumentFile.h"
+#include "MkSystemError.h"
 
 #include <QFile>
 #include <QThread>
@@ -65,7 +66,7 @@ bool MkDocumentLoader::start(const QString &path)
         worker->deleteLater();
         worker = nullptr;
         if (!*stop)
-            emit loaded(path, result->bytes, result->error);
+            emit loaded(path, result->bytes, result->error.isEmpty() ? QString() : MkSystemError::text(result->error));
     });
     worker->start(QThread::LowPriority);
     return true;

@@ -3,6 +3,7 @@
 
 #include "MkBarCodeParam.h"
 #include "MkGraphicsBarCodeItem.h"
+#include "MkIntValidator.h"
 #include "MkUntouchedFields.h"
 
 #include <QEvent>
@@ -19,6 +20,8 @@ MkWidgetItemBarcodeEditor::MkWidgetItemBarcodeEditor(QWidget *parent)
                &MkWidgetItemBarcodeEditor::on_lineEdit_editingFinished);
     connect(ui->lineEdit, &QLineEdit::editingFinished, this, &MkWidgetItemBarcodeEditor::on_lineEdit_editingFinished,
             Qt::UniqueConnection);
+    for (QLineEdit *size : {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3})
+        setDigitsOnly(size);
     ui->comboBox->setView(new QListView(ui->comboBox));
     const QSignalBlocker blocker(ui->comboBox);
     fillTypes();

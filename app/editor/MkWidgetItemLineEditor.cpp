@@ -2,6 +2,7 @@
 #include "ui_MkWidgetItemLineEditor.h"
 
 #include "MkGraphicsLineItem.h"
+#include "MkIntValidator.h"
 #include "MkUntouchedFields.h"
 
 #include <QEvent>
@@ -14,6 +15,8 @@ MkWidgetItemLineEditor::MkWidgetItemLineEditor(QWidget *parent)
     , untouched(new MkUntouchedFields(this))
 {
     ui->setupUi(this);
+    setDigitsOnly(ui->lineEdit);
+    setNumbersOnly(ui->lineEdit_2);
 }
 
 MkWidgetItemLineEditor::~MkWidgetItemLineEditor()

@@ -1,6 +1,7 @@
 #include "MkWidgetLensRatioCalculate.h"
 #include "ui_MkWidgetLensRatioCalculate.h"
 
+#include "MkIntValidator.h"
 #include "MkLogging.h"
 
 #include <QMessageBox>
@@ -24,6 +25,8 @@ MkWidgetLensRatioCalculate::MkWidgetLensRatioCalculate(QWidget *parent)
     // alone would make it a plain child of the page.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     connect(ui->CalcelBtn, &QPushButton::clicked, this, &MkWidgetLensRatioCalculate::on_Cancel);
+    setDigitsOnly(ui->PresetSizeEdit);
+    setDigitsOnly(ui->ActualSizeEdit);
 }
 
 MkWidgetLensRatioCalculate::~MkWidgetLensRatioCalculate()

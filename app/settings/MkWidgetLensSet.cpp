@@ -296,12 +296,12 @@ void MkWidgetLensSet::calculateRatio(QLineEdit *edit, const QString &title, cons
 
 void MkWidgetLensSet::on_XCalculate_1Btn_clicked()
 {
-    calculateRatio(ui->XRatioEdit_1, QStringLiteral("X Ratio Calculate"), galvoRange.getGalvoScale0());
+    calculateRatio(ui->XRatioEdit_1, tr("X Ratio Calculate"), galvoRange.getGalvoScale0());
 }
 
 void MkWidgetLensSet::on_YCalculate_1Btn_clicked()
 {
-    calculateRatio(ui->YRatioEdit_1, QStringLiteral("Y Ratio Calculate"), galvoRange.getGalvoScale1());
+    calculateRatio(ui->YRatioEdit_1, tr("Y Ratio Calculate"), galvoRange.getGalvoScale1());
 }
 
 void MkWidgetLensSet::copyLensFile(const QString &buttonText, int mode)

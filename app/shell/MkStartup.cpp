@@ -14,6 +14,7 @@
 #include "MkFontParam.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkInterfaceFont.h"
+#include "MkKeypadFilter.h"
 #include "MkLensCorrection.h"
 #include "MkLineItemFactory.h"
 #include "MkLogMag.h"
@@ -134,6 +135,8 @@ bool MkStartup::run(const QStringList &arguments)
 
     prepareFirstRunLogin();
     installFileDialogs();
+    // A touch on a numeric field opens the keypad beside it.
+    MkKeypadFilter::install(&app);
     progress(QStringLiteral("init Z540..."));
     window = new Z540;
     MkPanelScreen::keepWindowsOnScreen(app);

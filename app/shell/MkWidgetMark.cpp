@@ -217,15 +217,22 @@ void MkWidgetMark::setMarkGate(std::function<bool()> gate)
     markGate = std::move(gate);
 }
 
-void MkWidgetMark::showStatus(const QString &text)
+void MkWidgetMark::showStatus(const MkAbstractMarkDevice::Wording &reason)
 {
+    status = reason;
+    const QString text = status ? status() : QString();
     ui->labelMarkStatus->setText(text);
     ui->labelMarkStatus->setVisible(!text.isEmpty());
 }
 
-void MkWidgetMark::stopProduction(const QString &reason)
+void MkWidgetMark::clearStatus()
 {
-    qCWarning(lcMk) << "production stopped:" << reason;
+    showStatus(MkAbstractMarkDevice::Wording());
+}
+
+void MkWidgetMark::stopProduction(const MkAbstractMarkDevice::Wording &reason)
+{
+    qCWarning(lcMk) << "production stopped:" << (reason ? reason() : QString());
     showStatus(reason);
     if (device) {
         device->stopAutoMark();
@@ -265,7 +272,7 @@ void MkWidgetMark::on_btnMark_clicked(bool checked)
         toRest();
         return;
     }
-    showStatus(QString());
+    clearStatus();
     ui->btnFocusing->setChecked(false);
     setControlsEnabled(false);
     ui->btnMark->setText(tr("Stop"));
@@ -324,7 +331,7 @@ void MkWidgetMark::on_btnHandler_clicked(bool checked)
         ui->btnHandler->setChecked(false);
         return;
     }
-    showStatus(QString());
+    clearStatus();
     ui->btnStaticMark->setChecked(false);
     ui->btnPreview->setChecked(true);
     device->setAutoTrigger(true);
@@ -435,7 +442,8 @@ void MkWidgetMark::markFailed(MkAbstractMarkDevice::MarkFailure failure, const Q
     qCInfo(lcMk) << "mark ended uncounted:" << MkAbstractMarkDevice::failureText(failure);
     // The operator's own Stop needs no explaining.
     if (failure != MkAbstractMarkDevice::Stopped)
-        showStatus(text);
+        showStatus(device && device->lastFailure() == failure ? device->lastFailureWording()
+                                                              : MkAbstractMarkDevice::Wording([text] { return text; }));
     if (!device)
         return;
     // A preview the device ended is shown ended (trigger marking stays armed).
@@ -470,4 +478,5 @@ void MkWidgetMark::retranslate()
     ui->btnPreview->setText(ui->btnPreview->isChecked() ? tr("Stop") : tr("Preview"));
     ui->btnHandler->setText(triggerMode ? tr("Stop Mark") : tr("Start Mark"));
     showLink();
+    showStatus(status);
 }

@@ -56,9 +56,11 @@ public:
     void setMarkGate(std::function<bool()> gate);
     // No mark starts any more: repeat and trigger marking end (a mark in
     // flight completes) and the reason shows under the document.
-    void stopProduction(const QString &reason);
-    // The reason shown under the document; empty clears it.
-    void showStatus(const QString &text);
+    void stopProduction(const MkAbstractMarkDevice::Wording &reason);
+    // The reason shown under the document, worded again when the language
+    // changes; an empty one clears it.
+    void showStatus(const MkAbstractMarkDevice::Wording &reason);
+    void clearStatus();
 
     // After the login's rights reached the page (MkRights::apply): a control
     // the login may not use stops if it runs. Mark and Start Mark refuse to
@@ -106,6 +108,7 @@ private:
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
     std::function<bool()> markGate;
+    MkAbstractMarkDevice::Wording status;
 };
 
 #endif // MKWIDGETMARK_H

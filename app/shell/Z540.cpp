@@ -254,11 +254,13 @@ bool Z540::saveDocument(QString *error)
 
 void Z540::saveFailed(const QString &error)
 {
-    const QString reason = tr("The document could not be saved (%1): serial numbers marked since the last save "
-                              "would be marked again after a restart. Marking has stopped; the next Mark saves "
-                              "first.").arg(error);
+    const MkAbstractMarkDevice::Wording reason = [error] {
+        return tr("The document could not be saved (%1): serial numbers marked since the last save "
+                  "would be marked again after a restart. Marking has stopped; the next Mark saves "
+                  "first.").arg(error);
+    };
     markPage()->stopProduction(reason);
-    QMessageBox::warning(nullptr, tr("Save"), reason);
+    QMessageBox::warning(nullptr, tr("Save"), reason());
 }
 
 bool Z540::savedBeforeMark()

@@ -47,6 +47,16 @@ int pageOfType(const QString &type)
         {QStringLiteral("Txt"), 8},       {QStringLiteral("Excel"), 8},        {QStringLiteral("Input"), 9}};
     return pages.value(type, -1);
 }
+
+// The kinds a list row begins with, by their type names.
+const char *const kindNames[] = {
+    QT_TRANSLATE_NOOP("MkWidgetVariantText", "Text"),         QT_TRANSLATE_NOOP("MkWidgetVariantText", "Line"),
+    QT_TRANSLATE_NOOP("MkWidgetVariantText", "SerialNumber"), QT_TRANSLATE_NOOP("MkWidgetVariantText", "Date"),
+    QT_TRANSLATE_NOOP("MkWidgetVariantText", "Time"),         QT_TRANSLATE_NOOP("MkWidgetVariantText", "Shifts"),
+    QT_TRANSLATE_NOOP("MkWidgetVariantText", "Txt"),          QT_TRANSLATE_NOOP("MkWidgetVariantText", "Excel"),
+    QT_TRANSLATE_NOOP("MkWidgetVariantText", "Input"),        QT_TRANSLATE_NOOP("MkWidgetVariantText", "SerialPort"),
+    QT_TRANSLATE_NOOP("MkWidgetVariantText", "Tcp"),          QT_TRANSLATE_NOOP("MkWidgetVariantText", "TcpClient"),
+    QT_TRANSLATE_NOOP("MkWidgetVariantText", "TcpServer"),    QT_TRANSLATE_NOOP("MkWidgetVariantText", "Udp")};
 } // namespace
 
 MkWidgetVariantText::MkWidgetVariantText(QWidget *parent)
@@ -100,7 +110,26 @@ void MkWidgetVariantText::setVariantText(MkVariantText *text)
     variantText = text;
     setEnabled(text != nullptr);
     if (text && !text->getSourceNameList().isEmpty())
-        listModel->setStringList(text->getSourceNameList());
+        showList(text->getSourceNameList());
+}
+
+void MkWidgetVariantText::showList(const QStringList &names)
+{
+    listedNames = names;
+    QStringList rows;
+    for (const QString &name : names)
+        rows << shownRow(name);
+    listModel->setStringList(rows);
+}
+
+QString MkWidgetVariantText::shownRow(const QString &name) const
+{
+    const QString type = name.section(QLatin1Char(':'), 0, 0);
+    for (const char *kind : kindNames) {
+        if (type == QLatin1String(kind))
+            return tr(kind) + name.mid(type.size());
+    }
+    return name;
 }
 
 bool MkWidgetVariantText::eventFilter(QObject *watched, QEvent *event)
@@ -141,7 +170,7 @@ void MkWidgetVariantText::refreshList()
     if (!variantText)
         return;
     variantText->updateSrcList();
-    listModel->setStringList(variantText->getSourceNameList());
+    showList(variantText->getSourceNameList());
 }
 
 void MkWidgetVariantText::slotCurrentRowChanged(const QModelIndex &current)
@@ -399,6 +428,9 @@ void MkWidgetVariantText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // The rows stay where they are, the current one too.
+        for (int row = 0; row < listedNames.size() && row < listModel->rowCount(); ++row)
+            listModel->setData(listModel->index(row), shownRow(listedNames.at(row)));
         return;
     }
     QDialog::changeEvent(event);

@@ -88,11 +88,16 @@ private:
     // Puts the edited entry back as it was when "Edit" opened it.
     void restoreEntry();
     void refreshList();
+    // The list shows the text's source-name list, each kind in the
+    // interface's language.
+    void showList(const QStringList &names);
+    QString shownRow(const QString &name) const;
     MkWgtVtEdrAbstract *page(int index) const;
 
     Ui::MkWidgetVariantText *ui;
     MkVariantText *variantText = nullptr;
     QStringListModel *listModel;
+    QStringList listedNames;
     QItemSelectionModel *selectionModel;
     int workingRow = 0;
     MkAbstractDataSource *pendingSource = nullptr;

@@ -1,5 +1,7 @@
 #include "MkDrawEngineLib.h"
 
+#include <QCoreApplication>
+
 MkDrawEngineLib::MkDrawEngineLib() = default;
 
 const char *ShapeType2String(ShapeType type)
@@ -19,6 +21,30 @@ const char *ShapeType2String(ShapeType type)
     case ShapeType::None: return "None";
     }
     return "unknown";
+}
+
+namespace {
+const char *const shapeTypeNames[] = {
+    QT_TRANSLATE_NOOP("ShapeType", "Rect"),     QT_TRANSLATE_NOOP("ShapeType", "Line"),
+    QT_TRANSLATE_NOOP("ShapeType", "Ellipse"),  QT_TRANSLATE_NOOP("ShapeType", "Point"),
+    QT_TRANSLATE_NOOP("ShapeType", "Polygon"),  QT_TRANSLATE_NOOP("ShapeType", "Text"),
+    QT_TRANSLATE_NOOP("ShapeType", "QRCode"),   QT_TRANSLATE_NOOP("ShapeType", "BarCode"),
+    QT_TRANSLATE_NOOP("ShapeType", "Pixmap"),   QT_TRANSLATE_NOOP("ShapeType", "TDOT"),
+    QT_TRANSLATE_NOOP("ShapeType", "VecGraph"), QT_TRANSLATE_NOOP("ShapeType", "None")};
+} // namespace
+
+QString ShapeTypeDisplayName(const QString &name)
+{
+    for (const char *known : shapeTypeNames) {
+        if (name == QLatin1String(known))
+            return QCoreApplication::translate("ShapeType", known);
+    }
+    return name;
+}
+
+QString ShapeTypeDisplayName(ShapeType type)
+{
+    return ShapeTypeDisplayName(QString::fromLatin1(ShapeType2String(type)));
 }
 
 namespace {

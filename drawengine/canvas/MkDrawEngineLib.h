@@ -21,6 +21,10 @@ public:
 // Name of a shape type ("Rect" ... "None"), "unknown" for other values; the
 // key under which item factories are registered.
 MKDRAWENGINELIB_EXPORT const char *ShapeType2String(ShapeType type);
+// The name as the interface shows it, in its language ("Rect" reads 矩形 in
+// Chinese); a name of no shape type comes back as it is.
+MKDRAWENGINELIB_EXPORT QString ShapeTypeDisplayName(const QString &name);
+MKDRAWENGINELIB_EXPORT QString ShapeTypeDisplayName(ShapeType type);
 
 // The 16 pen colour names, pen id 1 first.
 MKDRAWENGINELIB_EXPORT const QStringList &MkPenColorTable();

@@ -385,10 +385,11 @@ bool MkHatchFill::withinLimit(double rows, double edges)
 }
 
 namespace {
-// The reason is shown to the operator; spacing is in pixels, so it is logged only.
+// The reason is shown to the operator, translated where it is shown;
+// spacing is in pixels, so it is logged only.
 void decline(QString *declined, double spacing)
 {
-    const QString why = QStringLiteral("fill spacing too fine for the outline");
+    const QString why = QStringLiteral(QT_TRANSLATE_NOOP("MkHatchFill", "fill spacing too fine for the outline"));
     qCWarning(lcMk).noquote() << why << "(" << spacing << "px ), no hatch";
     if (declined)
         *declined = why;

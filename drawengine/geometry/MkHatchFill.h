@@ -31,7 +31,8 @@ public:
     // FillType::ULine joins the segments along the outline into runs and
     // returns the lines of all runs, run after run. Any other type, and a
     // spacing that is not a positive finite number, gives no lines. A hatch
-    // beyond the limit gives none either, and declined says why.
+    // beyond the limit gives none either, and declined says why (in English,
+    // a text of the context "MkHatchFill" to translate where it is shown).
     static QVector<QLineF> hatch(const QList<QPolygonF> &polygons, FillType type,
                                  double spacing, double angle, QString *declined = nullptr);
 

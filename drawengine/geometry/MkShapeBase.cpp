@@ -5,6 +5,7 @@
 #include "MkPointSort.h"
 #include "MkShapeBasePrivate.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 
 #include <algorithm>
@@ -115,7 +116,9 @@ void MkShapeBase::dropFill()
 
 QString MkShapeBase::fillDeclinedReason() const
 {
-    return d->fillDeclined;
+    // Kept as the hatch worded it, shown in the interface's language.
+    return d->fillDeclined.isEmpty() ? QString()
+                                     : QCoreApplication::translate("MkHatchFill", d->fillDeclined.toUtf8().constData());
 }
 
 const QPainterPath &MkShapeBase::getLines() const

@@ -74,7 +74,8 @@ public:
 
     virtual const QVector<QLineF> &getFillLines() const;
     // Why the last hatch was declined as too large for the hatcher (the shape
-    // then stands without its fill); empty when it was built or not asked for.
+    // then stands without its fill), in the interface's language; empty when
+    // it was built or not asked for.
     QString fillDeclinedReason() const;
     bool isFillDeclined() const { return !fillDeclinedReason().isEmpty(); }
 

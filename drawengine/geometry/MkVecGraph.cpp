@@ -1,6 +1,7 @@
 #include "MkVecGraph.h"
 
 #include "MkLogging.h"
+#include "MkSystemError.h"
 #include "MkPltReader.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,7 @@ QByteArray MkVecGraph::readPltFile(const QString &path, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcMk).noquote() << "file open failed..." << file.errorString();
-        *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "file open failed: ")) + file.errorString();
+        *error = trText(QT_TRANSLATE_NOOP("MkVecGraph", "file open failed: ")) + MkSystemError::text(file.errorString());
         return {};
     }
     if (file.size() > MaxFileSize) {

@@ -58,7 +58,7 @@
 <context>
     <name>MkObjectTreeWidget</name>
     <message>
-        <location filename="../../drawengine/canvas/MkObjectTreeWidget.cpp" line="+18"/>
+        <location filename="../../drawengine/canvas/MkObjectTreeWidget.cpp" line="+49"/>
         <source>id</source>
         <translation>编号</translation>
     </message>
@@ -109,6 +109,69 @@
         <location filename="../../drawengine/canvas/undocommand/MkSetItemPosSizeCommand.cpp" line="+14"/>
         <source>MkSetItemPosSizeCommand</source>
         <translation>设置位置和尺寸</translation>
+    </message>
+</context>
+<context>
+    <name>ShapeType</name>
+    <message>
+        <location filename="../../drawengine/canvas/MkDrawEngineLib.cpp" line="+28"/>
+        <source>Rect</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>QRCode</source>
+        <translation>二维码</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>BarCode</source>
+        <translation>条码</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pixmap</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>TDOT</source>
+        <translation>测试图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VecGraph</source>
+        <translation>矢量图</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>None</source>
+        <translation>无</translation>
     </message>
 </context>
 </TS>

@@ -2,9 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkHatchFill</name>
+    <message>
+        <location filename="../../drawengine/geometry/MkHatchFill.cpp" line="+392"/>
+        <source>fill spacing too fine for the outline</source>
+        <translation>填充间距对该轮廓过细</translation>
+    </message>
+</context>
+<context>
     <name>MkVecGraph</name>
     <message>
-        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="+100"/>
+        <location filename="../../drawengine/geometry/MkVecGraph.cpp" line="+101"/>
         <source>empty .plt file</source>
         <translation>.plt 文件为空</translation>
     </message>

@@ -9,7 +9,7 @@
         <translation>键盘</translation>
     </message>
     <message>
-        <location line="+154"/>
+        <location line="+163"/>
         <source>Clear</source>
         <translation>清除</translation>
     </message>
@@ -22,6 +22,24 @@
         <location line="+8"/>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>MkKeypadFilter</name>
+    <message>
+        <location filename="../../app/shell/keyboard/MkKeypadFilter.cpp" line="+105"/>
+        <source>%1 to %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>%1 is not allowed</source>
+        <translation>不允许 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 is not allowed (%2)</source>
+        <translation>不允许 %1（%2）</translation>
     </message>
 </context>
 </TS>

@@ -4,10 +4,12 @@
 <context>
     <name>MkAccountsFile</name>
     <message>
+        <location filename="../../app/core/MkAccountsFile.cpp" line="+55"/>
         <source>The login of %1 could not be recorded in Permission.ini (the disk may be full): after a restart the account logged in before is logged in.</source>
         <translation>%1 的登录无法记录到 Permission.ini（磁盘可能已满）：重启后将以之前登录的账户登录。</translation>
     </message>
     <message>
+        <location line="+67"/>
         <source>Permission.ini is damaged and is kept as &quot;Permission.ini.bad&quot;: the accounts it still holds are used, and nobody is logged in until a password is given.</source>
         <translation>Permission.ini 已损坏，已保留为“Permission.ini.bad”：继续使用其中仍可读取的账户，输入密码之前无人登录。</translation>
     </message>
@@ -15,74 +17,92 @@
 <context>
     <name>MkLinuxService</name>
     <message>
+        <location filename="../../app/core/MkLinuxService.cpp" line="+106"/>
         <source>&quot;%1&quot; could not be started: %2</source>
         <translation>&quot;%1&quot; 无法启动：%2</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>&quot;%1&quot; did not finish within %2 seconds.</source>
         <translation>&quot;%1&quot; 未在 %2 秒内完成。</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>&quot;%1&quot; stopped unexpectedly.</source>
         <translation>&quot;%1&quot; 意外终止。</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>&quot;%1&quot; failed with exit code %2.</source>
         <translation>&quot;%1&quot; 执行失败，退出码 %2。</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>&quot;%1&quot; failed with exit code %2: %3</source>
         <translation>&quot;%1&quot; 执行失败，退出码 %2：%3</translation>
     </message>
     <message>
+        <location line="+17"/>
         <source>&quot;%1&quot; is not a date in the form MM/dd/yyyy.</source>
         <translation>&quot;%1&quot; 不是 MM/dd/yyyy 格式的日期。</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>&quot;%1&quot; is not a time in the form hh:mm:ss.</source>
         <translation>&quot;%1&quot; 不是 hh:mm:ss 格式的时间。</translation>
     </message>
     <message>
+        <location line="+34"/>
         <source>The list of drives could not be read.</source>
         <translation>无法读取驱动器列表。</translation>
     </message>
     <message>
+        <location line="+49"/>
         <source>&quot;%1&quot; is not an IPv4 address such as 192.168.1.10.</source>
         <translation>&quot;%1&quot; 不是有效的 IPv4 地址（例如 192.168.1.10）。</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>&quot;%1&quot; is not a netmask such as 255.255.255.0.</source>
         <translation>&quot;%1&quot; 不是有效的子网掩码（例如 255.255.255.0）。</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>&quot;%1&quot; is not an IPv4 address such as 192.168.1.1.</source>
         <translation>&quot;%1&quot; 不是有效的 IPv4 地址（例如 192.168.1.1）。</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>The network template is missing.</source>
         <translation>缺少网络配置模板。</translation>
     </message>
     <message>
+        <location line="+7"/>
         <source>The network configuration file %1 does not exist.</source>
         <translation>网络配置文件 %1 不存在。</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>The network configuration file %1 could not be written: %2</source>
         <translation>无法写入网络配置文件 %1：%2</translation>
     </message>
     <message>
+        <location line="+21"/>
         <source>Are you sure you want to shut down the computer?</source>
         <translation>确定要关闭计算机吗？</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>shutdown</source>
         <translation>关机</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>reboot</source>
         <translation>重启</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>cancel</source>
         <translation>取消</translation>
     </message>
@@ -90,18 +110,22 @@
 <context>
     <name>MkParamRangeManager</name>
     <message>
+        <location filename="../../app/core/MkParamRangeManager.cpp" line="+52"/>
         <source>load param range</source>
         <translation>加载参数范围</translation>
     </message>
     <message>
+        <location line="+18"/>
         <source>Range.xml cannot be read (%1): the factory ranges are in use.</source>
         <translation>无法读取 Range.xml（%1）：正在使用出厂参数范围。</translation>
     </message>
     <message>
+        <location line="+15"/>
         <source>Range.xml was damaged: the factory ranges are in use (kept as Range.xml.bad).</source>
         <translation>Range.xml 已损坏：正在使用出厂参数范围（原文件保存为 Range.xml.bad）。</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Range.xml is damaged and could not be put aside: the factory ranges are in use.</source>
         <translation>Range.xml 已损坏且无法移开：正在使用出厂参数范围。</translation>
     </message>
@@ -109,26 +133,32 @@
 <context>
     <name>MkSettingsManager</name>
     <message>
+        <location filename="../../app/core/MkSettingsManager.cpp" line="+228"/>
         <source>the settings could not be written to memory</source>
         <translation>参数无法写入内存</translation>
     </message>
     <message>
+        <location line="-62"/>
         <source>%1 cannot be read (%2): the settings in use stay.</source>
         <translation>无法读取 %1（%2）：继续使用当前设置。</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>%1 was damaged: the factory settings are in use (kept as %1.bad).</source>
         <translation>%1 已损坏：正在使用出厂设置（原文件保存为 %1.bad）。</translation>
     </message>
     <message>
+        <location line="+43"/>
         <source>The settings were not saved: the user name cannot name a file.</source>
         <translation>设置未保存：该用户名不能用作文件名。</translation>
     </message>
     <message>
+        <location line="+12"/>
         <source>The settings were not saved: %1.</source>
         <translation>设置未保存：%1。</translation>
     </message>
     <message>
+        <location line="-18"/>
         <source>The settings were not saved: those in use were loaded for %1, not for %2.</source>
         <translation>设置未保存：正在使用的设置是为 %1 加载的，而不是为 %2。</translation>
     </message>
@@ -136,8 +166,72 @@
 <context>
     <name>MkSystemFile</name>
     <message>
+        <location filename="../../app/core/MkSystemFile.cpp" line="+161"/>
         <source>The permission file was damaged and is kept as &quot;System.bad&quot;: the factory permissions apply.</source>
         <translation>权限文件已损坏，已保留为“System.bad”：现使用出厂权限。</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <location filename="../../app/core/MkTranslations.cpp" line="+22"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Yes</source>
+        <translation>是(&amp;Y)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>&amp;No</source>
+        <translation>否(&amp;N)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Abort</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ignore</source>
+        <translation>忽略</translation>
     </message>
 </context>
 </TS>

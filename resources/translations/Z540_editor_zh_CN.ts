@@ -44,7 +44,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkBarCodeWidget.cpp" line="+62"/>
+        <location filename="../../app/editor/MkBarCodeWidget.cpp" line="+65"/>
         <source>BarCode 128Auto</source>
         <translation>128码 自动</translation>
     </message>
@@ -87,7 +87,7 @@
 <context>
     <name>MkDocumentFile</name>
     <message>
-        <location filename="../../app/editor/MkDocumentFile.cpp" line="+47"/>
+        <location filename="../../app/editor/MkDocumentFile.cpp" line="+48"/>
         <source>the document could not be written to memory</source>
         <translation>文档无法写入内存</translation>
     </message>
@@ -147,15 +147,15 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+277"/>
-        <location line="+27"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+293"/>
+        <location line="+39"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-74"/>
-        <location line="+131"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-81"/>
+        <location line="+138"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -194,13 +194,13 @@
         <location filename="../../app/editor/MkWidgetEditor.cpp" line="+30"/>
         <location line="+19"/>
         <location line="+4"/>
-        <location line="+17"/>
+        <location line="+11"/>
         <location line="+14"/>
         <source>Picture</source>
         <translation>图片</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Fill</source>
         <translation>填充</translation>
     </message>
@@ -276,7 +276,7 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-141"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-135"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
@@ -292,12 +292,12 @@
     </message>
     <message>
         <location line="+18"/>
-        <location line="+35"/>
+        <location line="+29"/>
         <source>The picture %1 cannot be read.</source>
         <translation>无法读取图片 %1。</translation>
     </message>
     <message>
-        <location line="-30"/>
+        <location line="-24"/>
         <source>The picture %1 is %2 x %3 pixels: it would take %4 MB once read, more than the %5 MB a picture may take.</source>
         <translation>图片 %1 为 %2 x %3 像素：读入后将占用 %4 MB，超过图片允许的 %5 MB。</translation>
     </message>
@@ -307,14 +307,13 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="-195"/>
-        <location line="+45"/>
-        <location line="+154"/>
+        <location line="-202"/>
+        <location line="+53"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-200"/>
+        <location line="-54"/>
         <source>Save the changes to this document before starting a new one?</source>
         <translation>新建文件前是否保存此文档的更改？</translation>
     </message>
@@ -329,7 +328,7 @@
         <translation>正在读取 %1（%2 MB）...</translation>
     </message>
     <message>
-        <location line="+406"/>
+        <location line="+407"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -560,7 +559,7 @@
         <translation>显示文本</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetItemBarcodeEditor.cpp" line="+36"/>
+        <location filename="../../app/editor/MkWidgetItemBarcodeEditor.cpp" line="+39"/>
         <source>128 Code Auto</source>
         <translation>128码 自动</translation>
     </message>

@@ -4,15 +4,17 @@
 <context>
     <name>MkStartup</name>
     <message>
-        <location filename="../../app/shell/MkStartup.cpp" line="+202"/>
+        <location filename="../../app/shell/MkStartup.cpp" line="+220"/>
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
     <message>
+        <location line="-46"/>
         <source>The template file %1 was damaged: the factory templates are in use (kept as %1.bad).</source>
         <translation>模板文件 %1 已损坏：正在使用出厂模板（原文件保存为 %1.bad）。</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>The template file %1 is damaged and could not be put aside: the factory templates are in use.</source>
         <translation>模板文件 %1 已损坏且无法移开：正在使用出厂模板。</translation>
     </message>
@@ -20,7 +22,7 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+355"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+359"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
@@ -30,7 +32,7 @@
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+204"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -77,7 +79,7 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-92"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-106"/>
         <source>Create Folder</source>
         <translation>新建文件夹</translation>
     </message>
@@ -90,7 +92,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+46"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+60"/>
         <location line="+5"/>
         <location line="+23"/>
         <source>Paste</source>
@@ -98,7 +100,8 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-16"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-54"/>
+        <location line="+38"/>
         <source>Copy</source>
         <translation>复制</translation>
     </message>
@@ -114,14 +117,15 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-519"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-537"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+502"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+493"/>
+        <location line="+27"/>
         <location line="+11"/>
         <source>Cut</source>
         <translation>剪切</translation>
@@ -152,7 +156,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-520"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-538"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -174,7 +178,7 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+165"/>
+        <location line="+168"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
@@ -189,7 +193,7 @@
         <translation>密码：</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+39"/>
         <source>A name may not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &quot;/&quot;, &quot;\&quot; or control characters.</source>
         <translation>名称不能为空，不能是“.”或“..”，也不能包含“/”、“\”或控制字符。</translation>
     </message>
@@ -210,11 +214,12 @@
         <translation>确定要彻底删除此文件吗？</translation>
     </message>
     <message>
-        <location line="+101"/>
+        <location line="+115"/>
         <source>%1 file(s) or folder(s) could not be pasted; their sources are kept.</source>
         <translation>有 %1 个文件或文件夹未能粘贴，其源文件均已保留。</translation>
     </message>
     <message>
+        <location line="-54"/>
         <source>This file holds the program&apos;s accounts, rights or settings: it is not copied or moved.</source>
         <translation>此文件保存程序的账户、权限或设置：不能复制或移动。</translation>
     </message>
@@ -232,18 +237,22 @@
         <translation>清除</translation>
     </message>
     <message>
+        <location line="+8"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Level</source>
         <translation>级别</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Category</source>
         <translation>类别</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Message</source>
         <translation>消息</translation>
     </message>
@@ -306,7 +315,7 @@
         <translation>确定</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+110"/>
+        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+96"/>
         <source>User Login</source>
         <translation>用户登录</translation>
     </message>
@@ -375,7 +384,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+403"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+407"/>
         <location line="+72"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -395,9 +404,9 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-287"/>
-        <location line="+55"/>
-        <location line="+208"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-291"/>
+        <location line="+62"/>
+        <location line="+205"/>
         <location line="+25"/>
         <source>Preview</source>
         <translation>预览</translation>
@@ -408,16 +417,16 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-288"/>
-        <location line="+80"/>
-        <location line="+207"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-292"/>
+        <location line="+92"/>
+        <location line="+199"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-153"/>
-        <location line="+154"/>
+        <location line="-139"/>
+        <location line="+140"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
@@ -476,12 +485,12 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+455"/>
+        <location filename="../../app/shell/Z540.cpp" line="+429"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
     <message>
-        <location line="-287"/>
+        <location line="-270"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -511,12 +520,12 @@
         <translation>加载镜头设置</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+78"/>
         <source>The document could not be saved (%1): serial numbers marked since the last save would be marked again after a restart. Marking has stopped; the next Mark saves first.</source>
         <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
     </message>
     <message>
-        <location line="+255"/>
+        <location line="+237"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
@@ -526,8 +535,8 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-251"/>
-        <location line="+251"/>
+        <location line="-232"/>
+        <location line="+232"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -537,6 +546,7 @@
         <translation>不保存</translation>
     </message>
     <message>
+        <location line="-123"/>
         <source>Log in</source>
         <translation>登录</translation>
     </message>

@@ -93,7 +93,7 @@
     </message>
     <message>
         <location line="+23"/>
-        <location filename="../../app/varianttext/MkWgtVtDate.cpp" line="+37"/>
+        <location filename="../../app/varianttext/MkWgtVtDate.cpp" line="+38"/>
         <source>Week</source>
         <translation>星期</translation>
     </message>
@@ -259,6 +259,7 @@
         <translation>日期源没有模板</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>The date templates were not saved (%1): only this date source has the changes.</source>
         <translation>日期模板未能保存（%1）：只有此日期源包含这些更改。</translation>
     </message>
@@ -430,7 +431,7 @@
     <message>
         <location line="+5"/>
         <source>Tcp</source>
-        <translation>Tcp</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -581,7 +582,7 @@
     <message>
         <location filename="../../app/varianttext/MkWgtVtTcp.ui" line="+6"/>
         <source>MkWgtVtTcp</source>
-        <translation>Tcp</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -647,7 +648,7 @@
         <translation>前导零</translation>
     </message>
     <message>
-        <location filename="../../app/varianttext/MkWgtVtTime.cpp" line="+35"/>
+        <location filename="../../app/varianttext/MkWgtVtTime.cpp" line="+36"/>
         <source>24Hours</source>
         <translation>24小时</translation>
     </message>
@@ -687,6 +688,7 @@
         <translation>时间源没有模板</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>The time templates were not saved (%1): only this time source has the changes.</source>
         <translation>时间模板未能保存（%1）：只有此时间源包含这些更改。</translation>
     </message>
@@ -696,7 +698,7 @@
     <message>
         <location filename="../../app/varianttext/MkWgtVtUdp.ui" line="+6"/>
         <source>MkWgtVtUdp</source>
-        <translation>Udp</translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -773,11 +775,13 @@
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+54"/>
         <source>Date</source>
         <translation>日期</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+1"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -788,13 +792,15 @@
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+3"/>
         <source>Tcp</source>
-        <translation>Tcp</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+1"/>
         <source>Udp</source>
-        <translation>Udp</translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -813,6 +819,7 @@
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="-2"/>
         <source>Input</source>
         <translation>输入</translation>
     </message>
@@ -852,7 +859,52 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+345"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="-4"/>
+        <source>Text</source>
+        <translation>固定文本</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Line</source>
+        <translation>换行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SerialNumber</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shifts</source>
+        <translation>班次</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Txt</source>
+        <translation>文本文件</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Excel</source>
+        <translation>表格文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SerialPort</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TcpClient</source>
+        <translation>TCP客户端</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TcpServer</source>
+        <translation>TCP服务器</translation>
+    </message>
+    <message>
+        <location line="+318"/>
         <source>Setting</source>
         <translation>设置</translation>
     </message>

@@ -2,6 +2,7 @@
 #include "ui_MkKeyboard.h"
 
 #include <QAbstractButton>
+#include <QStyle>
 
 MkKeyboard::MkKeyboard(QWidget *parent)
     : QDialog(parent)
@@ -13,6 +14,8 @@ MkKeyboard::MkKeyboard(QWidget *parent)
                                              ui->Number5, ui->Number6, ui->Number7, ui->Number8, ui->Number9};
     for (int digit = 0; digit < digits.size(); ++digit)
         ui->buttonGroup->setId(digits.at(digit), digit);
+    ui->Sign->hide();
+    ui->Hint->hide();
 }
 
 MkKeyboard::~MkKeyboard()
@@ -25,15 +28,58 @@ QString MkKeyboard::text() const
     return ui->InputText->text();
 }
 
+void MkKeyboard::setHint(const QString &hint)
+{
+    givenHint = hint;
+    showHint(hint, false);
+}
+
+QString MkKeyboard::hint() const
+{
+    return ui->Hint->text();
+}
+
+void MkKeyboard::setNegativeAllowed(bool allowed)
+{
+    ui->Sign->setVisible(allowed);
+}
+
+void MkKeyboard::setDecimalAllowed(bool allowed)
+{
+    ui->Charat1->setEnabled(allowed);
+    ui->Charat1->setText(allowed ? QStringLiteral(".") : QString());
+}
+
+void MkKeyboard::setCheck(const Check &value)
+{
+    check = value;
+}
+
+void MkKeyboard::append(const QString &characters)
+{
+    ui->InputText->setText(ui->InputText->text() + characters);
+}
+
+void MkKeyboard::showHint(const QString &text, bool refused)
+{
+    ui->Hint->setText(text);
+    ui->Hint->setVisible(!text.isEmpty());
+    if (ui->Hint->property("refused").toBool() != refused) {
+        ui->Hint->setProperty("refused", refused);
+        ui->Hint->style()->unpolish(ui->Hint);
+        ui->Hint->style()->polish(ui->Hint);
+    }
+}
+
 void MkKeyboard::on_buttonGroup_idClicked(int id)
 {
     if (QAbstractButton *key = ui->buttonGroup->button(id))
-        ui->InputText->setText(ui->InputText->text() + key->text());
+        append(key->text());
 }
 
 void MkKeyboard::on_Charat1_clicked()
 {
-    ui->InputText->setText(ui->InputText->text() + ui->Charat1->text());
+    append(ui->Charat1->text());
 }
 
 void MkKeyboard::on_Charat2_clicked()
@@ -53,15 +99,30 @@ void MkKeyboard::on_Back_clicked()
     ui->InputText->setText(text);
 }
 
+void MkKeyboard::on_Sign_clicked()
+{
+    const QString text = ui->InputText->text();
+    ui->InputText->setText(text.startsWith(QLatin1Char('-')) ? text.mid(1) : QLatin1Char('-') + text);
+}
+
 void MkKeyboard::on_OK_clicked()
 {
-    emit InputText(ui->InputText->text());
+    const QString typed = ui->InputText->text();
+    const QString refusal = check ? check(typed) : QString();
+    if (!refusal.isEmpty()) {
+        showHint(refusal, true);
+        return;
+    }
+    emit InputText(typed);
     close();
 }
 
 void MkKeyboard::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        if (!ui->Hint->property("refused").toBool())
+            showHint(givenHint, false);
+    }
     QDialog::changeEvent(event);
 }

@@ -3,22 +3,40 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace Ui {
 class MkKeyboard;
 }
 
 // A numeric keypad for the touch panel: digits and a decimal point go into
 // the display line, "OK" hands the text over through InputText and closes.
-// The text is not checked as a number.
+// The keypad itself does not check the text as a number; whoever opens it
+// may give it a check (setCheck) that OK must pass, and a hint line (the
+// allowed range).
 class MkKeyboard : public QDialog
 {
     Q_OBJECT
 
 public:
+    // Says why the text cannot be taken; an empty reason takes it.
+    typedef std::function<QString(const QString &text)> Check;
+
     explicit MkKeyboard(QWidget *parent = nullptr);
     ~MkKeyboard() override;
 
     QString text() const;
+
+    // The line under the display, empty to hide it.
+    void setHint(const QString &hint);
+    QString hint() const;
+    // The "-" key, which puts a minus sign before the text or takes it away;
+    // hidden unless negative numbers are allowed.
+    void setNegativeAllowed(bool allowed);
+    // The "." key; shown unless the number is whole.
+    void setDecimalAllowed(bool allowed);
+    // OK runs it first: a reason keeps the keypad open with the reason as its hint.
+    void setCheck(const Check &check);
 
 signals:
     void InputText(const QString &text);
@@ -32,10 +50,16 @@ private slots:
     void on_Charat2_clicked();
     void on_Clear_clicked();
     void on_Back_clicked();
+    void on_Sign_clicked();
     void on_OK_clicked();
 
 private:
+    void append(const QString &characters);
+    void showHint(const QString &text, bool refused);
+
     Ui::MkKeyboard *ui;
+    Check check;
+    QString givenHint;
 };
 
 #endif // MKKEYBOARD_H

@@ -1,5 +1,6 @@
 #include "MkAbstractItemPropertyEditor.h"
 #include "MkDrawEngineLib.h"
+#include "MkEnglishText.h"
 #include "MkFillCommand.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsBarCodeItem.h"
@@ -10,6 +11,7 @@
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkTranslations.h"
 #include "MkWidgetItem2DCodeEditor.h"
 #include "MkWidgetItemBarcodeEditor.h"
 #include "MkWidgetItemFillEditor.h"
@@ -217,15 +219,18 @@ private slots:
         QCOMPARE(child<QLabel>("labelProblem")->text(), panel->problem());
         QVERIFY(MkScreenshot::save(panel, QStringLiteral("editor-panel-cannot-mark-%1").arg(kind)));
         {
+            // The program's Chinese and the engine's, whose hatch words its reason.
             Q_INIT_RESOURCE(z540_zh);
-            QTranslator chinese;
-            QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
-            QApplication::installTranslator(&chinese);
+            QTranslator *chinese = MkTranslations::install(0, this);
+            QTranslator *engine = MkTranslations::install(1, this);
             QCoreApplication::processEvents();
             panel->setItem(item);
             QVERIFY(!panel->problem().isEmpty());
+            if (kind == QLatin1String("fill"))
+                QVERIFY2(!mkReadsAsEnglish(panel->problem()), qPrintable(panel->problem()));
             QVERIFY(MkScreenshot::save(panel, QStringLiteral("editor-panel-cannot-mark-%1-zh").arg(kind)));
-            QApplication::removeTranslator(&chinese);
+            MkTranslations::remove(engine);
+            MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
             panel->setItem(item);
         }

@@ -65,6 +65,57 @@ private slots:
         QCOMPARE(keyboard.isVisible(), open);
     }
 
+    // The sign key shows for signed numbers and turns the sign over; the
+    // point key goes for whole numbers.
+    void signAndPointFollowTheNumber()
+    {
+        MkKeyboard keyboard;
+        keyboard.show();
+        auto *sign = keyboard.findChild<QPushButton *>(QStringLiteral("Sign"));
+        auto *point = keyboard.findChild<QPushButton *>(QStringLiteral("Charat1"));
+        QVERIFY(sign && point);
+        QVERIFY(!sign->isVisible());
+        QVERIFY(point->isEnabled());
+
+        keyboard.setNegativeAllowed(true);
+        keyboard.setDecimalAllowed(false);
+        QVERIFY(sign->isVisible());
+        QVERIFY(!point->isEnabled());
+        press(keyboard, QStringLiteral("Number4"));
+        press(keyboard, QStringLiteral("Sign"));
+        QCOMPARE(keyboard.text(), QStringLiteral("-4"));
+        press(keyboard, QStringLiteral("Sign"));
+        QCOMPARE(keyboard.text(), QStringLiteral("4"));
+        keyboard.setHint(QStringLiteral("-99999.00 to 99999.00"));
+        MK_VERIFY_LAYOUT(&keyboard, MkLayoutCheck::Dialog, "keyboard-signed");
+    }
+
+    // A check refuses a text on OK: the keypad stays open with the reason
+    // as its hint, keeps the text, and takes a corrected one.
+    void aCheckKeepsTheKeypadOpen()
+    {
+        MkKeyboard keyboard;
+        keyboard.setHint(QStringLiteral("1 to 100"));
+        keyboard.setCheck([](const QString &text) {
+            return text.toInt() > 100 ? QStringLiteral("%1 is too large").arg(text) : QString();
+        });
+        keyboard.show();
+        QSignalSpy input(&keyboard, &MkKeyboard::InputText);
+        QCOMPARE(keyboard.hint(), QStringLiteral("1 to 100"));
+        for (const char *key : {"Number1", "Number5", "Number0", "OK"})
+            press(keyboard, QLatin1String(key));
+        QVERIFY(keyboard.isVisible());
+        QCOMPARE(input.count(), 0);
+        QCOMPARE(keyboard.text(), QStringLiteral("150"));
+        QCOMPARE(keyboard.hint(), QStringLiteral("150 is too large"));
+        QVERIFY(MkScreenshot::save(&keyboard, QStringLiteral("keyboard-refused")));
+        press(keyboard, QStringLiteral("Back"));
+        press(keyboard, QStringLiteral("OK"));
+        QVERIFY(!keyboard.isVisible());
+        QCOMPARE(input.count(), 1);
+        QCOMPARE(input.at(0).at(0).toString(), QStringLiteral("15"));
+    }
+
     void digitKeysCarryTheirDigitAsId()
     {
         MkKeyboard keyboard;

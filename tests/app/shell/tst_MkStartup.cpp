@@ -6,6 +6,7 @@
 #include "MkDrawEngineLib.h"
 #include "MkFakeController.h"
 #include "MkFileDialogs.h"
+#include "MkKeypadFilter.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkLogMag.h"
 #include "MkMarkDeviceMap.h"
@@ -144,6 +145,8 @@ void tst_MkStartup::typesAndFactoriesAreRegistered()
     const MkFileDialogs::Choosers choosers = MkFileDialogs::installed();
     QVERIFY(choosers.openFile && choosers.openMarkFile && choosers.saveFile && choosers.saveAsFile
             && choosers.fileManager && choosers.importFont);
+    // Numeric fields open the keypad.
+    QVERIFY(qApp->findChild<MkKeypadFilter *>());
 }
 
 void tst_MkStartup::markDoneHandlerAndDeviceStand()

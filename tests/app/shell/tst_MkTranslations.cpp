@@ -1,11 +1,15 @@
 #include "MkDrawEngineLib.h"
+#include "MkEnglishText.h"
 #include "MkProgramFolder.h"
 #include "MkQRCodeLib.h"
 #include "MkScreenshot.h"
+#include "MkTranslations.h"
 #include "MkWidgetLogin.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -68,6 +72,14 @@ QList<Entry> readTs(const QString &path)
     }
     return entries;
 }
+
+// Names that stay as they are in Chinese: symbologies and a date format.
+bool keptAsItIs(const QString &source)
+{
+    static const QStringList kept = {QStringLiteral("DataMatrix"), QStringLiteral("GS1-DataMatrix"),
+                                     QStringLiteral("DotCode"), QStringLiteral("yy/MM/dd APh:mm")};
+    return kept.contains(source) || source.contains(QLatin1String("https://"));
+}
 } // namespace
 
 // Each library and the program carry their Chinese where the main window
@@ -111,6 +123,78 @@ private slots:
             QCOMPARE(translator.translate(entry.context.toUtf8().constData(), entry.source.toUtf8().constData()),
                      entry.translation);
         }
+    }
+
+    // lupdate, run as the `lupdate` target runs it, finds nothing new: every
+    // text of the code is in its .ts file, translated.
+    void theCodeLeavesNothingToTranslate_data()
+    {
+        QTest::addColumn<QString>("tsFile");
+        QTest::addColumn<QStringList>("inputs");
+        QFile list(QStringLiteral(MK_LUPDATE_INPUTS));
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines) {
+            const QString ts = line.section(QLatin1Char('|'), 0, 0);
+            QTest::newRow(qPrintable(QFileInfo(ts).fileName()))
+                << ts << line.section(QLatin1Char('|'), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        }
+    }
+
+    void theCodeLeavesNothingToTranslate()
+    {
+        QFETCH(QString, tsFile);
+        QFETCH(QStringList, inputs);
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(QFileInfo(tsFile).fileName());
+        QVERIFY(QFile::copy(tsFile, copy));
+        QProcess lupdate;
+        lupdate.start(QStringLiteral(MK_LUPDATE), QStringList{QStringLiteral("-silent")} + inputs
+                                                      + QStringList{QStringLiteral("-ts"), copy});
+        QVERIFY(lupdate.waitForFinished(120000));
+        QCOMPARE(lupdate.exitCode(), 0);
+        const QList<Entry> entries = readTs(copy);
+        QVERIFY(!entries.isEmpty());
+        QStringList open;
+        for (const Entry &entry : entries) {
+            if (entry.unfinished || entry.translation.isEmpty())
+                open << entry.context + QLatin1Char('/') + entry.source;
+        }
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(QStringLiteral(", "))));
+    }
+
+    // A translation that still reads as English counts as missing.
+    void noTranslationReadsAsEnglish()
+    {
+        const QDir folder(QStringLiteral(MK_SOURCE_DIR "/resources/translations"));
+        QStringList english;
+        for (const QString &name : folder.entryList({QStringLiteral("*.ts")}, QDir::Files)) {
+            for (const Entry &entry : readTs(folder.filePath(name))) {
+                if (mkReadsAsEnglish(entry.translation) && !keptAsItIs(entry.source))
+                    english << QStringLiteral("%1 %2/%3: %4").arg(name, entry.context, entry.source, entry.translation);
+            }
+        }
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+    }
+
+    // Qt's own buttons of a message box read Chinese too.
+    void messageBoxButtonsInChinese()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+        QStringList buttons;
+        for (QAbstractButton *button : box.buttons())
+            buttons << button->text();
+        const QStringList qtTexts = MkTranslations::qtTexts();
+        QCoreApplication::removeTranslator(&chinese);
+        QCOMPARE(buttons.size(), 4);
+        for (const QString &text : buttons + qtTexts)
+            QVERIFY2(!mkReadsAsEnglish(text) && !text.contains(QLatin1String("OK")), qPrintable(text));
+        QVERIFY(buttons.contains(QString::fromUtf8(u8"确定")));
     }
 
     void eachLibrarySaysAFewThingsInChinese_data()

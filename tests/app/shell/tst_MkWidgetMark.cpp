@@ -586,13 +586,19 @@ private slots:
         page->document()->slotViewDisplayItem();
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused")));
         {
+            // The reason shown follows a change of language, and back.
             QTranslator *chinese = MkTranslations::install(0, this);
+            QTranslator *engine = MkTranslations::install(1, this);
             QCoreApplication::processEvents();
+            QVERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（条码）")),
+                     qPrintable(label("labelMarkStatus")));
             child("btnMark")->click();
-            QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（BarCode）")));
+            QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（条码）")));
             QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused-zh")));
+            MkTranslations::remove(engine);
             MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
+            QVERIFY(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 2 of the object list (BarCode): ")));
         }
         QTest::qWait(200);
         QVERIFY(bench->controller.payloads().isEmpty());
