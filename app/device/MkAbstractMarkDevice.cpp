@@ -4,11 +4,13 @@
 #include "MkJobStream.h"
 #include "MkRepeatTimer.h"
 #include "MkCoord.h"
+#include "MkFieldCheck.h"
 #include "MkJobCheck.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkPixmap.h"
 #include "MkPointSort.h"
+#include "MkSendPenPointPack.h"
 #include "MkProgramFolder.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
@@ -132,17 +134,28 @@ void MkAbstractMarkDevice::startMark()
         graph = manager->getMarkLines(items, whole);
         // The graph painted every item that changed: what cannot be built shows now.
         if (checksItems()) {
-            const QString problem = jobProblem(items, false);
+            const QString problem = jobProblem(items, whole, false);
             if (!problem.isEmpty()) {
                 failMark(UnbuildableItem, problem);
                 return;
             }
+            // What is marked is what was drawn, never squashed onto the field's edge.
+            const QString outside = fieldProblem(items, whole);
+            if (!outside.isEmpty()) {
+                failMark(OutsideField, outside);
+                return;
+            }
         }
         if (mode == PreviewMode && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1) {
-            // Red type 1 previews the job's bounding rectangle only.
+            // Red type 1 previews the job's bounding rectangle only, the
+            // items' frames, which may stand out a little past what they
+            // draw, held inside the field.
             MkMarkObject frame;
             frame.penId = 1;
-            frame.outline.append(QPolygonF(graph.bounds));
+            const QRectF field(MkSendPenPointPack::FieldMin + 1, MkSendPenPointPack::FieldMin + 1,
+                               MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2,
+                               MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2);
+            frame.outline.append(QPolygonF(graph.bounds.intersected(field)));
             frame.bounds = graph.bounds;
             MkMarkGraph frameGraph;
             frameGraph.objects.append(frame);
@@ -157,6 +170,7 @@ void MkAbstractMarkDevice::startMark()
         launchBuild(manager ? &graph : nullptr, &pixmapGraph);
         pixmapGraphOn = false;
         pixmapGraph = MkMarkGraph();
+        pixmapItems.clear();
     } else {
         launchBuild(manager ? &graph : nullptr, nullptr);
     }
@@ -308,7 +322,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const QString &deta
     failure = reason;
     if (detail.isEmpty())
         failureMessage = failureText(reason);
-    else if (reason == UnbuildableItem || reason == UnusablePen)
+    else if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField)
         failureMessage = tr("Not marked: %1").arg(detail);
     else
         failureMessage = failureText(reason) + QStringLiteral(": ") + detail;
@@ -360,6 +374,8 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Not marked: an item of the job cannot be built");
     case UnusablePen:
         return tr("Not marked: a pen of the job has no usable speed");
+    case OutsideField:
+        return tr("Not marked: an item of the job lies outside the marking field");
     }
     return QString();
 }
@@ -577,9 +593,57 @@ bool MkAbstractMarkDevice::checksItems() const
     return true;
 }
 
-QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool paintedOnly) const
+QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole,
+                                         bool paintedOnly) const
 {
-    return MkJobCheck(items, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
+    return MkJobCheck(items, whole, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
+}
+
+QString MkAbstractMarkDevice::fieldProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole)
+{
+    struct Found
+    {
+        int place;
+        MkAbstractGraphicsItem *item;
+        qint64 excess;
+    };
+    const MkJobCheck job(items, whole, itemList, true, objectList.data());
+    const MkFieldCheck field(lensCorrection ? readyLens() : nullptr, MkSettingsManager::galvoAxisFlags());
+    QList<Found> found;
+    auto look = [&](MkAbstractGraphicsItem *item, const MkMarkObject &object, bool shortenFill) {
+        qint64 excess = field.excess(object, markStep(object.penId), true, shortenFill);
+        if (mode == PreviewMode)
+            excess = std::max(excess, field.excess(object, penSpeedRatio(object.penId), false, shortenFill));
+        if (excess > 0)
+            found.append({job.listPlace(item), item, excess});
+    };
+    for (MkAbstractGraphicsItem *item : items) {
+        if (const MkMarkObject *object = manager->lastMarkObject(item))
+            look(item, *object, true);
+    }
+    // The dots of the image items a real mark takes; a preview shows none.
+    if (mode == MarkMode && pixmapGraphOn) {
+        for (int i = 0; i < pixmapItems.size() && i < pixmapGraph.objects.size(); ++i)
+            look(pixmapItems.at(i), pixmapGraph.objects.at(i), false);
+    }
+    if (found.isEmpty())
+        return QString();
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.place < b.place; });
+    const Found &first = found.first();
+    // The field is the working size, 65535 mark units across.
+    const double mm = double(first.excess) * MkCoord::getInstance()->getDistance() / 1000.0 / 65535.0;
+    // Rounded up: an item just past the edge is never said to lie 0.00 mm outside.
+    const QString distance = QString::number(std::ceil(mm * 100.0) / 100.0, 'f', 2);
+    qCWarning(lcMk) << found.size() << "items past the marking field, the first" << first.excess << "mark units";
+    if (found.size() == 1)
+        return tr("%1 lies %2 mm outside the marking field").arg(job.itemName(first.item), distance);
+    return tr("%1 lies %2 mm outside the marking field, %3 items in all")
+            .arg(job.itemName(first.item), distance).arg(found.size());
+}
+
+float MkAbstractMarkDevice::markStep(int pen) const
+{
+    return float(MkCoord::getInstance()->speed2ratio(qMax(MinSpeed, double(findPen(pen)->getRunSpeed()))));
 }
 
 QList<MkAbstractGraphicsItem *> MkAbstractMarkDevice::jobItems(bool *whole) const
@@ -643,13 +707,13 @@ void MkAbstractMarkDevice::triggerMark()
     // What shows already that it cannot be built is refused before anything
     // advances; what shows it once painted, after the graph is built.
     if (checksItems()) {
-        const QString problem = jobProblem(items, true);
+        const QString problem = jobProblem(items, whole, true);
         if (!problem.isEmpty()) {
             reportFailure(UnbuildableItem, problem);
             return;
         }
     }
-    const QString unusable = penProblem(MkJobCheck(items, itemList, true, nullptr).pens());
+    const QString unusable = penProblem(MkJobCheck(items, whole, itemList, true, nullptr).pens());
     if (!unusable.isEmpty()) {
         reportFailure(UnusablePen, unusable);
         return;
@@ -745,11 +809,10 @@ void MkAbstractMarkDevice::stopThread()
 
 float MkAbstractMarkDevice::penSpeedRatio(int pen) const
 {
-    const MkCoord *coord = MkCoord::getInstance();
-    double speed = findPen(pen)->getRunSpeed();
-    if (mode == PreviewMode)
-        speed = MkSettingsManager::getInstance()->getFlyParam()->getRedRunSpeed();
-    return float(coord->speed2ratio(qMax(MinSpeed, speed)));
+    if (mode != PreviewMode)
+        return markStep(pen);
+    const double speed = MkSettingsManager::getInstance()->getFlyParam()->getRedRunSpeed();
+    return float(MkCoord::getInstance()->speed2ratio(qMax(MinSpeed, speed)));
 }
 
 double MkAbstractMarkDevice::curveToleranceFor(double step)
@@ -804,11 +867,15 @@ bool MkAbstractMarkDevice::buildPixmapGraph()
 {
     pixmapGraphOn = false;
     pixmapGraph = MkMarkGraph();
+    pixmapItems.clear();
     const MkCoord *coord = MkCoord::getInstance();
-    // Every image item is marked, each as its own object, in list order.
+    // The image items of the job are marked, each as its own object, in list
+    // order: every one handed over, or those of the selection.
+    bool whole = true;
+    const QList<MkAbstractGraphicsItem *> job = jobItems(&whole);
     for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(itemList)) {
-        const auto *pixmap = dynamic_cast<MkPixmap *>(item.data());
-        if (!pixmap)
+        auto *pixmap = dynamic_cast<MkPixmap *>(item.data());
+        if (!pixmap || (!whole && !job.contains(pixmap)))
             continue;
         const QRectF scene = pixmap->sceneBoundingRect();
         MkMarkObject object;
@@ -821,6 +888,7 @@ bool MkAbstractMarkDevice::buildPixmapGraph()
                                coord->pix2mm(scene.width()) * 500.0, coord->pix2mm(scene.height()) * 500.0);
         pixmapGraph.bounds |= object.bounds;
         pixmapGraph.objects.append(object);
+        pixmapItems.append(pixmap);
     }
     pixmapGraphOn = !pixmapGraph.objects.isEmpty();
     return pixmapGraphOn;

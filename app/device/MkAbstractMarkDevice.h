@@ -79,7 +79,10 @@ public:
         UnbuildableItem,
         // Refused before anything was sent: a pen of the job has no usable
         // speed (the text names the pen).
-        UnusablePen
+        UnusablePen,
+        // Refused before anything was sent: an item of the job reaches past
+        // the marking field (the text names it and says how far).
+        OutsideField
     };
     Q_ENUM(MarkFailure)
 
@@ -210,8 +213,9 @@ public:
     // Builds the graph's paths into the building list in the calling thread;
     // a graph of more than PointCap points builds nothing.
     void buildGraph(MkMarkGraph *graph);
-    // Takes the points of every image item of the item list, one mark object
-    // each in list order, for the next real mark; false when there is none.
+    // Takes the points of the job's image items (every one of the item list,
+    // or those of the selection), one mark object each in list order, for
+    // the next real mark; false when there is none.
     bool buildPixmapGraph();
     bool isPixmapGraphOn() const;
     void markAgain(bool real);
@@ -293,7 +297,14 @@ protected:
 
 private:
     // Why the job of these items cannot be marked (MkJobCheck), empty when it can.
-    QString jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool paintedOnly) const;
+    QString jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool paintedOnly) const;
+    // Which item of the job, built into the last graph (and the image graph
+    // of a real mark), reaches past the marking field and how far, as the
+    // real mark would send it (a preview also as it sends its outlines);
+    // empty when every point lies inside.
+    QString fieldProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole);
+    // Mark units per step for the pen's marking speed, in preview too.
+    float markStep(int pen) const;
     // The items of the next mark (MkShapeManager::markItems): those the
     // trigger listed while it starts the mark, else listed now.
     QList<MkAbstractGraphicsItem *> jobItems(bool *whole) const;
@@ -328,6 +339,8 @@ private:
     MkMarkGraph *markGraph;
     bool pixmapGraphOn;
     MkMarkGraph pixmapGraph;
+    // The image item of each object of the image graph.
+    QList<MkAbstractGraphicsItem *> pixmapItems;
     // Items may leave the document while the device holds the list.
     QList<QPointer<MkAbstractGraphicsItem>> itemList;
     QPointer<QAbstractItemModel> objectList;

@@ -4,12 +4,12 @@
 <context>
     <name>MkAbstractMarkDevice</name>
     <message>
-        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+177"/>
+        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+223"/>
         <source>%1 points, at most %2</source>
         <translation>%1 个点，最多 %2 个</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+103"/>
         <source>Not marked: %1</source>
         <translation>未打标：%1</translation>
     </message>
@@ -54,19 +54,37 @@
         <translation>未打标：作业中有无法生成的对象</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Not marked: a pen of the job has no usable speed</source>
         <translation>未打标：作业中有笔的速度不可用</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Not marked: an item of the job lies outside the marking field</source>
+        <translation>未打标：作业中有对象超出打标范围</translation>
+    </message>
+    <message>
+        <location line="+261"/>
+        <source>%1 lies %2 mm outside the marking field</source>
+        <translation>%1 超出打标范围 %2 mm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 lies %2 mm outside the marking field, %3 items in all</source>
+        <translation>%1 超出打标范围 %2 mm，共 %3 个对象超出</translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>pen %1 has a marking speed of %2 mm/s</source>
         <translation>笔 %1 的打标速度为 %2 mm/s</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>pen %1 gives no usable step (speed %2 mm/s, work size %3 mm)</source>
         <translation>笔 %1 得不到可用的步长（速度 %2 mm/s，幅面 %3 mm）</translation>
     </message>
     <message>
-        <location line="+467"/>
+        <location line="+304"/>
         <source>lens.ctf cannot be read (%1) nor put aside; it is left as it is and marks use a table rebuilt from the lens parameters</source>
         <translation>无法读取 lens.ctf（%1），也无法将其移开；文件保持原样，打标使用按镜头参数重建的校正表</translation>
     </message>
@@ -103,20 +121,25 @@
 <context>
     <name>MkJobCheck</name>
     <message>
-        <location filename="../../app/device/MkJobCheck.cpp" line="+66"/>
-        <source>item %1 of the object list (%2): %3</source>
-        <translation>对象列表第 %1 项（%2）：%3</translation>
+        <location filename="../../app/device/MkJobCheck.cpp" line="+75"/>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>%1 items cannot be built, the first item %2 of the object list (%3): %4</source>
-        <translation>%1 个对象无法生成，第一个为对象列表第 %2 项（%3）：%4</translation>
+        <source>%1 items cannot be built, the first %2: %3</source>
+        <translation>%1 个对象无法生成，第一个为%2：%3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>item %1 of the object list (%2)</source>
+        <translation>对象列表第 %1 项（%2）</translation>
     </message>
 </context>
 <context>
     <name>MkSession</name>
     <message>
-        <location filename="../../app/device/MkSession.cpp" line="+100"/>
+        <location filename="../../app/device/MkSession.cpp" line="+103"/>
         <source>connected</source>
         <translation>已连接</translation>
     </message>

@@ -540,7 +540,7 @@ private slots:
         child("btnMark")->click();
         QTRY_VERIFY(atRest());
         QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::UnbuildableItem);
-        QTRY_VERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 2 of the object list (BarCode): ")),
+        QTRY_VERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 1 of the object list (BarCode): ")),
                      qPrintable(label("labelMarkStatus")));
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
@@ -550,7 +550,7 @@ private slots:
             QTranslator *chinese = MkTranslations::install(0, this);
             QCoreApplication::processEvents();
             child("btnMark")->click();
-            QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（BarCode）")));
+            QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 1 项（BarCode）")));
             QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused-zh")));
             MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
