@@ -494,6 +494,11 @@ int MkAbstractMarkDevice::workMode() const
     return mode;
 }
 
+MkAbstractMarkDevice::SendProgress MkAbstractMarkDevice::sendProgress() const
+{
+    return SendProgress();
+}
+
 bool MkAbstractMarkDevice::isLinkUp() const
 {
     return true;

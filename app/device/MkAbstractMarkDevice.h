@@ -138,6 +138,18 @@ public:
     virtual void setWorkMode(int mode);
     virtual int workMode() const;
 
+    // How far the mark in progress has gone out to the controller: frames
+    // written of all the job sends, then waiting once every one is out and
+    // only the controller's mark done is awaited. frames is 0 while nothing
+    // goes out (nothing runs, or the job is still being counted).
+    struct SendProgress
+    {
+        int framesSent = 0;
+        int frames = 0;
+        bool waiting = false;
+    };
+    virtual SendProgress sendProgress() const;
+
     // Whether marks can reach the controller; a device without a controller
     // link always can.
     virtual bool isLinkUp() const;

@@ -17,12 +17,16 @@
 #include <QEvent>
 #include <QHash>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
 MK_LOGGING_CATEGORY(MkWidgetMark)
 
 namespace {
+
+// How often the bar of a running mark moves (ms).
+constexpr int ProgressInterval = 250;
 
 // The assist focus (-100 to 100) as the controller's focus value (0 to 65535).
 quint16 focusValue(int assistFocus)
@@ -70,8 +74,12 @@ void showNextValue(MkAbstractGraphicsItem *item)
 MkWidgetMark::MkWidgetMark(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MkWidgetMark)
+    , progressTimer(new QTimer(this))
 {
     ui->setupUi(this);
+    progressTimer->setInterval(ProgressInterval);
+    connect(progressTimer, &QTimer::timeout, this, &MkWidgetMark::showProgress);
+    connect(ui->Document->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetMark::showSelection);
     setIntValidator(ui->lineEdit, 0, 100000, this);
     setDigitsOnly(ui->lineEdit);
     ui->Document->setEnabled(false);
@@ -121,16 +129,20 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
     if (list.isEmpty()) {
         ui->btnMark->setEnabled(false);
         ui->btnPreview->setEnabled(false);
+        showSelection();
         return;
     }
     ui->btnMark->setEnabled(true);
-    ui->btnPreview->setEnabled(true);
+    // The hand-over after each mark comes while the mark runs: Preview
+    // stays off until it ends.
+    ui->btnPreview->setEnabled(!ui->btnMark->isChecked());
     // Added bottom first, so the page stacks them as their scene did.
     const QList<MkAbstractGraphicsItem *> ordered = inStackingOrder(list);
     for (MkAbstractGraphicsItem *item : ordered) {
         showNextValue(item);
         ui->Document->scene()->addItem(item);
     }
+    showSelection();
     if (!device)
         return;
     if (!device->shapeManager())
@@ -254,6 +266,7 @@ void MkWidgetMark::on_btnMark_clicked(bool checked)
             device->stopMark();
         }
         toRest();
+        showStatus(MkAbstractMarkDevice::failureText(MkAbstractMarkDevice::Stopped));
         return;
     }
     if (markGate && !markGate()) {
@@ -272,6 +285,7 @@ void MkWidgetMark::on_btnMark_clicked(bool checked)
         device->startAutoMark(true);
     else
         device->triggerMark();
+    followProgress();
     // A mark that did not start (nothing to mark) is never counted.
     const bool started = device->isBusy() || device->isAutoMarking()
         || device->pending() == MkAbstractMarkDevice::PendingTrigger;
@@ -318,6 +332,7 @@ void MkWidgetMark::on_btnHandler_clicked(bool checked)
     ui->btnPreview->setChecked(true);
     device->setAutoTrigger(true);
     triggerMode = true;
+    followProgress();
     ui->btnHandler->setText(tr("Stop Mark"));
     ui->lineEdit->setEnabled(false);
     ui->btnTriggerDelay->setEnabled(false);
@@ -333,6 +348,11 @@ void MkWidgetMark::on_lineEdit_editingFinished()
 {
     if (device)
         device->setTriggerDelay(ui->btnTriggerDelay->isChecked(), delayValue());
+}
+
+void MkWidgetMark::on_btnMarkWhole_clicked()
+{
+    ui->Document->scene()->clearSelection();
 }
 
 void MkWidgetMark::setDeniedControls(const QStringList &objectNames)
@@ -394,6 +414,7 @@ void MkWidgetMark::toRest()
     ui->btnMark->setText(tr("Mark"));
     ui->btnMark->setEnabled(true);
     setControlsEnabled(true);
+    showProgress();
 }
 
 void MkWidgetMark::leaveTriggerMode()
@@ -411,6 +432,8 @@ void MkWidgetMark::setControlsEnabled(bool enabled)
     ui->btnHandler->setEnabled(enabled);
     ui->btnPreview->setEnabled(enabled);
     ui->btnFocusing->setEnabled(enabled);
+    // The job a running mark takes stays as it is.
+    ui->btnMarkWhole->setEnabled(enabled);
 }
 
 void MkWidgetMark::markDuration(int ms)
@@ -437,9 +460,7 @@ void MkWidgetMark::markMissed()
 void MkWidgetMark::markFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text)
 {
     qCInfo(lcMk) << "mark ended uncounted:" << MkAbstractMarkDevice::failureText(failure);
-    // The operator's own Stop needs no explaining.
-    if (failure != MkAbstractMarkDevice::Stopped)
-        showStatus(text);
+    showStatus(text);
     if (!device)
         return;
     // A preview the device ended is shown ended (trigger marking stays armed).
@@ -461,6 +482,44 @@ void MkWidgetMark::showLink()
     ui->labelLink->setStyleSheet(up ? QStringLiteral("color: rgb(0, 130, 0);") : QStringLiteral("color: rgb(200, 0, 0);"));
 }
 
+void MkWidgetMark::showSelection()
+{
+    bool whole = true;
+    const int selected = ui->Document->itemMag()->markItems(&whole).size();
+    ui->widgetSelection->setVisible(!whole);
+    if (!whole)
+        ui->labelSelection->setText(tr("Only the selected items will be marked: %1 of %2").arg(selected).arg(items().size()));
+}
+
+void MkWidgetMark::followProgress()
+{
+    showProgress();
+    if (isBusy())
+        progressTimer->start();
+}
+
+void MkWidgetMark::showProgress()
+{
+    if (!isBusy())
+        progressTimer->stop();
+    // Real marks only: a preview pass is no mark.
+    const bool marking = device && device->workMode() == MkAbstractMarkDevice::MarkMode && device->isBusy();
+    ui->progressMark->setVisible(marking);
+    if (!marking)
+        return;
+    const MkAbstractMarkDevice::SendProgress progress = device->sendProgress();
+    if (progress.waiting) {
+        ui->progressMark->setFormat(tr("Marking: waiting for the controller"));
+        ui->progressMark->setValue(ui->progressMark->maximum());
+    } else if (progress.frames > 0) {
+        ui->progressMark->setFormat(tr("Sending the job: %p%"));
+        ui->progressMark->setValue(int(qint64(progress.framesSent) * ui->progressMark->maximum() / progress.frames));
+    } else {
+        ui->progressMark->setFormat(tr("Preparing the job"));
+        ui->progressMark->setValue(0);
+    }
+}
+
 int MkWidgetMark::delayValue() const
 {
     bool ok = false;
@@ -474,4 +533,6 @@ void MkWidgetMark::retranslate()
     ui->btnPreview->setText(ui->btnPreview->isChecked() ? tr("Stop") : tr("Preview"));
     ui->btnHandler->setText(triggerMode ? tr("Stop Mark") : tr("Start Mark"));
     showLink();
+    showSelection();
+    showProgress();
 }

@@ -64,7 +64,7 @@
         <translation>未打标：作业中有对象超出打标范围</translation>
     </message>
     <message>
-        <location line="+261"/>
+        <location line="+266"/>
         <source>%1 lies %2 mm outside the marking field</source>
         <translation>%1 超出打标范围 %2 mm</translation>
     </message>

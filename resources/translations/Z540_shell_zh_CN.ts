@@ -4,7 +4,7 @@
 <context>
     <name>MkStartup</name>
     <message>
-        <location filename="../../app/shell/MkStartup.cpp" line="+193"/>
+        <location filename="../../app/shell/MkStartup.cpp" line="+202"/>
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
@@ -12,14 +12,17 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+355"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Nothing can be changed here: files are written only in the mark-file folder, the font folder and on removable drives.</source>
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
+        <location line="+190"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -66,18 +69,22 @@
     </message>
     <message>
         <location line="+27"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-92"/>
         <source>Create Folder</source>
         <translation>新建文件夹</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+473"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+28"/>
+        <location line="+13"/>
         <source>Rename</source>
         <translation>重命名</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+64"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+46"/>
+        <location line="+5"/>
+        <location line="+23"/>
         <source>Paste</source>
         <translation>粘贴</translation>
     </message>
@@ -99,14 +106,15 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-487"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-519"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+481"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+502"/>
+        <location line="+11"/>
         <source>Cut</source>
         <translation>剪切</translation>
     </message>
@@ -136,7 +144,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-488"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-520"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -158,7 +166,7 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+163"/>
+        <location line="+165"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
@@ -178,12 +186,13 @@
         <translation>名称不能为空，不能是“.”或“..”，也不能包含“/”、“\”或控制字符。</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+112"/>
         <source>NewFolder</source>
         <translation>新建文件夹</translation>
     </message>
     <message>
         <location line="+10"/>
+        <location line="+2"/>
         <source>Delete File</source>
         <translation>删除文件</translation>
     </message>
@@ -193,7 +202,7 @@
         <translation>确定要彻底删除此文件吗？</translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+101"/>
         <source>%1 file(s) or folder(s) could not be pasted; their sources are kept.</source>
         <translation>有 %1 个文件或文件夹未能粘贴，其源文件均已保留。</translation>
     </message>
@@ -269,7 +278,7 @@
         <translation>确定</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+109"/>
+        <location filename="../../app/shell/MkWidgetLogin.cpp" line="+110"/>
         <source>User Login</source>
         <translation>用户登录</translation>
     </message>
@@ -287,7 +296,12 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+48"/>
+        <source>Whole job</source>
+        <translation>整个作业</translation>
+    </message>
+    <message>
+        <location line="+28"/>
         <source>Zoom in</source>
         <translation>放大</translation>
     </message>
@@ -338,8 +352,8 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+374"/>
-        <location line="+72"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+422"/>
+        <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
     </message>
@@ -350,18 +364,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-88"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-127"/>
         <location line="+7"/>
-        <location line="+79"/>
+        <location line="+118"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-259"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-334"/>
         <location line="+55"/>
-        <location line="+180"/>
-        <location line="+25"/>
+        <location line="+217"/>
+        <location line="+63"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
@@ -371,21 +385,21 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-260"/>
-        <location line="+80"/>
-        <location line="+179"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-335"/>
+        <location line="+81"/>
+        <location line="+253"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-125"/>
-        <location line="+126"/>
+        <location line="-197"/>
+        <location line="+198"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="-53"/>
         <source>Controller connected</source>
         <translation>控制器已连接</translation>
     </message>
@@ -393,6 +407,26 @@
         <location line="+0"/>
         <source>Controller not connected</source>
         <translation>控制器未连接</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Only the selected items will be marked: %1 of %2</source>
+        <translation>只标记选中的对象：共 %2 个中的 %1 个</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Marking: waiting for the controller</source>
+        <translation>正在打标：等待控制器完成</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sending the job: %p%</source>
+        <translation>正在发送作业：%p%</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preparing the job</source>
+        <translation>正在准备作业</translation>
     </message>
 </context>
 <context>
@@ -439,12 +473,12 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+417"/>
+        <location filename="../../app/shell/Z540.cpp" line="+450"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-283"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -479,13 +513,13 @@
         <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
     </message>
     <message>
-        <location line="+222"/>
+        <location line="+246"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="-218"/>
-        <location line="+220"/>
+        <location line="-242"/>
+        <location line="+244"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
