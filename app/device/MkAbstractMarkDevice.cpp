@@ -4,7 +4,7 @@
 #include "MkJobStream.h"
 #include "MkRepeatTimer.h"
 #include "MkCoord.h"
-#include "MkFieldCheck.h"
+#include "MkFieldCheckCache.h"
 #include "MkJobCheck.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
@@ -140,7 +140,7 @@ void MkAbstractMarkDevice::startMark()
                 return;
             }
             // What is marked is what was drawn, never squashed onto the field's edge.
-            const QString outside = fieldProblem(items, whole);
+            const QString outside = fieldProblem(items, whole, graph);
             if (!outside.isEmpty()) {
                 failMark(OutsideField, outside);
                 return;
@@ -604,7 +604,8 @@ QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &
     return MkJobCheck(items, whole, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
 }
 
-QString MkAbstractMarkDevice::fieldProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole)
+QString MkAbstractMarkDevice::fieldProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole,
+                                           const MkMarkGraph &graph)
 {
     struct Found
     {
@@ -612,13 +613,27 @@ QString MkAbstractMarkDevice::fieldProblem(const QList<MkAbstractGraphicsItem *>
         MkAbstractGraphicsItem *item;
         qint64 excess;
     };
+    checkedField.beginPass(lensCorrection ? readyLens() : nullptr, MkSettingsManager::galvoAxisFlags());
+    // Each pen's steps, looked up once: a job has few pens and many items.
+    QVector<MkFieldCheckCache::PenSteps> steps;
+    for (int pen : pensOf({&graph}))
+        steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
+    const bool images = mode == MarkMode && pixmapGraphOn;
+    if (!images && checkedField.holdsJob(graph, steps))
+        return QString();
+    auto stepsOf = [&](int pen) {
+        for (const MkFieldCheckCache::PenSteps &known : qAsConst(steps)) {
+            if (known.pen == pen)
+                return known;
+        }
+        steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
+        return steps.last();
+    };
     const MkJobCheck job(items, whole, itemList, true, objectList.data());
-    const MkFieldCheck field(lensCorrection ? readyLens() : nullptr, MkSettingsManager::galvoAxisFlags());
     QList<Found> found;
     auto look = [&](MkAbstractGraphicsItem *item, const MkMarkObject &object, bool shortenFill) {
-        qint64 excess = field.excess(object, markStep(object.penId), true, shortenFill);
-        if (mode == PreviewMode)
-            excess = std::max(excess, field.excess(object, penSpeedRatio(object.penId), false, shortenFill));
+        const MkFieldCheckCache::PenSteps step = stepsOf(object.penId);
+        const qint64 excess = checkedField.excess(item, object, step.step, step.previewStep, shortenFill);
         if (excess > 0)
             found.append({job.listPlace(item), item, excess});
     };
@@ -631,8 +646,12 @@ QString MkAbstractMarkDevice::fieldProblem(const QList<MkAbstractGraphicsItem *>
         for (int i = 0; i < pixmapItems.size() && i < pixmapGraph.objects.size(); ++i)
             look(pixmapItems.at(i), pixmapGraph.objects.at(i), false);
     }
-    if (found.isEmpty())
+    checkedField.endPass(whole);
+    if (found.isEmpty()) {
+        if (!images)
+            checkedField.keepJob(graph, steps);
         return QString();
+    }
     std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.place < b.place; });
     const Found &first = found.first();
     // The field is the working size, 65535 mark units across.

@@ -5,6 +5,7 @@
 #include "MkMarkState.h"
 #include "MkPathBuilder.h"
 #include "MkPathRecord.h"
+#include "MkFieldCheckCache.h"
 #include "MkItemCheckCache.h"
 #include "MkRepeatCache.h"
 
@@ -314,7 +315,7 @@ private:
     // of a real mark), reaches past the marking field and how far, as the
     // real mark would send it (a preview also as it sends its outlines);
     // empty when every point lies inside.
-    QString fieldProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole);
+    QString fieldProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole, const MkMarkGraph &graph);
     // Mark units per step for the pen's marking speed, in preview too.
     float markStep(int pen) const;
     // The items of the next mark (MkShapeManager::markItems): those the
@@ -373,6 +374,7 @@ private:
     MkPathBuilder::Spare spareLines;
     // Mutable: checking a job is const, what it learns is kept.
     mutable MkItemCheckCache checkedItems;
+    MkFieldCheckCache checkedField;
     MkJobStream *jobs;
     MarkFailure failure;
     QString failureMessage;

@@ -24,6 +24,7 @@ private slots:
     void itemReachingPastTheFieldIsRefused_data();
     void itemReachingPastTheFieldIsRefused();
     void imagePointsPastTheFieldAreRefused();
+    void aJobMarkedBeforeIsCheckedAgainOnceItChanges();
 
 private:
     // Moves the item so that its outline's extreme x (right or left) lies at x mark units.
@@ -172,6 +173,42 @@ void tst_MkMarkField::imagePointsPastTheFieldAreRefused()
              qPrintable(failures.at(0).at(1).toString()));
     QTest::qWait(200);
     QVERIFY(bench->controller.payloads().isEmpty());
+}
+
+// A repeat mark does not take the last verdict for granted: an item moved
+// past the edge, or the galvo mirrored, is refused on the next mark.
+void tst_MkMarkField::aJobMarkedBeforeIsCheckedAgainOnceItChanges()
+{
+    MkAbstractGraphicsItem *rect = document->addShape(ShapeType::Rect, QRectF(0, 0, 8, 8));
+    MkAbstractGraphicsItem *ellipse = document->addShape(ShapeType::Ellipse, QRectF(0, 0, 20, 10));
+    rect->setPenId(1);
+    ellipse->setPenId(2);
+    placeEdge(ellipse, false, -32768.5);
+    MkAbstractMarkDevice *device = bench->device;
+    QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
+    QSignalSpy done(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
+    auto mark = [&]() {
+        const int before = failures.count() + done.count();
+        device->triggerMark();
+        return QTest::qWaitFor([&]() { return failures.count() + done.count() > before && device->isIdle(); }, 10000);
+    };
+    QVERIFY(mark());
+    QVERIFY(mark());
+    QCOMPARE(done.count(), 2);
+
+    placeEdge(ellipse, false, -32768.5 - 50);
+    QVERIFY(mark());
+    QCOMPARE(failures.count(), 1);
+    placeEdge(ellipse, false, -32768.5);
+    QVERIFY(mark());
+    QCOMPARE(done.count(), 3);
+
+    MkGalvoParam galvo;
+    galvo.setXReverse(true);
+    MkSettingsManager::getInstance()->setGalvoParam(galvo);
+    QVERIFY(mark());
+    QCOMPARE(failures.count(), 2);
+    QCOMPARE(failures.last().at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::OutsideField);
 }
 
 QTEST_MAIN(tst_MkMarkField)
