@@ -175,18 +175,20 @@ void MkDeviceZ540::pump()
             waitingForDrain = true;
             return;
         }
-        Clock::time_point queuedAt;
-        bool refused = false;
-        {
-            QMutexLocker locker(&queueMutex);
-            if (queue.isEmpty())
+        if (paused) {
+            Clock::time_point queuedAt;
+            bool refused = false;
+            {
+                QMutexLocker locker(&queueMutex);
+                if (queue.isEmpty())
+                    return;
+                queuedAt = queue.head().queuedAt;
+                refused = !isConnected() || queue.head().connection != connectionNumber();
+            }
+            // A frame that is refused takes no time on the wire.
+            if (!refused && !frameTimeCome(queuedAt))
                 return;
-            queuedAt = queue.head().queuedAt;
-            refused = !isConnected() || queue.head().connection != connectionNumber();
         }
-        // A frame that is refused takes no time on the wire.
-        if (!refused && !frameTimeCome(queuedAt))
-            return;
         QueuedFrame frame;
         int left = 0;
         {
@@ -257,8 +259,6 @@ void MkDeviceZ540::pauseAfterFrame(int pause)
 
 bool MkDeviceZ540::frameTimeCome(Clock::time_point queuedAt)
 {
-    if (!paused)
-        return true;
     const Clock::time_point now = Clock::now();
     frameDue = std::max({nextFrameDue, queuedAt, now - pausesMadeUp * pauseLength});
     const Clock::time_point at = std::max(frameDue, lastFrameAt + pauseLength / 2);

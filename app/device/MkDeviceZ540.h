@@ -96,9 +96,9 @@ private:
     int framePause();
     // Sets when the next frame is due, after the frame just written.
     void pauseAfterFrame(int pause);
-    // Waits for the time of the next frame, queued at queuedAt: false while
-    // the timer waits for the most of it, true once it has come (the rest
-    // slept out).
+    // After a pause: waits for the time of the next frame, queued at
+    // queuedAt; false while the timer waits for the most of it, true once it
+    // has come (the rest slept out).
     bool frameTimeCome(std::chrono::steady_clock::time_point queuedAt);
     void refuseFrame(const QByteArray &payload);
     void slotLinkStateChanged(bool connected);

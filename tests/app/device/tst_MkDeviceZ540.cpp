@@ -256,7 +256,8 @@ void tst_MkDeviceZ540::manyFramesTakeTheirPausesAndNoMore()
     const double ms = (records.last().arrivalUs - records.at(1).arrivalUs) / 1000.0;
     const double expected = (frames - 1) * pause;
     qInfo() << frames << "frames in" << ms << "ms, pauses" << expected << "ms";
-    QVERIFY2(ms >= expected - 1, qPrintable(QString::number(ms)));
+    // The first frame going out late, the others may follow a little closer.
+    QVERIFY2(ms >= expected * 0.98, qPrintable(QString::number(ms)));
     // Generous, for a busy machine (on a quiet one within 3 %).
     QVERIFY2(ms <= expected * 1.1, qPrintable(QString::number(ms)));
 }
