@@ -14,6 +14,22 @@
 #include <QtEndian>
 #include <QtTest>
 
+namespace {
+// Two pictures of 12 x 6 black dots side by side, then every item its own
+// pen, in list order from 1.
+void addTwoPictures(MkShapeManager &document, QList<MkAbstractGraphicsItem *> &items)
+{
+    QImage block(12, 6, QImage::Format_RGB32);
+    block.fill(Qt::black);
+    for (const QPointF &at : {QPointF(0, 30), QPointF(60, 30)}) {
+        MkPixmapFactory::getInstance()->setPixmap(QPixmap::fromImage(block), block.rect());
+        items << document.addShape(ShapeType::Pixmap, QRectF(at, QSizeF(10, 10)));
+    }
+    for (int i = 0; i < items.size(); ++i)
+        items.at(i)->setPenId(i + 1);
+}
+}
+
 // A job of a rectangle, a barcode and two images marked through
 // "device_z540" on the fake controller: every item reaches the wire with
 // its own pen, and the device is ready again after the mark-done. A job
@@ -50,14 +66,7 @@ void tst_MkMarkImagesAndCodes::everyItemIsMarkedWithItsPen()
     low.fontSize = 0;
     code->setBarCodeParam(low);
     items << code;
-    QImage block(12, 6, QImage::Format_RGB32);
-    block.fill(Qt::black);
-    for (const QPointF &at : {QPointF(0, 30), QPointF(60, 30)}) {
-        MkPixmapFactory::getInstance()->setPixmap(QPixmap::fromImage(block), block.rect());
-        items << document.addShape(ShapeType::Pixmap, QRectF(at, QSizeF(10, 10)));
-    }
-    for (int i = 0; i < items.size(); ++i)
-        items.at(i)->setPenId(i + 1);
+    addTwoPictures(document, items);
 
     MkDeviceZ540Mark *device = bench.device;
     device->setShapeManager(&document);
@@ -98,14 +107,7 @@ void tst_MkMarkImagesAndCodes::aSelectionMarksOnlyThePicturesItHolds()
     MkShapeManager document;
     QList<MkAbstractGraphicsItem *> items;
     items << document.addShape(ShapeType::Rect, QRectF(0, 0, 8, 8));
-    QImage block(12, 6, QImage::Format_RGB32);
-    block.fill(Qt::black);
-    for (const QPointF &at : {QPointF(0, 30), QPointF(60, 30)}) {
-        MkPixmapFactory::getInstance()->setPixmap(QPixmap::fromImage(block), block.rect());
-        items << document.addShape(ShapeType::Pixmap, QRectF(at, QSizeF(10, 10)));
-    }
-    for (int i = 0; i < items.size(); ++i)
-        items.at(i)->setPenId(i + 1);
+    addTwoPictures(document, items);
     MkDeviceZ540Mark *device = bench.device;
     device->setShapeManager(&document);
     device->setItemList(items);

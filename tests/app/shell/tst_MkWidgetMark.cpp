@@ -74,7 +74,16 @@ private:
         }
         return nullptr;
     }
-    QString jobPath() const { return bench->folder.filePath(QStringLiteral("job.sld")); }
+    // The page on screen with the whole job in view.
+    bool shown()
+    {
+        page->show();
+        if (!QTest::qWaitForWindowExposed(page))
+            return false;
+        page->document()->slotViewDisplayItem();
+        return true;
+    }
+        QString jobPath() const { return bench->folder.filePath(QStringLiteral("job.sld")); }
 
     // A serial-number text ("SN" 7, 8, ...) over a hatched rectangle, saved and
     // opened in the editor.
@@ -559,9 +568,7 @@ private slots:
         QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::UnbuildableItem);
         QTRY_VERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 1 of the object list (BarCode): ")),
                      qPrintable(label("labelMarkStatus")));
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page));
-        page->document()->slotViewDisplayItem();
+        QVERIFY(shown());
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused")));
         {
             QTranslator *chinese = MkTranslations::install(0, this);
@@ -827,9 +834,7 @@ private slots:
         auto *note = child<QWidget>("widgetSelection");
         QVERIFY(note->isVisibleTo(page));
         QCOMPARE(label("labelSelection"), QStringLiteral("Only the selected items will be marked: 1 of 2"));
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page));
-        page->document()->slotViewDisplayItem();
+        QVERIFY(shown());
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-selection")));
         {
             QTranslator *chinese = MkTranslations::install(0, this);
@@ -953,9 +958,7 @@ private slots:
     void screenshots()
     {
         enterPage();
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page));
-        page->document()->slotViewDisplayItem();
+        QVERIFY(shown());
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page")));
         bench->controller.setMarkDuration(400);
         child("btnMark")->click();
