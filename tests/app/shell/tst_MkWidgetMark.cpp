@@ -85,16 +85,23 @@ private:
     }
         QString jobPath() const { return bench->folder.filePath(QStringLiteral("job.sld")); }
 
+    // A square of 20 mm about the origin, hatched with lines that far apart (mm).
+    static MkAbstractGraphicsItem *hatchedSquare(MkShapeManager &job, double spacing)
+    {
+        MkAbstractGraphicsItem *square = job.addShape(ShapeType::Rect, QRectF(-10, -10, 20, 20));
+        MkFillParam fill = square->getFillParam();
+        fill.fillType = int(FillType::Line);
+        fill.spac = spacing;
+        square->setFillParam(fill);
+        return square;
+    }
+
     // A serial-number text ("SN" 7, 8, ...) over a hatched rectangle, saved and
     // opened in the editor.
     void openJob()
     {
         MkShapeManager job;
-        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(-10, -10, 20, 20));
-        MkFillParam fill = rect->getFillParam();
-        fill.fillType = int(FillType::Line);
-        fill.spac = 2.0;
-        rect->setFillParam(fill);
+        hatchedSquare(job, 2.0);
         auto *text = dynamic_cast<MkGraphicsTextItem *>(job.addShape(ShapeType::Text, QRectF(-5, 12, 10, 5)));
         QVERIFY(text);
         giveSerialNumbers(text, 7, 999);
@@ -869,11 +876,7 @@ private slots:
     {
         editorHoldsTheJob = false;
         MkShapeManager job;
-        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(-10, -10, 20, 20));
-        MkFillParam fill = rect->getFillParam();
-        fill.fillType = int(FillType::Line);
-        fill.spac = 0.1;
-        rect->setFillParam(fill);
+        MkAbstractGraphicsItem *rect = hatchedSquare(job, 0.1);
         page->setItems({rect});
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
