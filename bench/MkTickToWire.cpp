@@ -182,13 +182,17 @@ bool MkTickToWire::sendWhole(MkShapeManager *document, const QString &programFol
     QMetaObject::invokeMethod(controller, [&]() { listening = controller->listen(); }, Qt::BlockingQueuedConnection);
     const quint16 port = controller->port();
 
+    std::atomic<qint64> firstPayload{0};
     std::atomic<qint64> lastPayload{0};
+    std::atomic<bool> timing{false};
     std::atomic<int> frames{0};
     std::atomic<quint64> points{0};
     std::atomic<bool> done{false};
     QObject::connect(controller, &MkFakeController::payloadReceived, controller,
                      [&](const QByteArray &payload) {
                          lastPayload = Clock::now().time_since_epoch().count();
+                         if (timing && firstPayload == 0)
+                             firstPayload = lastPayload.load();
                          ++frames;
                          if (payload.startsWith(QByteArray::fromHex("8001")))
                              points += quint64(payload.size() - 2) / 4;
@@ -226,12 +230,14 @@ bool MkTickToWire::sendWhole(MkShapeManager *document, const QString &programFol
         const int framesBefore = frames;
         points = 0;
         const Clock::time_point start = Clock::now();
+        timing = true;
         device->triggerMark();
         sending->whole = waitFor([&]() { return done.load(); }, limitMs);
         if (!sending->whole)
             device->stopMark();
         sending->seconds = std::chrono::duration<double>(Clock::time_point(Clock::duration(lastPayload.load())) - start).count();
         sending->frames = frames - framesBefore;
+        sending->framesSeconds = std::chrono::duration<double>(Clock::duration(lastPayload.load() - firstPayload.load())).count();
         sending->points = points;
         waitFor([device]() { return device->link()->queuedFrames() == 0; }, 60000);
         if (sending->frames > 0)

@@ -27,6 +27,7 @@ public:
     struct Sending
     {
         double seconds = -1;       // from the mark request to the last frame at the controller
+        double framesSeconds = -1; // from the first frame of the mark to the last, at the controller
         quint64 points = 0;        // received by the controller
         int frames = 0;
         double linkCpuUs = -1;     // CPU time of the link's thread per frame

@@ -363,6 +363,15 @@ void sendRows(const QString &name, MkShapeManager *document, const QString &fold
         else
             addRow(QStringLiteral("%1: the link's rate with the factory pause of 2 ms after each frame").arg(name), figure,
                    QStringLiteral("(the controller marks 100000 points/s)"), true);
+        if (pause > 0 && sending.frames > 1) {
+            // Each frame but the last is followed by one pause, and nothing more.
+            const double pauses = (sending.frames - 1) * pause / 1000.0;
+            const double above = (sending.framesSeconds / pauses - 1) * 100;
+            addRow(QStringLiteral("%1: the link's send time against frames x pause (2 ms)").arg(name),
+                   QStringLiteral("%1 s for %2 frames: %3 s of pauses, %4 % above").arg(sending.framesSeconds, 0, 'f', 3)
+                           .arg(sending.frames).arg(pauses, 0, 'f', 3).arg(above, 0, 'f', 1),
+                   QStringLiteral("<= 3 % above"), above <= 3);
+        }
     }
 }
 

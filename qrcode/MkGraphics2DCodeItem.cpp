@@ -63,6 +63,7 @@ void MkGraphics2DCodeItem::copy(MkAbstractGraphicsItem *source)
     copied->paint();
     codeText = copied->text();
     update();
+    emit textChanged();
 }
 
 void MkGraphics2DCodeItem::readRecord(QDataStream &stream)
@@ -115,6 +116,7 @@ void MkGraphics2DCodeItem::setText(const QString &text)
     if (shapeBase)
         shapeBase->setText(text);
     update();
+    emit textChanged();
 }
 
 void MkGraphics2DCodeItem::scale(double sx, double sy)

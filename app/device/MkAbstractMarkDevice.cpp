@@ -4,11 +4,13 @@
 #include "MkJobStream.h"
 #include "MkRepeatTimer.h"
 #include "MkCoord.h"
+#include "MkFieldCheckCache.h"
 #include "MkJobCheck.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkPixmap.h"
 #include "MkPointSort.h"
+#include "MkSendPenPointPack.h"
 #include "MkProgramFolder.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
@@ -132,16 +134,26 @@ void MkAbstractMarkDevice::startMark()
         graph = manager->getMarkLines(items, whole);
         // The graph painted every item that changed: what cannot be built shows now.
         if (checksItems()) {
-            if (!jobProblem(items, false).isEmpty()) {
-                failMark(UnbuildableItem, jobProblemWording(items, false));
+            if (!jobProblem(items, whole, false).isEmpty()) {
+                failMark(UnbuildableItem, jobProblemWording(items, whole, false));
+                return;
+            }
+            // What is marked is what was drawn, never squashed onto the field's edge.
+            if (const Wording outside = fieldProblem(items, whole, graph)) {
+                failMark(OutsideField, outside);
                 return;
             }
         }
         if (mode == PreviewMode && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1) {
-            // Red type 1 previews the job's bounding rectangle only.
+            // Red type 1 previews the job's bounding rectangle only, the
+            // items' frames, which may stand out a little past what they
+            // draw, held inside the field.
             MkMarkObject frame;
             frame.penId = 1;
-            frame.outline.append(QPolygonF(graph.bounds));
+            const QRectF field(MkSendPenPointPack::FieldMin + 1, MkSendPenPointPack::FieldMin + 1,
+                               MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2,
+                               MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2);
+            frame.outline.append(QPolygonF(graph.bounds.intersected(field)));
             frame.bounds = graph.bounds;
             MkMarkGraph frameGraph;
             frameGraph.objects.append(frame);
@@ -156,6 +168,7 @@ void MkAbstractMarkDevice::startMark()
         launchBuild(manager ? &graph : nullptr, &pixmapGraph);
         pixmapGraphOn = false;
         pixmapGraph = MkMarkGraph();
+        pixmapItems.clear();
     } else {
         launchBuild(manager ? &graph : nullptr, nullptr);
     }
@@ -309,7 +322,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
         const QString worded = detail ? detail() : QString();
         if (worded.isEmpty())
             return failureText(reason);
-        if (reason == UnbuildableItem || reason == UnusablePen)
+        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField)
             return tr("Not marked: %1").arg(worded);
         return failureText(reason) + QStringLiteral(": ") + worded;
     };
@@ -367,6 +380,8 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Not marked: an item of the job cannot be built");
     case UnusablePen:
         return tr("Not marked: a pen of the job has no usable speed");
+    case OutsideField:
+        return tr("Not marked: an item of the job lies outside the marking field");
     }
     return QString();
 }
@@ -485,6 +500,11 @@ int MkAbstractMarkDevice::workMode() const
     return mode;
 }
 
+MkAbstractMarkDevice::SendProgress MkAbstractMarkDevice::sendProgress() const
+{
+    return SendProgress();
+}
+
 bool MkAbstractMarkDevice::isLinkUp() const
 {
     return true;
@@ -584,20 +604,100 @@ bool MkAbstractMarkDevice::checksItems() const
     return true;
 }
 
-QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool paintedOnly) const
+QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole,
+                                         bool paintedOnly) const
 {
-    return MkJobCheck(items, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
+    return MkJobCheck(items, whole, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
+}
+
+MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(const QList<MkAbstractGraphicsItem *> &items,
+                                                                 bool whole, const MkMarkGraph &graph)
+{
+    struct Found
+    {
+        int place;
+        MkAbstractGraphicsItem *item;
+        qint64 excess;
+    };
+    checkedField.beginPass(lensCorrection ? readyLens() : nullptr, MkSettingsManager::galvoAxisFlags());
+    // Each pen's steps, looked up once: a job has few pens and many items.
+    QVector<MkFieldCheckCache::PenSteps> steps;
+    for (int pen : pensOf({&graph}))
+        steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
+    const bool images = mode == MarkMode && pixmapGraphOn;
+    if (!images && checkedField.holdsJob(graph, steps))
+        return Wording();
+    auto stepsOf = [&](int pen) {
+        for (const MkFieldCheckCache::PenSteps &known : qAsConst(steps)) {
+            if (known.pen == pen)
+                return known;
+        }
+        steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
+        return steps.last();
+    };
+    const MkJobCheck job(items, whole, itemList, true, objectList.data());
+    QList<Found> found;
+    auto look = [&](MkAbstractGraphicsItem *item, const MkMarkObject &object, bool shortenFill) {
+        const MkFieldCheckCache::PenSteps step = stepsOf(object.penId);
+        const qint64 excess = checkedField.excess(item, object, step.step, step.previewStep, shortenFill);
+        if (excess > 0)
+            found.append({job.listPlace(item), item, excess});
+    };
+    for (MkAbstractGraphicsItem *item : items) {
+        if (const MkMarkObject *object = manager->lastMarkObject(item))
+            look(item, *object, true);
+    }
+    // The dots of the image items a real mark takes; a preview shows none.
+    if (mode == MarkMode && pixmapGraphOn) {
+        for (int i = 0; i < pixmapItems.size() && i < pixmapGraph.objects.size(); ++i)
+            look(pixmapItems.at(i), pixmapGraph.objects.at(i), false);
+    }
+    checkedField.endPass(whole);
+    if (found.isEmpty()) {
+        if (!images)
+            checkedField.keepJob(graph, steps);
+        return Wording();
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.place < b.place; });
+    const Found &first = found.first();
+    // The field is the working size, 65535 mark units across.
+    const double mm = double(first.excess) * MkCoord::getInstance()->getDistance() / 1000.0 / 65535.0;
+    // Rounded up: an item just past the edge is never said to lie 0.00 mm outside.
+    const QString distance = QString::number(std::ceil(mm * 100.0) / 100.0, 'f', 2);
+    qCWarning(lcMk) << found.size() << "items past the marking field, the first" << first.excess << "mark units";
+    const int count = found.size();
+    const QPointer<MkAbstractGraphicsItem> item(first.item);
+    return itemWording(items, whole, [item, distance, count](const MkJobCheck &check) {
+        if (!item)
+            return QString();
+        if (count == 1)
+            return tr("%1 lies %2 mm outside the marking field").arg(check.itemName(item), distance);
+        return tr("%1 lies %2 mm outside the marking field, %3 items in all")
+                .arg(check.itemName(item), distance).arg(count);
+    });
+}
+
+float MkAbstractMarkDevice::markStep(int pen) const
+{
+    return float(MkCoord::getInstance()->speed2ratio(qMax(MinSpeed, double(findPen(pen)->getRunSpeed()))));
 }
 
 MkAbstractMarkDevice::Wording MkAbstractMarkDevice::jobProblemWording(const QList<MkAbstractGraphicsItem *> &items,
-                                                                      bool paintedOnly) const
+                                                                      bool whole, bool paintedOnly) const
+{
+    // Checked afresh, so that the reasons read in the language shown now.
+    return itemWording(items, whole, [paintedOnly](const MkJobCheck &check) { return check.problem(paintedOnly); });
+}
+
+MkAbstractMarkDevice::Wording MkAbstractMarkDevice::itemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole,
+                                                                const std::function<QString(const MkJobCheck &)> &word) const
 {
     const QPointer<const MkAbstractMarkDevice> self(this);
     QList<QPointer<MkAbstractGraphicsItem>> kept;
     for (MkAbstractGraphicsItem *item : items)
         kept.append(item);
     const bool real = mode == MarkMode;
-    return [self, kept, paintedOnly, real] {
+    return [self, kept, whole, real, word] {
         QList<MkAbstractGraphicsItem *> left;
         for (const QPointer<MkAbstractGraphicsItem> &item : kept) {
             if (item)
@@ -605,8 +705,7 @@ MkAbstractMarkDevice::Wording MkAbstractMarkDevice::jobProblemWording(const QLis
         }
         if (!self || left.isEmpty())
             return QString();
-        // Checked afresh, so that the reasons read in the language shown now.
-        return MkJobCheck(left, self->itemList, real, self->objectList.data(), nullptr).problem(paintedOnly);
+        return word(MkJobCheck(left, whole, self->itemList, real, self->objectList.data(), nullptr));
     };
 }
 
@@ -671,12 +770,12 @@ void MkAbstractMarkDevice::triggerMark()
     // What shows already that it cannot be built is refused before anything
     // advances; what shows it once painted, after the graph is built.
     if (checksItems()) {
-        if (!jobProblem(items, true).isEmpty()) {
-            reportFailure(UnbuildableItem, jobProblemWording(items, true));
+        if (!jobProblem(items, whole, true).isEmpty()) {
+            reportFailure(UnbuildableItem, jobProblemWording(items, whole, true));
             return;
         }
     }
-    const QList<int> pens = MkJobCheck(items, itemList, true, nullptr).pens();
+    const QList<int> pens = MkJobCheck(items, whole, itemList, true, nullptr).pens();
     if (!penProblem(pens).isEmpty()) {
         const QPointer<MkAbstractMarkDevice> self(this);
         reportFailure(UnusablePen, [self, pens] { return self ? self->penProblem(pens) : QString(); });
@@ -773,11 +872,10 @@ void MkAbstractMarkDevice::stopThread()
 
 float MkAbstractMarkDevice::penSpeedRatio(int pen) const
 {
-    const MkCoord *coord = MkCoord::getInstance();
-    double speed = findPen(pen)->getRunSpeed();
-    if (mode == PreviewMode)
-        speed = MkSettingsManager::getInstance()->getFlyParam()->getRedRunSpeed();
-    return float(coord->speed2ratio(qMax(MinSpeed, speed)));
+    if (mode != PreviewMode)
+        return markStep(pen);
+    const double speed = MkSettingsManager::getInstance()->getFlyParam()->getRedRunSpeed();
+    return float(MkCoord::getInstance()->speed2ratio(qMax(MinSpeed, speed)));
 }
 
 double MkAbstractMarkDevice::curveToleranceFor(double step)
@@ -832,11 +930,15 @@ bool MkAbstractMarkDevice::buildPixmapGraph()
 {
     pixmapGraphOn = false;
     pixmapGraph = MkMarkGraph();
+    pixmapItems.clear();
     const MkCoord *coord = MkCoord::getInstance();
-    // Every image item is marked, each as its own object, in list order.
+    // The image items of the job are marked, each as its own object, in list
+    // order: every one handed over, or those of the selection.
+    bool whole = true;
+    const QList<MkAbstractGraphicsItem *> job = jobItems(&whole);
     for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(itemList)) {
-        const auto *pixmap = dynamic_cast<MkPixmap *>(item.data());
-        if (!pixmap)
+        auto *pixmap = dynamic_cast<MkPixmap *>(item.data());
+        if (!pixmap || (!whole && !job.contains(pixmap)))
             continue;
         const QRectF scene = pixmap->sceneBoundingRect();
         MkMarkObject object;
@@ -849,6 +951,7 @@ bool MkAbstractMarkDevice::buildPixmapGraph()
                                coord->pix2mm(scene.width()) * 500.0, coord->pix2mm(scene.height()) * 500.0);
         pixmapGraph.bounds |= object.bounds;
         pixmapGraph.objects.append(object);
+        pixmapItems.append(pixmap);
     }
     pixmapGraphOn = !pixmapGraph.objects.isEmpty();
     return pixmapGraphOn;

@@ -5,6 +5,7 @@
 #include "MkMarkState.h"
 #include "MkPathBuilder.h"
 #include "MkPathRecord.h"
+#include "MkFieldCheckCache.h"
 #include "MkItemCheckCache.h"
 #include "MkRepeatCache.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 
 class MkAbstractGraphicsItem;
+class MkJobCheck;
 class MkJobStream;
 class MkLensCorrection;
 class MkRepeatTimer;
@@ -81,7 +83,10 @@ public:
         UnbuildableItem,
         // Refused before anything was sent: a pen of the job has no usable
         // speed (the text names the pen).
-        UnusablePen
+        UnusablePen,
+        // Refused before anything was sent: an item of the job reaches past
+        // the marking field (the text names it and says how far).
+        OutsideField
     };
     Q_ENUM(MarkFailure)
 
@@ -136,6 +141,18 @@ public:
     bool hasSettings() const;
     virtual void setWorkMode(int mode);
     virtual int workMode() const;
+
+    // How far the mark in progress has gone out to the controller: frames
+    // written of all the job sends, then waiting once every one is out and
+    // only the controller's mark done is awaited. frames is 0 while nothing
+    // goes out (nothing runs, or the job is still being counted).
+    struct SendProgress
+    {
+        int framesSent = 0;
+        int frames = 0;
+        bool waiting = false;
+    };
+    virtual SendProgress sendProgress() const;
 
     // Whether marks can reach the controller; a device without a controller
     // link always can.
@@ -218,8 +235,9 @@ public:
     // Builds the graph's paths into the building list in the calling thread;
     // a graph of more than PointCap points builds nothing.
     void buildGraph(MkMarkGraph *graph);
-    // Takes the points of every image item of the item list, one mark object
-    // each in list order, for the next real mark; false when there is none.
+    // Takes the points of the job's image items (every one of the item list,
+    // or those of the selection), one mark object each in list order, for
+    // the next real mark; false when there is none.
     bool buildPixmapGraph();
     bool isPixmapGraphOn() const;
     void markAgain(bool real);
@@ -271,7 +289,11 @@ protected:
     void reportFailure(MarkFailure failure, const Wording &detail = Wording());
     // The first item of the job that cannot be built, worded from the items
     // as they are then; empty once none of them is left.
-    Wording jobProblemWording(const QList<MkAbstractGraphicsItem *> &items, bool paintedOnly) const;
+    Wording jobProblemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool paintedOnly) const;
+    // A wording that names items as the object list numbers them when it is
+    // read: word is given the job's check over the items still there.
+    Wording itemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole,
+                        const std::function<QString(const MkJobCheck &)> &word) const;
     void clearFailure();
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
@@ -305,7 +327,14 @@ protected:
 
 private:
     // Why the job of these items cannot be marked (MkJobCheck), empty when it can.
-    QString jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool paintedOnly) const;
+    QString jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool paintedOnly) const;
+    // Which item of the job, built into the last graph (and the image graph
+    // of a real mark), reaches past the marking field and how far, as the
+    // real mark would send it (a preview also as it sends its outlines);
+    // empty when every point lies inside.
+    Wording fieldProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole, const MkMarkGraph &graph);
+    // Mark units per step for the pen's marking speed, in preview too.
+    float markStep(int pen) const;
     // The items of the next mark (MkShapeManager::markItems): those the
     // trigger listed while it starts the mark, else listed now.
     QList<MkAbstractGraphicsItem *> jobItems(bool *whole) const;
@@ -340,6 +369,8 @@ private:
     MkMarkGraph *markGraph;
     bool pixmapGraphOn;
     MkMarkGraph pixmapGraph;
+    // The image item of each object of the image graph.
+    QList<MkAbstractGraphicsItem *> pixmapItems;
     // Items may leave the document while the device holds the list.
     QList<QPointer<MkAbstractGraphicsItem>> itemList;
     QPointer<QAbstractItemModel> objectList;
@@ -360,6 +391,7 @@ private:
     MkPathBuilder::Spare spareLines;
     // Mutable: checking a job is const, what it learns is kept.
     mutable MkItemCheckCache checkedItems;
+    MkFieldCheckCache checkedField;
     MkJobStream *jobs;
     MarkFailure failure;
     Wording failureWording;

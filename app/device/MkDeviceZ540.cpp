@@ -9,9 +9,18 @@
 #include <QThread>
 #include <QTimer>
 
+#include <thread>
+
 MK_LOGGING_CATEGORY(MkDeviceZ540)
 
 namespace {
+using Clock = std::chrono::steady_clock;
+// The end of a pause is slept out, not waited for with the event loop's
+// timers, which wake a millisecond or more late: the timer waits for all
+// but this much of it.
+constexpr Clock::duration sleptOut = std::chrono::milliseconds(2);
+// Pauses lost to late frames that are made up at most.
+constexpr int pausesMadeUp = 10;
 // Refused frames warned about one by one before they are only counted.
 constexpr int refusalsWarnedSingly = 10;
 // Frames written back to back (no pause configured) before other events of
@@ -38,6 +47,7 @@ MkDeviceZ540::MkDeviceZ540(QObject *parent)
     , pumpScheduled(false)
     , drainMs(DefaultDrainTimeout)
     , pauseTimer(new QTimer(this))
+    , paused(false)
     , drainTimer(new QTimer(this))
     , waitingForDrain(false)
     , handedBytes(0)
@@ -137,7 +147,7 @@ void MkDeviceZ540::queuePayload(const QByteArray &payload)
     // A payload made while the link is down, or for a connection that has
     // gone since, never reaches a later connection.
     const quint32 connection = connectionNumber();
-    QueuedFrame frame{payload, isConnected() ? connection : 0};
+    QueuedFrame frame{payload, isConnected() ? connection : 0, Clock::now()};
     {
         QMutexLocker locker(&queueMutex);
         if (queue.size() >= MaxQueuedFrames) {
@@ -165,6 +175,20 @@ void MkDeviceZ540::pump()
             waitingForDrain = true;
             return;
         }
+        if (paused) {
+            Clock::time_point queuedAt;
+            bool refused = false;
+            {
+                QMutexLocker locker(&queueMutex);
+                if (queue.isEmpty())
+                    return;
+                queuedAt = queue.head().queuedAt;
+                refused = !isConnected() || queue.head().connection != connectionNumber();
+            }
+            // A frame that is refused takes no time on the wire.
+            if (!refused && !frameTimeCome(queuedAt))
+                return;
+        }
         QueuedFrame frame;
         int left = 0;
         {
@@ -183,9 +207,10 @@ void MkDeviceZ540::pump()
         slotWriteDatagram(frame.payload);
         const int pause = framePause();
         if (pause > 0) {
-            pauseTimer->start(pause);
+            pauseAfterFrame(pause);
             return;
         }
+        paused = false;
         if (++burst >= framesPerBurst) {
             burst = 0;
             schedulePump();
@@ -216,6 +241,35 @@ void MkDeviceZ540::watchDrain()
         return;
     takenAtWatch = handedBytes - pending;
     drainTimer->start(drainTimeout());
+}
+
+void MkDeviceZ540::pauseAfterFrame(int pause)
+{
+    const Clock::time_point now = Clock::now();
+    if (!paused)
+        frameDue = now;
+    pauseLength = std::chrono::milliseconds(pause);
+    nextFrameDue = frameDue + pauseLength;
+    lastFrameAt = now;
+    paused = true;
+    // Back to the event loop between frames; the pump then waits for the
+    // next frame's time.
+    pauseTimer->start(0);
+}
+
+bool MkDeviceZ540::frameTimeCome(Clock::time_point queuedAt)
+{
+    const Clock::time_point now = Clock::now();
+    frameDue = std::max({nextFrameDue, queuedAt, now - pausesMadeUp * pauseLength});
+    const Clock::time_point at = std::max(frameDue, lastFrameAt + pauseLength / 2);
+    const Clock::duration left = at - now;
+    if (left > sleptOut) {
+        pauseTimer->start(int(std::chrono::duration_cast<std::chrono::milliseconds>(left - sleptOut).count()));
+        return false;
+    }
+    if (left > Clock::duration::zero())
+        std::this_thread::sleep_until(at);
+    return true;
 }
 
 int MkDeviceZ540::framePause()

@@ -7,6 +7,7 @@
 #include <QQueue>
 
 #include <atomic>
+#include <chrono>
 
 class QThread;
 class QTimer;
@@ -15,6 +16,13 @@ class QTimer;
 // its own: payloads emitted with writeDatagram join a bounded queue and are
 // framed and written there, each frame followed by the configured pause;
 // every reply of the controller comes back through readyData.
+//
+// A frame is due one pause after the one before was due (or when it was
+// queued, if that is later), not one pause after that one's writing ended:
+// a job of n frames goes out in n pauses, not in n pauses and the time the
+// link takes for each frame. A frame that went out late has the next ones
+// follow closer, never less than half a pause apart, until they are on time
+// again; more than ten pauses lost to a stalled machine are not made up.
 //
 // Frames are written only while the socket drains: when the controller stops
 // reading, writing waits. A controller that takes bytes, however few, is
@@ -79,12 +87,19 @@ private:
         QByteArray payload;
         // The connection the payload was meant for; 0 while there was none.
         quint32 connection;
+        std::chrono::steady_clock::time_point queuedAt;
     };
 
     void queuePayload(const QByteArray &payload);
     void schedulePump();
     void pump();
     int framePause();
+    // Sets when the next frame is due, after the frame just written.
+    void pauseAfterFrame(int pause);
+    // After a pause: waits for the time of the next frame, queued at
+    // queuedAt; false while the timer waits for the most of it, true once it
+    // has come (the rest slept out).
+    bool frameTimeCome(std::chrono::steady_clock::time_point queuedAt);
     void refuseFrame(const QByteArray &payload);
     void slotLinkStateChanged(bool connected);
     void slotBytesWritten();
@@ -100,6 +115,13 @@ private:
     std::atomic<int> drainMs;
     // Link thread only.
     QTimer *pauseTimer;
+    // Whether the last frame was followed by a pause, how long, when it
+    // went out, when it was due, and when the next one is due.
+    bool paused;
+    std::chrono::steady_clock::duration pauseLength;
+    std::chrono::steady_clock::time_point lastFrameAt;
+    std::chrono::steady_clock::time_point frameDue;
+    std::chrono::steady_clock::time_point nextFrameDue;
     QTimer *drainTimer;
     bool waitingForDrain;
     // Bytes written on the current connection, and how many of them the

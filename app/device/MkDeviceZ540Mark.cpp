@@ -35,6 +35,7 @@ MkDeviceZ540Mark::MkDeviceZ540Mark(QObject *parent)
     , framePause(qMax(0, MkSession::readPackSleep()))
     , jobFrames(0)
     , jobPoints(0)
+    , framesHanded(0)
     , linkUp(false)
     , sentMode(-1)
     , controllerMayHoldWork(false)
@@ -126,6 +127,19 @@ bool MkDeviceZ540Mark::isBusy() const
     return MkAbstractMarkDevice::isBusy() || job || replyTimer->isActive();
 }
 
+MkAbstractMarkDevice::SendProgress MkDeviceZ540Mark::sendProgress() const
+{
+    SendProgress progress;
+    if (!job && !replyTimer->isActive())
+        return progress;
+    // What the link still holds has not gone out yet.
+    const int queued = controller->queuedFrames();
+    progress.frames = jobFrames;
+    progress.framesSent = qBound(0, framesHanded - queued, jobFrames);
+    progress.waiting = !job && queued == 0;
+    return progress;
+}
+
 void MkDeviceZ540Mark::sendObjectNumber(quint16 count)
 {
     send(MkSendObjectNumber(count).getPackage());
@@ -209,6 +223,7 @@ void MkDeviceZ540Mark::slotSendGraph()
     }
     jobFrames = job->frameCount();
     jobPoints = job->pointCount();
+    framesHanded = 0;
     replyTimer->start(replyTimeout());
     feedLink();
 }
@@ -226,6 +241,7 @@ void MkDeviceZ540Mark::feedLink()
             return;
         }
         emit controller->writeDatagram(payload);
+        ++framesHanded;
     }
     if (job)
         pathsSent(job->sentPoints());

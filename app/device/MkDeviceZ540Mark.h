@@ -46,6 +46,7 @@ public:
     void setWorkMode(int mode) override;
     bool isLinkUp() const override;
     bool isBusy() const override;
+    SendProgress sendProgress() const override;
 
     void sendObjectNumber(quint16 count);
     void sendObjectPointNumber(quint32 points, quint16 pen);
@@ -101,6 +102,8 @@ private:
     std::unique_ptr<MkSendJob> job;
     int jobFrames;
     quint64 jobPoints;
+    // Frames of the job handed to the link so far.
+    int framesHanded;
     // Commands made while a job is handed over wait for its end, so that a
     // mark reaches the controller in one piece.
     QList<QByteArray> deferred;

@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
-MkJobCheck::MkJobCheck(const QList<MkAbstractGraphicsItem *> &listed,
+MkJobCheck::MkJobCheck(const QList<MkAbstractGraphicsItem *> &listed, bool wholeDocument,
                        const QList<QPointer<MkAbstractGraphicsItem>> &items, bool real, QAbstractItemModel *list,
                        MkItemCheckCache *checked)
     : documentItems(listed)
+    , whole(wholeDocument)
     , handedOver(items)
     , realMark(real)
     , objectList(list)
@@ -24,8 +25,9 @@ MkJobCheck::MkJobCheck(const QList<MkAbstractGraphicsItem *> &listed,
 QList<MkAbstractGraphicsItem *> MkJobCheck::items() const
 {
     QList<MkAbstractGraphicsItem *> job = documentItems;
-    // Every image item handed over is marked, selected or not.
-    if (realMark) {
+    // A mark of the whole document marks every image item handed over; a
+    // selection marks those it holds.
+    if (realMark && whole) {
         for (const QPointer<MkAbstractGraphicsItem> &item : handedOver) {
             if (dynamic_cast<MkPixmap *>(item.data()) && !job.contains(item.data()))
                 job.append(item.data());
@@ -48,8 +50,8 @@ QString MkJobCheck::problem(bool paintedOnly) const
 {
     struct Found
     {
-        int row;
-        QString type;
+        int place;
+        MkAbstractGraphicsItem *item;
         QString reason;
     };
     QList<Found> found;
@@ -61,36 +63,54 @@ QString MkJobCheck::problem(bool paintedOnly) const
             continue;
         const QString reason = cache ? cache->problem(item) : MkItemCheck::problem(item);
         if (!reason.isEmpty())
-            found.append({row(item), MkItemCheck::typeName(item), reason});
+            found.append({listPlace(item), item, reason});
     }
     if (cache)
         cache->endPass();
     if (found.isEmpty())
         return QString();
-    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.row < b.row; });
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.place < b.place; });
     const Found &first = found.first();
     if (found.size() == 1)
-        return tr("item %1 of the object list (%2): %3").arg(first.row).arg(first.type, first.reason);
-    return tr("%1 items cannot be built, the first item %2 of the object list (%3): %4")
-            .arg(found.size()).arg(first.row).arg(first.type, first.reason);
+        return tr("%1: %2").arg(itemName(first.item), first.reason);
+    return tr("%1 items cannot be built, the first %2: %3").arg(found.size()).arg(itemName(first.item), first.reason);
 }
 
-int MkJobCheck::row(MkAbstractGraphicsItem *item) const
+QString MkJobCheck::itemName(MkAbstractGraphicsItem *item) const
+{
+    return tr("item %1 of the object list (%2)").arg(number(item)).arg(MkItemCheck::typeName(item));
+}
+
+int MkJobCheck::number(MkAbstractGraphicsItem *item) const
 {
     if (auto *list = qobject_cast<MkItemModel *>(objectList)) {
-        const int listed = list->rowOf(item);
-        if (listed >= 0)
-            return listed + 1;
+        const int row = list->rowOf(item);
+        if (row >= 0)
+            return list->index(row, 0).data(Qt::DisplayRole).toInt();
     }
-    int place = 0;
+    if (const MkShapeBase *shape = item->getShapeBase())
+        return shape->getId();
+    return listPlace(item);
+}
+
+int MkJobCheck::listPlace(MkAbstractGraphicsItem *item) const
+{
+    int listed = 0;
+    if (auto *list = qobject_cast<MkItemModel *>(objectList)) {
+        const int row = list->rowOf(item);
+        if (row >= 0)
+            return row;
+        listed = list->rowCount();
+    }
+    int place = listed;
     const QList<QGraphicsItem *> stacked = item->scene() ? item->scene()->items(Qt::AscendingOrder)
                                                          : QList<QGraphicsItem *>();
     for (QGraphicsItem *other : stacked) {
         if (dynamic_cast<MkAbstractGraphicsItem *>(other)) {
-            ++place;
             if (other == item)
                 return place;
+            ++place;
         }
     }
-    return 0;
+    return place;
 }

@@ -552,9 +552,13 @@ void MkPathBuilder::appendCorrectedPolyline(const MkPolyline &polyline, QVector<
                                             MkLensCorrection *lens)
 {
     MkPolyline corrected(polyline.size());
-    for (int i = 0; i < polyline.size(); ++i) {
-        const QPointF &point = lens->linearInterpolation(QPointF(polyline.at(i)), step);
-        corrected[i] = QPoint(toStep(point.x()), toStep(point.y()));
-    }
+    for (int i = 0; i < polyline.size(); ++i)
+        corrected[i] = correctedPoint(polyline.at(i), step, lens);
     list.append(corrected);
+}
+
+QPoint MkPathBuilder::correctedPoint(const QPoint &point, double step, MkLensCorrection *lens)
+{
+    const QPointF &moved = lens->linearInterpolation(QPointF(point), step);
+    return QPoint(toStep(moved.x()), toStep(moved.y()));
 }

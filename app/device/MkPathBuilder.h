@@ -149,6 +149,8 @@ public:
     static void appendCornerDelay(double angle, int cornerDelay, MkPolyline &polyline);
     static void appendCorrectedPolyline(const MkPolyline &polyline, QVector<MkPolyline> &list,
                                         double step, MkLensCorrection *lens);
+    // A point (step units) as the lens correction moves it.
+    static QPoint correctedPoint(const QPoint &point, double step, MkLensCorrection *lens);
     // A coordinate in step units, truncated and held well inside 32 bits.
     static int toStep(double value);
 

@@ -184,24 +184,33 @@ QByteArray MkSendPenPointPack::getPackage()
     return packet;
 }
 
+void MkSendPenPointPack::fieldPosition(const QPoint &point, float step, int axes, qint64 *x, qint64 *y)
+{
+    qint64 fx = MkWireWriter::truncate(float(point.x()) * step, "point x");
+    qint64 fy = MkWireWriter::truncate(float(point.y()) * step, "point y");
+    if (axes & swapAxes) {
+        const qint64 swappedX = -fy;
+        fy = -fx;
+        fx = swappedX;
+    }
+    if (axes & reverseX)
+        fx = -fx;
+    if (axes & reverseY)
+        fy = -fy;
+    *x = fx;
+    *y = fy;
+}
+
 int MkSendPenPointPack::packExact(const QPoint *in, int count, int axes, QByteArray *packet) const
 {
     MkWireWriter out(packet);
     int clamped = 0;
     for (int i = 0; i < count; ++i) {
-        qint64 x = MkWireWriter::truncate(float(in[i].x()) * stepFactor, "point x");
-        qint64 y = MkWireWriter::truncate(float(in[i].y()) * stepFactor, "point y");
-        if (axes & swapAxes) {
-            const qint64 swappedX = -y;
-            y = -x;
-            x = swappedX;
-        }
-        if (axes & reverseX)
-            x = -x;
-        if (axes & reverseY)
-            y = -y;
-        const qint64 heldX = qBound<qint64>(-fieldCentre, x, fieldCentre - 1);
-        const qint64 heldY = qBound<qint64>(-fieldCentre, y, fieldCentre - 1);
+        qint64 x = 0;
+        qint64 y = 0;
+        fieldPosition(in[i], stepFactor, axes, &x, &y);
+        const qint64 heldX = qBound<qint64>(FieldMin, x, FieldMax);
+        const qint64 heldY = qBound<qint64>(FieldMin, y, FieldMax);
         if (heldX != x || heldY != y)
             ++clamped;
         out.putU16(heldX + fieldCentre, "point x");

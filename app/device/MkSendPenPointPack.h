@@ -14,6 +14,15 @@ class MkSendPenPointPack : public MkSendCmd
 {
 public:
     static constexpr int MaxPointsPerPacket = 255;
+    // The controller's field on each axis; a point beyond is held at its
+    // edge (a last guard: the mark device refuses a job that reaches past it).
+    static constexpr int FieldMin = -0x8000;
+    static constexpr int FieldMax = 0x7FFF;
+
+    // Where a point (step units) lands in the field before it is held to
+    // it: times the step, truncated toward zero, then swapped and mirrored
+    // by the galvo's axis bits (MkSettingsManager::galvoAxisFlags).
+    static void fieldPosition(const QPoint &point, float step, int axes, qint64 *x, qint64 *y);
 
     MkSendPenPointPack();
 

@@ -526,7 +526,8 @@ void MkWidgetEditor::cloneText(MkGraphics2DCodeItem *code)
     if (!target || !source)
         return;
     target->setFixedText(source->getFixedText());
-    target->setText(source->text());
+    // Through the item, so that its extent and the object list follow.
+    text->setText(source->text());
     target->setEnableVariantText(source->isEnableVariantText());
     if (target->isEnableVariantText())
         target->cloneVariantText(source->getVarTxt());

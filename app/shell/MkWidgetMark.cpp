@@ -20,12 +20,16 @@
 #include <QEvent>
 #include <QHash>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
 MK_LOGGING_CATEGORY(MkWidgetMark)
 
 namespace {
+
+// How often the bar of a running mark moves (ms).
+constexpr int ProgressInterval = 250;
 
 // The assist focus (-100 to 100) as the controller's focus value (0 to 65535).
 quint16 focusValue(int assistFocus)
@@ -73,8 +77,12 @@ void showNextValue(MkAbstractGraphicsItem *item)
 MkWidgetMark::MkWidgetMark(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::MkWidgetMark)
+    , progressTimer(new QTimer(this))
 {
     ui->setupUi(this);
+    progressTimer->setInterval(ProgressInterval);
+    connect(progressTimer, &QTimer::timeout, this, &MkWidgetMark::showProgress);
+    connect(ui->Document->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetMark::showSelection);
     setIntValidator(ui->lineEdit, 0, 100000, this);
     setDigitsOnly(ui->lineEdit);
     ui->Document->setEnabled(false);
@@ -121,16 +129,23 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
 {
     if (device)
         device->setItemList(list);
-    MkControlLock::setEnabled(ui->btnMark, !list.isEmpty());
-    MkControlLock::setEnabled(ui->btnPreview, !list.isEmpty());
-    if (list.isEmpty())
+    if (list.isEmpty()) {
+        MkControlLock::setEnabled(ui->btnMark, false);
+        MkControlLock::setEnabled(ui->btnPreview, false);
+        showSelection();
         return;
+    }
+    MkControlLock::setEnabled(ui->btnMark, true);
+    // The hand-over after each mark comes while the mark runs: Preview
+    // stays off until it ends.
+    MkControlLock::setEnabled(ui->btnPreview, !ui->btnMark->isChecked());
     // Added bottom first, so the page stacks them as their scene did.
     const QList<MkAbstractGraphicsItem *> ordered = inStackingOrder(list);
     for (MkAbstractGraphicsItem *item : ordered) {
         showNextValue(item);
         ui->Document->scene()->addItem(item);
     }
+    showSelection();
     if (!device)
         return;
     if (!device->shapeManager())
@@ -261,6 +276,7 @@ void MkWidgetMark::on_btnMark_clicked(bool checked)
             device->stopMark();
         }
         toRest();
+        showStatus([] { return MkAbstractMarkDevice::failureText(MkAbstractMarkDevice::Stopped); });
         return;
     }
     if (!MkRights::allowsControl(ui->btnMark)) {
@@ -285,6 +301,7 @@ void MkWidgetMark::on_btnMark_clicked(bool checked)
         device->startAutoMark(true);
     else
         device->triggerMark();
+    followProgress();
     // A mark that did not start (nothing to mark) is never counted.
     const bool started = device->isBusy() || device->isAutoMarking()
         || device->pending() == MkAbstractMarkDevice::PendingTrigger;
@@ -336,6 +353,7 @@ void MkWidgetMark::on_btnHandler_clicked(bool checked)
     ui->btnPreview->setChecked(true);
     device->setAutoTrigger(true);
     triggerMode = true;
+    followProgress();
     ui->btnHandler->setText(tr("Stop Mark"));
     MkControlLock::setEnabled(ui->lineEdit, false);
     MkControlLock::setEnabled(ui->btnTriggerDelay, false);
@@ -351,6 +369,11 @@ void MkWidgetMark::on_lineEdit_editingFinished()
 {
     if (device)
         device->setTriggerDelay(ui->btnTriggerDelay->isChecked(), delayValue());
+}
+
+void MkWidgetMark::on_btnMarkWhole_clicked()
+{
+    ui->Document->scene()->clearSelection();
 }
 
 void MkWidgetMark::stopDeniedControls()
@@ -398,6 +421,7 @@ void MkWidgetMark::toRest()
     ui->btnMark->setText(tr("Mark"));
     MkControlLock::setEnabled(ui->btnMark, true);
     setControlsEnabled(true);
+    showProgress();
 }
 
 void MkWidgetMark::leaveTriggerMode()
@@ -411,7 +435,9 @@ void MkWidgetMark::leaveTriggerMode()
 
 void MkWidgetMark::setControlsEnabled(bool enabled)
 {
-    const QList<QWidget *> controls{ui->btnStaticMark, ui->btnHandler, ui->btnPreview, ui->btnFocusing};
+    // The job a running mark takes stays as it is.
+    const QList<QWidget *> controls{ui->btnStaticMark, ui->btnHandler, ui->btnPreview, ui->btnFocusing,
+                                    ui->btnMarkWhole};
     for (QWidget *control : controls)
         MkControlLock::setEnabled(control, enabled);
 }
@@ -440,10 +466,8 @@ void MkWidgetMark::markMissed()
 void MkWidgetMark::markFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text)
 {
     qCInfo(lcMk) << "mark ended uncounted:" << MkAbstractMarkDevice::failureText(failure);
-    // The operator's own Stop needs no explaining.
-    if (failure != MkAbstractMarkDevice::Stopped)
-        showStatus(device && device->lastFailure() == failure ? device->lastFailureWording()
-                                                              : MkAbstractMarkDevice::Wording([text] { return text; }));
+    showStatus(device && device->lastFailure() == failure ? device->lastFailureWording()
+                                                          : MkAbstractMarkDevice::Wording([text] { return text; }));
     if (!device)
         return;
     // A preview the device ended is shown ended (trigger marking stays armed).
@@ -465,6 +489,44 @@ void MkWidgetMark::showLink()
     ui->labelLink->setStyleSheet(up ? QStringLiteral("color: rgb(0, 130, 0);") : QStringLiteral("color: rgb(200, 0, 0);"));
 }
 
+void MkWidgetMark::showSelection()
+{
+    bool whole = true;
+    const int selected = ui->Document->itemMag()->markItems(&whole).size();
+    ui->widgetSelection->setVisible(!whole);
+    if (!whole)
+        ui->labelSelection->setText(tr("Only the selected items will be marked: %1 of %2").arg(selected).arg(items().size()));
+}
+
+void MkWidgetMark::followProgress()
+{
+    showProgress();
+    if (isBusy())
+        progressTimer->start();
+}
+
+void MkWidgetMark::showProgress()
+{
+    if (!isBusy())
+        progressTimer->stop();
+    // Real marks only: a preview pass is no mark.
+    const bool marking = device && device->workMode() == MkAbstractMarkDevice::MarkMode && device->isBusy();
+    ui->progressMark->setVisible(marking);
+    if (!marking)
+        return;
+    const MkAbstractMarkDevice::SendProgress progress = device->sendProgress();
+    if (progress.waiting) {
+        ui->progressMark->setFormat(tr("Marking: waiting for the controller"));
+        ui->progressMark->setValue(ui->progressMark->maximum());
+    } else if (progress.frames > 0) {
+        ui->progressMark->setFormat(tr("Sending the job: %p%"));
+        ui->progressMark->setValue(int(qint64(progress.framesSent) * ui->progressMark->maximum() / progress.frames));
+    } else {
+        ui->progressMark->setFormat(tr("Preparing the job"));
+        ui->progressMark->setValue(0);
+    }
+}
+
 int MkWidgetMark::delayValue() const
 {
     bool ok = false;
@@ -479,4 +541,6 @@ void MkWidgetMark::retranslate()
     ui->btnHandler->setText(triggerMode ? tr("Stop Mark") : tr("Start Mark"));
     showLink();
     showStatus(status);
+    showSelection();
+    showProgress();
 }

@@ -13,6 +13,7 @@ class MkAbstractGraphicsItem;
 class MkGraphicsDocument;
 class MkWidgetSimulationMarking;
 class QAbstractButton;
+class QTimer;
 
 namespace Ui {
 class MkWidgetMark;
@@ -26,9 +27,13 @@ class MkWidgetMark;
 //
 // "Stop" stops what runs through the device's stop: the controller goes
 // back to work mode 0 at once, nothing more of the mark is sent, and the
-// mark is not counted. A mark refused or failed shows its reason under the
-// document until the next mark; the head of the controls says whether the
-// controller is connected.
+// mark is not counted; "Mark stopped" then shows under the document. A mark
+// refused or failed shows its reason there until the next mark; the head of
+// the controls says whether the controller is connected. While a mark runs
+// a bar under the document shows the share of it sent, then that the
+// controller is marking. While the job holds a selection, a note says that
+// only the selected items will be marked, and how many of how many, beside
+// a button that clears the selection so that the whole job is marked.
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -81,6 +86,7 @@ public slots:
     void on_btnHandler_clicked(bool checked);
     void on_btnTriggerDelay_clicked(bool enabled);
     void on_lineEdit_editingFinished();
+    void on_btnMarkWhole_clicked();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -99,12 +105,19 @@ private:
     void markFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
     // The link indicator follows the controller.
     void showLink();
+    // The note on a selection follows the page's scene.
+    void showSelection();
+    // The bar follows the real mark in progress; the timer stops when
+    // nothing runs any more.
+    void showProgress();
+    void followProgress();
     int delayValue() const;
     // The texts that follow the page's state.
     void retranslate();
 
     Ui::MkWidgetMark *ui;
     QPointer<MkAbstractMarkDevice> device;
+    QTimer *progressTimer;
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
     std::function<bool()> markGate;

@@ -72,6 +72,8 @@ signals:
     void sizeChanged();
     void rotationChanged();
     void scaleChanged();
+    // The item's text changed (set, or taken with a copied shape).
+    void textChanged();
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;

@@ -24,11 +24,7 @@ void MkAbstractGraphicsTextItem::setEnableVariantText(bool on)
     if (!shape)
         return;
     shape->setEnableVariantText(on);
-    if (!on) {
-        setText(shape->getFixedText());
-    } else if (MkVariantText *variant = shape->getVarTxt()) {
-        setText(variant->getText());
-    }
+    showText(shape);
 }
 
 bool MkAbstractGraphicsTextItem::isEnableVariantText() const
@@ -42,8 +38,7 @@ void MkAbstractGraphicsTextItem::fromVariantTextSetText()
     MkTextShapeBase *shape = textShape();
     if (!shape || !shape->isEnableVariantText())
         return;
-    if (MkVariantText *variant = shape->getVarTxt())
-        setText(variant->getText());
+    showText(shape);
 }
 
 void MkAbstractGraphicsTextItem::setFixedText(const QString &text)
@@ -52,7 +47,7 @@ void MkAbstractGraphicsTextItem::setFixedText(const QString &text)
     if (!shape)
         return;
     shape->setFixedText(text);
-    if (!shape->isEnableVariantText())
+    if (!shape->isVariantTextInUse())
         setText(text);
 }
 
@@ -60,4 +55,9 @@ QString MkAbstractGraphicsTextItem::getFixedText() const
 {
     MkTextShapeBase *shape = textShape();
     return shape ? shape->getFixedText() : QString();
+}
+
+void MkAbstractGraphicsTextItem::showText(MkTextShapeBase *shape)
+{
+    setText(shape->isVariantTextInUse() ? shape->getVarTxt()->getText() : shape->getFixedText());
 }

@@ -6,8 +6,9 @@
 class MkTextShapeBase;
 class MkVariantText;
 
-// Base of the items whose shape is a text shape (text, 2D codes): switches
-// the shape between its fixed text and its variable text. Every operation does
+// Base of the items whose shape is a text shape (text, 2D codes, barcodes):
+// switches the shape between its fixed text and its variable text. A
+// variable text without a source shows the fixed text. Every operation does
 // nothing when the shape is not a text shape.
 class MKDRAWENGINELIB_EXPORT MkAbstractGraphicsTextItem : public MkAbstractGraphicsItem
 {
@@ -26,6 +27,10 @@ public:
 
 protected:
     MkTextShapeBase *textShape() const;
+
+private:
+    // The variable text's current value while it is in use, else the fixed text.
+    void showText(MkTextShapeBase *shape);
 };
 
 #endif // MKABSTRACTGRAPHICSTEXTITEM_H

@@ -79,6 +79,7 @@ void MkGraphicsTextItem::copy(MkAbstractGraphicsItem *source)
     copied->setUpdate(1);
     copied->paint();
     update();
+    emit textChanged();
 }
 
 void MkGraphicsTextItem::readRecord(QDataStream &stream)
@@ -101,6 +102,7 @@ void MkGraphicsTextItem::setText(const QString &text)
     if (!textShapeText || text == textShapeText->text())
         return;
     changeShape([&](MkShapeText *s) { s->setText(text); });
+    emit textChanged();
 }
 
 // The text shape keeps its line spacing in millimetres and converts it once

@@ -20,6 +20,7 @@ MkItemModel::MkItemModel(QObject *parent)
     connect(selectionModel, &QItemSelectionModel::selectionChanged,
             this, &MkItemModel::objectTreeSelectChanged);
     connect(this, &QStandardItemModel::dataChanged, this, &MkItemModel::slotDataChanged);
+    connect(this, &QStandardItemModel::rowsInserted, this, &MkItemModel::slotRowsInserted);
 }
 
 MkItemModel::~MkItemModel()
@@ -157,9 +158,36 @@ void MkItemModel::sceneSelectChange()
     syncState = Idle;
 }
 
+void MkItemModel::slotRowsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    // A row comes in with a living item: connected while it lives.
+    for (int row = first; row <= last; ++row) {
+        if (MkAbstractGraphicsItem *item = itemAt(row))
+            connect(item, &MkAbstractGraphicsItem::textChanged, this, &MkItemModel::itemTextChanged,
+                    Qt::UniqueConnection);
+    }
+}
+
+void MkItemModel::itemTextChanged()
+{
+    auto *item = qobject_cast<MkAbstractGraphicsItem *>(sender());
+    const int row = rowOf(item);
+    if (row < 0)
+        return;
+    const QModelIndex cell = index(row, 1);
+    const QString text = item->text();
+    if (cell.data(Qt::EditRole).toString() == text)
+        return;
+    followingItem = true;
+    setData(cell, text, Qt::EditRole);
+    followingItem = false;
+}
+
 void MkItemModel::slotDataChanged(const QModelIndex &topLeft, const QModelIndex &)
 {
-    if (!topLeft.isValid() || !topLeft.data(ItemRole).isValid())
+    if (followingItem || !topLeft.isValid() || !topLeft.data(ItemRole).isValid())
         return;
     MkAbstractGraphicsItem *item = liveItem(topLeft.row());
     if (!item)

@@ -13,7 +13,8 @@ class QGraphicsScene;
 class QItemSelectionModel;
 
 // One row per document item (id, text, shape type), with the selection kept
-// in step with the scene's in both directions.
+// in step with the scene's in both directions. The text column follows each
+// item's text (MkAbstractGraphicsItem::textChanged), however a row came in.
 class MKDRAWENGINELIB_EXPORT MkItemModel : public QStandardItemModel
 {
     Q_OBJECT
@@ -44,6 +45,9 @@ public slots:
 
 private slots:
     void slotDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void slotRowsInserted(const QModelIndex &parent, int first, int last);
+    // The text of the item that sent it, into its row.
+    void itemTextChanged();
 
 private:
     // The item of a row when it is still in the scene.
@@ -52,6 +56,8 @@ private:
 
     QItemSelectionModel *selectionModel = nullptr;
     int syncState = 0;
+    // Set while a row takes its item's text, which then goes nowhere else.
+    bool followingItem = false;
     QPointer<QGraphicsScene> scene;
 };
 

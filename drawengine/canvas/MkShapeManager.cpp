@@ -478,6 +478,15 @@ MkMarkGraph MkShapeManager::getMarkLines(const QList<MkAbstractGraphicsItem *> &
     return buildGraph(items, whole);
 }
 
+const MkMarkObject *MkShapeManager::lastMarkObject(const MkAbstractGraphicsItem *item) const
+{
+    const MkShapeBase *shape = item ? item->getShapeBase() : nullptr;
+    const auto found = markCache.constFind(shape);
+    if (!shape || found == markCache.constEnd() || found->generation != markGeneration)
+        return nullptr;
+    return &found->object;
+}
+
 QList<MkAbstractGraphicsItem *> MkShapeManager::addMatrix(int rows, int cols, double dx, double dy)
 {
     QList<MkAbstractGraphicsItem *> created;

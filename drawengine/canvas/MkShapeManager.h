@@ -86,6 +86,8 @@ public:
     // order, shapes, positions, pens and the sort are as at the last graph,
     // it is that graph again, not sorted anew.
     MkMarkGraph getMarkLines(const QList<MkAbstractGraphicsItem *> &items, bool whole);
+    // The mark object the last graph took for the item; null when it took none.
+    const MkMarkObject *lastMarkObject(const MkAbstractGraphicsItem *item) const;
 
     // Copies the first selected item into a rows x cols array with gaps dx, dy.
     QList<MkAbstractGraphicsItem *> addMatrix(int rows, int cols, double dx, double dy);

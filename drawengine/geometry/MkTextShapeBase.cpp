@@ -69,8 +69,18 @@ void MkTextShapeBase::fromVariantTextUpdateText()
 {
     if (!m_enableVariantText)
         return;
+    if (!isVariantTextInUse()) {
+        if (text() != m_fixedText)
+            setText(m_fixedText);
+        return;
+    }
     m_variantText->update();
     setText(m_variantText->getText());
+}
+
+bool MkTextShapeBase::isVariantTextInUse() const
+{
+    return m_enableVariantText && m_variantText->count() > 0;
 }
 
 void MkTextShapeBase::cloneVariantText(MkVariantText *source)

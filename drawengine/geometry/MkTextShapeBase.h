@@ -9,7 +9,8 @@ class MkVariantText;
 
 // A shape that draws a text: the text itself, the fixed text the editor
 // restores, and an owned variable text that replaces the text at marking
-// time while it is enabled. Base of the text and 2D-code shapes.
+// time while it is enabled and holds a source (without one the fixed text
+// stands). Base of the text and 2D-code shapes.
 class MKDRAWENGINELIB_EXPORT MkTextShapeBase : public MkShapeBase
 {
 public:
@@ -27,8 +28,10 @@ public:
     void save(QDataStream &stream) const override;
 
     // With the variable text enabled: advances it for this mark and takes
-    // its value as the text.
+    // its value as the text; without a source the fixed text.
     virtual void fromVariantTextUpdateText();
+    // Whether the variable text gives the text: enabled and with a source.
+    bool isVariantTextInUse() const;
 
     // Owns a copy of source in place of the current variable text.
     void cloneVariantText(MkVariantText *source);

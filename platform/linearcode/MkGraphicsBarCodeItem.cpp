@@ -47,6 +47,7 @@ void MkGraphicsBarCodeItem::copy(MkAbstractGraphicsItem *source)
     copied->setId(id);
     copied->setUpdate(1);
     rebuild();
+    emit textChanged();
 }
 
 void MkGraphicsBarCodeItem::readRecord(QDataStream &stream)
@@ -83,8 +84,11 @@ void MkGraphicsBarCodeItem::setText(const QString &text)
 {
     if (!shapeBase)
         return;
+    const bool changed = text != shapeBase->text();
     shapeBase->setText(text);
     rebuild();
+    if (changed)
+        emit textChanged();
 }
 
 QRectF MkGraphicsBarCodeItem::boundingRect() const

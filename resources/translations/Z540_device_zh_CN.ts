@@ -4,7 +4,7 @@
 <context>
     <name>MkAbstractMarkDevice</name>
     <message>
-        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+210"/>
+        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+223"/>
         <source>%1 points, at most %2</source>
         <translation>%1 个点，最多 %2 个</translation>
     </message>
@@ -59,7 +59,7 @@
         <translation>未打标：作业中有笔的速度不可用</translation>
     </message>
     <message>
-        <location line="+261"/>
+        <location line="+347"/>
         <source>pen %1 has a marking speed of %2 mm/s</source>
         <translation>笔 %1 的打标速度为 %2 mm/s</translation>
     </message>
@@ -69,7 +69,7 @@
         <translation>笔 %1 得不到可用的步长（速度 %2 mm/s，幅面 %3 mm）</translation>
     </message>
     <message>
-        <location line="+300"/>
+        <location line="+304"/>
         <source>lens.ctf cannot be read (%1) nor put aside; it is left as it is and marks use a table rebuilt from the lens parameters</source>
         <translation>无法读取 lens.ctf（%1），也无法将其移开；文件保持原样，打标使用按镜头参数重建的校正表</translation>
     </message>
@@ -77,6 +77,21 @@
         <location line="+6"/>
         <source>lens.ctf cannot be read (%1); it was kept as lens.ctf.bad and a table rebuilt from the lens parameters replaces it</source>
         <translation>无法读取 lens.ctf（%1）；原文件已保存为 lens.ctf.bad，由按镜头参数重建的校正表代替</translation>
+    </message>
+    <message>
+        <location line="-659"/>
+        <source>Not marked: an item of the job lies outside the marking field</source>
+        <translation>未打标：作业中有对象超出打标范围</translation>
+    </message>
+    <message>
+        <location line="+290"/>
+        <source>%1 lies %2 mm outside the marking field</source>
+        <translation>%1 超出打标范围 %2 mm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 lies %2 mm outside the marking field, %3 items in all</source>
+        <translation>%1 超出打标范围 %2 mm，共 %3 个对象超出</translation>
     </message>
 </context>
 <context>
@@ -106,14 +121,27 @@
 <context>
     <name>MkJobCheck</name>
     <message>
-        <location filename="../../app/device/MkJobCheck.cpp" line="+73"/>
         <source>item %1 of the object list (%2): %3</source>
-        <translation>对象列表第 %1 项（%2）：%3</translation>
+        <translation type="vanished">对象列表第 %1 项（%2）：%3</translation>
+    </message>
+    <message>
+        <source>%1 items cannot be built, the first item %2 of the object list (%3): %4</source>
+        <translation type="vanished">%1 个对象无法生成，第一个为对象列表第 %2 项（%3）：%4</translation>
+    </message>
+    <message>
+        <location filename="../../app/device/MkJobCheck.cpp" line="+75"/>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>%1 items cannot be built, the first item %2 of the object list (%3): %4</source>
-        <translation>%1 个对象无法生成，第一个为对象列表第 %2 项（%3）：%4</translation>
+        <source>%1 items cannot be built, the first %2: %3</source>
+        <translation>%1 个对象无法生成，第一个为%2：%3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>item %1 of the object list (%2)</source>
+        <translation>对象列表第 %1 项（%2）</translation>
     </message>
 </context>
 <context>

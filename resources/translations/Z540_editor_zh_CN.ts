@@ -328,7 +328,7 @@
         <translation>正在读取 %1（%2 MB）...</translation>
     </message>
     <message>
-        <location line="+407"/>
+        <location line="+408"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>

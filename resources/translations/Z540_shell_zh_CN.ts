@@ -333,7 +333,7 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+76"/>
         <source>Zoom in</source>
         <translation>放大</translation>
     </message>
@@ -384,8 +384,8 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+407"/>
-        <location line="+72"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+431"/>
+        <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
     </message>
@@ -396,18 +396,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-88"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-127"/>
         <location line="+7"/>
-        <location line="+79"/>
+        <location line="+118"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-291"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-338"/>
         <location line="+62"/>
-        <location line="+205"/>
-        <location line="+25"/>
+        <location line="+214"/>
+        <location line="+63"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
@@ -417,21 +417,21 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-292"/>
-        <location line="+92"/>
-        <location line="+199"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-339"/>
+        <location line="+93"/>
+        <location line="+245"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-139"/>
-        <location line="+140"/>
+        <location line="-183"/>
+        <location line="+184"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="-53"/>
         <source>Controller connected</source>
         <translation>控制器已连接</translation>
     </message>
@@ -439,6 +439,31 @@
         <location line="+0"/>
         <source>Controller not connected</source>
         <translation>控制器未连接</translation>
+    </message>
+    <message>
+        <location filename="../../app/shell/MkWidgetMark.ui" line="-184"/>
+        <source>Whole job</source>
+        <translation>整个作业</translation>
+    </message>
+    <message>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+10"/>
+        <source>Only the selected items will be marked: %1 of %2</source>
+        <translation>只标记选中的对象：共 %2 个中的 %1 个</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Marking: waiting for the controller</source>
+        <translation>正在打标：等待控制器完成</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sending the job: %p%</source>
+        <translation>正在发送作业：%p%</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preparing the job</source>
+        <translation>正在准备作业</translation>
     </message>
 </context>
 <context>

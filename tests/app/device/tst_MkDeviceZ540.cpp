@@ -34,6 +34,7 @@ private slots:
     void linkCanEndAtOnce();
     void cachedPauseFollowsEveryFrame();
     void zeroPauseReadsTheFileAgain();
+    void manyFramesTakeTheirPausesAndNoMore();
     void traceOnlyWithTheDebugOption();
     void repliesCutAcrossReads();
     void malformedRepliesAreNotReadPastTheData();
@@ -238,6 +239,33 @@ void tst_MkDeviceZ540::zeroPauseReadsTheFileAgain()
     const qint64 elapsed = sendThreeMoreFrames();
     QVERIFY2(elapsed >= 2 * 60, qPrintable(QString::number(elapsed)));
     QCOMPARE(MkLinkState::cachedPause(), 60);
+}
+
+// A job of many frames goes out in one pause a frame: the time the link
+// takes to write each frame and to wake up is not added to the pause.
+void tst_MkDeviceZ540::manyFramesTakeTheirPausesAndNoMore()
+{
+    constexpr int pause = 2;
+    constexpr int frames = 500;
+    writeConfig(controller->port(), pause);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+    send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(controller->records().size(), 1);
+
+    const QByteArray packet = QByteArray::fromHex("8001") + QByteArray(4 * 255, '\x40');
+    for (int i = 0; i < frames; ++i)
+        send(packet);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), frames + 1, 10 * frames * pause);
+    const QList<MkFakeController::Record> records = controller->records();
+    // From the first frame of the job to its last: a pause after each but the last.
+    const double ms = (records.last().arrivalUs - records.at(1).arrivalUs) / 1000.0;
+    const double expected = (frames - 1) * pause;
+    qInfo() << frames << "frames in" << ms << "ms, pauses" << expected << "ms";
+    // The first frame going out late, the others may follow a little closer.
+    QVERIFY2(ms >= expected * 0.98, qPrintable(QString::number(ms)));
+    // Generous, for a busy machine (on a quiet one within 3 %).
+    QVERIFY2(ms <= expected * 1.1, qPrintable(QString::number(ms)));
 }
 
 void tst_MkDeviceZ540::traceOnlyWithTheDebugOption()

@@ -4,9 +4,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// ipConfig.ini as the controller link reads it: values out of range read as
-// 0 and are named, so that a damaged file can neither point the link at
-// port 70000 nor hold every frame back for days.
+// ipConfig.ini as the controller link reads it: a port out of range reads
+// as 0 and a pause above a minute as a minute, each named, so that a damaged
+// file can neither point the link at port 70000 nor hold every frame back
+// for days, nor drop the pause altogether.
 class tst_MkLinkConfig : public QObject
 {
     Q_OBJECT
@@ -34,8 +35,10 @@ void tst_MkLinkConfig::read_data()
     QTest::newRow("negative port and pause")
             << QByteArray("[ip]\nport=-1\n[opt]\npackSleep=-5\n") << QString() << 0 << 0
             << QStringList{"controller port out of range: -1", "pause after each frame out of range: -5 ms"};
-    QTest::newRow("pause of days") << QByteArray("[opt]\npackSleep=2147483647\n") << QString() << 0 << 0
-                                   << QStringList{"pause after each frame out of range: 2147483647 ms"};
+    QTest::newRow("pause just too long") << QByteArray("[opt]\npackSleep=60001\n") << QString() << 0 << 60000
+                                         << QStringList{"pause after each frame of 60001 ms taken as 60000 ms"};
+    QTest::newRow("pause of years") << QByteArray("[opt]\npackSleep=99999999999\n") << QString() << 0 << 60000
+                                    << QStringList{"pause after each frame of 99999999999 ms taken as 60000 ms"};
     QTest::newRow("not numbers") << QByteArray("[ip]\nip=controller\nport=50OO\n[opt]\npackSleep=two\n")
                                  << QString() << 0 << 0 << QStringList();
 }

@@ -75,6 +75,12 @@ private:
     MkGraphicsDocument *doc() const { return page->document(); }
     QUndoStack *stack() const { return doc()->undoStack(); }
     QAbstractItemModel *model() const { return doc()->itemMag()->itemModel(); }
+    // The text the object list shows for the item.
+    QString listed(MkAbstractGraphicsItem *item) const
+    {
+        auto *list = static_cast<MkItemModel *>(model());
+        return list->index(list->rowOf(item), 1).data().toString();
+    }
     QString path(const QString &name) const { return folder->filePath(name); }
     // The files the test made in the program folder (the settings' own files aside).
     QStringList files() const
@@ -1017,11 +1023,12 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->getFixedText(), QStringLiteral("ABC-123"));
         QCOMPARE(text->text(), code->text());
+        QCOMPARE(listed(text), QStringLiteral("ABC-123"));
         page->propertyEditor()->hide();
     }
 
     // Items come back from the mark page showing their variable texts' next
-    // value; no source advances.
+    // value, in the object list too; no source advances.
     void restoreItemsPreviewsVariableTexts()
     {
         auto *text = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
@@ -1039,6 +1046,7 @@ private slots:
         page->restoreItems(items);
         QCOMPARE(page->itemList().size(), 2);
         QCOMPARE(text->text(), QStringLiteral("41"));
+        QCOMPARE(listed(text), QStringLiteral("41"));
         page->restoreItems(items);
         QCOMPARE(text->text(), QStringLiteral("41"));
         QVERIFY(markPage.items().isEmpty());

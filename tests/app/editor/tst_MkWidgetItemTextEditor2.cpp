@@ -284,6 +284,8 @@ private slots:
     {
         field<QRadioButton>("rbVText")->click();
         QVERIFY(text->isEnableVariantText());
+        // No source yet: the fixed text stays on show.
+        QCOMPARE(text->text(), QStringLiteral("Z540"));
         QVERIFY(field<QPushButton>("btnSet")->isEnabled());
         QVERIFY(!field<QLineEdit>("lineEdit")->isEnabled());
         field<QRadioButton>("rbText")->click();

@@ -4,6 +4,7 @@
 #include "MkBarCodeItemFactory.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsBarCodeItem.h"
+#include "MkGraphicsScene.h"
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
 #include "MkShapeManager.h"
@@ -12,6 +13,22 @@
 
 #include <QtEndian>
 #include <QtTest>
+
+namespace {
+// Two pictures of 12 x 6 black dots side by side, then every item its own
+// pen, in list order from 1.
+void addTwoPictures(MkShapeManager &document, QList<MkAbstractGraphicsItem *> &items)
+{
+    QImage block(12, 6, QImage::Format_RGB32);
+    block.fill(Qt::black);
+    for (const QPointF &at : {QPointF(0, 30), QPointF(60, 30)}) {
+        MkPixmapFactory::getInstance()->setPixmap(QPixmap::fromImage(block), block.rect());
+        items << document.addShape(ShapeType::Pixmap, QRectF(at, QSizeF(10, 10)));
+    }
+    for (int i = 0; i < items.size(); ++i)
+        items.at(i)->setPenId(i + 1);
+}
+}
 
 // A job of a rectangle, a barcode and two images marked through
 // "device_z540" on the fake controller: every item reaches the wire with
@@ -24,6 +41,7 @@ class tst_MkMarkImagesAndCodes : public QObject
 
 private slots:
     void everyItemIsMarkedWithItsPen();
+    void aSelectionMarksOnlyThePicturesItHolds();
     void jobWithAnItemThatCannotBeBuiltIsRefused_data();
     void jobWithAnItemThatCannotBeBuiltIsRefused();
     void repeatMarkIsRefusedOnceAnItemCannotBeBuilt_data();
@@ -48,14 +66,7 @@ void tst_MkMarkImagesAndCodes::everyItemIsMarkedWithItsPen()
     low.fontSize = 0;
     code->setBarCodeParam(low);
     items << code;
-    QImage block(12, 6, QImage::Format_RGB32);
-    block.fill(Qt::black);
-    for (const QPointF &at : {QPointF(0, 30), QPointF(60, 30)}) {
-        MkPixmapFactory::getInstance()->setPixmap(QPixmap::fromImage(block), block.rect());
-        items << document.addShape(ShapeType::Pixmap, QRectF(at, QSizeF(10, 10)));
-    }
-    for (int i = 0; i < items.size(); ++i)
-        items.at(i)->setPenId(i + 1);
+    addTwoPictures(document, items);
 
     MkDeviceZ540Mark *device = bench.device;
     device->setShapeManager(&document);
@@ -83,6 +94,46 @@ void tst_MkMarkImagesAndCodes::everyItemIsMarkedWithItsPen()
     QTRY_COMPARE(bench.controller.payloads().last(), QByteArray::fromHex("801100"));
 }
 
+// Pictures follow the selection like every other item: a selection marks
+// the pictures it holds and no other.
+void tst_MkMarkImagesAndCodes::aSelectionMarksOnlyThePicturesItHolds()
+{
+    MkGraphicsItemFactory::regist("Pixmap", MkPixmapFactory::getInstance());
+    MkMarkTestBench::setPens(2000);
+    MkSettingsManager::getInstance()->setFlyParam(MkFlyParam());
+    MkMarkTestBench bench;
+    QVERIFY(bench.start());
+
+    MkShapeManager document;
+    QList<MkAbstractGraphicsItem *> items;
+    items << document.addShape(ShapeType::Rect, QRectF(0, 0, 8, 8));
+    addTwoPictures(document, items);
+    MkDeviceZ540Mark *device = bench.device;
+    device->setShapeManager(&document);
+    device->setItemList(items);
+
+    // The pens whose points reach the controller in one mark of the selection.
+    auto markedPens = [&](const QList<MkAbstractGraphicsItem *> &selected) {
+        document.scene()->clearSelection();
+        for (MkAbstractGraphicsItem *item : selected)
+            item->setSelected(true);
+        bench.controller.clearRecords();
+        QSignalSpy done(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
+        device->triggerMark();
+        QList<int> pens;
+        if (!QTest::qWaitFor([&]() { return done.count() == 1 && device->isIdle(); }, 10000))
+            return QList<int>{-1};
+        for (const QByteArray &payload : bench.controller.payloads()) {
+            if (payload.startsWith(QByteArray::fromHex("8002")) && qFromLittleEndian<quint32>(payload.constData() + 2) > 0)
+                pens << qFromLittleEndian<quint16>(payload.constData() + 6);
+        }
+        return pens;
+    };
+    QCOMPARE(markedPens({}), (QList<int>{1, 2, 3}));
+    QCOMPARE(markedPens({items.at(0)}), (QList<int>{1}));
+    QCOMPARE(markedPens({items.at(0), items.at(2)}), (QList<int>{1, 3}));
+}
+
 void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
@@ -106,7 +157,7 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
     MkMarkTestBench bench;
     QVERIFY(bench.start());
 
-    // A rectangle that marks, then the item that cannot be built, third in the object list.
+    // A rectangle that marks, then the item that cannot be built, numbered 2 in the object list.
     MkShapeManager document;
     QList<MkAbstractGraphicsItem *> items;
     items << document.addShape(ShapeType::Rect, QRectF(0, 0, 8, 8));
@@ -149,7 +200,7 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
     QTRY_COMPARE(failures.count(), 1);
     QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::UnbuildableItem);
     const QString text = failures.at(0).at(1).toString();
-    QVERIFY2(text.startsWith(QStringLiteral("Not marked: item 3 of the object list (%1): ").arg(type)), qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("Not marked: item 2 of the object list (%1): ").arg(type)), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY(!device->isBusy());
     QVERIFY(device->isIdle());
@@ -180,8 +231,8 @@ void tst_MkMarkImagesAndCodes::repeatMarkIsRefusedOnceAnItemCannotBeBuilt_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("barcode text") << "ean13" << "item 2 of the object list (BarCode): the text cannot be encoded";
-    QTest::newRow("hatch") << "fill" << "item 1 of the object list (Rect): the hatch fill was declined";
+    QTest::newRow("barcode text") << "ean13" << "item 1 of the object list (BarCode): the text cannot be encoded";
+    QTest::newRow("hatch") << "fill" << "item 0 of the object list (Rect): the hatch fill was declined";
 }
 
 // A job checked once is not taken as good for ever: an item that changes

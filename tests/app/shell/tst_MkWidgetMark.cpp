@@ -1,3 +1,4 @@
+#include "MkCoord.h"
 #include "MkFindChild.h"
 #include "MkMarkTestBench.h"
 
@@ -6,6 +7,7 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
+#include "MkItemModel.h"
 #include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
 #include "MkRights.h"
@@ -25,8 +27,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtEndian>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTranslator>
@@ -86,16 +90,33 @@ private:
         page->stopDeniedControls();
     }
 
+    // The page on screen with the whole job in view.
+    bool shown()
+    {
+        page->show();
+        if (!QTest::qWaitForWindowExposed(page))
+            return false;
+        page->document()->slotViewDisplayItem();
+        return true;
+    }
+
+    // A square of 20 mm about the origin, hatched with lines that far apart (mm).
+    static MkAbstractGraphicsItem *hatchedSquare(MkShapeManager &job, double spacing)
+    {
+        MkAbstractGraphicsItem *square = job.addShape(ShapeType::Rect, QRectF(-10, -10, 20, 20));
+        MkFillParam fill = square->getFillParam();
+        fill.fillType = int(FillType::Line);
+        fill.spac = spacing;
+        square->setFillParam(fill);
+        return square;
+    }
+
     // A serial-number text ("SN" 7, 8, ...) over a hatched rectangle, saved and
     // opened in the editor.
     void openJob()
     {
         MkShapeManager job;
-        MkAbstractGraphicsItem *rect = job.addShape(ShapeType::Rect, QRectF(-10, -10, 20, 20));
-        MkFillParam fill = rect->getFillParam();
-        fill.fillType = int(FillType::Line);
-        fill.spac = 2.0;
-        rect->setFillParam(fill);
+        hatchedSquare(job, 2.0);
         auto *text = dynamic_cast<MkGraphicsTextItem *>(job.addShape(ShapeType::Text, QRectF(-5, 12, 10, 5)));
         QVERIFY(text);
         giveSerialNumbers(text, 7, 999);
@@ -131,7 +152,18 @@ private:
         page->setItems(editor->itemList());
     }
 
-    QList<QByteArray> pointPayloads() const
+    // The object count of each job the controller received.
+    QList<int> jobObjectCounts() const
+    {
+        QList<int> counts;
+        for (const QByteArray &payload : bench->controller.payloads()) {
+            if (payload.startsWith(QByteArray::fromHex("8003")))
+                counts.append(qFromLittleEndian<quint16>(payload.constData() + 2));
+        }
+        return counts;
+    }
+
+        QList<QByteArray> pointPayloads() const
     {
         QList<QByteArray> points;
         for (const QByteArray &payload : bench->controller.payloads()) {
@@ -553,13 +585,15 @@ private slots:
         QCOMPARE(bench->device->markCount(), 0);
         QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
         QCOMPARE(bench->controller.completedMarks(), 0);
-        QCOMPARE(label("labelMarkStatus"), QString());
+        // A mark stopped says so until the next mark; a preview is no mark.
+        QCOMPARE(label("labelMarkStatus"), what == QLatin1String("preview") ? QString() : QStringLiteral("Mark stopped"));
 
         // The next Mark marks.
         if (what == QLatin1String("repeat"))
             child<QRadioButton>("btnStaticMark")->click();
         bench->controller.setMarkDuration(42);
         child("btnMark")->click();
+        QCOMPARE(label("labelMarkStatus"), QString());
         QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
         QVERIFY(atRest());
     }
@@ -579,26 +613,24 @@ private slots:
         child("btnMark")->click();
         QTRY_VERIFY(atRest());
         QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::UnbuildableItem);
-        QTRY_VERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 2 of the object list (BarCode): ")),
+        QTRY_VERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 1 of the object list (BarCode): ")),
                      qPrintable(label("labelMarkStatus")));
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page));
-        page->document()->slotViewDisplayItem();
+        QVERIFY(shown());
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused")));
         {
             // The reason shown follows a change of language, and back.
             QTranslator *chinese = MkTranslations::install(0, this);
             QTranslator *engine = MkTranslations::install(1, this);
             QCoreApplication::processEvents();
-            QVERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（条码）")),
+            QVERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 1 项（条码）")),
                      qPrintable(label("labelMarkStatus")));
             child("btnMark")->click();
-            QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 2 项（条码）")));
+            QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 1 项（条码）")));
             QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused-zh")));
             MkTranslations::remove(engine);
             MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
-            QVERIFY(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 2 of the object list (BarCode): ")));
+            QVERIFY(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 1 of the object list (BarCode): ")));
         }
         QTest::qWait(200);
         QVERIFY(bench->controller.payloads().isEmpty());
@@ -703,9 +735,13 @@ private slots:
             bench->device->triggerMark();
             QTRY_COMPARE(label("labelMarkStatus"), text);
             QCOMPARE(int(bench->device->lastFailure()), failure);
-            // The mark goes on until the operator stops it; the reason stays.
+            // The mark goes on until the operator stops it; the reason stays
+            // until then.
+            QTest::qWait(200);
             QVERIFY(page->isBusy());
+            QCOMPARE(label("labelMarkStatus"), text);
             child("btnMark")->click();
+            text = QStringLiteral("Mark stopped");
         } else {
             QTRY_VERIFY2(label("labelMarkStatus").startsWith(text), qPrintable(label("labelMarkStatus")));
             QCOMPARE(int(bench->device->lastFailure()), failure);
@@ -839,12 +875,139 @@ private slots:
         child("btnHandler")->click();
     }
 
+    // A selection made in the editor marks only the selected items; the page
+    // says so, with how many of how many, and marks the whole job again
+    // once the selection is cleared there.
+    void aSelectionIsShownAndTheWholeJobIsOnePressAway()
+    {
+        // The text, on top of the rectangle, selected in the editor.
+        editor->itemList().first()->setSelected(true);
+        enterPage();
+        settle();
+        auto *note = child<QWidget>("widgetSelection");
+        QVERIFY(note->isVisibleTo(page));
+        QCOMPARE(label("labelSelection"), QStringLiteral("Only the selected items will be marked: 1 of 2"));
+        QVERIFY(shown());
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-selection")));
+        {
+            QTranslator *chinese = MkTranslations::install(0, this);
+            QCoreApplication::processEvents();
+            QCOMPARE(label("labelSelection"), QStringLiteral("只标记选中的对象：共 2 个中的 1 个"));
+            QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-selection-zh")));
+            MkTranslations::remove(chinese);
+            QCoreApplication::processEvents();
+        }
+
+        child("btnMark")->click();
+        QVERIFY(!child("btnMarkWhole")->isEnabled());
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QCOMPARE(jobObjectCounts(), QList<int>{1});
+        // Back from the editor, the selection holds.
+        QVERIFY(note->isVisibleTo(page));
+        settle();
+
+        child("btnMarkWhole")->click();
+        QVERIFY(!note->isVisibleTo(page));
+        QVERIFY(page->items().first()->scene()->selectedItems().isEmpty());
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("2"));
+        QCOMPARE(jobObjectCounts(), QList<int>{2});
+        QVERIFY(!note->isVisibleTo(page));
+    }
+
+    // While the frames go out the bar under the document shows the share
+    // sent, moving at least once a second, then that the controller marks;
+    // it goes with the mark done.
+    void progressWhileTheJobGoesOut()
+    {
+        editorHoldsTheJob = false;
+        MkShapeManager job;
+        MkAbstractGraphicsItem *rect = hatchedSquare(job, 0.1);
+        page->setItems({rect});
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        settle();
+        // 10 ms after each of some 200 frames: about two seconds to send.
+        bench->writeConfig(10);
+        MkLinkState::setCachedPause(0);
+        bench->controller.setMarkDuration(1500);
+        auto *bar = child<QProgressBar>("progressMark");
+        QVERIFY(!bar->isVisibleTo(page));
+
+        child("btnMark")->click();
+        QList<int> sending;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && !bar->text().startsWith(QLatin1String("Marking"))) {
+            QVERIFY(bar->isVisibleTo(page));
+            if (bar->text().startsWith(QLatin1String("Sending the job: ")))
+                sending.append(bar->value());
+            if (sending.size() == 2)
+                QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-sending")));
+            QTest::qWait(500);
+        }
+        qInfo() << "share sent every 500 ms (of 1000):" << sending;
+        QVERIFY2(sending.size() >= 3, qPrintable(QString::number(sending.size())));
+        for (int i = 2; i < sending.size(); ++i)
+            QVERIFY2(sending.at(i) > sending.at(i - 2), "the bar stood still for a second");
+        QCOMPARE(bar->text(), QStringLiteral("Marking: waiting for the controller"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QVERIFY(!bar->isVisibleTo(page));
+        bench->writeConfig(1);
+        MkLinkState::setCachedPause(0);
+    }
+
+    // After Stop the page says that the mark was stopped, in either
+    // language. The items handed back while the mark runs leave Preview off.
+    void stopIsSaidInEitherLanguage()
+    {
+        enterPage();
+        settle();
+        bench->controller.setMarkDuration(8000);
+        QTranslator *chinese = MkTranslations::install(0, this);
+        QCoreApplication::processEvents();
+        child("btnMark")->click();
+        QTRY_COMPARE(bench->controller.marksBegun(), 1);
+        QCOMPARE(afterMarks, 1);
+        QVERIFY(!child("btnPreview")->isEnabled());
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkStatus"), QStringLiteral("打标已停止"));
+        MkTranslations::remove(chinese);
+        QCoreApplication::processEvents();
+    }
+
+    // An item past the marking field refuses the job, Mark and Preview
+    // alike; the page names it by the number the editor's object list shows.
+    void itemPastTheFieldIsNamedAsTheObjectListNumbersIt()
+    {
+        auto *list = static_cast<MkItemModel *>(editor->document()->itemMag()->itemModel());
+        bench->device->setObjectList(list);
+        MkAbstractGraphicsItem *ellipse = editor->document()->itemMag()->addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10));
+        // Its left edge 70 mm right of the centre: the field reaches 65.5 mm.
+        ellipse->setPos(MkCoord::getInstance()->mm2pix(70), 0);
+        const QString number = list->index(list->rowOf(ellipse), 0).data().toString();
+        QCOMPARE(number, QStringLiteral("2"));
+        enterPage();
+        settle();
+        const QString named = QStringLiteral("Not marked: item %1 of the object list (Ellipse) lies ").arg(number);
+        for (const char *button : {"btnMark", "btnPreview"}) {
+            child(button)->click();
+            QTRY_VERIFY2(label("labelMarkStatus").startsWith(named), qPrintable(label("labelMarkStatus")));
+            QVERIFY(label("labelMarkStatus").endsWith(QLatin1String(" mm outside the marking field")));
+            QTRY_VERIFY(atRest());
+            QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::OutsideField);
+            page->clearStatus();
+        }
+        QTest::qWait(200);
+        QVERIFY(bench->controller.payloads().isEmpty());
+        QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+    }
+
     void screenshots()
     {
         enterPage();
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page));
-        page->document()->slotViewDisplayItem();
+        QVERIFY(shown());
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page")));
         bench->controller.setMarkDuration(400);
         child("btnMark")->click();

@@ -48,6 +48,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTranslator>
+#include <QProgressBar>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -1190,6 +1191,8 @@ void tst_Z540::fitsEveryPanel_data()
     QTest::newRow("marking") << "marking" << "";
     // The longest reason under the document, the controller gone.
     QTest::newRow("marking refused") << "marking" << "refused";
+    // The bar of a running mark, waiting for the controller's mark done.
+    QTest::newRow("marking running") << "marking" << "running";
     QTest::newRow("simulation") << "marking" << "btnSimulation";
     for (const char *name : { "btnAssemblyLine", "btnMark", "btnLaser", "btnLens", "btnIO", "btnNetwork",
                               "btnPermission", "btnAbout" })
@@ -1223,6 +1226,11 @@ void tst_Z540::fitsEveryPanel()
         QTRY_VERIFY(!markPage()->findChild<QLabel *>("labelMarkStatus")->text().isEmpty());
         bench->controller.close();
         QTRY_COMPARE(markPage()->findChild<QLabel *>("labelLink")->text(), QStringLiteral("Controller not connected"));
+    } else if (button == "running") {
+        bench->controller.setMarkDuration(60000);
+        markButton("btnMark")->click();
+        QTRY_COMPARE(markPage()->findChild<QProgressBar *>("progressMark")->text(),
+                     QStringLiteral("Marking: waiting for the controller"));
     } else if (!button.isEmpty()) {
         QAbstractButton *pressed = root->findChild<QAbstractButton *>(button);
         QVERIFY(pressed);
@@ -1231,6 +1239,10 @@ void tst_Z540::fitsEveryPanel()
     const QString state = button.startsWith("btn") ? button.mid(3) : button;
     const QString name = QStringLiteral("z540-%1%2").arg(page, state.isEmpty() ? QString() : "-" + state);
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, name);
+    if (button == "running") {
+        markButton("btnMark")->click();
+        QTRY_VERIFY(!markPage()->isBusy());
+    }
 }
 
 QTEST_MAIN(tst_Z540)

@@ -91,7 +91,7 @@ void tst_MkGraphicsItems::metaObjectOfTheBase()
         if (method.methodType() == QMetaMethod::Method && method.methodSignature() == "scale(double,double)")
             ++scaleMethods;
     }
-    QCOMPARE(signalNames, (QStringList{"posChanged", "sizeChanged", "rotationChanged", "scaleChanged"}));
+    QCOMPARE(signalNames, (QStringList{"posChanged", "sizeChanged", "rotationChanged", "scaleChanged", "textChanged"}));
     QCOMPARE(scaleMethods, 1);
     QCOMPARE(meta.propertyCount() - meta.propertyOffset(), 2);
     QCOMPARE(QString::fromLatin1(meta.property(meta.propertyOffset()).name()), QStringLiteral("pos"));

@@ -44,6 +44,7 @@ private slots:
     void removeById();
     void removeByItem();
     void renamingARowRenamesItsItem();
+    void textColumnFollowsTheItem();
     void rowOfADeletedItemIsHarmless();
     void treeHeadersFollowTheLanguage();
 };
@@ -169,6 +170,34 @@ void tst_MkItemModel::renamingARowRenamesItsItem()
     // Columns without an item pointer change nothing.
     model.setData(model.index(0, 2), QStringLiteral("Other"), Qt::EditRole);
     QCOMPARE(item->name, QStringLiteral("Serial"));
+}
+
+// The text column shows what the item shows after every change, also for
+// a row put back into the list (as undoing a delete does) and for an item
+// that took another's shape.
+void tst_MkItemModel::textColumnFollowsTheItem()
+{
+    MkShapeManager manager;
+    auto *model = static_cast<MkItemModel *>(manager.itemModel());
+    MkAbstractGraphicsItem *text = manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10));
+    MkAbstractGraphicsItem *other = manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10));
+    auto shown = [model](MkAbstractGraphicsItem *item) { return model->index(model->rowOf(item), 1).data().toString(); };
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+
+    text->setText(QStringLiteral("Lot A-42"));
+    QCOMPARE(shown(text), QStringLiteral("Lot A-42"));
+    QCOMPARE(changes.count(), 1);
+    text->setText(QStringLiteral("Lot A-42"));
+    QCOMPARE(changes.count(), 1);
+
+    other->copy(text);
+    QCOMPARE(shown(other), QStringLiteral("Lot A-42"));
+
+    model->remove(text);
+    model->insert(ShapeType::Text, text);
+    text->setText(QStringLiteral("Lot A-43"));
+    QCOMPARE(shown(text), QStringLiteral("Lot A-43"));
+    QCOMPARE(text->text(), QStringLiteral("Lot A-43"));
 }
 
 void tst_MkItemModel::rowOfADeletedItemIsHarmless()

@@ -68,6 +68,7 @@ private slots:
     void lineSpanInMillimetres();
     void variableTextSwitchesTheShownText();
     void fixedTextWhileVariableTextIsOn();
+    void variableTextWithoutASourceShowsTheFixedText();
     void copyKeepsIdAndTakesTheRest();
     void settersReachTheShape();
     void nonTextShapeDoesNothing();
@@ -283,6 +284,35 @@ void tst_MkTextItems::fixedTextWhileVariableTextIsOn()
     item.setFixedText(QStringLiteral("later"));
     QCOMPARE(item.text(), QStringLiteral("B1"));
     QCOMPARE(item.getFixedText(), QStringLiteral("later"));
+}
+
+// Switched on before it has a source, the variable text leaves the fixed
+// text shown and marked, rather than an empty item.
+void tst_MkTextItems::variableTextWithoutASourceShowsTheFixedText()
+{
+    MkGraphicsTextItem item;
+    item.setFixedText(QStringLiteral("Lot A-42"));
+    item.setEnableVariantText(true);
+    QCOMPARE(item.text(), QStringLiteral("Lot A-42"));
+    QVERIFY(!item.boundingRect().isEmpty());
+    item.getVariantText()->getNext();
+    item.fromVariantTextSetText();
+    QCOMPARE(item.text(), QStringLiteral("Lot A-42"));
+    item.setFixedText(QStringLiteral("Lot B-7"));
+    QCOMPARE(item.text(), QStringLiteral("Lot B-7"));
+    // A mark takes the fixed text too.
+    auto *shape = static_cast<MkTextShapeBase *>(item.getShapeBase());
+    shape->fromVariantTextUpdateText();
+    QCOMPARE(shape->text(), QStringLiteral("Lot B-7"));
+
+    // Once it has a source, the variable text shows.
+    auto *serial = new MkSerialNumberSource();
+    serial->setBegin(5);
+    serial->setEnd(99);
+    item.getVariantText()->addSource(serial);
+    item.getVariantText()->getNext();
+    item.fromVariantTextSetText();
+    QCOMPARE(item.text(), QStringLiteral("5"));
 }
 
 void tst_MkTextItems::copyKeepsIdAndTakesTheRest()

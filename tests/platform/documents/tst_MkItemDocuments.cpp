@@ -115,7 +115,6 @@ void tst_MkItemDocuments::imagesAndBarcodesReopenAsSaved()
     fixed->setBarCodeParam(param);
 
     auto *variable = static_cast<MkGraphicsBarCodeItem *>(document.addShape(ShapeType::BarCode, QRectF(0, 80, 10, 10)));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no text to encode")));
     variable->setEnableVariantText(true);
     auto *prefix = new MkStringSource;
     prefix->setText(QStringLiteral("SN-"));

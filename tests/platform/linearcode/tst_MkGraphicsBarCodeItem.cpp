@@ -217,7 +217,6 @@ void tst_MkGraphicsBarCodeItem::serialNumberMarkedTwiceDecodesToConsecutiveValue
 {
     MkShapeManager document;
     auto *item = static_cast<MkGraphicsBarCodeItem *>(document.addShape(ShapeType::BarCode, QRectF(0, 0, 10, 10)));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no text to encode")));
     item->setEnableVariantText(true);
     auto *prefix = new MkStringSource;
     prefix->setText(QStringLiteral("SN"));
