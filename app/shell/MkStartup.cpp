@@ -23,6 +23,7 @@
 #include "MkMarkState.h"
 #include "MkMessageHandler.h"
 #include "MkOperatorNotice.h"
+#include "MkPanelInput.h"
 #include "MkPanelScreen.h"
 #include "MkParamRangeManager.h"
 #include "MkPixmapFactory.h"
@@ -133,6 +134,7 @@ bool MkStartup::run(const QStringList &arguments)
     prepareFirstRunLogin();
     installFileDialogs();
     progress(QStringLiteral("init Z540..."));
+    MkPanelInput::install(app);
     window = new Z540;
     MkPanelScreen::keepWindowsOnScreen(app);
     MkPanelScreen::fill(window, MkPanelScreen::screenOf(window));

@@ -4,6 +4,7 @@
 #include "MkLogMag.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 MkWidgetLog::MkWidgetLog(QWidget *parent)
     : QWidget(parent)
@@ -11,6 +12,8 @@ MkWidgetLog::MkWidgetLog(QWidget *parent)
 {
     Msg::registerMetaType();
     ui->setupUi(this);
+    // Over the main window until Close or Esc: the panel has no window manager to close it.
+    setWindowModality(Qt::ApplicationModal);
     // Wide enough for the level and a category name such as "Z540.LogMkSettingsManager".
     ui->treeWidget->setColumnWidth(0, 90);
     ui->treeWidget->setColumnWidth(1, 270);
@@ -39,6 +42,15 @@ void MkWidgetLog::closeEvent(QCloseEvent *event)
 {
     hide();
     QWidget::closeEvent(event);
+}
+
+void MkWidgetLog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MkWidgetLog::changeEvent(QEvent *event)

@@ -326,11 +326,17 @@
     <name>MkWidgetGeometricItem</name>
     <message>
         <location filename="../../app/editor/MkWidgetGeometricItem.ui" line="+6"/>
+        <location line="+17"/>
         <source>Geometric</source>
         <translation>几何图形</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+7"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Line</source>
         <translation>直线</translation>
     </message>
@@ -340,7 +346,7 @@
         <translation>椭圆</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Point</source>
         <translation>点</translation>
     </message>

@@ -206,9 +206,14 @@
         <translation>日志</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Clean</source>
         <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "MkModalDriver.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
+#include "MkPanelScreen.h"
 #include "MkParamRangeManager.h"
 #include "MkSettingsManager.h"
 #include "MkSlotNameGuard.h"
@@ -71,6 +72,7 @@ private slots:
     void noticesReachTheOperatorOnce();
     void fitsEveryPanel_data();
     void fitsEveryPanel();
+    void theEditorsLabelsClearTheirPictures();
 
 private:
     // Translators announce themselves to the widgets by posted events.
@@ -399,7 +401,11 @@ void tst_Z540::ctrlLShowsTheLogWindow()
     QVERIFY(!log->isVisible());
     QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(log->isVisible());
-    log->hide();
+    // Over the main window until closed by touch or Esc.
+    QCOMPARE(QApplication::activeModalWidget(), log);
+    QTest::keyClick(log, Qt::Key_Escape);
+    QVERIFY(!log->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void tst_Z540::clockAndPowerLabels()
@@ -761,6 +767,33 @@ void tst_Z540::fitsEveryPanel()
     const QString state = button.startsWith("btn") ? button.mid(3) : button;
     const QString name = QStringLiteral("z540-%1%2").arg(page, state.isEmpty() ? QString() : "-" + state);
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, name);
+}
+
+// The left column's keys draw their picture in the top band of the
+// button (its border image's top slice, tools/drawicons/drawicons.py) and
+// their label in the rest, at every panel size.
+void tst_Z540::theEditorsLabelsClearTheirPictures()
+{
+    const int pictureBand = 26;
+    const QString sheet = qApp->styleSheet();
+    QWidget *column = child<QWidget>("leftButtonGroup");
+    for (const QSize &screen : MkPanelScreen::sizes()) {
+        qApp->setStyleSheet(MkPanelScreen::styleSheet(screen));
+        MkLayoutCheck::layOut(window, MkLayoutCheck::Screen, screen);
+        const QList<QPushButton *> keys = column->findChildren<QPushButton *>();
+        QCOMPARE(keys.size(), 14);
+        for (QPushButton *key : keys) {
+            QStyleOptionButton option;
+            option.initFrom(key);
+            option.text = key->text();
+            const QRect label = key->style()->subElementRect(QStyle::SE_PushButtonContents, &option, key);
+            const QString where = QStringLiteral("%1 at %2x%3").arg(key->objectName()).arg(screen.width()).arg(screen.height());
+            QVERIFY2(label.top() >= pictureBand, qPrintable(where));
+            QVERIFY2(label.height() >= key->fontMetrics().height(), qPrintable(where));
+            QVERIFY2(label.width() >= key->fontMetrics().horizontalAdvance(key->text()) + 2, qPrintable(where));
+        }
+    }
+    qApp->setStyleSheet(sheet);
 }
 
 QTEST_MAIN(tst_Z540)
