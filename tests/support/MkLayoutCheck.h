@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTranslator>
@@ -213,6 +214,23 @@ private:
         return width;
     }
 
+    // The pieces a wrapping label cannot break: between the line-break
+    // opportunities of the text (spaces, after a slash or a hyphen, between
+    // Chinese characters).
+    static QStringList unbreakable(const QString &text)
+    {
+        QStringList pieces;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        int start = 0;
+        while (breaks.toNextBoundary() != -1) {
+            const QString piece = text.mid(start, breaks.position() - start).trimmed();
+            if (!piece.isEmpty())
+                pieces << piece;
+            start = breaks.position();
+        }
+        return pieces;
+    }
+
     static void report(QStringList &found, const QWidget *widget, const QString &text, int need, int have,
                        const char *what = "wide")
     {
@@ -253,7 +271,7 @@ private:
                 const int height = label->heightForWidth(label->width());
                 if (height > label->height() + 1)
                     report(found, label, text, height, label->height(), "high");
-                for (const QString &word : text.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                for (const QString &word : unbreakable(text)) {
                     if (metrics.horizontalAdvance(word) > room.width())
                         report(found, label, word, metrics.horizontalAdvance(word), room.width());
                 }
