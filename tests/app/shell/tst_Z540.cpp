@@ -35,7 +35,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTranslator>
+#include <QTreeView>
 #include <QtTest>
 
 // The main window on the fake controller: pages, language, keys, timers,
@@ -463,6 +465,8 @@ void tst_Z540::theUsersPageAndDeniedPagesFollowTheLogin()
     QVERIFY(users->isVisible());
     QTest::mouseClick(users, Qt::LeftButton);
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("PermissionPage"));
+    // Its functions shown, each row touched to switch it.
+    settings->findChild<QTreeView *>("Permission")->expandAll();
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-users-page");
 
     // An operator, whom the factory table allows nothing, logs in while the
@@ -723,6 +727,7 @@ void tst_Z540::fitsEveryPanel_data()
     QTest::newRow("editor") << "editor" << "";
     QTest::newRow("object list") << "editor" << "btnObjectList";
     QTest::newRow("pens") << "editor" << "btnProperty";
+    QTest::newRow("pens tab 1") << "editor" << "btnProperty 1";
     QTest::newRow("marking") << "marking" << "";
     // The longest reason under the document, the controller gone.
     QTest::newRow("marking refused") << "marking" << "refused";
@@ -730,6 +735,12 @@ void tst_Z540::fitsEveryPanel_data()
     for (const char *name : { "btnAssemblyLine", "btnMark", "btnLaser", "btnLens", "btnIO", "btnNetwork",
                               "btnPermission", "btnAbout" })
         QTest::newRow(name) << "settings" << name;
+    // The pages' other tabs: fly marking, the encoder, each laser's form.
+    QTest::newRow("btnAssemblyLine tab 1") << "settings" << "btnAssemblyLine 1";
+    QTest::newRow("btnMark tab 1") << "settings" << "btnMark 1";
+    for (int tab = 0; tab < 5; ++tab)
+        QTest::newRow(qPrintable(QStringLiteral("btnLaser tab %1").arg(tab))) << "settings"
+                                                                              << QStringLiteral("btnLaser %1").arg(tab);
 }
 
 void tst_Z540::fitsEveryPanel()
@@ -760,11 +771,22 @@ void tst_Z540::fitsEveryPanel()
         bench->controller.close();
         QTRY_COMPARE(markPage()->findChild<QLabel *>("labelLink")->text(), QStringLiteral("Controller not connected"));
     } else if (!button.isEmpty()) {
-        QAbstractButton *pressed = root->findChild<QAbstractButton *>(button);
+        // "btnMark 1": the page's tab 1 (disabled ones too: the laser type chosen decides).
+        const QStringList pressAndTab = button.split(' ');
+        QAbstractButton *pressed = root->findChild<QAbstractButton *>(pressAndTab.first());
         QVERIFY(pressed);
         pressed->click();
+        if (pressAndTab.size() == 2) {
+            QTabWidget *tabs = nullptr;
+            for (QTabWidget *shown : root->findChildren<QTabWidget *>()) {
+                if (shown->isVisible())
+                    tabs = shown;
+            }
+            QVERIFY(tabs);
+            tabs->setCurrentIndex(pressAndTab.last().toInt());
+        }
     }
-    const QString state = button.startsWith("btn") ? button.mid(3) : button;
+    const QString state = (button.startsWith("btn") ? button.mid(3) : button).replace(' ', '-');
     const QString name = QStringLiteral("z540-%1%2").arg(page, state.isEmpty() ? QString() : "-" + state);
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, name);
 }
