@@ -393,9 +393,19 @@ private:
         if (!model)
             return;
         const QRect viewport = view->viewport()->rect();
+        // Rows are touched: the first one too low is reported (headers are not rows).
+        bool lowRowFound = qobject_cast<QHeaderView *>(view) != nullptr;
         std::function<void(const QModelIndex &, int)> rows = [&](const QModelIndex &parent, int depth) {
             const int count = qMin(model->rowCount(parent), 200);
             for (int row = 0; row < count; ++row) {
+                const QRect rowRect = view->visualRect(model->index(row, 0, parent));
+                if (!lowRowFound && rowRect.isValid() && rowRect.intersects(viewport)
+                    && rowRect.height() < MkPanelScreen::TouchSize) {
+                    lowRowFound = true;
+                    reportSmall(found, view,
+                                QStringLiteral(" row \"%1\"").arg(model->index(row, 0, parent).data().toString()),
+                                rowRect.size());
+                }
                 for (int column = 0; column < model->columnCount(parent); ++column) {
                     const QModelIndex index = model->index(row, column, parent);
                     const QRect rect = view->visualRect(index);
@@ -462,29 +472,6 @@ private:
         return button->style()->subElementRect(element, &option, button);
     }
 
-    static void checkRows(QAbstractItemView *view, QStringList &found)
-    {
-        const QAbstractItemModel *model = view->model();
-        if (!model)
-            return;
-        const QRect viewport = view->viewport()->rect();
-        std::function<bool(const QModelIndex &, int)> rows = [&](const QModelIndex &parent, int depth) {
-            const int count = qMin(model->rowCount(parent), 200);
-            for (int row = 0; row < count; ++row) {
-                const QModelIndex index = model->index(row, 0, parent);
-                const QRect rect = view->visualRect(index);
-                if (rect.isValid() && rect.intersects(viewport) && rect.height() < MkPanelScreen::TouchSize) {
-                    reportSmall(found, view, QStringLiteral(" row \"%1\"").arg(index.data().toString()), rect.size());
-                    return false;
-                }
-                if (depth < 4 && model->hasChildren(index) && !rows(index, depth + 1))
-                    return false;
-            }
-            return true;
-        };
-        rows(view->rootIndex(), 0);
-    }
-
     // What a finger must hit is at least MkPanelScreen::TouchSize px across.
     static void checkTouch(QWidget *widget, QStringList &found)
     {
@@ -525,9 +512,6 @@ private:
                 if (bar->isTabVisible(i))
                     reportSmall(found, widget, QStringLiteral(" tab \"%1\"").arg(bar->tabText(i)), bar->tabRect(i).size());
             }
-        } else if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
-            if (!qobject_cast<QHeaderView *>(view))
-                checkRows(view, found);
         } else if (qobject_cast<QScrollBar *>(widget)) {
             reportSmall(found, widget, QString(), widget->size());
         }
