@@ -83,6 +83,9 @@ void MkPanelScreen::fit(QWidget *window, const QRect &screen)
         window->setMaximumSize(maximum);
     QRect frame = window->geometry();
     frame.setSize(frame.size().boundedTo(screen.size()).expandedTo(window->minimumSize()));
+    const bool placed = window->testAttribute(Qt::WA_Moved);
+    if (!placed)
+        frame.moveCenter(screen.center());
     if (frame.right() > screen.right())
         frame.moveRight(screen.right());
     if (frame.bottom() > screen.bottom())
@@ -91,8 +94,11 @@ void MkPanelScreen::fit(QWidget *window, const QRect &screen)
         frame.moveLeft(screen.left());
     if (frame.top() < screen.top())
         frame.moveTop(screen.top());
-    if (frame != window->geometry())
+    if (frame != window->geometry()) {
         window->setGeometry(frame);
+        // Fitting is no placement: the next showing centres it again.
+        window->setAttribute(Qt::WA_Moved, placed);
+    }
 }
 
 void MkPanelScreen::keepWindowsOnScreen(QApplication &app)

@@ -4,6 +4,7 @@
 #include "MkShapeTypes.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 MkWidgetGeometricItem::MkWidgetGeometricItem(QWidget *parent)
     : QWidget(parent)
@@ -22,6 +23,15 @@ bool MkWidgetGeometricItem::event(QEvent *event)
     if (event->type() == QEvent::WindowDeactivate)
         hide();
     return QWidget::event(event);
+}
+
+void MkWidgetGeometricItem::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MkWidgetGeometricItem::changeEvent(QEvent *event)

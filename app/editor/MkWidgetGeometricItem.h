@@ -9,8 +9,8 @@ class MkWidgetGeometricItem;
 
 // The popup from which the operator picks a geometric shape. A choice emits
 // its shape type (0 rectangle, 1 line, 2 ellipse, 3 point, 4 polygon,
-// 9 test pattern) and hides the popup; so does losing the active-window state,
-// without a choice.
+// 9 test pattern) and hides the popup; so do "Close", Esc and losing the
+// active-window state, without a choice.
 class MkWidgetGeometricItem : public QWidget
 {
     Q_OBJECT
@@ -25,6 +25,7 @@ signals:
     void sigButtonClick(int type);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private slots:

@@ -36,6 +36,8 @@ MkWidgetItemPropertyEditor::MkWidgetItemPropertyEditor(QWidget *parent)
     // The item's page scrolls where the screen is too small for it.
     MkPanelScreen::sizeToCurrentPage(ui->stackedWidget);
     setWindowFlags(Qt::FramelessWindowHint);
+    // Over the main window, centred on a larger screen, until "Close".
+    setWindowModality(Qt::ApplicationModal);
     resize(800, 480);
     // Every edit of a page may make the item buildable or not.
     const QList<MkAbstractItemPropertyEditor *> editors = findChildren<MkAbstractItemPropertyEditor *>();

@@ -4,11 +4,10 @@
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkControlLock.h"
 #include "MkVariantText.h"
+#include "MkPanelScreen.h"
 #include "MkWidgetVariantText.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 MkWidgetItemTextEditor::MkWidgetItemTextEditor(QWidget *parent)
     : MkAbstractItemPropertyEditor(parent)
@@ -97,9 +96,8 @@ void MkWidgetItemTextEditor::on_btnSet_clicked()
         MkWidgetVariantText dialog;
         dialog.setObjectName(QStringLiteral("wvt"));
         dialog.setVariantText(text->getVariantText());
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (screen && screen->size() == QSize(800, 480))
-            dialog.resize(800, 480);
+        // The screen it opens on, also without a window manager.
+        MkPanelScreen::fill(&dialog, MkPanelScreen::screenOf(this));
         // Full screen as it is run modally: a dialog already shown would
         // not become modal.
         dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);

@@ -180,7 +180,8 @@ void MkWidgetAboutSet::on_btnNetWorkMode_clicked()
 {
     auto *dialog = new MkWidgetNetworkSet;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setGeometry(100, 90, 600, 300);
+    // Centred on the screen when shown (MkPanelScreen).
+    dialog->resize(600, 300);
     dialog->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();

@@ -11,6 +11,7 @@
 #include "MkWidgetMarkSet.h"
 #include "MkWidgetPermissionSet.h"
 
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 MK_LOGGING_CATEGORY(MkWidgetSetting)
@@ -66,6 +67,7 @@ MkWidgetSetting::~MkWidgetSetting()
 
 void MkWidgetSetting::on_stackedWidget_currentChanged(int index)
 {
+    showPageTop();
     if (index == previousIndex)
         return;
     savePage(previousIndex);
@@ -133,9 +135,21 @@ void MkWidgetSetting::applyLogin(bool administrator)
     }
 }
 
+void MkWidgetSetting::showPageTop()
+{
+    ui->pageScroll->verticalScrollBar()->setValue(0);
+    ui->pageScroll->horizontalScrollBar()->setValue(0);
+}
+
 QAbstractButton *MkWidgetSetting::pageButton(int index) const
 {
     return ui->buttonGroup->button(index);
+}
+
+void MkWidgetSetting::showEvent(QShowEvent *event)
+{
+    showPageTop();
+    QWidget::showEvent(event);
 }
 
 void MkWidgetSetting::changeEvent(QEvent *event)

@@ -18,7 +18,7 @@ class MkWidgetSetting;
 
 // The settings area: a column of page buttons and the stack of settings
 // pages. The page the operator leaves writes its form back; the pages are
-// loaded by the main window, never here.
+// loaded by the main window, never here. A page always opens at its top.
 class MkWidgetSetting : public QWidget
 {
     Q_OBJECT
@@ -55,10 +55,12 @@ private slots:
     void on_stackedWidget_currentChanged(int index);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     QAbstractButton *pageButton(int index) const;
+    void showPageTop();
 
     Ui::MkWidgetSetting *ui;
     MkWidgetAssemblyLineSet *assemblyLinePage;

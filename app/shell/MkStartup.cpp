@@ -24,6 +24,7 @@
 #include "MkMarkState.h"
 #include "MkMessageHandler.h"
 #include "MkOperatorNotice.h"
+#include "MkPanelInput.h"
 #include "MkPanelScreen.h"
 #include "MkParamRangeManager.h"
 #include "MkPixmapFactory.h"
@@ -138,6 +139,7 @@ bool MkStartup::run(const QStringList &arguments)
     // A touch on a numeric field opens the keypad beside it.
     MkKeypadFilter::install(&app);
     progress(QStringLiteral("init Z540..."));
+    MkPanelInput::install(app);
     window = new Z540;
     MkPanelScreen::keepWindowsOnScreen(app);
     MkPanelScreen::fill(window, MkPanelScreen::screenOf(window));

@@ -5,16 +5,15 @@
 #include "MkFileCopyEngine.h"
 #include "MkLinuxService.h"
 #include "MkLogging.h"
+#include "MkPanelScreen.h"
 #include "MkProgramFolder.h"
 
 #include <QCloseEvent>
 #include <QFileSystemModel>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 MK_LOGGING_CATEGORY(MkWidgetFileManager)
@@ -55,12 +54,13 @@ MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
     engine->setAreas(&areas);
     ui->setupUi(this);
     ui->stackedTop->hide();
+    // The rename row and the copy progress take the room of the page showing only.
+    MkPanelScreen::sizeToCurrentPage(ui->stackedTop);
+    MkPanelScreen::sizeToCurrentPage(ui->stackedBottom);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Return in a field clicks its own button only.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
-    if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->size() == QSize(800, 480))
-        applyPanelStyles();
 
     const QString markFolder = MkProgramFolder::filePath(QStringLiteral("markfile"));
     if (!QDir().mkpath(markFolder))
@@ -118,10 +118,10 @@ void MkWidgetFileManager::getImportFontFileName(QWidget *parent)
 {
     QPointer<MkWidgetFileManager> dialog = new MkWidgetFileManager;
     dialog->setFontMode();
-    dialog->resize(800, 480);
-    dialog->move(0, 0);
     if (parent)
         dialog->setParent(parent, dialog->windowFlags());
+    // The screen it opens on, also without a window manager.
+    MkPanelScreen::fill(dialog, MkPanelScreen::screenOf(parent));
     dialog->setNameFilters({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.shx")});
     dialog->exec();
     delete dialog;
@@ -130,11 +130,10 @@ void MkWidgetFileManager::getImportFontFileName(QWidget *parent)
 QString MkWidgetFileManager::execFileDialog(int mode, const QStringList &nameFilters, QWidget *parent)
 {
     QPointer<MkWidgetFileManager> dialog = new MkWidgetFileManager;
-    dialog->resize(800, 480);
-    dialog->move(0, 0);
     // Given a parent, it stays a window of its own.
     if (parent)
         dialog->setParent(parent, dialog->windowFlags());
+    MkPanelScreen::fill(dialog, MkPanelScreen::screenOf(parent));
     dialog->setNameFilters(nameFilters);
     dialog->setMode(mode);
     dialog->setWindowState(dialog->windowState() | Qt::WindowFullScreen);
@@ -283,17 +282,6 @@ void MkWidgetFileManager::retranslate()
         ui->btnOperate->setText(tr(actionText));
     if (pasting && pasteText)
         ui->fileOperateTitle->setText(tr(pasteText));
-}
-
-void MkWidgetFileManager::applyPanelStyles()
-{
-    for (QPushButton *button : findChildren<QPushButton *>())
-        button->setStyleSheet(QStringLiteral(
-            "min-height:30px;max-height:30px;border-radius: 3px;border: 1px solid #2269F7;font-size:11pt"));
-    for (QLabel *label : findChildren<QLabel *>())
-        label->setStyleSheet(QStringLiteral("min-height:30px;max-height:30px"));
-    for (QLineEdit *edit : findChildren<QLineEdit *>())
-        edit->setStyleSheet(QStringLiteral("min-height:30px;max-height:30px;border: 1px solid #2269F7"));
 }
 
 bool MkWidgetFileManager::mayEnter(const QString &path)

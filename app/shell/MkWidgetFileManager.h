@@ -101,7 +101,6 @@ private slots:
 
 private:
     void retranslate();
-    void applyPanelStyles();
     void setFontMode();
     void driveClicked(QListWidgetItem *item);
     void fileClicked(const QModelIndex &index);

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 MkWidgetLog::MkWidgetLog(QWidget *parent)
     : QWidget(parent)
@@ -13,6 +14,8 @@ MkWidgetLog::MkWidgetLog(QWidget *parent)
 {
     Msg::registerMetaType();
     ui->setupUi(this);
+    // Over the main window until Close or Esc: the panel has no window manager to close it.
+    setWindowModality(Qt::ApplicationModal);
     // Wide enough for the time, the level and a category name such as "Z540.LogMkSettingsManager".
     const QFontMetrics metrics = ui->treeWidget->fontMetrics();
     ui->treeWidget->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00.000")) + 16);
@@ -49,6 +52,15 @@ void MkWidgetLog::closeEvent(QCloseEvent *event)
 {
     hide();
     QWidget::closeEvent(event);
+}
+
+void MkWidgetLog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MkWidgetLog::changeEvent(QEvent *event)

@@ -13,7 +13,8 @@ class MkWidgetLog;
 // The log window: the last of the log manager's sinks, one row per record
 // (time, level, category, text), newest at the bottom, at most 1000 rows. Records
 // arrive from the manager's thread and become rows in the GUI thread's event
-// loop. Closing only hides it; the rows stay.
+// loop. It is modal over the main window; Close, Esc or closing only hide
+// it, and the rows stay.
 class MkWidgetLog : public QWidget, public MkLog, public MkSingletonTemplate<MkWidgetLog>
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

@@ -342,11 +342,17 @@
     <name>MkWidgetGeometricItem</name>
     <message>
         <location filename="../../app/editor/MkWidgetGeometricItem.ui" line="+6"/>
+        <location line="+17"/>
         <source>Geometric</source>
         <translation>几何图形</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+7"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Line</source>
         <translation>直线</translation>
     </message>
@@ -356,7 +362,7 @@
         <translation>椭圆</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Point</source>
         <translation>点</translation>
     </message>
@@ -729,12 +735,12 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+21"/>
         <source>fill</source>
         <translation>填充</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+15"/>
         <source>rect</source>
         <translation>位置尺寸</translation>
     </message>
@@ -788,7 +794,7 @@
         <translation>表单</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>text</source>
         <translation>文本</translation>
     </message>

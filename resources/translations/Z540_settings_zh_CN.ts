@@ -15,43 +15,43 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+101"/>
+        <location line="+94"/>
         <source>Property</source>
         <translation>属性</translation>
     </message>
     <message>
-        <location line="-94"/>
-        <location line="+101"/>
+        <location line="-88"/>
+        <location line="+94"/>
         <source>Value</source>
         <translation>值</translation>
     </message>
     <message>
-        <location line="-94"/>
+        <location line="-88"/>
         <source>LaserPower(%)</source>
         <translation>激光功率(%)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>LaserFrequency(kHz)</source>
         <translation>激光频率(kHz)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>RunSpeed(mm/s)</source>
         <translation>打标速度(mm/s)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>JumpSpeed(us)</source>
         <translation>跳转速度(us)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>OpenDelay(us)</source>
         <translation>开光延时(us)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>ShutDelay(us)</source>
         <translation>关光延时(us)</translation>
     </message>
@@ -61,12 +61,12 @@
         <translation>2</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <source>CornerDelay(us)</source>
         <translation>拐角延时(us)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>ChangeCornerDelay</source>
         <translation>可变拐角延时</translation>
     </message>
@@ -76,12 +76,12 @@
         <translation>启用</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
         <source>MaxJumpDelay(us)</source>
         <translation>最大跳转延时(us)</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>MinJumpDelay(us)</source>
         <translation>最小跳转延时(us)</translation>
     </message>
@@ -117,7 +117,7 @@
         <translation>系统</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>System</source>
         <translation>系统</translation>
     </message>
@@ -418,7 +418,7 @@
         <translation>IO设置</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Mark Port Output</source>
         <translation>打标端口输出</translation>
     </message>
@@ -880,7 +880,7 @@
         <translation>打标设置</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>static_mark</source>
         <translation>静态打标</translation>
     </message>
@@ -963,7 +963,7 @@
         <translation>网络设置</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+12"/>
         <source>Auto access</source>
         <translation>自动获取</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>MkStartup</name>
     <message>
-        <location filename="../../app/shell/MkStartup.cpp" line="+220"/>
+        <location filename="../../app/shell/MkStartup.cpp" line="+222"/>
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+359"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+347"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
@@ -117,14 +117,14 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-537"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-526"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+493"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+482"/>
         <location line="+27"/>
         <location line="+11"/>
         <source>Cut</source>
@@ -156,7 +156,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-538"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-527"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -183,7 +183,7 @@
         <translation>导入字体</translation>
     </message>
     <message>
-        <location line="+102"/>
+        <location line="+91"/>
         <source>please enter password</source>
         <translation>请输入密码</translation>
     </message>
@@ -232,12 +232,12 @@
         <translation>日志</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Clean</source>
         <translation>清除</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+14"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -255,6 +255,11 @@
         <location line="+1"/>
         <source>Message</source>
         <translation>消息</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -333,7 +338,7 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+75"/>
         <source>Zoom in</source>
         <translation>放大</translation>
     </message>
@@ -489,7 +494,7 @@
         <translation>自动</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>draw connect line</source>
         <translation>画连接线</translation>
     </message>

@@ -628,7 +628,7 @@
         <translation>秒</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Field</source>
         <translation>字段</translation>
     </message>

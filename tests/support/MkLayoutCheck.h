@@ -2,6 +2,7 @@
 #define MKLAYOUTCHECK_H
 
 #include "MkInterfaceFont.h"
+#include "MkPanelInput.h"
 #include "MkPanelScreen.h"
 #include "MkScreenshot.h"
 #include "MkTranslations.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -20,9 +22,11 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTranslator>
@@ -31,18 +35,25 @@
 #include <functional>
 
 // Lays a page or dialog out as each panel shows it (800 x 480, 800 x 600,
-// 1024 x 600, 1280 x 800; the style sheet of that size; the interface font;
-// English and Chinese) and lists what the operator could not read or reach:
+// 1024 x 600, 1280 x 800; the style sheet of that size; the panel's input
+// rules; the interface font; English and Chinese) and lists what the
+// operator could not read or reach:
 // a window whose minimum size exceeds the screen, a label, button, field,
 // tab or list row whose text is wider (or taller) than the widget shows it,
 // a form that scrolls sideways,
-// two visible siblings that overlap and a widget that sticks out of its parent.
+// two visible siblings that overlap, a widget that sticks out of its parent,
+// a control a finger must hit (button, check box, radio button, spin-box
+// arrow, combo box and its rows, tab, list or tree row, scroll bar) under
+// MkPanelScreen::TouchSize px across, and, on the panels larger than the
+// smallest, a dialog that nothing placed and that is neither centred on the
+// screen nor as large as it.
 //     MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Dialog, "login");
 //     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-editor");
-// A Screen window fills each screen (the main window); a Dialog keeps its
-// own size where the screen allows and shrinks to it otherwise. With a name,
-// the shots land in build/screenshots as <name>-<W>x<H>.png (Screen: every
-// size; Dialog: 800 x 480) and <name>-800x480-zh.png.
+// A Screen window fills each screen (the main window, the file manager); a
+// Dialog keeps its own size where the screen allows and shrinks to it
+// otherwise. Every mode of a window is checked on its own: a Step puts the
+// window into the mode at each size. With a name, the shots land in
+// build/screenshots as <name>-<W>x<H>.png and <name>-<W>x<H>-zh.png.
 class MkLayoutCheck
 {
 public:
@@ -55,6 +66,7 @@ public:
                                 const Step &prepare = Step())
     {
         MkInterfaceFont::install();
+        MkPanelInput::install(*qApp);
         QStringList found;
         const QString sheet = qApp->styleSheet();
         const QSize maximum = window->maximumSize();
@@ -62,11 +74,14 @@ public:
         const QSize own = window->size();
         const QRect geometry = window->geometry();
         const bool visible = window->isVisible();
+        // Placed by its opener (as the shape picker beside its button), or left to the panel.
+        const bool placed = window->testAttribute(Qt::WA_Moved);
         for (bool chinese : { false, true }) {
             setChinese(chinese);
             for (const QSize &screen : MkPanelScreen::sizes()) {
                 qApp->setStyleSheet(MkPanelScreen::styleSheet(screen));
                 window->setMaximumSize(maximum);
+                window->setAttribute(Qt::WA_Moved, placed);
                 if (kind == Dialog) {
                     if (resized)
                         window->resize(own);
@@ -80,13 +95,14 @@ public:
                 }
                 const QString where = QStringLiteral("%1x%2 %3: ").arg(screen.width()).arg(screen.height())
                                           .arg(chinese ? QStringLiteral("zh") : QStringLiteral("en"));
-                const QStringList here = problemsAt(window, screen);
+                QStringList here = problemsAt(window, screen);
+                if (kind == Dialog && !placed && screen != MkPanelScreen::smallest())
+                    checkCentred(window, screen, here);
                 for (const QString &problem : here)
                     found << where + problem;
                 if (!here.isEmpty() && qEnvironmentVariableIsSet("MK_LAYOUT_DUMP"))
-                    qWarning("%s", qPrintable(dump(window)));
-                const bool smallest = screen == MkPanelScreen::smallest();
-                if (!shotName.isEmpty() && ((kind == Screen && !chinese) || smallest))
+                    qWarning("%s", qPrintable(dump(window, 0, qMax(6, qEnvironmentVariableIntValue("MK_LAYOUT_DUMP")))));
+                if (!shotName.isEmpty())
                     MkScreenshot::save(window, QStringLiteral("%1-%2x%3%4").arg(shotName).arg(screen.width())
                                                    .arg(screen.height()).arg(chinese ? QStringLiteral("-zh") : QString()));
             }
@@ -95,6 +111,7 @@ public:
         qApp->setStyleSheet(sheet);
         window->setMaximumSize(maximum);
         window->setGeometry(geometry);
+        window->setAttribute(Qt::WA_Moved, placed);
         window->setVisible(visible);
         return found;
     }
@@ -110,6 +127,10 @@ public:
         settle(window);
         if (kind == Dialog)
             MkPanelScreen::fit(window, area);
+        settle(window);
+        // Rows take the heights of the sheet now in force.
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+            view->doItemsLayout();
         settle(window);
     }
 
@@ -193,6 +214,23 @@ private:
         return width;
     }
 
+    // The pieces a wrapping label cannot break: between the line-break
+    // opportunities of the text (spaces, after a slash or a hyphen, between
+    // Chinese characters).
+    static QStringList unbreakable(const QString &text)
+    {
+        QStringList pieces;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        int start = 0;
+        while (breaks.toNextBoundary() != -1) {
+            const QString piece = text.mid(start, breaks.position() - start).trimmed();
+            if (!piece.isEmpty())
+                pieces << piece;
+            start = breaks.position();
+        }
+        return pieces;
+    }
+
     static void report(QStringList &found, const QWidget *widget, const QString &text, int need, int have,
                        const char *what = "wide")
     {
@@ -233,7 +271,7 @@ private:
                 const int height = label->heightForWidth(label->width());
                 if (height > label->height() + 1)
                     report(found, label, text, height, label->height(), "high");
-                for (const QString &word : text.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                for (const QString &word : unbreakable(text)) {
                     if (metrics.horizontalAdvance(word) > room.width())
                         report(found, label, word, metrics.horizontalAdvance(word), room.width());
                 }
@@ -355,9 +393,19 @@ private:
         if (!model)
             return;
         const QRect viewport = view->viewport()->rect();
+        // Rows are touched: the first one too low is reported (headers are not rows).
+        bool lowRowFound = qobject_cast<QHeaderView *>(view) != nullptr;
         std::function<void(const QModelIndex &, int)> rows = [&](const QModelIndex &parent, int depth) {
             const int count = qMin(model->rowCount(parent), 200);
             for (int row = 0; row < count; ++row) {
+                const QRect rowRect = view->visualRect(model->index(row, 0, parent));
+                if (!lowRowFound && rowRect.isValid() && rowRect.intersects(viewport)
+                    && rowRect.height() < MkPanelScreen::TouchSize) {
+                    lowRowFound = true;
+                    reportSmall(found, view,
+                                QStringLiteral(" row \"%1\"").arg(model->index(row, 0, parent).data().toString()),
+                                rowRect.size());
+                }
                 for (int column = 0; column < model->columnCount(parent); ++column) {
                     const QModelIndex index = model->index(row, column, parent);
                     const QRect rect = view->visualRect(index);
@@ -391,9 +439,88 @@ private:
         rows(view->rootIndex(), 0);
     }
 
+    // A dialog on a panel larger than the smallest is centred on it, or as large as it.
+    static void checkCentred(QWidget *window, const QSize &screen, QStringList &found)
+    {
+        const QRect area(QPoint(0, 0), screen);
+        const QRect frame = window->geometry();
+        if (frame.size() == screen)
+            return;
+        const QPoint offset = frame.center() - area.center();
+        // A window frame drawn by the platform may push the window by its width.
+        const QSize margins = window->frameGeometry().size() - frame.size();
+        if (qAbs(offset.x()) > margins.width() / 2 + 1 || qAbs(offset.y()) > margins.height() / 2 + 1)
+            found << QStringLiteral("%1 at %2,%3 %4 x %5 is not centred on the screen").arg(name(window))
+                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    }
+
+    static void reportSmall(QStringList &found, const QWidget *widget, const QString &what, const QSize &size)
+    {
+        if (qMin(size.width(), size.height()) >= MkPanelScreen::TouchSize)
+            return;
+        found << QStringLiteral("%1%2 is %3 x %4, under %5 px to touch").arg(name(widget), what).arg(size.width())
+                     .arg(size.height()).arg(MkPanelScreen::TouchSize);
+    }
+
+    static QRect clickRect(QAbstractButton *button, QStyle::SubElement element)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        return button->style()->subElementRect(element, &option, button);
+    }
+
+    // What a finger must hit is at least MkPanelScreen::TouchSize px across.
+    static void checkTouch(QWidget *widget, QStringList &found)
+    {
+        if (widget->size().isEmpty())
+            return;
+        if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+            reportSmall(found, widget, QString(), clickRect(check, QStyle::SE_CheckBoxClickRect).size());
+        } else if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
+            reportSmall(found, widget, QString(), clickRect(radio, QStyle::SE_RadioButtonClickRect).size());
+        } else if (qobject_cast<QAbstractButton *>(widget)) {
+            reportSmall(found, widget, QString(), widget->size());
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget)) {
+            if (spin->buttonSymbols() == QAbstractSpinBox::NoButtons)
+                return;
+            QStyleOptionSpinBox option;
+            option.initFrom(spin);
+            option.buttonSymbols = spin->buttonSymbols();
+            option.frame = spin->hasFrame();
+            option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
+                                 | QStyle::SC_SpinBoxDown;
+            option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+            for (QStyle::SubControl arrow : { QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown }) {
+                const QRect rect = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin)
+                                       .intersected(spin->rect());
+                reportSmall(found, widget, arrow == QStyle::SC_SpinBoxUp ? QStringLiteral(" up arrow")
+                                                                           : QStringLiteral(" down arrow"),
+                            rect.size());
+            }
+        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            reportSmall(found, widget, QString(), widget->size());
+            if (combo->count() > 0) {
+                combo->view()->ensurePolished();
+                const int row = combo->view()->sizeHintForRow(0);
+                reportSmall(found, widget, QStringLiteral(" list row"), QSize(combo->width(), row));
+            }
+        } else if (auto *bar = qobject_cast<QTabBar *>(widget)) {
+            for (int i = 0; i < bar->count(); ++i) {
+                if (bar->isTabVisible(i))
+                    reportSmall(found, widget, QStringLiteral(" tab \"%1\"").arg(bar->tabText(i)), bar->tabRect(i).size());
+            }
+        } else if (qobject_cast<QScrollBar *>(widget)) {
+            reportSmall(found, widget, QString(), widget->size());
+        }
+    }
+
     static void checkTree(QWidget *window, QWidget *widget, QStringList &found)
     {
         widget->ensurePolished();
+        checkTouch(widget, found);
         if (auto *label = qobject_cast<QLabel *>(widget))
             checkLabel(label, found);
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))

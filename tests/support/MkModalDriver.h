@@ -1,7 +1,7 @@
 #ifndef MKMODALDRIVER_H
 #define MKMODALDRIVER_H
 
-#include "MkScreenshot.h"
+#include "MkLayoutCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QtTest>
 
 #include <algorithm>
 
@@ -39,7 +40,8 @@ public:
     // The button texts of the last message box, left to right as shown.
     QStringList lastButtons() const { return buttonTexts; }
     void onDialog(std::function<void(QWidget *)> handler) { dialogHandler = std::move(handler); }
-    // Saves each message box before answering it: name, name-2, ...
+    // Checks the layout of each message box before answering it, and saves
+    // its shots (MkLayoutCheck): name, name-2, ...
     void saveBoxesAs(const QString &name) { screenshotName = name; }
     QStringList boxes() const { return seen; }
     void clear() { seen.clear(); }
@@ -61,8 +63,8 @@ private:
             answered = box;
             seen.append(box->windowTitle() + QStringLiteral(": ") + box->text());
             if (!screenshotName.isEmpty())
-                MkScreenshot::save(box, seen.size() == 1 ? screenshotName
-                                                         : screenshotName + QLatin1Char('-') + QString::number(seen.size()));
+                checkLayout(box, seen.size() == 1 ? screenshotName
+                                                  : screenshotName + QLatin1Char('-') + QString::number(seen.size()));
             QList<QAbstractButton *> shown = box->buttons();
             std::sort(shown.begin(), shown.end(), [box](QAbstractButton *a, QAbstractButton *b) {
                 return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
@@ -84,6 +86,17 @@ private:
         }
         if (dialogHandler)
             dialogHandler(modal);
+    }
+
+    // Fails the test, and still answers the box.
+    static void checkLayout(QMessageBox *box, const QString &name)
+    {
+        const QStringList problems = MkLayoutCheck::problems(box, MkLayoutCheck::Dialog, name);
+        for (const QString &problem : problems)
+            qWarning("layout: %s", qPrintable(problem));
+        if (!problems.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("%1 layout problems in %2").arg(problems.size()).arg(name)),
+                         __FILE__, __LINE__);
     }
 
     QMessageBox::StandardButton reply;

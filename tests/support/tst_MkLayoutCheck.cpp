@@ -3,6 +3,7 @@
 #include "MkPanelScreen.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
@@ -11,6 +12,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -63,6 +67,14 @@ private slots:
         QTest::newRow("overlapping siblings") << "overlap" << "overlap by";
         QTest::newRow("sticking out") << "outside" << "sticks out of";
         QTest::newRow("larger than the panel") << "minimum" << "needs at least 900 x 500";
+        QTest::newRow("button too small to touch") << "small button" << "(QPushButton) is 40 x 24, under 32 px to touch";
+        QTest::newRow("check box too small to touch") << "small check box" << "(QCheckBox) is";
+        QTest::newRow("spin-box arrows too small") << "small spin box" << "(QSpinBox) up arrow is";
+        QTest::newRow("combo rows too small") << "small combo rows" << "(QComboBox) list row is";
+        QTest::newRow("list rows too small") << "small rows" << "(QListWidget) row \"Line\" is";
+        QTest::newRow("thin scroll bar") << "thin scroll bar" << "(QScrollBar) is 12 x";
+        QTest::newRow("low tabs") << "low tabs" << "(QTabBar) tab \"Pen 1\" is";
+        QTest::newRow("left in a corner") << "corner" << "is not centred on the screen";
     }
 
     void findsWhatCannotBeSeen()
@@ -74,7 +86,7 @@ private slots:
         if (fault == "label") {
             (new QLabel(QStringLiteral("September"), &dialog))->setGeometry(10, 10, 20, 30);
         } else if (fault == "button") {
-            (new QPushButton(QStringLiteral("Geometric"), &dialog))->setGeometry(10, 10, 30, 40);
+            (new QPushButton(QStringLiteral("Geometric"), &dialog))->setGeometry(10, 10, 40, 40);
         } else if (fault == "field") {
             (new QLineEdit(QStringLiteral("-1234.567"), &dialog))->setGeometry(10, 10, 40, 30);
         } else if (fault == "list") {
@@ -93,14 +105,54 @@ private slots:
             (new QWidget(&dialog))->setGeometry(280, 10, 50, 50);
         } else if (fault == "minimum") {
             dialog.setMinimumSize(900, 500);
+        } else if (fault == "small button") {
+            (new QPushButton(QStringLiteral("Go"), &dialog))->setGeometry(10, 10, 40, 24);
+        } else if (fault == "small check box") {
+            auto *check = new QCheckBox(QStringLiteral("Enable Border"), &dialog);
+            check->setStyleSheet(QStringLiteral("QCheckBox::indicator{width: 14px; height: 14px; margin: 0px;}"));
+            check->setGeometry(10, 10, 200, 40);
+        } else if (fault == "small spin box") {
+            auto *spin = new QSpinBox(&dialog);
+            spin->setStyleSheet(QStringLiteral("QSpinBox{min-height: 0px; max-height: 20px;}"));
+            spin->setGeometry(10, 10, 120, 20);
+        } else if (fault == "small combo rows") {
+            auto *combo = new QComboBox(&dialog);
+            combo->addItem(QStringLiteral("Line"));
+            combo->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item{min-height: 0px; height: 20px;}"));
+            combo->setGeometry(10, 10, 120, 40);
+        } else if (fault == "small rows") {
+            auto *list = new QListWidget(&dialog);
+            list->addItem(QStringLiteral("Line"));
+            list->setStyleSheet(QStringLiteral("QListWidget::item{min-height: 0px; height: 17px;}"));
+            list->setGeometry(10, 10, 200, 100);
+        } else if (fault == "thin scroll bar") {
+            auto *bar = new QScrollBar(Qt::Vertical, &dialog);
+            bar->setStyleSheet(QStringLiteral("QScrollBar:vertical{width: 12px;}"));
+            bar->setGeometry(10, 10, 12, 150);
+        } else if (fault == "low tabs") {
+            auto *tabs = new QTabWidget(&dialog);
+            tabs->setStyleSheet(QStringLiteral("QTabBar::tab{min-height: 0px; height: 26px;}"));
+            tabs->addTab(new QWidget, QStringLiteral("Pen 1"));
+            tabs->setGeometry(10, 10, 200, 150);
         }
-        const QStringList problems = MkLayoutCheck::problems(&dialog, MkLayoutCheck::Dialog);
+        // A window its program leaves in the top-left corner of a larger panel.
+        const MkLayoutCheck::Step corner = [&dialog] { dialog.move(0, 0); };
+        const QStringList problems = MkLayoutCheck::problems(&dialog, MkLayoutCheck::Dialog, QString(),
+                                                             fault == "corner" ? corner : MkLayoutCheck::Step());
         QVERIFY(!problems.isEmpty());
         QVERIFY2(problems.first().contains(found), qPrintable(problems.join('\n')));
     }
 
     void aWindowStaysOnItsScreen()
     {
+        // One that nothing placed is centred.
+        QDialog unplaced;
+        unplaced.resize(600, 300);
+        MkPanelScreen::fit(&unplaced, QRect(0, 0, 1280, 800));
+        QCOMPARE(unplaced.geometry(), QRect(340, 250, 600, 300));
+        // Still unplaced: the next showing centres it again.
+        QVERIFY(!unplaced.testAttribute(Qt::WA_Moved));
+
         const QRect screen(0, 0, 800, 480);
         QDialog large;
         large.setGeometry(100, 100, 817, 511);

@@ -218,9 +218,14 @@ def sym_undo(x, y):
 def sym_redo(x, y):
     return sym_undo(40 - x, y)
 
+# The left column's keys: the symbol stands in the top band of KEY_BAND rows,
+# which the buttons draw unstretched (the border-image's top slice); the
+# label goes below it, in the rows that stretch with the button.
+KEY_BAND = 26
+
 def key_icon(w, h, symbol, bg, fg):
     top = 3
-    size = h - 22
+    size = KEY_BAND - 4
     left = (w - size) / 2
     def pixel(px, py):
         if not rounded_box(px, py, 0.5, 0.5, w - 0.5, h - 0.5, 6):
@@ -369,6 +374,11 @@ def svg(path, body):
 svg('Line.svg', '<line x1="30" y1="120" x2="112" y2="38" stroke="#135176" stroke-width="6" stroke-linecap="round"/>')
 svg('ellipse.svg', '<ellipse cx="71" cy="80" rx="48" ry="32" fill="none" stroke="#135176" stroke-width="6"/>')
 svg('Rectangle.svg', '<rect x="26" y="44" width="90" height="72" fill="none" stroke="#135176" stroke-width="6"/>')
+svg('Point.svg', '<circle cx="71" cy="80" r="9" fill="#135176"/>')
+# a regular pentagon, the polygon's default side count
+svg('Polygon.svg', '<polygon points="%s" fill="none" stroke="#135176" stroke-width="6" stroke-linejoin="round"/>'
+    % ' '.join('%.1f,%.1f' % (71 + 46 * math.cos(math.radians(-90 + 72 * i)), 84 + 46 * math.sin(math.radians(-90 + 72 * i)))
+               for i in range(5)))
 
 # --- Variable-text pages ---------------------------------------------------
 # The file page's path button: three dots ("choose a file"), dark blue.

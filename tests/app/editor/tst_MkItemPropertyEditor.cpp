@@ -217,7 +217,9 @@ private slots:
         panel->setItem(item);
         QVERIFY2(panel->problem().startsWith(reason), qPrintable(panel->problem()));
         QCOMPARE(child<QLabel>("labelProblem")->text(), panel->problem());
-        QVERIFY(MkScreenshot::save(panel, QStringLiteral("editor-panel-cannot-mark-%1").arg(kind)));
+        // The reason above the page, in each language as the panel words it.
+        const MkLayoutCheck::Step reload = [&] { panel->setItem(item); };
+        MK_VERIFY_LAYOUT(panel, MkLayoutCheck::Dialog, QStringLiteral("editor-panel-cannot-mark-%1").arg(kind), reload);
         {
             // The program's Chinese and the engine's, whose hatch words its reason.
             Q_INIT_RESOURCE(z540_zh);

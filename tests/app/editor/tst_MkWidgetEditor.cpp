@@ -999,7 +999,10 @@ private slots:
         page->editItem();
         QVERIFY(page->propertyEditor()->isVisible());
         QCOMPARE(page->propertyEditor()->item(), rect);
-        page->propertyEditor()->hide();
+        // Over the main window until its "Close".
+        QCOMPARE(QApplication::activeModalWidget(), page->propertyEditor());
+        page->propertyEditor()->findChild<QPushButton *>("btnClose")->click();
+        QVERIFY(page->propertyEditor()->isHidden());
     }
 
     // "Add Text" of a 2D code makes a text with the code's texts, without a

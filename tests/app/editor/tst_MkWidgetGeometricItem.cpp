@@ -1,5 +1,4 @@
 #include "MkLayoutCheck.h"
-#include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetGeometricItem.h"
 
@@ -8,7 +7,8 @@
 #include <QtTest>
 
 // The shape picker: each button reports its shape type once, then the popup
-// hides; losing the active-window state hides it without a choice.
+// hides; "Close", Esc and losing the active-window state hide it without a
+// choice.
 class tst_MkWidgetGeometricItem : public QObject
 {
     Q_OBJECT
@@ -44,12 +44,36 @@ private slots:
         QVERIFY(picker.isHidden());
     }
 
+    void everyShapeHasItsPicture()
+    {
+        MkWidgetGeometricItem picker;
+        for (const char *name : {"btnLine", "btnEllipse", "btnPoint", "btnRectangle", "btnPolygon"}) {
+            const QString sheet = picker.findChild<QPushButton *>(name)->styleSheet();
+            const QRegularExpression image(QStringLiteral("border-image: url\\((:/image/\\w+\\.svg)\\);"));
+            const QRegularExpressionMatch match = image.match(sheet);
+            QVERIFY2(match.hasMatch(), name);
+            QVERIFY2(QFile::exists(match.captured(1)), qPrintable(match.captured(1)));
+        }
+    }
+
+    void closeAndEscHideWithoutAChoice()
+    {
+        MkWidgetGeometricItem picker;
+        QSignalSpy choices(&picker, &MkWidgetGeometricItem::sigButtonClick);
+        picker.show();
+        picker.findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        QVERIFY(picker.isHidden());
+        picker.show();
+        QTest::keyClick(picker.findChild<QPushButton *>(QStringLiteral("btnEllipse")), Qt::Key_Escape);
+        QVERIFY(picker.isHidden());
+        QCOMPARE(choices.count(), 0);
+    }
+
     void deactivationHidesWithoutAChoice()
     {
         MkWidgetGeometricItem picker;
         picker.setWindowFlags(Qt::FramelessWindowHint);
         picker.show();
-        QVERIFY(MkScreenshot::save(&picker, QStringLiteral("editor-shape-picker")));
         MK_VERIFY_LAYOUT(&picker, MkLayoutCheck::Dialog, "editor-shape-picker");
         QSignalSpy choices(&picker, &MkWidgetGeometricItem::sigButtonClick);
         QEvent deactivate(QEvent::WindowDeactivate);

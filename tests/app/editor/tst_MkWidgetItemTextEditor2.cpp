@@ -2,6 +2,7 @@
 #include "MkFontParam.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsTextItem.h"
+#include "MkPanelScreen.h"
 #include "MkRoundingParam.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
@@ -308,6 +309,7 @@ private slots:
         f->select(text);
         QString seen;
         bool fullScreen = false;
+        QRect shown;
         std::function<void(int)> answer = [&](int tries) {
             QWidget *dialog = QApplication::activeModalWidget();
             if (!dialog) {
@@ -317,6 +319,7 @@ private slots:
             }
             seen = dialog->objectName();
             fullScreen = dialog->isFullScreen();
+            shown = dialog->geometry();
             QVERIFY(MkScreenshot::save(dialog, QStringLiteral("editor-variable-text-dialog")));
             dialog->close();
         };
@@ -324,6 +327,8 @@ private slots:
         field<QPushButton>("btnSet")->click();
         QCOMPARE(seen, QStringLiteral("wvt"));
         QVERIFY(fullScreen);
+        // Sized to the screen also where no window manager acts on the state.
+        QCOMPARE(shown, MkPanelScreen::screenOf(nullptr));
         QCOMPARE(text->text(), QStringLiteral("41"));
         QCOMPARE(text->getVariantText()->getNext(), QStringLiteral("41"));
         QCOMPARE(f->stack()->count(), 0);

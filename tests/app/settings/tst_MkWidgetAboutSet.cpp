@@ -3,6 +3,7 @@
 #include "MkFindChild.h"
 #include "MkMarkingTranslator.h"
 #include "MkModalDriver.h"
+#include "MkPanelScreen.h"
 #include "MkRecordingCommandRunner.h"
 #include "MkScreenshot.h"
 #include "MkSettingsPageBench.h"
@@ -278,12 +279,16 @@ private slots:
     // away when closed.
     void theNetworkDialog()
     {
+        // As the program shows its windows: centred on the screen (at 100, 90 on 800 x 480).
+        MkPanelScreen::keepWindowsOnScreen(*qApp);
         child<QPushButton>("btnNetWorkMode")->click();
         auto *dialog = qobject_cast<MkWidgetNetworkSet *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
         QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(dialog->geometry(), QRect(100, 90, 600, 300));
+        QRect centred(QPoint(), QSize(600, 300));
+        centred.moveCenter(MkPanelScreen::screenOf(dialog).center());
+        QCOMPARE(dialog->geometry(), centred);
         QPointer<MkWidgetNetworkSet> watched(dialog);
         dialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
         QTRY_VERIFY(watched.isNull());

@@ -16,6 +16,8 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -83,6 +85,25 @@ private slots:
         QVERIFY(MkScreenshot::save(container, QStringLiteral("settings-container")));
         child<QPushButton>("btnAbout")->click();
         QVERIFY(MkScreenshot::save(container, QStringLiteral("settings-container-system")));
+    }
+
+    // A page opens at its top, whatever the page before was scrolled to;
+    // so does the page shown again when the settings come back.
+    void aPageOpensAtItsTop()
+    {
+        loadPages();
+        container->resize(800, 300);
+        container->show();
+        QScrollBar *scroll = child<QScrollArea>("pageScroll")->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        child<QPushButton>("btnLaser")->click();
+        QCOMPARE(scroll->value(), 0);
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        container->hide();
+        container->show();
+        QCOMPARE(scroll->value(), 0);
     }
 
     // Each switch saves the page left (or nothing) and stops the red test

@@ -1,6 +1,7 @@
 #include "MkFileAreas.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
+#include "MkPanelScreen.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
 #include "MkLayoutCheck.h"
@@ -235,11 +236,12 @@ private slots:
             QVERIFY(dialog.isWindow());
             QCOMPARE(dialog.parentWidget(), &caller);
             QVERIFY(dialog.windowState() & Qt::WindowFullScreen);
+            // Sized to the screen also where no window manager acts on the state.
+            QCOMPARE(dialog.geometry(), MkPanelScreen::screenOf(&caller));
             QCOMPARE(child<QLabel>(dialog, "labelTitle")->text(), title);
             QCOMPARE(child<QPushButton>(dialog, "btnOperate")->text(), action);
             QCOMPARE(shownNames(dialog), shown);
             QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark());
-            QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-") + function));
             MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, QStringLiteral("file-manager-") + function);
             if (clicked.startsWith('@')) {
                 clickEntry(dialog, clicked.mid(1), true);
@@ -404,7 +406,8 @@ private slots:
         press(dialog, "btnRename");
         QCOMPARE(child<QLineEdit>(dialog, "editRename")->text(), QStringLiteral("a.sld"));
         child<QLineEdit>(dialog, "editRename")->setText(QStringLiteral("b.sld"));
-        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-rename")));
+        // The rename row takes room from the lists, never from the screen.
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-rename");
         press(dialog, "btnRenameConfirm");
         QVERIFY(!QFileInfo::exists(mark("a.sld")));
         QVERIFY(QFileInfo::exists(mark("b.sld1")));
@@ -465,7 +468,7 @@ private slots:
         QCOMPARE(child<QProgressBar>(dialog, "progressBar")->value(), 100);
         QCOMPARE(child<QLabel>(dialog, "fileOperateTitle")->text(), sourceKept ? "Copy" : "Cut");
         QVERIFY(entry(dialog, QStringLiteral("a.sld")).isValid());
-        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-paste")));
+
         QCOMPARE(QFileInfo(mark("sub/a.sld")).size(), qint64(1536 * 1024));
         QCOMPARE(QFileInfo::exists(mark("a.sld")), sourceKept);
         QCOMPARE(dialog.operation(), int(MkWidgetFileManager::NoOperation));
@@ -474,6 +477,11 @@ private slots:
         QTest::qWait(800);
         QCOMPARE(bottom->currentIndex(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(bottom->currentIndex(), 1, 1000);
+        if (sourceKept) {
+            // The progress page in place of the name and position row.
+            const MkLayoutCheck::Step progressShown = [bottom] { bottom->setCurrentIndex(0); };
+            MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-paste", progressShown);
+        }
     }
 
     void pasteFailuresAreCountedInOneBox()
@@ -641,11 +649,12 @@ private slots:
         whenOpen([&](MkWidgetFileManager &dialog) {
             QCOMPARE(child<QLabel>(dialog, "labelTitle")->text(), QStringLiteral("import font"));
             QVERIFY(!(dialog.windowState() & Qt::WindowFullScreen));
+            QCOMPARE(dialog.geometry(), MkPanelScreen::screenOf(&dialog));
             QVERIFY(dialog.isWindow());
             for (const char *hidden : {"btnCreateFolder", "btnRename", "btnCancelOperate"})
                 QVERIFY2(child<QPushButton>(dialog, hidden)->isHidden(), hidden);
             QCOMPARE(shownNames(dialog), (QStringList{"sub", "x.ttf"}));
-            QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-font")));
+            MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-font");
             clickEntry(dialog, QStringLiteral("x.ttf"));
             press(dialog, "btnCopy1");
             clickDrive(dialog, QStringLiteral("/"));

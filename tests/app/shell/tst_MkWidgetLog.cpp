@@ -4,6 +4,7 @@
 #include "MkSlotNameGuard.h"
 #include "MkWidgetLog.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QThread>
 #include <QTranslator>
@@ -64,6 +65,9 @@ private slots:
                  QStringList({QStringLiteral("Time"), QStringLiteral("Level"), QStringLiteral("Category"),
                               QStringLiteral("Message")}));
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnClean"))->text(), QStringLiteral("Clean"));
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnClose"))->text(), QStringLiteral("Close"));
+        // Over the main window until it is closed: the panel has no window manager.
+        QCOMPARE(window.windowModality(), Qt::ApplicationModal);
 
         // A row begins with its record's own time.
         MkClock::setNow(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9, 120)));
@@ -138,6 +142,25 @@ private slots:
         QTRY_COMPARE(row(tree, 0).value(2), QStringLiteral("first again"));
     }
 
+    // On a panel without a window manager: its own Close button and Esc.
+    void closesByTouchAndByEsc()
+    {
+        MkWidgetLog window;
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        window.myMessageOutput(record(QtInfoMsg, QStringLiteral("kept")));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(QApplication::activeModalWidget(), &window);
+        window.findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        QVERIFY(window.isHidden());
+        QVERIFY(!QApplication::activeModalWidget());
+
+        window.show();
+        QTest::keyClick(tree, Qt::Key_Escape);
+        QVERIFY(window.isHidden());
+        QTRY_COMPARE(tree->topLevelItemCount(), 1);
+    }
+
     void theTextsFollowTheLanguage()
     {
         MkWidgetLog window;
@@ -159,6 +182,7 @@ private slots:
         QTranslator chinese;
         QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
         QCOMPARE(chinese.translate("MkWidgetLog", "Clean"), QString::fromUtf8("清除"));
+        QCOMPARE(chinese.translate("MkWidgetLog", "Close"), QString::fromUtf8("关闭"));
         QCOMPARE(chinese.translate("MkLinuxService", "shutdown"), QString::fromUtf8("关机"));
         QCOMPARE(chinese.translate("MkLinuxService", "reboot"), QString::fromUtf8("重启"));
         QCOMPARE(chinese.translate("MkLinuxService", "cancel"), QString::fromUtf8("取消"));

@@ -17,6 +17,7 @@
 #include "MkModalDriver.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
+#include "MkPanelScreen.h"
 #include "MkParamRangeManager.h"
 #include "MkPasswordDigest.h"
 #include "MkPenParamWidget.h"
@@ -47,8 +48,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTranslator>
 #include <QProgressBar>
+#include <QTreeView>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -100,6 +103,7 @@ private slots:
     void noticesReachTheOperatorOnce();
     void fitsEveryPanel_data();
     void fitsEveryPanel();
+    void theEditorsLabelsClearTheirPictures();
 
 private:
     // Translators announce themselves to the widgets by posted events.
@@ -522,7 +526,11 @@ void tst_Z540::ctrlLShowsTheLogWindow()
     QVERIFY(!log->isVisible());
     QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(log->isVisible());
-    log->hide();
+    // Over the main window until closed by touch or Esc.
+    QCOMPARE(QApplication::activeModalWidget(), log);
+    QTest::keyClick(log, Qt::Key_Escape);
+    QVERIFY(!log->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void tst_Z540::clockAndPowerLabels()
@@ -580,6 +588,8 @@ void tst_Z540::theUsersPageAndDeniedPagesFollowTheLogin()
     QVERIFY(users->isVisible());
     QTest::mouseClick(users, Qt::LeftButton);
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("PermissionPage"));
+    // Its functions shown, each row touched to switch it.
+    settings->findChild<QTreeView *>("Permission")->expandAll();
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-users-page");
 
     // An operator, whom the factory table allows nothing, logs in while the
@@ -1188,6 +1198,7 @@ void tst_Z540::fitsEveryPanel_data()
     QTest::newRow("editor") << "editor" << "";
     QTest::newRow("object list") << "editor" << "btnObjectList";
     QTest::newRow("pens") << "editor" << "btnProperty";
+    QTest::newRow("pens tab 1") << "editor" << "btnProperty 1";
     QTest::newRow("marking") << "marking" << "";
     // The longest reason under the document, the controller gone.
     QTest::newRow("marking refused") << "marking" << "refused";
@@ -1197,6 +1208,12 @@ void tst_Z540::fitsEveryPanel_data()
     for (const char *name : { "btnAssemblyLine", "btnMark", "btnLaser", "btnLens", "btnIO", "btnNetwork",
                               "btnPermission", "btnAbout" })
         QTest::newRow(name) << "settings" << name;
+    // The pages' other tabs: fly marking, the encoder, each laser's form.
+    QTest::newRow("btnAssemblyLine tab 1") << "settings" << "btnAssemblyLine 1";
+    QTest::newRow("btnMark tab 1") << "settings" << "btnMark 1";
+    for (int tab = 0; tab < 5; ++tab)
+        QTest::newRow(qPrintable(QStringLiteral("btnLaser tab %1").arg(tab))) << "settings"
+                                                                              << QStringLiteral("btnLaser %1").arg(tab);
 }
 
 void tst_Z540::fitsEveryPanel()
@@ -1232,17 +1249,55 @@ void tst_Z540::fitsEveryPanel()
         QTRY_COMPARE(markPage()->findChild<QProgressBar *>("progressMark")->text(),
                      QStringLiteral("Marking: waiting for the controller"));
     } else if (!button.isEmpty()) {
-        QAbstractButton *pressed = root->findChild<QAbstractButton *>(button);
+        // "btnMark 1": the page's tab 1 (disabled ones too: the laser type chosen decides).
+        const QStringList pressAndTab = button.split(' ');
+        QAbstractButton *pressed = root->findChild<QAbstractButton *>(pressAndTab.first());
         QVERIFY(pressed);
         pressed->click();
+        if (pressAndTab.size() == 2) {
+            QTabWidget *tabs = nullptr;
+            for (QTabWidget *shown : root->findChildren<QTabWidget *>()) {
+                if (shown->isVisible())
+                    tabs = shown;
+            }
+            QVERIFY(tabs);
+            tabs->setCurrentIndex(pressAndTab.last().toInt());
+        }
     }
-    const QString state = button.startsWith("btn") ? button.mid(3) : button;
+    const QString state = (button.startsWith("btn") ? button.mid(3) : button).replace(' ', '-');
     const QString name = QStringLiteral("z540-%1%2").arg(page, state.isEmpty() ? QString() : "-" + state);
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, name);
     if (button == "running") {
         markButton("btnMark")->click();
         QTRY_VERIFY(!markPage()->isBusy());
     }
+}
+
+// The left column's keys draw their picture in the top band of the
+// button (its border image's top slice, tools/drawicons/drawicons.py) and
+// their label in the rest, at every panel size.
+void tst_Z540::theEditorsLabelsClearTheirPictures()
+{
+    const int pictureBand = 26;
+    const QString sheet = qApp->styleSheet();
+    QWidget *column = child<QWidget>("leftButtonGroup");
+    for (const QSize &screen : MkPanelScreen::sizes()) {
+        qApp->setStyleSheet(MkPanelScreen::styleSheet(screen));
+        MkLayoutCheck::layOut(window, MkLayoutCheck::Screen, screen);
+        const QList<QPushButton *> keys = column->findChildren<QPushButton *>();
+        QCOMPARE(keys.size(), 14);
+        for (QPushButton *key : keys) {
+            QStyleOptionButton option;
+            option.initFrom(key);
+            option.text = key->text();
+            const QRect label = key->style()->subElementRect(QStyle::SE_PushButtonContents, &option, key);
+            const QString where = QStringLiteral("%1 at %2x%3").arg(key->objectName()).arg(screen.width()).arg(screen.height());
+            QVERIFY2(label.top() >= pictureBand, qPrintable(where));
+            QVERIFY2(label.height() >= key->fontMetrics().height(), qPrintable(where));
+            QVERIFY2(label.width() >= key->fontMetrics().horizontalAdvance(key->text()) + 2, qPrintable(where));
+        }
+    }
+    qApp->setStyleSheet(sheet);
 }
 
 QTEST_MAIN(tst_Z540)

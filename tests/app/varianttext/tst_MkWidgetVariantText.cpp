@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStringListModel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -227,30 +228,35 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("page");
-        QTest::newRow("fixed-text") << "btnFixedText" << 0;
-        QTest::newRow("serial-number") << "btnSerialNumber" << 1;
-        QTest::newRow("date") << "btnDate" << 2;
-        QTest::newRow("time") << "btnTime" << 3;
-        QTest::newRow("class") << "btnClass" << 4;
-        QTest::newRow("tcp") << "btnTcp" << 5;
-        QTest::newRow("udp") << "btnUdp" << 6;
-        QTest::newRow("serial-port") << "btnSerialPort" << 7;
-        QTest::newRow("file") << "btnFile" << 8;
-        QTest::newRow("input") << "btnInput" << 9;
+        QTest::addColumn<int>("tab");
+        QTest::newRow("fixed-text") << "btnFixedText" << 0 << 0;
+        QTest::newRow("serial-number") << "btnSerialNumber" << 1 << 0;
+        QTest::newRow("date") << "btnDate" << 2 << 0;
+        QTest::newRow("time") << "btnTime" << 3 << 0;
+        QTest::newRow("class") << "btnClass" << 4 << 0;
+        QTest::newRow("tcp") << "btnTcp" << 5 << 0;
+        QTest::newRow("tcp-server") << "btnTcp" << 5 << 1;
+        QTest::newRow("udp") << "btnUdp" << 6 << 0;
+        QTest::newRow("serial-port") << "btnSerialPort" << 7 << 0;
+        QTest::newRow("file") << "btnFile" << 8 << 0;
+        QTest::newRow("input") << "btnInput" << 9 << 0;
     }
 
     void eachPageOpens()
     {
         QFETCH(QString, button);
         QFETCH(int, page);
+        QFETCH(int, tab);
         MkVariantText text;
         MkWidgetVariantText dialog;
         dialog.setVariantText(&text);
         dialog.resize(800, 480);
         press(dialog, button);
         QCOMPARE(face(dialog), 1);
-        QCOMPARE(dialog.findChild<QStackedWidget *>("srcEditStackedWidget")->currentIndex(), page);
-        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("variant-text-page-") + QTest::currentDataTag()));
+        auto *pages = dialog.findChild<QStackedWidget *>("srcEditStackedWidget");
+        QCOMPARE(pages->currentIndex(), page);
+        if (tab > 0)
+            pages->currentWidget()->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(tab);
         MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, QStringLiteral("variant-text-page-") + QTest::currentDataTag());
     }
 
