@@ -38,6 +38,12 @@ MkWidgetItemTextEditor2::MkWidgetItemTextEditor2(QWidget *parent)
     , untouched(new MkUntouchedFields(this))
 {
     ui->setupUi(this);
+    // Font lists come from the machine: their longest name must not widen
+    // the column.
+    for (QComboBox *box : { ui->fontName, ui->enName, ui->zhName }) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
 }
 
 MkWidgetItemTextEditor2::~MkWidgetItemTextEditor2()

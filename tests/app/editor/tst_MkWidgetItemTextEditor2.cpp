@@ -108,6 +108,23 @@ private slots:
         MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, "editor-panel-text");
     }
 
+    // Font names come from the machine and the fonts folder: a long one
+    // scrolls in its box and never widens the editor's column.
+    void longFontNamesDoNotWidenThePanel()
+    {
+        f.reset();
+        EditorPanelFixture g;
+        writeFonts(g.folder.path());
+        const QString longName = QStringLiteral("a-regular-font-from-a-supplier-with-a-very-long-file-name");
+        QVERIFY(QFile::copy(g.folder.filePath(QStringLiteral("font/roman.shx")),
+                            g.folder.filePath("font/" + longName + ".shx")));
+        MkShxFontManager::release();
+        g.select(g.add(ShapeType::Text));
+        QComboBox *en = g.field<QComboBox>("textEditor2", "enName");
+        QVERIFY(en->findText(longName, Qt::MatchContains) >= 0);
+        MK_VERIFY_LAYOUT(g.panel(), MkLayoutCheck::Dialog);
+    }
+
     // Whatever is clicked, the buttons end opposite and a type change is
     // one font command.
     void eachTypeClickIsOneFontCommand()
