@@ -12,6 +12,8 @@ MkCrashDump crashDump;
 
 int main(int argc, char *argv[])
 {
+    // Points become pixels at 96 dpi on every platform, as in the tests.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     MkDisplayGuard::arm();
     QApplication app(argc, argv);
     MkDisplayGuard::disarm();

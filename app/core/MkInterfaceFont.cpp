@@ -40,9 +40,10 @@ void MkInterfaceFont::install()
             QFont::insertSubstitution(named, chosen);
     }
     QFont font = QApplication::font();
-    if (font.family() == chosen)
+    if (font.family() == chosen && font.pointSize() == pointSize())
         return;
     font.setFamily(chosen);
+    font.setPointSize(pointSize());
     QApplication::setFont(font);
     if (!installed.contains(chosen))
         qCWarning(lcMk) << "no font covering Latin and Chinese is installed; texts may show as boxes";

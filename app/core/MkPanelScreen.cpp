@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
@@ -67,6 +68,13 @@ QRect MkPanelScreen::screenOf(const QWidget *widget)
 
 void MkPanelScreen::fill(QWidget *window, const QRect &screen)
 {
+    // A window not shown yet keeps the sizes its layouts cached before
+    // parts of it were hidden: the stale minimum would push it past the
+    // screen for good.
+    for (QWidget *child : window->findChildren<QWidget *>())
+        child->updateGeometry();
+    for (QLayout *layout : window->findChildren<QLayout *>())
+        layout->invalidate();
     if (window->minimumSizeHint().width() > screen.width() || window->minimumSizeHint().height() > screen.height())
         qCWarning(lcMk) << window->objectName() << "needs" << window->minimumSizeHint() << "on a screen of"
                         << screen.size();

@@ -46,6 +46,9 @@ struct PortLink
         QFile::remove(name);
         return QFile::link(device, name);
     }
+    // The adapter is gone and its name with it; the freed pseudo-terminal
+    // may go to another test running beside this one.
+    void unplug() { QFile::remove(name); }
 };
 } // namespace
 
@@ -108,6 +111,7 @@ private slots:
         QTRY_COMPARE(source.getDataNum(), 1);
 
         device->hangUp();
+        link.unplug();
         QTRY_VERIFY(!source.isOpen());
         QCOMPARE(source.getErrorString(), QStringLiteral("Open fail ") + link.name);
         const double before = processCpuSeconds();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,36 @@ private slots:
         main.resize(874, 610);
         MkPanelScreen::fill(&main, QRect(0, 0, 1280, 800));
         QCOMPARE(main.geometry(), QRect(0, 0, 1280, 800));
+    }
+
+    // Parts hidden while the window was built count for nothing: their
+    // layouts' earlier sizes would push the window past the screen.
+    void theMainWindowFillsItsScreenWithPartsHiddenBeforeShowing()
+    {
+        const QRect screen(0, 0, 800, 480);
+        QWidget main;
+        auto *column = new QWidget(&main);
+        auto *grid = new QGridLayout(column);
+        auto *row = new QHBoxLayout;
+        auto *label = new QLabel(QStringLiteral("Pens:"));
+        auto *pens = new QComboBox;
+        pens->setMinimumHeight(100);
+        row->addWidget(label);
+        row->addWidget(pens);
+        grid->addLayout(row, 0, 0);
+        auto *rest = new QWidget;
+        rest->setMinimumHeight(420);
+        grid->addWidget(rest, 1, 0);
+        (new QVBoxLayout(&main))->addWidget(column);
+        QVERIFY(main.minimumSizeHint().height() > screen.height());
+        label->hide();
+        pens->hide();
+
+        MkPanelScreen::fill(&main, screen);
+        QCOMPARE(main.geometry(), screen);
+        main.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(main.size(), screen.size());
     }
 
     void everyWindowShownIsFittedToItsScreen()
