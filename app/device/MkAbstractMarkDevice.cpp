@@ -178,8 +178,7 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
 {
     const QList<int> pens = pensOf({graph, image});
     if (!penProblem(pens).isEmpty()) {
-        const QPointer<MkAbstractMarkDevice> self(this);
-        failMark(UnusablePen, [self, pens] { return self ? self->penProblem(pens) : QString(); });
+        failMark(UnusablePen, penWording(pens));
         return;
     }
     MkJobStream::Job job;
@@ -648,7 +647,7 @@ MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(const QList<MkA
             look(item, *object, true);
     }
     // The dots of the image items a real mark takes; a preview shows none.
-    if (mode == MarkMode && pixmapGraphOn) {
+    if (images) {
         for (int i = 0; i < pixmapItems.size() && i < pixmapGraph.objects.size(); ++i)
             look(pixmapItems.at(i), pixmapGraph.objects.at(i), false);
     }
@@ -718,6 +717,12 @@ QList<MkAbstractGraphicsItem *> MkAbstractMarkDevice::jobItems(bool *whole) cons
     return manager ? manager->markItems(whole) : QList<MkAbstractGraphicsItem *>();
 }
 
+MkAbstractMarkDevice::Wording MkAbstractMarkDevice::penWording(const QList<int> &pens) const
+{
+    const QPointer<const MkAbstractMarkDevice> self(this);
+    return [self, pens] { return self ? self->penProblem(pens) : QString(); };
+}
+
 QString MkAbstractMarkDevice::penProblem(const QList<int> &pens) const
 {
     QList<int> sorted = pens;
@@ -777,8 +782,7 @@ void MkAbstractMarkDevice::triggerMark()
     }
     const QList<int> pens = MkJobCheck(items, whole, itemList, true, nullptr).pens();
     if (!penProblem(pens).isEmpty()) {
-        const QPointer<MkAbstractMarkDevice> self(this);
-        reportFailure(UnusablePen, [self, pens] { return self ? self->penProblem(pens) : QString(); });
+        reportFailure(UnusablePen, penWording(pens));
         return;
     }
 

@@ -342,6 +342,8 @@ private:
     // Why a pen cannot mark: on a real mark a speed of 0 or less, and a
     // speed that gives no finite step; empty when every pen can.
     QString penProblem(const QList<int> &pens) const;
+    // The same, worded when shown.
+    Wording penWording(const QList<int> &pens) const;
     void repeatTick();
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);

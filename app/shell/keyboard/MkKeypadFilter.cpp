@@ -57,6 +57,17 @@ Range rangeOf(const QLineEdit *field)
     return range;
 }
 
+// Whether the field's validator, if any, takes the text whole.
+bool accepts(const QLineEdit *field, const QString &text)
+{
+    const QValidator *validator = field->validator();
+    if (!validator)
+        return true;
+    QString candidate = text;
+    int position = candidate.size();
+    return validator->validate(candidate, position) == QValidator::Acceptable;
+}
+
 QString number(double value, int decimals)
 {
     return QString::number(value, 'f', qMax(0, decimals));
@@ -108,12 +119,7 @@ MkKeyboard *MkKeypadFilter::keypadFor(QLineEdit *field)
     keypad->setHint(allowed);
     QPointer<QLineEdit> target(field);
     keypad->setCheck([target, allowed](const QString &text) {
-        if (text.isEmpty() || !target)
-            return QString();
-        QString candidate = text;
-        int position = candidate.size();
-        const QValidator *validator = target->validator();
-        if (!validator || validator->validate(candidate, position) == QValidator::Acceptable)
+        if (text.isEmpty() || !target || accepts(target, text))
             return QString();
         return allowed.isEmpty() ? tr("%1 is not allowed").arg(text)
                                  : tr("%1 is not allowed (%2)").arg(text, allowed);
@@ -135,17 +141,13 @@ bool MkKeypadFilter::write(QLineEdit *field, const QString &text)
     // Nothing typed changes nothing.
     if (!field || text.isEmpty())
         return false;
-    QString candidate = text;
-    int position = candidate.size();
-    if (const QValidator *validator = field->validator()) {
-        if (validator->validate(candidate, position) != QValidator::Acceptable) {
-            qCInfo(lcMk) << "keypad value refused by" << field->objectName();
-            return false;
-        }
+    if (!accepts(field, text)) {
+        qCInfo(lcMk) << "keypad value refused by" << field->objectName();
+        return false;
     }
     // As typed: the field's edit signals run, then those of leaving it.
     field->selectAll();
-    field->insert(candidate);
+    field->insert(text);
     if (QAbstractSpinBox *box = spinBoxOf(field)) {
         box->interpretText();
         QMetaObject::invokeMethod(box, "editingFinished");

@@ -85,10 +85,10 @@ private:
     {
         Seen seen;
         QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
-        QTest::qWaitFor([this] { return filter->keypad() != nullptr; }, 300);
-        MkKeyboard *keypad = filter->keypad();
-        if (!keypad)
+        // A field that opens nothing is seen unopened.
+        if (!QTest::qWaitFor([this] { return filter->keypad() != nullptr; }, 300))
             return seen;
+        MkKeyboard *keypad = filter->keypad();
         seen.opened = true;
         seen.keypad = keypad->frameGeometry();
         seen.hint = keypad->hint();
