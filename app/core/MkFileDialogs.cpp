@@ -39,9 +39,10 @@ QString MkFileDialogs::getSaveFileName(QWidget *parent)
     return ask(choosers().saveFile, parent);
 }
 
-QString MkFileDialogs::getSaveAsFileName(QWidget *parent)
+QString MkFileDialogs::getSaveAsFileName(QWidget *parent, const QString &documentFile)
 {
-    return ask(choosers().saveAsFile, parent);
+    const auto &chooser = choosers().saveAsFile;
+    return chooser ? chooser(parent, documentFile) : QString();
 }
 
 QString MkFileDialogs::getFileManagerFileName(QWidget *parent)

@@ -24,7 +24,9 @@ public:
         std::function<QString(const QStringList &nameFilters, QWidget *parent)> openFile;
         std::function<QString(QWidget *parent)> openMarkFile;
         std::function<QString(QWidget *parent)> saveFile;
-        std::function<QString(QWidget *parent)> saveAsFile;
+        // documentFile: the open document's own file, which a save may
+        // replace unasked.
+        std::function<QString(QWidget *parent, const QString &documentFile)> saveAsFile;
         std::function<QString(QWidget *parent)> fileManager;
         std::function<void(QWidget *parent)> importFont;
     };
@@ -36,7 +38,7 @@ public:
     static QString getOpenFileName(const QStringList &nameFilters, QWidget *parent = nullptr);
     static QString getOpenMarkFileName(QWidget *parent = nullptr);
     static QString getSaveFileName(QWidget *parent = nullptr);
-    static QString getSaveAsFileName(QWidget *parent = nullptr);
+    static QString getSaveAsFileName(QWidget *parent = nullptr, const QString &documentFile = QString());
     static QString getFileManagerFileName(QWidget *parent = nullptr);
     static void getImportFontFileName(QWidget *parent = nullptr);
 

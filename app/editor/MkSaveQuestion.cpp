@@ -8,12 +8,12 @@ MkSaveQuestion::Answer MkSaveQuestion::ask(const QString &text, const QString &s
 {
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton);
     box.setWindowFlags(box.windowFlags() | Qt::FramelessWindowHint);
-    QPushButton *saveButton = box.addButton(save, QMessageBox::YesRole);
+    QPushButton *saveButton = save.isEmpty() ? nullptr : box.addButton(save, QMessageBox::YesRole);
     QPushButton *discardButton = box.addButton(discard, QMessageBox::NoRole);
     QPushButton *cancelButton = box.addButton(cancel, QMessageBox::RejectRole);
     box.setEscapeButton(cancelButton);
     box.exec();
-    if (box.clickedButton() == saveButton)
+    if (saveButton && box.clickedButton() == saveButton)
         return Save;
     if (box.clickedButton() == discardButton)
         return Discard;

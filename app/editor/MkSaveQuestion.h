@@ -4,8 +4,9 @@
 #include <QString>
 
 // The question asked before a document with changes not yet saved would be
-// gone (closing, New): a frameless warning with the buttons save, discard
-// and Cancel, in that order. Closing the box counts as Cancel: the document
+// gone (closing, New, Open): a frameless warning with the buttons save,
+// discard and Cancel, in that order; an empty save text offers no save (the
+// login may not save). Closing the box counts as Cancel: the document
 // stays.
 //     switch (MkSaveQuestion::ask(tr("save file"), tr("Save"), tr("Not save"), tr("Cancel"))) { ... }
 class MkSaveQuestion

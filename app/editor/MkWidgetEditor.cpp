@@ -243,35 +243,47 @@ void MkWidgetEditor::clearDocument()
     ui->doc->update();
 }
 
-void MkWidgetEditor::on_btnNewFile_clicked()
+bool MkWidgetEditor::mayReplaceDocument(const QString &question)
 {
     // A saved document goes at once; one with changes only when the
-    // operator says so, or once they are saved.
-    if (hasUnsavedChanges()) {
-        switch (MkSaveQuestion::ask(tr("Save the changes to this document before starting a new one?"), tr("Save"),
-                                    tr("Don't save"), tr("Cancel"))) {
-        case MkSaveQuestion::Save:
-            if (!saveDocument())
-                return;
-            break;
-        case MkSaveQuestion::Discard:
-            break;
-        case MkSaveQuestion::Cancel:
-            return;
-        }
+    // operator says so, or once they are saved (by a login that may save).
+    if (!hasUnsavedChanges())
+        return true;
+    const QString save = MkRights::allows(QLatin1String(MkPermissionTable::SaveFile)) ? tr("Save") : QString();
+    switch (MkSaveQuestion::ask(question, save, tr("Don't save"), tr("Cancel"))) {
+    case MkSaveQuestion::Save:
+        return saveDocument();
+    case MkSaveQuestion::Discard:
+        return true;
+    case MkSaveQuestion::Cancel:
+        break;
     }
+    return false;
+}
+
+void MkWidgetEditor::on_btnNewFile_clicked()
+{
+    if (!mayReplaceDocument(tr("Save the changes to this document before starting a new one?")))
+        return;
     setCurrentPath(QString());
     clearDocument();
 }
 
 void MkWidgetEditor::on_btnOpenFile_clicked()
 {
-    open(MkFileDialogs::getOpenMarkFileName(window));
+    openInstead(MkFileDialogs::getOpenMarkFileName(window));
 }
 
 void MkWidgetEditor::on_btnFileManager_clicked()
 {
-    open(MkFileDialogs::getFileManagerFileName(window));
+    openInstead(MkFileDialogs::getFileManagerFileName(window));
+}
+
+void MkWidgetEditor::openInstead(const QString &path)
+{
+    if (path.isEmpty() || !mayReplaceDocument(tr("Save the changes to this document before opening another one?")))
+        return;
+    open(path);
 }
 
 void MkWidgetEditor::open(const QString &path)
@@ -370,7 +382,8 @@ bool MkWidgetEditor::saveDocument()
 
 void MkWidgetEditor::on_btnAsSaveFile_clicked()
 {
-    const QString answer = MkFileDialogs::getSaveAsFileName(window);
+    // Its own file is no other file: choosing it asks nothing.
+    const QString answer = MkFileDialogs::getSaveAsFileName(window, currentPath);
     if (!answer.isEmpty())
         saveTo(MkDocumentFile::withSuffix(answer), true);
 }

@@ -134,6 +134,12 @@ private:
     void markChanged();
     // Empties the document; no editor keeps an item of it.
     void clearDocument();
+    // Whether the document may give way to another: asks with question
+    // when it has unsaved changes (Save, Don't save, Cancel; no Save for a
+    // login that may not save). False on Cancel or a save that did not happen.
+    bool mayReplaceDocument(const QString &question);
+    // The open actions: a path chosen replaces the document once it may.
+    void openInstead(const QString &path);
     // Opens a mark file: a small one at once, a large one read beside the
     // page, which shows its progress and stays usable.
     void open(const QString &path);

@@ -122,6 +122,14 @@ const QVector<Group> &groups()
     return table;
 }
 
+// The System page's machine services: they change the panel itself.
+const ControlEntry administratorOnly[] = {
+    {SystemSettings, "btnModify"},
+    {SystemSettings, "btnNetWorkMode"},
+    {SystemSettings, "btnTouch"},
+    {SystemSettings, "btnTestMode"},
+};
+
 bool onPage(const QWidget *widget, const char *page)
 {
     for (const QObject *object = widget; object; object = object->parent()) {
@@ -135,6 +143,8 @@ bool onPage(const QWidget *widget, const char *page)
 const char *const MkPermissionTable::Context = "MkWidgetPermissionSet";
 const char *const MkPermissionTable::Transform = "Transform";
 const char *const MkPermissionTable::ContinueMark = "Continue Mark";
+const char *const MkPermissionTable::SaveFile = "Save File";
+const char *const MkPermissionTable::FileManager = "File Manager";
 
 int MkPermissionTable::groupCount()
 {
@@ -216,5 +226,19 @@ QSet<QString> MkPermissionTable::governedNames()
                 names.insert(QString::fromLatin1(control.name));
         }
     }
+    for (const ControlEntry &control : administratorOnly)
+        names.insert(QString::fromLatin1(control.name));
     return names;
+}
+
+bool MkPermissionTable::isAdministratorControl(const QWidget *widget)
+{
+    if (!widget || widget->objectName().isEmpty())
+        return false;
+    const QString name = widget->objectName();
+    for (const ControlEntry &control : administratorOnly) {
+        if (name == QLatin1String(control.name) && onPage(widget, control.page))
+            return true;
+    }
+    return false;
 }

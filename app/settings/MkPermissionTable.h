@@ -16,9 +16,14 @@ class QWidget;
 // A control is named by the class of the page that holds it and its object
 // name there. A control governed by two functions needs both (Start Mark:
 // "Mark" and "Program Trigger"); a control inside a governed one (a pen field
-// in the pen form) needs the functions of both. Two functions also govern an
-// action that no control shows, checked where it happens (Transform,
-// ContinueMark). The README's accounts section lists the map.
+// in the pen form) needs the functions of both. Some functions also govern
+// an action that no control shows, checked where it happens (Transform,
+// ContinueMark, SaveFile, FileManager). The README's accounts section lists
+// the map.
+//
+// Beside the functions, the panel's machine services of the System page
+// (setting the clock, the network, touch calibration, the service prompt)
+// are for a logged-in administrator only, whatever the table grants.
 class MkPermissionTable
 {
 public:
@@ -34,6 +39,11 @@ public:
     static const char *const Transform;
     // Repeat marking (and the settings' Mark page).
     static const char *const ContinueMark;
+    // The saves at closing and at a termination (and the editor's Save).
+    static const char *const SaveFile;
+    // The file dialogs' operations: new folder, rename, copy, cut, paste,
+    // delete (and the editor's File).
+    static const char *const FileManager;
 
     static int groupCount();
     // English group names, the translation sources.
@@ -51,8 +61,13 @@ public:
     static QVector<Control> controlsOf(const QString &id);
     // The functions that govern this very widget (not its parents).
     static QStringList functionsGoverning(const QWidget *widget);
-    // The object names of every governed control, for a quick first look.
+    // The object names of every governed control, the administrators' ones
+    // too, for a quick first look.
     static QSet<QString> governedNames();
+
+    // Whether this very widget is one only a logged-in administrator may use
+    // (not its parents).
+    static bool isAdministratorControl(const QWidget *widget);
 
 private:
     MkPermissionTable() = delete;

@@ -15,6 +15,7 @@ MK_LOGGING_CATEGORY(MkRights)
 namespace {
 bool s_read = false;
 QSet<QString> s_granted;
+bool s_administrator = false;
 
 bool allowsEvery(const QStringList &functions)
 {
@@ -29,10 +30,11 @@ bool allowsEvery(const QStringList &functions)
 void MkRights::load()
 {
     QSet<QString> functions;
+    bool administrator = false;
     const QString login = MkAccountsFile::currentLogin();
     if (!login.isEmpty() && MkAccountsFile::accountNames().contains(login)) {
         const QString column = MkPermissionMap::currentColumn();
-        const bool administrator = column == MkAccountType::column(MkAccountType::Administrator);
+        administrator = column == MkAccountType::column(MkAccountType::Administrator);
         QHash<QString, bool> grants;
         const bool table = MkPermissionMap::read(column, &grants);
         for (const QString &id : MkPermissionTable::allFunctionIds()) {
@@ -44,13 +46,14 @@ void MkRights::load()
     } else {
         qCInfo(lcMk) << "nobody is logged in: no function may be used";
     }
-    setGranted(functions);
+    setGranted(functions, administrator);
 }
 
-void MkRights::setGranted(const QSet<QString> &functions)
+void MkRights::setGranted(const QSet<QString> &functions, bool administrator)
 {
     s_read = true;
     s_granted = functions;
+    s_administrator = administrator;
 }
 
 QSet<QString> MkRights::granted()
@@ -63,10 +66,17 @@ bool MkRights::allows(const QString &function)
     return !s_read || s_granted.contains(function);
 }
 
+bool MkRights::isAdministrator()
+{
+    return !s_read || s_administrator;
+}
+
 bool MkRights::allowsControl(const QWidget *control)
 {
     for (const QWidget *widget = control; widget; widget = widget->parentWidget()) {
         if (!allowsEvery(MkPermissionTable::functionsGoverning(widget)))
+            return false;
+        if (!isAdministrator() && MkPermissionTable::isAdministratorControl(widget))
             return false;
     }
     return true;
@@ -78,6 +88,10 @@ void MkRights::apply()
     for (QWidget *widget : QApplication::allWidgets()) {
         if (!names.contains(widget->objectName()))
             continue;
+        if (MkPermissionTable::isAdministratorControl(widget)) {
+            MkControlLock::setLocked(widget, !isAdministrator());
+            continue;
+        }
         const QStringList functions = MkPermissionTable::functionsGoverning(widget);
         if (!functions.isEmpty())
             MkControlLock::setLocked(widget, !allowsEvery(functions));

@@ -6,6 +6,7 @@
 #include "MkFileDialogs.h"
 #include "MkLinuxService.h"
 #include "MkLogging.h"
+#include "MkRights.h"
 #include "MkSettingsManager.h"
 #include "MkWidgetNetworkSet.h"
 
@@ -131,8 +132,18 @@ void MkWidgetAboutSet::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+bool MkWidgetAboutSet::mayUse(const QWidget *service) const
+{
+    if (MkRights::allowsControl(service))
+        return true;
+    qCWarning(lcMk) << "refused:" << service->objectName() << "is for a logged-in administrator";
+    return false;
+}
+
 void MkWidgetAboutSet::on_btnModify_clicked()
 {
+    if (!mayUse(ui->btnModify))
+        return;
     if (!dateSet && !timeSet) {
         QMessageBox::information(nullptr, tr("modify time"),
                                  tr("The clock was not changed: set the date or the time first."), QMessageBox::Ok);
@@ -157,27 +168,43 @@ void MkWidgetAboutSet::on_btnModify_clicked()
 
 void MkWidgetAboutSet::on_btnTestMode_clicked()
 {
+    if (!mayUse(ui->btnTestMode))
+        return;
     bool ok = false;
     const QString code = QInputDialog::getText(nullptr, tr("please enter password"), tr("password:"),
                                                QLineEdit::Password, QString(), &ok);
     if (!ok)
         return;
-    if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceQuitCode()))
-        QCoreApplication::exit(0);
-    if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceDesktopCode())) {
-        MkLinuxService service;
-        if (!service.startDesktop())
-            qCWarning(lcMk) << "starting the desktop failed:" << service.getErrorString();
-        QCoreApplication::exit(0);
-    }
+    const bool desktop = MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceDesktopCode());
+    if (desktop || MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceQuitCode()))
+        quitProgram(desktop);
     if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceShowBatteryCode()))
         ui->rbBattery->show();
     if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceHideBatteryCode()))
         ui->rbBattery->hide();
 }
 
+void MkWidgetAboutSet::quitProgram(bool startDesktop)
+{
+    // The way out of the power button: the main window saves or asks about
+    // the document and stores the settings; a Cancel there keeps it all.
+    if (!window()->close()) {
+        qCInfo(lcMk) << "service quit cancelled at closing";
+        return;
+    }
+    if (startDesktop) {
+        MkLinuxService service;
+        if (!service.startDesktop())
+            qCWarning(lcMk) << "starting the desktop failed:" << service.getErrorString();
+    }
+    // A window still open elsewhere does not keep the program.
+    QCoreApplication::exit(0);
+}
+
 void MkWidgetAboutSet::on_btnNetWorkMode_clicked()
 {
+    if (!mayUse(ui->btnNetWorkMode))
+        return;
     auto *dialog = new MkWidgetNetworkSet;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Centred on the screen when shown (MkPanelScreen).
@@ -194,6 +221,8 @@ void MkWidgetAboutSet::on_btnImportFont_clicked()
 
 void MkWidgetAboutSet::on_btnTouch_clicked()
 {
+    if (!mayUse(ui->btnTouch))
+        return;
     MkLinuxService service;
     if (!service.calibrateTouchScreen())
         qCWarning(lcMk) << "touch calibration failed:" << service.getErrorString();

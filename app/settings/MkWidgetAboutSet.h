@@ -16,7 +16,10 @@ class MkWidgetAboutSet;
 // The "System" page: language, ask-to-save on close and the battery
 // option of the system record, and the panel's services: clock, network
 // dialog, touch calibration, font import and the service prompt. It also
-// shows the version and build time. The language box shows the language on
+// shows the version and build time. The machine services (clock, network,
+// touch calibration, service prompt) are a logged-in administrator's only
+// (MkRights); for anyone else they are greyed and do nothing. The service
+// prompt's quit codes end the program the way its power button does. The language box shows the language on
 // screen; a language chosen is in use at once and stored in the user's
 // settings file when the page is left. The clock fields show the time now
 // and follow it until the operator sets the date or the time.
@@ -61,6 +64,12 @@ private:
     // every text but "English".
     int languageIndex(const QString &language) const;
     void showBuildTime();
+    // False, logged, when the login may not use the service.
+    bool mayUse(const QWidget *service) const;
+    // Closes the main window through its close path, then ends the program
+    // (having started the desktop when asked); nothing when the close was
+    // cancelled.
+    void quitProgram(bool startDesktop);
     // The clock fields: the time now, the operator's date or time kept.
     void followClock();
     void clockFieldsEdited(const QDateTime &edited);

@@ -1,12 +1,15 @@
 #include "MkWidgetFileManager.h"
 #include "ui_MkWidgetFileManager.h"
 
+#include "MkDocumentFile.h"
 #include "MkFactoryDefaults.h"
 #include "MkFileCopyEngine.h"
 #include "MkLinuxService.h"
 #include "MkLogging.h"
 #include "MkPanelScreen.h"
+#include "MkPermissionTable.h"
 #include "MkProgramFolder.h"
+#include "MkRights.h"
 
 #include <QCloseEvent>
 #include <QFileSystemModel>
@@ -104,9 +107,9 @@ QString MkWidgetFileManager::getSaveFileName(QWidget *parent)
     return execFileDialog(SaveMode, markFilters, parent);
 }
 
-QString MkWidgetFileManager::getSaveAsFileName(QWidget *parent)
+QString MkWidgetFileManager::getSaveAsFileName(QWidget *parent, const QString &documentFile)
 {
-    return execFileDialog(SaveAsMode, markFilters, parent);
+    return execFileDialog(SaveAsMode, markFilters, parent, documentFile);
 }
 
 QString MkWidgetFileManager::getFileManagerFileName(QWidget *parent)
@@ -127,9 +130,12 @@ void MkWidgetFileManager::getImportFontFileName(QWidget *parent)
     delete dialog;
 }
 
-QString MkWidgetFileManager::execFileDialog(int mode, const QStringList &nameFilters, QWidget *parent)
+QString MkWidgetFileManager::execFileDialog(int mode, const QStringList &nameFilters, QWidget *parent,
+                                            const QString &documentFile)
 {
     QPointer<MkWidgetFileManager> dialog = new MkWidgetFileManager;
+    dialog->setFileOperations(MkRights::allows(QLatin1String(MkPermissionTable::FileManager)));
+    dialog->setDocumentFile(documentFile);
     // Given a parent, it stays a window of its own.
     if (parent)
         dialog->setParent(parent, dialog->windowFlags());
@@ -148,6 +154,7 @@ QString MkWidgetFileManager::execFileDialog(int mode, const QStringList &nameFil
 void MkWidgetFileManager::setMode(int mode)
 {
     operationValue = mode;
+    dialogMode = mode;
     for (const ModeTexts &texts : modeTexts) {
         if (texts.mode != mode)
             continue;
@@ -161,6 +168,41 @@ void MkWidgetFileManager::setMode(int mode)
 int MkWidgetFileManager::operation() const
 {
     return operationValue;
+}
+
+void MkWidgetFileManager::setFileOperations(bool allowed)
+{
+    fileOperations = allowed;
+    const QList<QPushButton *> operations{ui->btnCreateFolder, ui->btnRename, ui->btnCopy1,
+                                          ui->btnCut,          ui->btnPaste,  ui->btnDelete1};
+    for (QPushButton *button : operations)
+        button->setVisible(allowed);
+}
+
+void MkWidgetFileManager::setDocumentFile(const QString &path)
+{
+    documentFile = path;
+}
+
+bool MkWidgetFileManager::mayReplace(const QString &path)
+{
+    if (dialogMode != SaveMode && dialogMode != SaveAsMode)
+        return true;
+    // The file a save writes: the editor adds the mark files' suffix.
+    const QFileInfo written(MkDocumentFile::withSuffix(path));
+    if (!written.isFile())
+        return true;
+    if (!documentFile.isEmpty() && written.canonicalFilePath() == QFileInfo(documentFile).canonicalFilePath())
+        return true;
+    QMessageBox box(QMessageBox::Warning, ui->labelTitle->text(), tr("%1 exists. Replace it?").arg(written.fileName()),
+                    QMessageBox::NoButton);
+    QPushButton *replace = box.addButton(tr("Replace"), QMessageBox::YesRole);
+    box.setEscapeButton(box.addButton(tr("Cancel"), QMessageBox::RejectRole));
+    box.exec();
+    if (box.clickedButton() != replace)
+        return false;
+    qCInfo(lcMk) << "replacing" << written.filePath() << "as asked";
+    return true;
 }
 
 void MkWidgetFileManager::setNameFilters(const QStringList &filters)
@@ -372,7 +414,10 @@ void MkWidgetFileManager::fileDoubleClicked(const QModelIndex &index)
         showFolder(model->filePath(index));
         return;
     }
-    selected = model->filePath(index);
+    const QString path = model->filePath(index);
+    if (!mayReplace(path))
+        return;
+    selected = path;
     accept();
 }
 
@@ -421,6 +466,8 @@ void MkWidgetFileManager::on_btnOperate_clicked()
     QString path = shownFolder() + QLatin1Char('/') + typed;
     while (path.contains(QLatin1String("//")))
         path.replace(QLatin1String("//"), QLatin1String("/"));
+    if (!mayReplace(path))
+        return;
     selected = path;
     accept();
 }
@@ -442,6 +489,8 @@ void MkWidgetFileManager::on_btnGoTo_clicked()
 
 void MkWidgetFileManager::on_btnCreateFolder_clicked()
 {
+    if (!fileOperations)
+        return;
     const QString folder = shownFolder();
     if (!mayWriteIn(folder, tr("Create Folder")))
         return;
@@ -452,6 +501,8 @@ void MkWidgetFileManager::on_btnCreateFolder_clicked()
 
 void MkWidgetFileManager::on_btnDelete1_clicked()
 {
+    if (!fileOperations)
+        return;
     const QModelIndex current = ui->filesList->currentIndex();
     if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
         return;
@@ -468,6 +519,8 @@ void MkWidgetFileManager::on_btnDelete1_clicked()
 
 void MkWidgetFileManager::on_btnRename_clicked()
 {
+    if (!fileOperations)
+        return;
     const QModelIndex current = ui->filesList->currentIndex();
     if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
         return;
@@ -482,6 +535,8 @@ void MkWidgetFileManager::on_btnRename_clicked()
 
 void MkWidgetFileManager::on_btnRenameConfirm_clicked()
 {
+    if (!fileOperations)
+        return;
     const QString name = ui->editRename->text();
     if (!isValidName(name)) {
         refuseName(tr("Rename"));
@@ -514,6 +569,8 @@ void MkWidgetFileManager::hideProtectedEntries()
 
 void MkWidgetFileManager::recordSource(int pendingOperation)
 {
+    if (!fileOperations)
+        return;
     const QModelIndex current = ui->filesList->currentIndex();
     if (!current.isValid() || current.parent() != ui->filesList->rootIndex())
         return;
@@ -542,7 +599,7 @@ void MkWidgetFileManager::on_btnCut_clicked()
 
 void MkWidgetFileManager::on_btnPaste_clicked()
 {
-    if (pasting || (operationValue != CopyPending && operationValue != CutPending))
+    if (!fileOperations || pasting || (operationValue != CopyPending && operationValue != CutPending))
         return;
     if (!mayWriteIn(shownFolder(), tr("Paste"))
         || (operationValue == CutPending && !mayWriteIn(sourceFolder, tr("Cut"))))

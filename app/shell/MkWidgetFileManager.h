@@ -24,7 +24,10 @@ class MkWidgetFileManager;
 // program folder (the font folder when importing fonts). The system
 // partition opens only after its access code, asked once per run. It changes
 // nothing outside its file areas (MkFileAreas): there it only reads, and an
-// operation that would write is refused with a message.
+// operation that would write is refused with a message. Its file operations
+// (new folder, rename, copy, cut, paste, delete) are offered only to a login
+// with the File Manager right; without it the dialog only chooses a file. A
+// save dialog never replaces a file unasked, but for the open document's own.
 class MkWidgetFileManager : public QDialog
 {
     Q_OBJECT
@@ -48,15 +51,22 @@ public:
     static QString getOpenFileName(const QStringList &nameFilters, QWidget *parent = nullptr);
     static QString getOpenMarkFileName(QWidget *parent = nullptr);
     static QString getSaveFileName(QWidget *parent = nullptr);
-    static QString getSaveAsFileName(QWidget *parent = nullptr);
+    // documentFile, the open document's own file, is replaced unasked.
+    static QString getSaveAsFileName(QWidget *parent = nullptr, const QString &documentFile = QString());
     static QString getFileManagerFileName(QWidget *parent = nullptr);
     // Fonts are imported by copying them and pasting them into the font folder.
     static void getImportFontFileName(QWidget *parent = nullptr);
-    // Runs a dialog of that mode full screen; the chosen path, or empty.
-    static QString execFileDialog(int mode, const QStringList &nameFilters, QWidget *parent = nullptr);
+    // Runs a dialog of that mode full screen, with the file operations the
+    // login may use; the chosen path, or empty.
+    static QString execFileDialog(int mode, const QStringList &nameFilters, QWidget *parent = nullptr,
+                                  const QString &documentFile = QString());
 
     void setMode(int mode);
     int operation() const;
+    // Shows or hides, and allows or refuses, the file operations.
+    void setFileOperations(bool allowed);
+    // The open document's own file: a save dialog replaces it unasked.
+    void setDocumentFile(const QString &path);
     // Entries matching none of the filters are hidden.
     void setNameFilters(const QStringList &filters);
     // Roots the dialog at path and lists it, with the mounted partitions but
@@ -114,6 +124,9 @@ private:
     // Asks for the access code on the way into the system partition.
     bool mayEnter(const QString &path);
     QString absolutePath(const QString &typed) const;
+    // In a save dialog, asks before the chosen path's file (with the mark
+    // files' suffix) replaces another existing file; false on Cancel.
+    bool mayReplace(const QString &path);
     void refuseName(const QString &title);
     // True when the folder may be written in; else tells the operator why not.
     bool mayWriteIn(const QString &folder, const QString &title);
@@ -124,6 +137,10 @@ private:
     MkFileCopyEngine *engine;
     MkFileAreas areas;
     int operationValue = NoOperation;
+    // The mode set, which a pending copy or cut does not overwrite.
+    int dialogMode = NoOperation;
+    bool fileOperations = true;
+    QString documentFile;
     QString sourceFolder;
     QString sourceName;
     QString selected;

@@ -10,6 +10,7 @@
 #include "MkLogging.h"
 #include "MkMarkDeviceMap.h"
 #include "MkOperatorNotice.h"
+#include "MkPermissionTable.h"
 #include "MkPowerShow.h"
 #include "MkRights.h"
 #include "MkSaveQuestion.h"
@@ -466,7 +467,11 @@ void Z540::terminate()
 void Z540::closeEvent(QCloseEvent *event)
 {
     if (terminating) {
-        saveDocument(true);
+        // Nobody to ask: a document the login may not save stays unwritten.
+        if (MkRights::allows(QLatin1String(MkPermissionTable::SaveFile)))
+            saveDocument(true);
+        else if (documentChanged())
+            qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
     } else if (!keepDocumentAtClosing()) {
         event->ignore();
         return;
@@ -481,8 +486,24 @@ void Z540::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+bool Z540::documentChanged() const
+{
+    // Items on the mark page are the document's too.
+    return editor()->hasUnsavedChanges() || (editor()->currentFilePath().isEmpty() && !markPageItems().isEmpty());
+}
+
 bool Z540::keepDocumentAtClosing()
 {
+    // Without Save File nothing is written: changes are given up only when
+    // the operator says so.
+    if (!MkRights::allows(QLatin1String(MkPermissionTable::SaveFile))) {
+        if (!documentChanged())
+            return true;
+        const MkSaveQuestion::Answer answer = MkSaveQuestion::ask(
+            tr("This account may not save the document: its changes will be lost. Close without saving?"),
+            QString(), tr("Don't save"), tr("Cancel"));
+        return answer == MkSaveQuestion::Discard;
+    }
     const bool ask = MkSettingsManager::getInstance()->getSystemParam()->isAskSaveOnClose();
     const bool holdsItems = !editor()->isEmpty() || !markPageItems().isEmpty();
     const bool untitled = editor()->currentFilePath().isEmpty();

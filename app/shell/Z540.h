@@ -51,7 +51,8 @@ public:
     void on_language(int index);
     // Ends the program as its shutdown button does, without any question
     // (SIGTERM, Ctrl+C): the settings and the page being edited are stored
-    // and a document with a file name is saved silently; an untitled
+    // and a document with a file name is saved silently when the login may
+    // save files (else its changes are logged as lost); an untitled
     // document is not kept.
     void terminate();
 
@@ -84,7 +85,10 @@ private:
     void selectionChanged(bool selected);
     // The document at closing: saved, or asked about; false when the window
     // stays open (the operator cancelled, or the save failed and said so).
+    // Without the login's Save File right it is never written.
     bool keepDocumentAtClosing();
+    // The document holds what its file does not, wherever its items are.
+    bool documentChanged() const;
     // Saves the document wherever its items are: silently to its own path,
     // or as the editor's Save does; false when that was not saved.
     bool saveDocument(bool silently);

@@ -323,6 +323,10 @@
         <translation>不保存</translation>
     </message>
     <message>
+        <source>Save the changes to this document before opening another one?</source>
+        <translation>打开其他文件前是否保存此文档的更改？</translation>
+    </message>
+    <message>
         <location line="+42"/>
         <source>Reading %1 (%2 MB)...</source>
         <translation>正在读取 %1（%2 MB）...</translation>

@@ -32,6 +32,14 @@
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
+        <source>%1 exists. Replace it?</source>
+        <translation>%1 已存在。是否替换？</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
         <location line="+204"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
@@ -518,6 +526,14 @@
         <location filename="../../app/shell/Z540.cpp" line="+429"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
+    </message>
+    <message>
+        <source>This account may not save the document: its changes will be lost. Close without saving?</source>
+        <translation>此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
+    </message>
+    <message>
+        <source>Don&apos;t save</source>
+        <translation>不保存</translation>
     </message>
     <message>
         <location line="-270"/>

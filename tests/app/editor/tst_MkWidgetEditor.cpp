@@ -16,7 +16,9 @@
 #include "MkObjectListRow.h"
 #include "MkPixmap.h"
 #include "MkParamRangeManager.h"
+#include "MkPermissionTable.h"
 #include "MkProgramFolder.h"
+#include "MkRights.h"
 #include "MkScreenshot.h"
 #include "MkSendPenParam.h"
 #include "MkSerialNumberSource.h"
@@ -71,6 +73,8 @@ private:
     QString openAnswer;
     QString saveAnswer;
     QStringList openFilters;
+    // The own file the last As Save named to its dialog.
+    QString saveAsDocumentFile;
 
     MkGraphicsDocument *doc() const { return page->document(); }
     QUndoStack *stack() const { return doc()->undoStack(); }
@@ -181,7 +185,10 @@ private slots:
         choosers.openMarkFile = [this](QWidget *) { return openAnswer; };
         choosers.fileManager = [this](QWidget *) { return openAnswer; };
         choosers.saveFile = [this](QWidget *) { return saveAnswer; };
-        choosers.saveAsFile = [this](QWidget *) { return saveAnswer; };
+        choosers.saveAsFile = [this](QWidget *, const QString &documentFile) {
+            saveAsDocumentFile = documentFile;
+            return saveAnswer;
+        };
         MkFileDialogs::install(choosers);
         MkSlotNameGuard slotNames;
         page = new MkWidgetEditor;
@@ -497,6 +504,8 @@ private slots:
 
         saveAnswer = path("copy.sld");
         child("btnAsSaveFile")->click();
+        // The dialog may replace the document's own file unasked, no other.
+        QCOMPARE(saveAsDocumentFile, path("job.sld"));
         QCOMPARE(page->currentFilePath(), path("copy.sld"));
         QCOMPARE(content(path("copy.sld")), stream());
 
@@ -615,6 +624,73 @@ private slots:
         }
     }
 
+    // Open File and File ask as New does before a file chosen replaces a
+    // document with changes; Cancel keeps it. A login without Save File is
+    // offered no Save.
+    void openAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("maySave");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("opened");
+        const QStringList all{"Save", "Don't save", "Cancel"};
+        QTest::newRow("saved document") << "btnOpenFile" << false << true << "" << QStringList() << true;
+        QTest::newRow("edited, Cancel") << "btnOpenFile" << true << true << "Cancel" << all << false;
+        QTest::newRow("edited, Don't save") << "btnOpenFile" << true << true << "Don't save" << all << true;
+        QTest::newRow("edited, Save") << "btnOpenFile" << true << true << "Save" << all << true;
+        QTest::newRow("File, edited, Cancel") << "btnFileManager" << true << true << "Cancel" << all << false;
+        QTest::newRow("without Save File, Cancel")
+            << "btnOpenFile" << true << false << "Cancel" << QStringList{"Don't save", "Cancel"} << false;
+    }
+
+    void openAsksAboutUnsavedChanges()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, edited);
+        QFETCH(bool, maySave);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, opened);
+        add(ShapeType::Rect);
+        const QString other = path("other.sld");
+        QVERIFY(MkDocumentFile::save(*doc()->itemMag(), other));
+        const QString job = path("job.sld");
+        saveAnswer = job;
+        child("btnText")->click();
+        child("btnSaveFile")->click();
+        if (edited)
+            child("btnText")->click();
+        const QByteArray unsaved = stream();
+        const QByteArray saved = content(job);
+        if (!maySave) {
+            QStringList functions = MkPermissionTable::allFunctionIds();
+            functions.removeAll(MkPermissionTable::SaveFile);
+            MkRights::setGranted(QSet<QString>(functions.begin(), functions.end()));
+        }
+
+        MkModalDriver driver;
+        driver.setAnswer(answer);
+        driver.saveBoxesAs(QStringLiteral("editor-open-question"));
+        openAnswer = other;
+        child(qPrintable(button))->click();
+        const QStringList all = MkPermissionTable::allFunctionIds();
+        MkRights::setGranted(QSet<QString>(all.begin(), all.end()), true);
+        QCOMPARE(driver.boxes(), buttons.isEmpty() ? QStringList()
+                                                   : QStringList{": Save the changes to this document before opening another one?"});
+        QCOMPARE(driver.lastButtons(), buttons);
+        if (opened) {
+            QCOMPARE(page->currentFilePath(), other);
+            QCOMPARE(page->itemList().size(), 1);
+        } else {
+            QCOMPARE(page->currentFilePath(), job);
+            QCOMPARE(stream(), unsaved);
+            QVERIFY(page->hasUnsavedChanges());
+        }
+        QCOMPARE(content(job), answer == "Save" ? unsaved : saved);
+    }
+
     void opensThatFailLeaveTheDocument_data()
     {
         QTest::addColumn<QString>("how");
@@ -638,10 +714,12 @@ private slots:
         else if (how == "damaged")
             QVERIFY(writeFile(openAnswer, QByteArray(64, '\x7f')));
         QSignalSpy paths(page, &MkWidgetEditor::sigFilePathChanged);
+        // Given up for the file chosen, the changes still stay when it fails.
         MkModalDriver driver;
+        driver.setAnswer(QStringLiteral("Don't save"));
         child("btnOpenFile")->click();
-        QCOMPARE(driver.boxes().size(), 1);
-        QVERIFY(driver.boxes().first().startsWith("Open File: The file was not opened"));
+        QCOMPARE(driver.boxes().size(), 2);
+        QVERIFY(driver.boxes().last().startsWith("Open File: The file was not opened"));
         QCOMPARE(paths.count(), 0);
         QCOMPARE(page->currentFilePath(), good);
         QCOMPARE(stream(), before);

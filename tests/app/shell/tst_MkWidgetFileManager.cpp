@@ -2,8 +2,10 @@
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkPanelScreen.h"
+#include "MkPermissionTable.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
+#include "MkRights.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
@@ -191,7 +193,27 @@ private slots:
         QVERIFY(QDir().mkpath(mark("sub")));
     }
 
-    void cleanup() { MkProgramFolder::setPath(QString()); }
+    void cleanup()
+    {
+        MkProgramFolder::setPath(QString());
+        const QStringList all = MkPermissionTable::allFunctionIds();
+        MkRights::setGranted(QSet<QString>(all.begin(), all.end()), true);
+    }
+
+    // Runs the dialog of that function ("open", "openMark", "save", "saveAs",
+    // "manager"); the path it gives.
+    static QString run(const QString &function, QWidget *caller = nullptr, const QString &documentFile = QString())
+    {
+        if (function == "open")
+            return MkWidgetFileManager::getOpenFileName({"*.txt"}, caller);
+        if (function == "openMark")
+            return MkWidgetFileManager::getOpenMarkFileName(caller);
+        if (function == "save")
+            return MkWidgetFileManager::getSaveFileName(caller);
+        if (function == "saveAs")
+            return MkWidgetFileManager::getSaveAsFileName(caller, documentFile);
+        return MkWidgetFileManager::getFileManagerFileName(caller);
+    }
 
     void staticFunctionsRunTheirModes_data()
     {
@@ -232,6 +254,9 @@ private slots:
 
         MkSlotNameGuard slotNames;
         QWidget caller;
+        // A double tap on a file in the save dialog asks first.
+        MkModalDriver replace;
+        replace.setAnswer(QStringLiteral("Replace"));
         whenOpen([&](MkWidgetFileManager &dialog) {
             QVERIFY(dialog.isWindow());
             QCOMPARE(dialog.parentWidget(), &caller);
@@ -258,18 +283,123 @@ private slots:
             press(dialog, "btnOperate");
         });
 
-        QString path;
-        if (function == "open")
-            path = MkWidgetFileManager::getOpenFileName({"*.txt"}, &caller);
-        else if (function == "openMark")
-            path = MkWidgetFileManager::getOpenMarkFileName(&caller);
-        else if (function == "save")
-            path = MkWidgetFileManager::getSaveFileName(&caller);
-        else if (function == "saveAs")
-            path = MkWidgetFileManager::getSaveAsFileName(&caller);
-        else
-            path = MkWidgetFileManager::getFileManagerFileName(&caller);
-        QCOMPARE(path, mark(result));
+        QCOMPARE(run(function, &caller), mark(result));
+    }
+
+    // A save dialog never gives the path of another existing file unasked,
+    // however the name was chosen (the suffix a save adds counts); Cancel
+    // keeps the dialog open. The open document's own file is no other.
+    void savingOverAnotherFileAsks_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("documentFile");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("result");
+        const QString asSave = QStringLiteral("As Save File: a.sld exists. Replace it?");
+        QTest::newRow("As Save, a tap fills another file's name") << "saveAs" << "b.sld" << "tap" << asSave << "a.sld";
+        QTest::newRow("As Save, a name the suffix makes another file's") << "saveAs" << "b.sld" << "type a" << asSave << "a";
+        QTest::newRow("As Save, a double tap on another file") << "saveAs" << "b.sld" << "double" << asSave << "a.sld";
+        QTest::newRow("As Save, after a copy") << "saveAs" << "b.sld" << "copy" << asSave << "a.sld";
+        QTest::newRow("Save, a double tap on a file")
+            << "save" << "" << "double" << "Save File: a.sld exists. Replace it?" << "a.sld";
+        QTest::newRow("As Save, the document's own file") << "saveAs" << "a.sld" << "tap" << "" << "a.sld";
+        QTest::newRow("As Save, a new name") << "saveAs" << "b.sld" << "type c" << "" << "c";
+        QTest::newRow("Open chooses, replaces nothing") << "openMark" << "" << "double" << "" << "a.sld";
+    }
+
+    void savingOverAnotherFileAsks()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, documentFile);
+        QFETCH(QString, action);
+        QFETCH(QString, question);
+        QFETCH(QString, result);
+        MkModalDriver driver;
+        driver.saveBoxesAs(QStringLiteral("file-manager-replace"));
+        bool stayedOpen = false;
+        whenOpen([&](MkWidgetFileManager &dialog) {
+            const auto act = [&] {
+                if (action == "double") {
+                    clickEntry(dialog, QStringLiteral("a.sld"), true);
+                    return;
+                }
+                if (action == "copy") {
+                    clickEntry(dialog, QStringLiteral("a.sld"));
+                    press(dialog, "btnCopy1");
+                    QCOMPARE(dialog.operation(), int(MkWidgetFileManager::CopyPending));
+                }
+                if (action.startsWith("type "))
+                    child<QLineEdit>(dialog, "editFileName")->setText(action.mid(5));
+                else
+                    clickEntry(dialog, QStringLiteral("a.sld"));
+                press(dialog, "btnOperate");
+            };
+            driver.setAnswer(QStringLiteral("Cancel"));
+            act();
+            if (question.isEmpty())
+                return;
+            stayedOpen = dialog.isVisible();
+            driver.setAnswer(QStringLiteral("Replace"));
+            act();
+        });
+        QCOMPARE(run(function, nullptr, documentFile.isEmpty() ? QString() : mark(documentFile)), mark(result));
+        if (question.isEmpty()) {
+            QCOMPARE(driver.boxes(), QStringList());
+        } else {
+            QVERIFY(stayedOpen);
+            QCOMPARE(driver.boxes(), (QStringList{question, question}));
+            QCOMPARE(driver.lastButtons(), (QStringList{"Replace", "Cancel"}));
+        }
+        // A dialog only chooses: the files are as they were.
+        QCOMPARE(QDir(mark()).entryList(QDir::Files, QDir::Name), (QStringList{"a.sld", "b.sld", "notes.txt"}));
+    }
+
+    // Without File Manager the file dialogs only choose a file: no file
+    // operation shows, and none works when reached another way.
+    void withoutFileManagerTheDialogsOnlyChoose_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<bool>("fileManager");
+        QTest::newRow("open") << "openMark" << false;
+        QTest::newRow("picture import") << "open" << false;
+        QTest::newRow("save") << "save" << false;
+        QTest::newRow("As Save") << "saveAs" << false;
+        QTest::newRow("open, with File Manager") << "openMark" << true;
+    }
+
+    void withoutFileManagerTheDialogsOnlyChoose()
+    {
+        QFETCH(QString, function);
+        QFETCH(bool, fileManager);
+        QStringList functions = MkPermissionTable::allFunctionIds();
+        if (!fileManager)
+            functions.removeAll(MkPermissionTable::FileManager);
+        MkRights::setGranted(QSet<QString>(functions.begin(), functions.end()));
+        MkModalDriver driver(QMessageBox::Yes);
+        QWidget caller;
+        QStringList shown;
+        whenOpen([&](MkWidgetFileManager &dialog) {
+            for (const char *name : {"btnCreateFolder", "btnRename", "btnCopy1", "btnCut", "btnPaste", "btnDelete1"}) {
+                if (child<QPushButton>(dialog, name)->isVisible())
+                    shown << name;
+            }
+            QVERIFY(child<QPushButton>(dialog, "btnOperate")->isVisible());
+            QVERIFY(child<QPushButton>(dialog, "btnUpLevel")->isVisible());
+            QVERIFY(child<QPushButton>(dialog, "btnCancelOperate")->isVisible());
+            if (!fileManager && function == "openMark") {
+                clickEntry(dialog, QStringLiteral("b.sld"));
+                MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-choose-only");
+                QVERIFY(QMetaObject::invokeMethod(&dialog, "on_btnDelete1_clicked"));
+                QVERIFY(QMetaObject::invokeMethod(&dialog, "on_btnCreateFolder_clicked"));
+            }
+            press(dialog, "btnCancelOperate");
+        });
+        QCOMPARE(run(function, &caller), QString());
+        QCOMPARE(shown.size(), fileManager ? 6 : 0);
+        QCOMPARE(driver.boxes(), QStringList());
+        QCOMPARE(QDir(mark()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"a.sld", "b.sld", "notes.txt", "sub"}));
     }
 
     void closingGivesNothing_data()

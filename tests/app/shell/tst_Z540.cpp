@@ -14,6 +14,7 @@
 #include "MkVariantText.h"
 #include "MkWidgetMark.h"
 #include "MkMarkTestBench.h"
+#include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
@@ -21,6 +22,7 @@
 #include "MkParamRangeManager.h"
 #include "MkPasswordDigest.h"
 #include "MkPenParamWidget.h"
+#include "MkRecordingCommandRunner.h"
 #include "MkPermissionTable.h"
 #include "MkRights.h"
 #include "MkSettingsManager.h"
@@ -29,10 +31,13 @@
 #include "MkTestProgramItemTypes.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsView.h"
+#include "MkWidgetAboutSet.h"
 #include "MkWidgetEditor.h"
+#include "MkWidgetFileManager.h"
 #include "MkWidgetItemPropertyEditor.h"
 #include "MkWidgetLog.h"
 #include "MkWidgetLogin.h"
+#include "MkWidgetNetworkSet.h"
 #include "MkWidgetSetting.h"
 #include "MkOperatorNotice.h"
 #include "MkPasswordDigest.h"
@@ -42,8 +47,11 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -97,6 +105,13 @@ private slots:
     void closePrompt();
     void aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data();
     void aFailedSaveAtClosingKeepsTheWindowAndTheDocument();
+    void savingNeverReplacesAnotherFileUnasked();
+    void theSystemServicesAreForAnAdministrator_data();
+    void theSystemServicesAreForAnAdministrator();
+    // A termination (its row last) ends the test's event loops for good:
+    // no modal window runs in this process after it.
+    void withoutSaveFileClosingWritesNothing_data();
+    void withoutSaveFileClosingWritesNothing();
     void terminationStoresSettingsAndSavesANamedDocument_data();
     void terminationStoresSettingsAndSavesANamedDocument();
     void theHeadBarKeepsTheFileName();
@@ -253,6 +268,33 @@ private:
         return control->objectName() + " on " + control->window()->metaObject()->className();
     }
     MkGraphicsView *canvas() const { return editor()->document()->view(); }
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QByteArray documentStream() const
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        editor()->document()->itemMag()->save(out);
+        return bytes;
+    }
+    // Taps the file of that name in the file dialog's list, once it is listed.
+    static void tapFile(QWidget *dialog, const QString &name)
+    {
+        auto *list = dialog->findChild<QListView *>("filesList");
+        QModelIndex found;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+                if (index.data().toString() == name)
+                    found = index;
+            }
+            return found.isValid();
+        }, 5000));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(found).center());
+    }
 
     MkMarkTestBench *bench = nullptr;
     Z540 *window = nullptr;
@@ -1132,6 +1174,208 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
     MkSettingsManager::getInstance()->getFlyParam()->setAssistFocus(0);
     MkSettingsManager::getInstance()->load();
     QCOMPARE(MkSettingsManager::getInstance()->getFlyParam()->getAssistFocus(), 37);
+}
+
+// Without Save File no way out writes the document: the power button asks
+// whether to give the changes up (or asks nothing when there are none), and
+// a termination, which cannot ask, logs what it did not save.
+void tst_Z540::withoutSaveFileClosingWritesNothing_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("closes");
+    const QStringList question{
+        ": This account may not save the document: its changes will be lost. Close without saving?" };
+    QTest::newRow("power button, changed, Don't save") << "power" << true << "Don't save" << question << true;
+    QTest::newRow("power button, changed, Cancel") << "power" << true << "Cancel" << question << false;
+    QTest::newRow("power button, nothing changed") << "power" << false << "" << QStringList() << true;
+    QTest::newRow("termination, changed") << "terminate" << true << "" << QStringList() << true;
+}
+
+void tst_Z540::withoutSaveFileClosingWritesNothing()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, changed);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, closes);
+    setLanguage(1);
+    // The factory setting: a named document is saved unasked at closing.
+    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(false);
+    const QString path = bench->folder.filePath("job.sld");
+    addItem(ShapeType::Rect);
+    saveAs(path);
+    const QByteArray before = fileBytes(path);
+    QVERIFY(!before.isEmpty());
+    writeRights(allFunctionsBut({ "Save File", "As Save File" }));
+    logIn("olga", "Operation-1");
+    setLanguage(1);
+    if (changed)
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    QCOMPARE(editor()->hasUnsavedChanges(), changed);
+    child("btnMarking")->click();
+
+    MkModalDriver driver;
+    driver.setAnswer(answer);
+    driver.saveBoxesAs("z540-close-without-save-file");
+    MkMessageLog log;
+    if (way == "power")
+        child("pushButton_5")->click();
+    else
+        window->terminate();
+    QCOMPARE(driver.boxes(), boxes);
+    if (!boxes.isEmpty())
+        QCOMPARE(driver.lastButtons(), (QStringList{ "Don't save", "Cancel" }));
+    QCOMPARE(window->isVisible(), !closes);
+    QCOMPARE(fileBytes(path), before);
+    if (way == "terminate") {
+        QVERIFY2(log.all().filter("the document's changes are not saved").size() == 1,
+                 qPrintable(log.all().join('\n')));
+    }
+    if (!closes)
+        QCOMPARE(markPage()->items().size(), 2);
+}
+
+// As Save through the program's own file dialog: another job's file is
+// replaced only when the operator says so (Cancel leaves both files as they
+// were and the dialog open); the document's own file is saved over unasked.
+void tst_Z540::savingNeverReplacesAnotherFileUnasked()
+{
+    setLanguage(1);
+    const QString folder = MkProgramFolder::filePath("markfile");
+    QVERIFY(QDir().mkpath(folder));
+    const QString other = folder + "/job1.sld";
+    const QString own = folder + "/job2.sld";
+    addItem(ShapeType::Rect);
+    saveAs(other);
+    child("btnNewFile")->click();
+    addItem(ShapeType::Ellipse);
+    saveAs(own);
+    addItem(ShapeType::Rect);
+    const QByteArray otherBefore = fileBytes(other);
+    const QByteArray ownBefore = fileBytes(own);
+    QVERIFY(!otherBefore.isEmpty() && otherBefore != ownBefore);
+
+    MkFileDialogs::Choosers choosers;
+    choosers.saveAsFile = &MkWidgetFileManager::getSaveAsFileName;
+    MkFileDialogs::install(choosers);
+    MkModalDriver driver;
+    bool acted = false;
+    bool keptOpen = false;
+    driver.onDialog([&](QWidget *modal) {
+        auto *dialog = qobject_cast<MkWidgetFileManager *>(modal);
+        if (!dialog || acted)
+            return;
+        acted = true;
+        tapFile(dialog, "job1.sld");
+        driver.setAnswer(QStringLiteral("Cancel"));
+        dialog->findChild<QPushButton *>("btnOperate")->click();
+        keptOpen = dialog->isVisible();
+        QCOMPARE(fileBytes(other), otherBefore);
+        QCOMPARE(fileBytes(own), ownBefore);
+        driver.setAnswer(QStringLiteral("Replace"));
+        dialog->findChild<QPushButton *>("btnOperate")->click();
+    });
+    child("btnAsSaveFile")->click();
+    QVERIFY(acted);
+    QVERIFY(keptOpen);
+    const QString question = QStringLiteral("As Save File: job1.sld exists. Replace it?");
+    QCOMPARE(driver.boxes(), (QStringList{ question, question }));
+    QCOMPARE(editor()->currentFilePath(), other);
+    QCOMPARE(fileBytes(other), documentStream());
+    QCOMPARE(fileBytes(own), ownBefore);
+
+    // job1.sld is the document's own file now: saved over unasked.
+    addItem(ShapeType::Ellipse);
+    driver.clear();
+    acted = false;
+    driver.onDialog([&](QWidget *modal) {
+        auto *dialog = qobject_cast<MkWidgetFileManager *>(modal);
+        if (!dialog || acted)
+            return;
+        acted = true;
+        tapFile(dialog, "job1.sld");
+        dialog->findChild<QPushButton *>("btnOperate")->click();
+    });
+    child("btnAsSaveFile")->click();
+    MkFileDialogs::install(MkFileDialogs::Choosers());
+    QVERIFY(acted);
+    QCOMPARE(driver.boxes(), QStringList());
+    QCOMPARE(fileBytes(other), documentStream());
+}
+
+// The System page's machine services (clock, network, touch calibration,
+// service prompt) are a logged-in administrator's: for any other account,
+// even one every function is granted to, and while nobody is logged in,
+// they are greyed and do nothing, also when reached another way.
+void tst_Z540::theSystemServicesAreForAnAdministrator_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::newRow("administrator") << "administrator";
+    QTest::newRow("operator with every function") << "operator";
+    QTest::newRow("nobody logged in") << "nobody";
+}
+
+void tst_Z540::theSystemServicesAreForAnAdministrator()
+{
+    QFETCH(QString, login);
+    setLanguage(1);
+    if (login == "operator") {
+        writeRights(MkPermissionTable::allFunctionIds());
+        logIn("olga", "Operation-1");
+    } else if (login == "nobody") {
+        MkAccountsFile::withholdLogin();
+        window->applyPermissions();
+    }
+    const bool administrator = login == "administrator";
+    child("btnSetings")->click();
+    auto *settings = child<MkWidgetSetting>("widgetSetting");
+    settings->findChild<QPushButton *>("btnAbout")->click();
+    auto *about = settings->findChild<MkWidgetAboutSet *>();
+    QVERIFY(about && about->isVisible());
+    if (login == "operator")
+        MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, "z540-system-services-denied");
+    about->findChild<QDateTimeEdit *>("dateTimeEdit")->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+
+    MkRecordingCommandRunner commands;
+    MkModalDriver driver;
+    int prompts = 0;
+    driver.onDialog([&prompts](QWidget *dialog) {
+        if (auto *prompt = qobject_cast<QInputDialog *>(dialog)) {
+            ++prompts;
+            prompt->reject();
+        }
+    });
+    int networkDialogs = 0;
+    const char *const services[] = { "btnModify", "btnTouch", "btnTestMode", "btnNetWorkMode" };
+    for (const char *name : services) {
+        auto *service = about->findChild<QPushButton *>(name);
+        QCOMPARE(MkControlLock::isLocked(service), !administrator);
+        QCOMPARE(service->isEnabled(), administrator);
+        QCOMPARE(qobject_cast<MkDeniedLook *>(service->graphicsEffect()) != nullptr, !administrator);
+        QTest::mouseClick(service, Qt::LeftButton);
+        if (!administrator)
+            QVERIFY(QMetaObject::invokeMethod(about, qPrintable(QStringLiteral("on_%1_clicked").arg(name))));
+        QTest::qWait(50);
+        if (auto *network = qobject_cast<MkWidgetNetworkSet *>(QApplication::activeModalWidget())) {
+            ++networkDialogs;
+            network->close();
+        }
+    }
+    const QList<QStringList> ran = commands.argv();
+    if (administrator) {
+        QVERIFY(ran.contains(QStringList{ "date", "-s", "03/05/2024" }));
+        QVERIFY(ran.contains(QStringList{ "hwclock", "-w" }));
+        QVERIFY(ran.contains(QStringList{ "sh", "/usr/bin/xinput_calibrator_once.sh" }));
+        QCOMPARE(driver.boxes(), QStringList{ "modify time: modify success" });
+    } else {
+        QCOMPARE(ran, QList<QStringList>());
+        QCOMPARE(driver.boxes(), QStringList());
+    }
+    QCOMPARE(prompts, administrator ? 1 : 0);
+    QCOMPARE(networkDialogs, administrator ? 1 : 0);
 }
 
 void tst_Z540::theHeadBarKeepsTheFileName()

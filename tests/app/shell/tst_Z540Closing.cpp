@@ -1,4 +1,5 @@
 #include "MkAbstractGraphicsItem.h"
+#include "MkFactoryDefaults.h"
 #include "MkFakeController.h"
 #include "MkFileDialogs.h"
 #include "MkGraphicsDocument.h"
@@ -7,13 +8,16 @@
 #include "MkSettingsManager.h"
 #include "MkStartup.h"
 #include "MkStartupFiles.h"
+#include "MkWidgetAboutSet.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetGeometricItem.h"
 #include "Z540.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QCheckBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -27,10 +31,10 @@
 
 // The power button ends the program, so each case runs the program as it
 // starts (MkStartup) in a child process, this test again: the child draws a
-// document through the editor's buttons, presses the power button, answers
-// each question with the next of its answers and reports on its standard
-// output what it saw; the parent watches whether the program ended and what
-// the document file holds.
+// document through the editor's buttons, leaves by the power button or by
+// the System page's service quit, answers each question with the next of its
+// answers and reports on its standard output what it saw; the parent watches
+// whether the program ended and what the document file holds.
 namespace {
 const char childFlag[] = "--closing-child";
 
@@ -41,7 +45,7 @@ void report(const QString &line)
 }
 
 // Answers every question by the text of a button, reporting it first as
-// "box: <text> [<buttons>]".
+// "box: <text> [<buttons>]"; the service prompt gets the quit code.
 class QuestionAnswerer : public QObject
 {
 public:
@@ -57,6 +61,11 @@ public:
 private:
     void poll()
     {
+        if (auto *prompt = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            prompt->setTextValue(MkFactoryDefaults::serviceQuitCode());
+            prompt->accept();
+            return;
+        }
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || box == answered)
             return;
@@ -84,10 +93,10 @@ private:
     QPointer<QMessageBox> answered;
 };
 
-// <test> --closing-child <program folder> <ask 0|1> <named|untitled|empty> <answer,answer,... or ->
+// <test> --closing-child <program folder> <ask 0|1> <named|untitled|empty> <answer,answer,... or -> <power|service>
 int runChild(int argc, char **argv)
 {
-    if (argc < 6)
+    if (argc < 7)
         return 3;
     QApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[2]);
@@ -95,6 +104,7 @@ int runChild(int argc, char **argv)
     const QString document = QString::fromLocal8Bit(argv[4]);
     QStringList answers = QString::fromLocal8Bit(argv[5]).split(QLatin1Char(','), Qt::SkipEmptyParts);
     answers.removeAll(QStringLiteral("-"));
+    const bool service = qstrcmp(argv[6], "service") == 0;
 
     MkProgramFolder::setPath(folder);
     MkStartup startup(app);
@@ -122,9 +132,17 @@ int runChild(int argc, char **argv)
             editor->itemList().first()->setSelected(true);
             editor->findChild<QPushButton *>(QStringLiteral("btnRight"))->click();
         }
-        auto *power = window->findChild<QPushButton *>(QStringLiteral("pushButton_5"));
+        QPushButton *leave = window->findChild<QPushButton *>(QStringLiteral("pushButton_5"));
+        if (service) {
+            // The service prompt of the System page, the page changed first:
+            // it is stored on the way out.
+            window->findChild<QPushButton *>(QStringLiteral("btnSetings"))->click();
+            window->findChild<QPushButton *>(QStringLiteral("btnAbout"))->click();
+            window->findChild<MkWidgetAboutSet *>()->findChild<QCheckBox *>(QStringLiteral("checkBox"))->click();
+            leave = window->findChild<QPushButton *>(QStringLiteral("btnTestMode"));
+        }
         do {
-            power->click();
+            leave->click();
             QCoreApplication::processEvents();
             if (!window->isVisible())
                 return;
@@ -132,7 +150,12 @@ int runChild(int argc, char **argv)
         } while (!answerer.exhausted());
     });
     const int code = app.exec();
+    // What the settings file holds of the System page.
+    MkSettingsManager::getInstance()->load();
+    const bool stored = MkSettingsManager::getInstance()->getSystemParam()->isAskSaveOnClose();
     startup.finish();
+    if (service)
+        report(QStringLiteral("ask to save stored: %1").arg(stored ? 1 : 0));
     report(QStringLiteral("ended"));
     return code;
 }
@@ -157,6 +180,7 @@ private slots:
 
 void tst_Z540Closing::thePowerButtonKeepsTheDocument_data()
 {
+    QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("ask");
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("answers");
@@ -168,19 +192,27 @@ void tst_Z540Closing::thePowerButtonKeepsTheDocument_data()
 
     const QString question = QStringLiteral("box: save file [Save, Not save, Cancel]");
     QTest::newRow("unasked: a named document is saved as after a mark")
-        << false << "named" << "" << QStringList() << true << true;
+        << "power" << false << "named" << "" << QStringList() << true << true;
     QTest::newRow("unasked: an untitled document is asked about, Cancel keeps it")
-        << false << "untitled" << "Cancel,Not save" << QStringList{ question, "open", question } << true << false;
+        << "power" << false << "untitled" << "Cancel,Not save" << QStringList{ question, "open", question } << true
+        << false;
     QTest::newRow("unasked: nothing drawn, nothing asked")
-        << false << "empty" << "" << QStringList() << true << false;
+        << "power" << false << "empty" << "" << QStringList() << true << false;
     QTest::newRow("asked: Cancel keeps the window, Save then ends")
-        << true << "named" << "Cancel,Save" << QStringList{ question, "open", question } << true << true;
+        << "power" << true << "named" << "Cancel,Save" << QStringList{ question, "open", question } << true << true;
     QTest::newRow("asked: Cancel keeps the window with its untitled document")
-        << true << "untitled" << "Cancel" << QStringList{ question, "open" } << false << false;
+        << "power" << true << "untitled" << "Cancel" << QStringList{ question, "open" } << false << false;
+    // The service quit takes the power button's way, storing the System page.
+    const QString stored = QStringLiteral("ask to save stored: 1");
+    QTest::newRow("service quit: a named document is saved as by the power button")
+        << "service" << false << "named" << "" << QStringList{ stored } << true << true;
+    QTest::newRow("service quit: an untitled document is asked about, Cancel keeps it")
+        << "service" << false << "untitled" << "Cancel" << QStringList{ question, "open", stored } << false << false;
 }
 
 void tst_Z540Closing::thePowerButtonKeepsTheDocument()
 {
+    QFETCH(QString, way);
     QFETCH(bool, ask);
     QFETCH(QString, document);
     QFETCH(QString, answers);
@@ -200,7 +232,7 @@ void tst_Z540Closing::thePowerButtonKeepsTheDocument()
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                { childFlag, folder.path(), ask ? "1" : "0", document, answers.isEmpty() ? "-" : answers });
+                { childFlag, folder.path(), ask ? "1" : "0", document, answers.isEmpty() ? "-" : answers, way });
     QVERIFY(child.waitForStarted());
 
     QStringList lines;
