@@ -349,6 +349,7 @@ void MkStartup::finish()
     // The last window closing removed it already, unless the loop was ended otherwise.
     if (findMarkDevice(DeviceName))
         removeMarkDevice(DeviceName);
+    MkTouchKeyboard::finish();
     MkMessageHandler::restore();
     MkLogMag::getInstance()->stop();
 }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QInputMethod>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -112,6 +113,8 @@ MkTouchKeyboard *MkTouchKeyboard::install(QApplication *application)
     application->installEventFilter(keyboard);
     // Only a touch on a text field calls the keyboard, never one on a number.
     application->setAutoSipEnabled(false);
+    // It completes no words here, so it needs no dictionary to look them up.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.virtualkeyboard.hunspell.warning=false"));
     connect(application, &QGuiApplication::focusObjectChanged, keyboard, &MkTouchKeyboard::focusMoved);
     QInputMethod *method = QGuiApplication::inputMethod();
     connect(method, &QInputMethod::visibleChanged, keyboard, [keyboard] {
@@ -124,9 +127,30 @@ MkTouchKeyboard *MkTouchKeyboard::install(QApplication *application)
         if (isOpen() && keyboard->field && keyboard->field->hasFocus())
             keyboard->keepVisible(keyboard->field);
     });
+    connect(application, &QCoreApplication::aboutToQuit, keyboard, &MkTouchKeyboard::finish);
     if (!isChosen())
         qCInfo(lcMk) << "the input method is" << qgetenv("QT_IM_MODULE") << ", not the touch keyboard";
     return keyboard;
+}
+
+void MkTouchKeyboard::finish()
+{
+    // The keyboard's window outlives the application object and its link to
+    // the display (X11). Torn down then, a key holding the pointer's cursor
+    // would make a cursor anew (a fatal error), and its native window would
+    // go through the link already gone (a crash): no key holds a cursor now,
+    // and the native window goes while the link stands.
+    QQuickWindow *view = window();
+    if (!view)
+        return;
+    QList<QQuickItem *> items{ view->contentItem() };
+    while (!items.isEmpty()) {
+        QQuickItem *item = items.takeLast();
+        item->unsetCursor();
+        items += item->childItems();
+    }
+    view->unsetCursor();
+    view->destroy();
 }
 
 bool MkTouchKeyboard::isTextField(const QWidget *widget)

@@ -43,6 +43,9 @@ public:
     // Installs the one filter on the application (again: the same one);
     // widgets no longer call the keyboard on their own.
     static MkTouchKeyboard *install(QApplication *application);
+    // Before the application object goes (at the end of its event loop, and
+    // when start-up finishes): its window can go safely after it.
+    static void finish();
 
     // A field the keyboard types into: enabled, editable and not numeric.
     static bool isTextField(const QWidget *widget);
