@@ -3,6 +3,7 @@
 #include "MkCrashDump.h"
 #include "MkDisplayGuard.h"
 #include "MkStartup.h"
+#include "MkTouchKeyboard.h"
 
 #include <QApplication>
 
@@ -14,6 +15,9 @@ int main(int argc, char *argv[])
 {
     // Points become pixels at 96 dpi on every platform, as in the tests.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    // Text is typed on the touch keyboard: the input method is chosen before
+    // the application object loads it.
+    MkTouchKeyboard::chooseInputMethod();
     MkDisplayGuard::arm();
     QApplication app(argc, argv);
     MkDisplayGuard::disarm();

@@ -39,6 +39,7 @@
 #include "MkTdotItemFactory.h"
 #include "MkTemplateFile.h"
 #include "MkTextItemFactory.h"
+#include "MkTouchKeyboard.h"
 #include "MkVecGraphItemFactory.h"
 #include "MkWidgetFileManager.h"
 #include "MkWidgetLog.h"
@@ -136,8 +137,10 @@ bool MkStartup::run(const QStringList &arguments)
 
     prepareFirstRunLogin();
     installFileDialogs();
-    // A touch on a numeric field opens the keypad beside it.
+    // A touch on a numeric field opens the keypad beside it, one on a text
+    // field the touch keyboard.
     MkKeypadFilter::install(&app);
+    MkTouchKeyboard::install(&app);
     progress(QStringLiteral("init Z540..."));
     MkPanelInput::install(app);
     window = new Z540;
@@ -346,6 +349,7 @@ void MkStartup::finish()
     // The last window closing removed it already, unless the loop was ended otherwise.
     if (findMarkDevice(DeviceName))
         removeMarkDevice(DeviceName);
+    MkTouchKeyboard::finish();
     MkMessageHandler::restore();
     MkLogMag::getInstance()->stop();
 }

@@ -37,7 +37,8 @@ public:
     bool run(const QStringList &arguments);
     // After the loop: the main window goes, "device_z540" is removed (its link
     // thread ends), the log manager delivers what it holds and stops (its
-    // WebSocket thread ends). Runs once; the destructor runs it otherwise.
+    // WebSocket thread ends), the touch keyboard lets go of its window. Runs
+    // once; the destructor runs it otherwise.
     void finish();
 
     Z540 *mainWindow() const;

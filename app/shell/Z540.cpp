@@ -16,6 +16,7 @@
 #include "MkSaveQuestion.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
+#include "MkTouchKeyboard.h"
 #include "MkTranslations.h"
 #include "MkWidgetAboutSet.h"
 #include "MkWidgetAssemblyLineSet.h"
@@ -288,6 +289,8 @@ void Z540::selectionChanged(bool selected)
 
 void Z540::on_language(int index)
 {
+    if (index == 0 || index == 1)
+        MkTouchKeyboard::setInterfaceLanguage(index == 0 ? QLocale::Chinese : QLocale::English);
     if (index == 0) {
         if (translators[0])
             return;

@@ -27,12 +27,27 @@
 <context>
     <name>MkKeypadFilter</name>
     <message>
-        <location filename="../../app/shell/keyboard/MkKeypadFilter.cpp" line="+105"/>
+        <location filename="../../app/shell/keyboard/MkKeypadFilter.cpp" line="+116"/>
         <source>%1 to %2</source>
         <translation>%1 至 %2</translation>
     </message>
     <message>
         <location line="+13"/>
+        <source>at most 1 decimal</source>
+        <translation>最多 1 位小数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>at most %1 decimals</source>
+        <translation>最多 %1 位小数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 is not allowed: %2 (%3)</source>
+        <translation>不允许 %1：%2（%3）</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>%1 is not allowed</source>
         <translation>不允许 %1</translation>
     </message>

@@ -15,7 +15,13 @@ MkKeyboard::MkKeyboard(QWidget *parent)
     for (int digit = 0; digit < digits.size(); ++digit)
         ui->buttonGroup->setId(digits.at(digit), digit);
     ui->Sign->hide();
-    ui->Hint->hide();
+    // Neither a long number nor a long refusal widens the keypad, and the
+    // hint line keeps its room, empty or not: the keys never move.
+    ui->InputText->setSizePolicy(QSizePolicy::Ignored, ui->InputText->sizePolicy().verticalPolicy());
+    ui->Hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    built = true;
+    ensurePolished();
+    reserveHintRoom();
 }
 
 MkKeyboard::~MkKeyboard()
@@ -60,10 +66,16 @@ void MkKeyboard::append(const QString &characters)
     ui->InputText->setText(ui->InputText->text() + characters);
 }
 
+void MkKeyboard::reserveHintRoom()
+{
+    // A refusal takes up to three lines.
+    const int margins = ui->Hint->contentsMargins().top() + ui->Hint->contentsMargins().bottom();
+    ui->Hint->setFixedHeight(HintLines * ui->Hint->fontMetrics().lineSpacing() + margins);
+}
+
 void MkKeyboard::showHint(const QString &text, bool refused)
 {
     ui->Hint->setText(text);
-    ui->Hint->setVisible(!text.isEmpty());
     if (ui->Hint->property("refused").toBool() != refused) {
         ui->Hint->setProperty("refused", refused);
         ui->Hint->style()->unpolish(ui->Hint);
@@ -90,6 +102,7 @@ void MkKeyboard::on_Charat2_clicked()
 void MkKeyboard::on_Clear_clicked()
 {
     ui->InputText->clear();
+    showHint(givenHint, false);
 }
 
 void MkKeyboard::on_Back_clicked()
@@ -123,6 +136,8 @@ void MkKeyboard::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         if (!ui->Hint->property("refused").toBool())
             showHint(givenHint, false);
+    } else if (built && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        reserveHintRoom();
     }
     QDialog::changeEvent(event);
 }

@@ -27,7 +27,8 @@ public:
 
     QString text() const;
 
-    // The line under the display, empty to hide it.
+    // The line under the display (the allowed range), empty for none. Its
+    // room stays whether it shows a text or not.
     void setHint(const QString &hint);
     QString hint() const;
     // The "-" key, which puts a minus sign before the text or takes it away;
@@ -35,7 +36,8 @@ public:
     void setNegativeAllowed(bool allowed);
     // The "." key; shown unless the number is whole.
     void setDecimalAllowed(bool allowed);
-    // OK runs it first: a reason keeps the keypad open with the reason as its hint.
+    // OK runs it first: a reason keeps the keypad open with the reason as its
+    // hint, until Clear or a text it takes.
     void setCheck(const Check &check);
 
 signals:
@@ -56,10 +58,14 @@ private slots:
 private:
     void append(const QString &characters);
     void showHint(const QString &text, bool refused);
+    void reserveHintRoom();
+
+    static const int HintLines = 3;
 
     Ui::MkKeyboard *ui;
     Check check;
     QString givenHint;
+    bool built = false;
 };
 
 #endif // MKKEYBOARD_H

@@ -118,9 +118,17 @@ MkKeyboard *MkKeypadFilter::keypadFor(QLineEdit *field)
                                         : QString();
     keypad->setHint(allowed);
     QPointer<QLineEdit> target(field);
-    keypad->setCheck([target, allowed](const QString &text) {
+    const int decimals = range.decimals;
+    keypad->setCheck([target, allowed, decimals](const QString &text) {
         if (text.isEmpty() || !target || accepts(target, text))
             return QString();
+        // Too many decimals says how many the field takes (a known range
+        // knows its decimals).
+        const int point = text.indexOf(QLatin1Char('.'));
+        if (decimals > 0 && point >= 0 && text.size() - point - 1 > decimals) {
+            const QString most = decimals == 1 ? tr("at most 1 decimal") : tr("at most %1 decimals").arg(decimals);
+            return tr("%1 is not allowed: %2 (%3)").arg(text, most, allowed);
+        }
         return allowed.isEmpty() ? tr("%1 is not allowed").arg(text)
                                  : tr("%1 is not allowed (%2)").arg(text, allowed);
     });

@@ -116,6 +116,52 @@ private slots:
         QCOMPARE(input.at(0).at(0).toString(), QStringLiteral("15"));
     }
 
+    // A refusal shows in the room the hint line keeps, whole: no key moves,
+    // whether a range showed before or not. Clear takes the refusal away
+    // and the range shows again.
+    void aRefusalMovesNoKey_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::newRow("range shown") << "-99999.00 to 99999.00";
+        QTest::newRow("no range") << "";
+    }
+
+    void aRefusalMovesNoKey()
+    {
+        QFETCH(QString, range);
+        MkKeyboard keyboard;
+        keyboard.setHint(range);
+        keyboard.setCheck([](const QString &text) {
+            return QStringLiteral("%1 is not allowed: at most 2 decimals (-99999.00 to 99999.00)").arg(text);
+        });
+        keyboard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
+        const auto places = [&keyboard] {
+            QMap<QString, QRect> keys;
+            for (QPushButton *key : keyboard.findChildren<QPushButton *>())
+                keys.insert(key->objectName(), QRect(key->mapToGlobal(QPoint(0, 0)), key->size()));
+            return keys;
+        };
+        const QMap<QString, QRect> before = places();
+
+        for (const char *key : {"Number1", "Charat1", "Number2", "Number3", "Number4", "Number5", "Number6", "OK"})
+            press(keyboard, QLatin1String(key));
+        QVERIFY(keyboard.isVisible());
+        QCOMPARE(keyboard.hint(), QStringLiteral("1.23456 is not allowed: at most 2 decimals (-99999.00 to 99999.00)"));
+        QTest::qWait(50);
+        QCOMPARE(places(), before);
+        auto *hint = keyboard.findChild<QLabel *>(QStringLiteral("Hint"));
+        QVERIFY(hint->isVisible());
+        QVERIFY(hint->heightForWidth(hint->width()) <= hint->height());
+        QVERIFY(MkScreenshot::save(&keyboard, QStringLiteral("keyboard-refused-") + (range.isEmpty() ? "bare" : "range")));
+
+        press(keyboard, QStringLiteral("Clear"));
+        QCOMPARE(keyboard.text(), QString());
+        QCOMPARE(keyboard.hint(), range);
+        QTest::qWait(50);
+        QCOMPARE(places(), before);
+    }
+
     void digitKeysCarryTheirDigitAsId()
     {
         MkKeyboard keyboard;

@@ -134,20 +134,31 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("shown"); // empty: refused, the field unchanged
+        QTest::addColumn<QString>("refusal");
 
-        QTest::newRow("settings page") << "lens" << "WorkScopeEdit" << "150.5" << "0.00 to 1000.00" << "150.5";
-        QTest::newRow("settings page, out of range") << "lens" << "WorkScopeEdit" << "1200" << "0.00 to 1000.00" << "";
-        QTest::newRow("settings page, too many decimals") << "lens" << "WorkScopeEdit" << "1.234" << "0.00 to 1000.00"
-                                                           << "";
-        QTest::newRow("settings page, signed") << "lens" << "BucketXEdit" << "-2.5" << "-100.000 to 1000.000" << "-2.5";
-        QTest::newRow("pens page") << "pens" << "dspLaserPower" << "55" << "1 to 100" << "55";
-        QTest::newRow("pens page, out of range") << "pens" << "dspLaserPower" << "150" << "1 to 100" << "";
-        QTest::newRow("pens page, below the range") << "pens" << "dspLaserPower" << "0" << "1 to 100" << "";
-        QTest::newRow("item editor") << "rect" << "spinBoxX" << "-12.5" << "-99999.00 to 99999.00" << "-12.50";
+        const QString notAllowed = QStringLiteral("%1 is not allowed (%2)");
+        QTest::newRow("settings page") << "lens" << "WorkScopeEdit" << "150.5" << "0.00 to 1000.00" << "150.5" << "";
+        QTest::newRow("settings page, out of range") << "lens" << "WorkScopeEdit" << "1200" << "0.00 to 1000.00" << ""
+                                                     << notAllowed.arg("1200", "0.00 to 1000.00");
+        QTest::newRow("settings page, too many decimals")
+            << "lens" << "WorkScopeEdit" << "1.234" << "0.00 to 1000.00" << ""
+            << "1.234 is not allowed: at most 2 decimals (0.00 to 1000.00)";
+        QTest::newRow("settings page, signed") << "lens" << "BucketXEdit" << "-2.5" << "-100.000 to 1000.000" << "-2.5"
+                                               << "";
+        QTest::newRow("pens page") << "pens" << "dspLaserPower" << "55" << "1 to 100" << "55" << "";
+        QTest::newRow("pens page, out of range") << "pens" << "dspLaserPower" << "150" << "1 to 100" << ""
+                                                 << notAllowed.arg("150", "1 to 100");
+        QTest::newRow("pens page, below the range") << "pens" << "dspLaserPower" << "0" << "1 to 100" << ""
+                                                    << notAllowed.arg("0", "1 to 100");
+        QTest::newRow("item editor") << "rect" << "spinBoxX" << "-12.5" << "-99999.00 to 99999.00" << "-12.50" << "";
         QTest::newRow("item editor, out of range") << "rect" << "spinBoxX" << "100000" << "-99999.00 to 99999.00"
-                                                   << "";
-        QTest::newRow("variable-text page") << "class" << "hourEdit" << "7" << "0 to 23" << "7";
-        QTest::newRow("variable-text page, out of range") << "class" << "hourEdit" << "24" << "0 to 23" << "";
+                                                   << "" << notAllowed.arg("100000", "-99999.00 to 99999.00");
+        QTest::newRow("item editor, too many decimals")
+            << "rect" << "spinBoxX" << "1.234" << "-99999.00 to 99999.00" << ""
+            << "1.234 is not allowed: at most 2 decimals (-99999.00 to 99999.00)";
+        QTest::newRow("variable-text page") << "class" << "hourEdit" << "7" << "0 to 23" << "7" << "";
+        QTest::newRow("variable-text page, out of range") << "class" << "hourEdit" << "24" << "0 to 23" << ""
+                                                          << notAllowed.arg("24", "0 to 23");
     }
 
     void aTouchOpensTheKeypadBesideTheField()
@@ -157,6 +168,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, hint);
         QFETCH(QString, shown);
+        QFETCH(QString, refusal);
 
         std::unique_ptr<QWidget> window = page(kind);
         window->resize(600, 420);
@@ -180,7 +192,7 @@ private slots:
         QVERIFY(edit->screen()->geometry().contains(seen.keypad));
 
         if (shown.isEmpty()) {
-            QCOMPARE(seen.refusal, QStringLiteral("%1 is not allowed (%2)").arg(keys, hint));
+            QCOMPARE(seen.refusal, refusal);
             QCOMPARE(edit->text(), before);
             QCOMPARE(MkSettingsManager::getInstance()->getPens()->at(1).getLaserPower(), power);
             return;
