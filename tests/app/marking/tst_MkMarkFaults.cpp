@@ -294,7 +294,7 @@ void tst_MkMarkFaults::aJobEndedBeforeItIsSentTakesNoNumber()
         device()->triggerMark();
         device()->stopMark();
     } else if (end == QLatin1String("gone")) {
-        device()->setTriggerDelay(true, 2000);
+        device()->setTriggerDelay(true, 10000);
         const quint16 port = bench->controller.port();
         device()->triggerMark();
         bench->controller.close();

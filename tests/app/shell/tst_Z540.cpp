@@ -465,6 +465,11 @@ void tst_Z540::anImportKeepsTheFileAndItsSerials()
     MkFileDialogs::install(MkFileDialogs::Choosers());
     QCOMPARE(editor()->itemList().size(), 3);
     QCOMPARE(child<QLabel>("labelFilePath")->toolTip(), path);
+    // A new item lands at a random place, which may reach past the field's edge.
+    for (MkAbstractGraphicsItem *item : editor()->itemList()) {
+        if (item->getShapeType() == ShapeType::VecGraph)
+            item->setPos(0, 0);
+    }
 
     markOnce();
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
