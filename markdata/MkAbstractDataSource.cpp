@@ -40,8 +40,30 @@ void MkAbstractDataSource::applyRecord(const Record &record)
 
 const QString &MkAbstractDataSource::update()
 {
+    keepTaken();
     m_current += m_increment;
     return m_text;
+}
+
+void MkAbstractDataSource::giveBack()
+{
+    if (!m_taken)
+        return;
+    m_taken = false;
+    m_text = m_takenText;
+    m_current = m_takenCurrent;
+}
+
+void MkAbstractDataSource::keepTaken()
+{
+    m_taken = true;
+    m_takenText = m_text;
+    m_takenCurrent = m_current;
+}
+
+bool MkAbstractDataSource::hasTaken() const
+{
+    return m_taken;
 }
 
 const QString &MkAbstractDataSource::getNext()

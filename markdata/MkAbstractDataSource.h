@@ -8,7 +8,8 @@
 class QDataStream;
 
 // One source of variable text. `update` produces the value for a mark and
-// advances the source; `getNext` previews that value without advancing.
+// advances the source; `getNext` previews that value without advancing;
+// `giveBack` undoes the last `update` for a mark that was never sent.
 // Every source writes this base record (text, current, increment, isLoop)
 // ahead of its own fields, and names its type so a variable text can re-create
 // it from a stream.
@@ -29,6 +30,12 @@ public:
 
     virtual const QString &update();
     virtual const QString &getNext();
+    // Gives back what the last update took, so that the next update produces
+    // its value again: a mark refused or stopped before anything was sent
+    // uses no number. Nothing without an update since the last give-back;
+    // a source that takes nothing (date, time, shift, operator input) keeps
+    // what it holds.
+    virtual void giveBack();
     virtual QString getType() const = 0;
 
     virtual quint64 getCurrent() const;
@@ -54,12 +61,21 @@ protected:
     };
     static bool readRecord(QDataStream &stream, Record &record);
     void applyRecord(const Record &record);
+    // Keeps what update is about to advance (text and current) for giveBack.
+    void keepTaken();
+    // Whether an update took something that giveBack has not given back.
+    bool hasTaken() const;
 
     QString m_text;
     quint64 m_current = 1;
     quint64 m_increment = 1;
     bool m_isLoop = false;
     QString m_rule;
+
+private:
+    bool m_taken = false;
+    QString m_takenText;
+    quint64 m_takenCurrent = 1;
 };
 
 #endif // MKABSTRACTDATASOURCE_H

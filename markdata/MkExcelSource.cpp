@@ -261,6 +261,7 @@ const QString &MkExcelSource::getNext()
 
 const QString &MkExcelSource::update()
 {
+    keepTaken();
     getNext();
     m_current += m_increment;
     if (m_isLoop && m_current > quint64(qMax(0, m_rowCount)))

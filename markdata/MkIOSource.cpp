@@ -262,14 +262,26 @@ void MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes,
 
 bool MkIOSource::takeValue()
 {
+    keepTaken();
     m_text.clear();
-    if (!m_queue.isEmpty()) {
+    m_valueTaken = !m_queue.isEmpty();
+    if (m_valueTaken) {
         m_text = m_queue.takeFirst();
         m_queuedChars -= m_text.size();
     }
     const bool replyDue = m_isHeldBack;
     m_isHeldBack = false;
     return replyDue;
+}
+
+void MkIOSource::giveBack()
+{
+    if (hasTaken() && m_valueTaken) {
+        m_queue.prepend(m_text);
+        m_queuedChars += m_text.size();
+    }
+    m_valueTaken = false;
+    MkAbstractDataSource::giveBack();
 }
 
 const QString &MkIOSource::peekValue()

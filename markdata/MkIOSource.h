@@ -18,7 +18,8 @@ class MkDeviceRegistry;
 // every source sharing the device queues the field at its homolog number.
 // Each frame is answered with the reply command, held back while the queue of
 // the reading source is at its cache limit; a frame equal to the clear
-// command empties the queues. `update` takes the oldest queued value.
+// command empties the queues. `update` takes the oldest queued value;
+// `giveBack` puts it back at the head (its reply, if one was due, has gone).
 //
 // Sources naming the same device share it: the first opens and reads it (the
 // reader), the others receive its frames (sharers). The device classes keep
@@ -51,6 +52,8 @@ public:
     virtual void removeSource() = 0;
     virtual void insertData(QVector<QString> fields) = 0;
     virtual void cleanUp();
+    // The value the last update took goes back to the head of the queue.
+    void giveBack() override;
     virtual QString getErrorString() const;
     virtual void setErrorString(const QString &error);
 
@@ -117,6 +120,8 @@ protected:
     QStringList m_queue;
     bool m_isReadData = false;
     bool m_isHeldBack = false;
+    // The last update took a value from the queue (the text holds it).
+    bool m_valueTaken = false;
     // The source's own connection: the port, the client connection or the
     // datagram socket it reads (a listener keeps one per accepted client).
     MkFrameCutter m_cutter;

@@ -55,6 +55,8 @@ const QString &MkSerialNumberSource::getNext()
 
 const QString &MkSerialNumberSource::update()
 {
+    keepTaken();
+    m_takenRepeatLeft = m_repeatLeft;
     getNext();
 
     if (m_repeatLeft > 0)
@@ -75,6 +77,13 @@ const QString &MkSerialNumberSource::update()
     if (m_isLoop)
         m_current = quint64(m_begin);
     return m_text;
+}
+
+void MkSerialNumberSource::giveBack()
+{
+    if (hasTaken())
+        m_repeatLeft = m_takenRepeatLeft;
+    MkAbstractDataSource::giveBack();
 }
 
 QString MkSerialNumberSource::getType() const

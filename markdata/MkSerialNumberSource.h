@@ -26,6 +26,7 @@ public:
     bool load(QDataStream &stream) override;
     const QString &update() override;
     const QString &getNext() override;
+    void giveBack() override;
     QString getType() const override;
     const QString &getRule() override;
 
@@ -48,6 +49,8 @@ private:
     sys m_sys = Decimal;
     quint32 m_repeat = 1;
     quint32 m_repeatLeft = 1;
+    // The marks left on the number before the last update.
+    quint32 m_takenRepeatLeft = 1;
 };
 
 #endif // MKSERIALNUMBERSOURCE_H

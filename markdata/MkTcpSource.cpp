@@ -132,6 +132,12 @@ const QString &MkTcpSource::getNext()
     return m_inner ? m_inner->getNext() : m_text;
 }
 
+void MkTcpSource::giveBack()
+{
+    if (m_inner)
+        m_inner->giveBack();
+}
+
 QString MkTcpSource::getType() const
 {
     return m_inner ? m_inner->getType() : QStringLiteral("Tcp");

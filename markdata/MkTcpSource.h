@@ -32,6 +32,7 @@ public:
     bool load(QDataStream &stream) override;
     const QString &update() override;
     const QString &getNext() override;
+    void giveBack() override;
     QString getType() const override;
     const QString &getRule() override;
     void setCacheNum(int cacheNum) override;

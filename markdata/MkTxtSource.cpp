@@ -125,6 +125,7 @@ const QString &MkTxtSource::getNext()
 
 const QString &MkTxtSource::update()
 {
+    keepTaken();
     getNext();
     m_current += m_increment;
     if (m_current + 1 > quint64(m_vecVar.size())) {

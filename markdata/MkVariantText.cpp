@@ -226,6 +226,12 @@ void MkVariantText::update()
         m_text.append(source->update());
 }
 
+void MkVariantText::giveBack()
+{
+    for (MkAbstractDataSource *source : qAsConst(m_sources))
+        source->giveBack();
+}
+
 QString MkVariantText::getNext()
 {
     m_text.clear();

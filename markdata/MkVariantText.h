@@ -53,6 +53,9 @@ public:
     QString getText() const;
     // Produces the value for a mark and advances every source.
     void update();
+    // Every source gives back what the last update took (a mark that was
+    // never sent); the text stays, as the next update produces it again.
+    void giveBack();
     // Previews the value without advancing; also replaces the text.
     QString getNext();
 

@@ -138,8 +138,17 @@ void MkAbstractMarkDevice::startMark()
                 failMark(UnbuildableItem, jobProblemWording(items, whole, false));
                 return;
             }
-            // What is marked is what was drawn, never squashed onto the field's edge.
-            if (const Wording outside = fieldProblem(items, whole, graph)) {
+            // What is marked is what was drawn, never squashed onto the field's
+            // edge. A preview is refused as the mark would be: the dots of the
+            // job's pictures count too, though it shows none of them.
+            const bool previewDots = mode == PreviewMode && buildPixmapGraph();
+            const Wording outside = fieldProblem(items, whole, graph);
+            if (previewDots) {
+                pixmapGraphOn = false;
+                pixmapGraph = MkMarkGraph();
+                pixmapItems.clear();
+            }
+            if (outside) {
                 failMark(OutsideField, outside);
                 return;
             }
@@ -290,8 +299,10 @@ bool MkAbstractMarkDevice::isBuilding() const
 void MkAbstractMarkDevice::stopMark()
 {
     stopFlag = true;
-    if (!isBusy())
+    if (!isBusy()) {
+        giveBackTakenTexts();
         return;
+    }
     const bool real = !idle || triggerDelayTimer->isActive();
     abortMark();
     if (real)
@@ -306,6 +317,7 @@ void MkAbstractMarkDevice::abortMark()
     idle = true;
     pendingRequest = PendingNone;
     MkAbstractMarkDevice::setWorkMode(IdleMode);
+    giveBackTakenTexts();
 }
 
 void MkAbstractMarkDevice::failMark(MarkFailure reason, const Wording &detail)
@@ -339,6 +351,28 @@ void MkAbstractMarkDevice::clearFailure()
 {
     failure = NoFailure;
     failureWording = Wording();
+}
+
+void MkAbstractMarkDevice::keepTakenTexts()
+{
+    takenTexts.clear();
+    textsTaken = false;
+}
+
+void MkAbstractMarkDevice::giveBackTakenTexts()
+{
+    int given = 0;
+    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(takenTexts)) {
+        if (!item)
+            continue;
+        if (auto *text = dynamic_cast<MkTextShapeBase *>(item->getShapeBase())) {
+            text->giveBackVariantText();
+            ++given;
+        }
+    }
+    if (given > 0)
+        qCInfo(lcMk) << "the job was not sent: the variable texts of" << given << "items keep their numbers";
+    keepTakenTexts();
 }
 
 MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::lastFailure() const
@@ -542,6 +576,25 @@ void MkAbstractMarkDevice::setMarkGraph(bool on, MkMarkGraph *graph)
     markGraph = graph;
 }
 
+MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::startFigure(MkMarkGraph *graph, bool redLight)
+{
+    if (!isLinkUp())
+        return LinkDown;
+    if (isBusy() || preview)
+        return Busy;
+    setMarkGraph(true, graph);
+    if (redLight) {
+        preview = true;
+        MkAbstractMarkDevice::setWorkMode(PreviewMode);
+    } else {
+        idle = false;
+        // The controller hears of the mode with the figure (stateReadyMark).
+        MkAbstractMarkDevice::setWorkMode(MarkMode);
+    }
+    startMark();
+    return NoFailure;
+}
+
 void MkAbstractMarkDevice::setObjectList(QAbstractItemModel *list)
 {
     objectList = list;
@@ -623,7 +676,8 @@ MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(const QList<MkA
     QVector<MkFieldCheckCache::PenSteps> steps;
     for (int pen : pensOf({&graph}))
         steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
-    const bool images = mode == MarkMode && pixmapGraphOn;
+    // The dots of the pictures a real mark takes, also while a preview checks the job.
+    const bool images = (mode == MarkMode || mode == PreviewMode) && pixmapGraphOn;
     if (!images && checkedField.holdsJob(graph, steps))
         return Wording();
     auto stepsOf = [&](int pen) {
@@ -646,7 +700,6 @@ MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(const QList<MkA
         if (const MkMarkObject *object = manager->lastMarkObject(item))
             look(item, *object, true);
     }
-    // The dots of the image items a real mark takes; a preview shows none.
     if (images) {
         for (int i = 0; i < pixmapItems.size() && i < pixmapGraph.objects.size(); ++i)
             look(pixmapItems.at(i), pixmapGraph.objects.at(i), false);
@@ -786,9 +839,16 @@ void MkAbstractMarkDevice::triggerMark()
         return;
     }
 
-    for (MkShapeBase *shape : qAsConst(shapes)) {
-        if (auto *text = dynamic_cast<MkTextShapeBase *>(shape))
-            text->fromVariantTextUpdateText();
+    // Once for the job: a second trigger while it waits for the preview pass
+    // takes no further number.
+    if (!textsTaken) {
+        for (MkAbstractGraphicsItem *item : items) {
+            if (auto *text = dynamic_cast<MkTextShapeBase *>(item->getShapeBase())) {
+                text->fromVariantTextUpdateText();
+                takenTexts.append(item);
+            }
+        }
+        textsTaken = true;
     }
 
     if (preview) {
@@ -1078,11 +1138,11 @@ void MkAbstractMarkDevice::slotUpdateNewData()
 
 void MkAbstractMarkDevice::slotMarkState(MkMarkState state)
 {
-    if (!manager)
-        return;
     switch (state) {
     case MarkTrigger:
-        if (!autoTrigger)
+        // Without a document a trigger has nothing to mark; a test figure
+        // needs none.
+        if (!autoTrigger || !manager)
             break;
         // Each trigger is a part on the line: one while the controller is
         // gone is a part not marked. One while a mark runs is dropped.
@@ -1098,6 +1158,8 @@ void MkAbstractMarkDevice::slotMarkState(MkMarkState state)
         stateReadyMark();
         break;
     case Marking:
+        // The job went out: the numbers it took are used.
+        keepTakenTexts();
         emit sigUpdateFinish();
         break;
     case MarkDone:

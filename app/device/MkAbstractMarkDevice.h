@@ -187,6 +187,13 @@ public:
     void setItemList(const QList<MkAbstractGraphicsItem *> &items);
     // The next startMark marks this graph (not owned) instead of the document.
     void setMarkGraph(bool on, MkMarkGraph *graph);
+    // The lens page's test figure (not owned; kept until the test ends)
+    // marked once in place of the document, or with redLight shown by the
+    // red light until setPreview(false). The controller hears nothing before
+    // the figure is built. Refused, with nothing sent or changed, while the
+    // controller is not connected (LinkDown) or anything runs (Busy);
+    // NoFailure once started.
+    MarkFailure startFigure(MkMarkGraph *graph, bool redLight);
     // The object list whose rows name the items of a refused job; an item
     // it does not hold (or, without it, any item) is named by its place in
     // the document, bottom first.
@@ -213,7 +220,10 @@ public:
     // Refused (sigMarkFailed) while the link is down or a mark is in
     // progress, and when an item of the job cannot be built: before anything
     // advances when the item shows it already, else once the job's graph is
-    // built, before anything is sent.
+    // built, before anything is sent. The texts advance once for a job, and
+    // only a job that goes out to the controller (Marking) keeps what they
+    // took: one refused or stopped before that gives it back, so that the
+    // next mark marks the same serial numbers.
     void triggerMark();
     // Repeat marking on a timer when the fly record asks for it, else one
     // mark. A mark refused or failed ends it: it never starts again by itself.
@@ -295,6 +305,10 @@ protected:
     Wording itemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole,
                         const std::function<QString(const MkJobCheck &)> &word) const;
     void clearFailure();
+    // The texts a job advanced go with it once it is sent, or give back
+    // what they took when it ends before.
+    void keepTakenTexts();
+    void giveBackTakenTexts();
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
     // Whether a job holding an item that cannot be built is refused; a
@@ -387,6 +401,9 @@ private:
     // is sorted once a mark.
     const QList<MkAbstractGraphicsItem *> *triggerItems = nullptr;
     bool triggerWhole = true;
+    // The items whose texts advanced for the job not yet sent.
+    QList<QPointer<MkAbstractGraphicsItem>> takenTexts;
+    bool textsTaken = false;
     // What the last job leaves for the next.
     MkRepeatCache repeatCache;
     // Polylines of the paths built before, written over by buildGraph.

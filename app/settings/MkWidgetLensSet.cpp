@@ -19,7 +19,9 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 
 MK_LOGGING_CATEGORY(MkWidgetLensSet)
 
@@ -55,6 +57,7 @@ MkWidgetLensSet::MkWidgetLensSet(QWidget *parent)
     for (QLineEdit *edit : {ui->WorkScopeEdit, ui->LensWideEdit, ui->BucketXEdit, ui->BucketYEdit, ui->SlantXEdit,
                             ui->SlantYEdit, ui->TrapeXEdit, ui->TrapYEdit, ui->XRatioEdit_1, ui->YRatioEdit_1})
         setDigitsOnly(edit);
+    followDevice();
 }
 
 MkWidgetLensSet::~MkWidgetLensSet()
@@ -70,6 +73,18 @@ void MkWidgetLensSet::Load()
     galvoRange = rangeManager->getGalvoRange();
     paramToUi();
     initValidators();
+    followDevice();
+}
+
+void MkWidgetLensSet::followDevice()
+{
+    MkAbstractMarkDevice *device = markDevice();
+    if (!device)
+        return;
+    connect(device, &MkAbstractMarkDevice::sigMarkFailed, this, &MkWidgetLensSet::testFailed,
+            Qt::UniqueConnection);
+    connect(device, &MkAbstractMarkDevice::sigUpdateMarkCount, this, &MkWidgetLensSet::testEnded,
+            Qt::UniqueConnection);
 }
 
 void MkWidgetLensSet::paramToUi()
@@ -211,11 +226,22 @@ void MkWidgetLensSet::on_LensTestBtn_clicked()
 
 bool MkWidgetLensSet::runTestFigure(bool redLight)
 {
-    MkAbstractMarkDevice *device = markDevice();
-    if (device && !device->isIdle()) {
-        qCWarning(lcMk) << "lens test refused: the device is marking";
+    showTestStatus(MkAbstractMarkDevice::Wording());
+    const auto refuse = [this](MkAbstractMarkDevice::MarkFailure why) {
+        if (why == MkAbstractMarkDevice::LinkDown) {
+            qCWarning(lcMk) << "lens test refused: the controller is not connected";
+            showTestStatus([] { return tr("The test was not run: the controller is not connected"); });
+        } else {
+            qCWarning(lcMk) << "lens test refused: the device is marking";
+            showTestStatus([] { return tr("The test was not run: a mark is in progress"); });
+        }
         return false;
-    }
+    };
+    MkAbstractMarkDevice *device = markDevice();
+    if (!device || !device->isLinkUp())
+        return refuse(MkAbstractMarkDevice::LinkDown);
+    if (device->isBusy() || device->isPreviewOn())
+        return refuse(MkAbstractMarkDevice::Busy);
 
     uiToLensParam();
     MkLensCorrection *lens = MkLensCorrection::instance();
@@ -228,28 +254,24 @@ bool MkWidgetLensSet::runTestFigure(bool redLight)
                         field.height() * 2.0 * testScale);
     Shape shape;
     const QList<QPolygonF> polygons = shape.addShape(figure, testScale);
-    if (polygons.isEmpty())
-        return true;
-
-    if (device) {
-        MkMarkObject object;
-        object.penId = 1;
-        object.outline = polygons;
-        object.bounds = figure;
-        testGraph.reset(new MkMarkGraph);
-        testGraph->objects.append(object);
-        testGraph->bounds = figure;
-        if (redLight) {
-            device->setMarkGraph(true, testGraph.get());
-            device->setPreview(true);
-        } else {
-            device->setWorkMode(MkAbstractMarkDevice::MarkMode);
-            device->setMarkGraph(true, testGraph.get());
-            device->startMark();
-        }
+    if (polygons.isEmpty()) {
+        showTestStatus([] { return tr("The test was not run: the working scope gives no figure"); });
+        return false;
     }
+
+    MkMarkObject object;
+    object.penId = 1;
+    object.outline = polygons;
+    object.bounds = figure;
+    testGraph.reset(new MkMarkGraph);
+    testGraph->objects.append(object);
+    testGraph->bounds = figure;
+    const MkAbstractMarkDevice::MarkFailure refused = device->startFigure(testGraph.get(), redLight);
     // The next correction on the device reads lens.ctf again.
     MkLensCorrection::release();
+    if (refused != MkAbstractMarkDevice::NoFailure)
+        return refuse(refused);
+    laserTestRunning = !redLight;
     return true;
 }
 
@@ -272,6 +294,54 @@ void MkWidgetLensSet::on_RedTestBtn_toggled(bool checked)
         device->setMarkGraph(false, nullptr);
         device->setPreview(false);
     }
+}
+
+void MkWidgetLensSet::testFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text)
+{
+    MkAbstractMarkDevice *device = markDevice();
+    const bool redLightEnded = ui->RedTestBtn->isChecked() && (!device || !device->isPreviewOn());
+    if (!laserTestRunning && !redLightEnded)
+        return;
+    laserTestRunning = false;
+    if (redLightEnded) {
+        const QSignalBlocker blocker(ui->RedTestBtn);
+        ui->RedTestBtn->setChecked(false);
+        device->setMarkGraph(false, nullptr);
+    }
+    const MkAbstractMarkDevice::Wording reason = device && device->lastFailure() == failure
+        ? device->lastFailureWording()
+        : MkAbstractMarkDevice::Wording([text] { return text; });
+    showTestStatus([reason] { return tr("The test ended: %1").arg(reason()); });
+}
+
+void MkWidgetLensSet::testEnded()
+{
+    laserTestRunning = false;
+}
+
+void MkWidgetLensSet::showTestStatus(const MkAbstractMarkDevice::Wording &status)
+{
+    testStatus = status;
+    wordTestStatus();
+    if (!ui->labelTestStatus->isVisibleTo(this))
+        return;
+    // On a small panel the settings scroll: the reason comes into view, once
+    // the page has made room for it.
+    QTimer::singleShot(0, this, [this]() {
+        for (QWidget *parent = parentWidget(); parent; parent = parent->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+                area->ensureWidgetVisible(ui->labelTestStatus);
+                return;
+            }
+        }
+    });
+}
+
+void MkWidgetLensSet::wordTestStatus()
+{
+    const QString text = testStatus ? testStatus() : QString();
+    ui->labelTestStatus->setText(text);
+    ui->labelTestStatus->setVisible(!text.isEmpty());
 }
 
 void MkWidgetLensSet::calculateRatio(QLineEdit *edit, const QString &title, const MkRange &range)
@@ -333,8 +403,10 @@ void MkWidgetLensSet::on_LensWideEdit_editingFinished()
 
 void MkWidgetLensSet::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-    else
+        wordTestStatus();
+    } else {
         QWidget::changeEvent(event);
+    }
 }

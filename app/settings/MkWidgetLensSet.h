@@ -1,6 +1,7 @@
 #ifndef MKWIDGETLENSSET_H
 #define MKWIDGETLENSSET_H
 
+#include "MkAbstractMarkDevice.h"
 #include "MkGalvoParam.h"
 #include "MkGalvoParamRange.h"
 #include "MkLensParam.h"
@@ -23,7 +24,9 @@ class MkWidgetLensSet;
 // switch). It also rebuilds lens.ctf from the form, marks the field-test
 // figure with the laser or shows it with the red light, switches the
 // device's point correction at once, copies .ctf files and computes an
-// axis ratio from a calibration mark.
+// axis ratio from a calibration mark. A test that cannot run, or that the
+// device ends on the way, says why under the buttons; Red Test shows
+// running only while its figure goes out.
 class MkWidgetLensSet : public QWidget
 {
     Q_OBJECT
@@ -65,9 +68,17 @@ private:
     void setEditValidator(QLineEdit *edit, MkRange range);
     void uiToLensParam();
     // Builds the test figure from the form and hands it to the device, to
-    // mark once or to preview with the red light. False, with nothing
-    // changed, while the device is marking.
+    // mark once or to preview with the red light. False, with nothing sent
+    // and the reason shown, when the device cannot take it.
     bool runTestFigure(bool redLight);
+    // A mark of the device failed: the test running ends and says why.
+    void testFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
+    void testEnded();
+    void followDevice();
+    // The reason under the buttons, brought into view; an empty one hides it.
+    void showTestStatus(const MkAbstractMarkDevice::Wording &status);
+    // The reason worded in the language shown now.
+    void wordTestStatus();
     void calculateRatio(QLineEdit *edit, const QString &title, const MkRange &range);
     void copyLensFile(const QString &buttonText, int mode);
 
@@ -79,6 +90,9 @@ private:
     MkLensParam lensParam;
     // The test figure last handed to the device, kept until the next one.
     std::unique_ptr<MkMarkGraph> testGraph;
+    // The laser test's figure is being marked.
+    bool laserTestRunning = false;
+    MkAbstractMarkDevice::Wording testStatus;
 };
 
 #endif // MKWIDGETLENSSET_H

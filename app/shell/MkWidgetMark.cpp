@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHash>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -98,6 +99,9 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
         connect(device, &MkAbstractMarkDevice::sigMarkFailed, this, &MkWidgetMark::markFailed,
                 Qt::QueuedConnection);
         connect(device, &MkAbstractMarkDevice::sigLinkStateChanged, this, &MkWidgetMark::showLink);
+        // The device has its document from the start, an empty one too: the
+        // lens page's tests and the triggers find it whatever was shown.
+        device->setShapeManager(ui->Document->itemMag());
     } else {
         qCWarning(lcMk) << "no device_z540: the mark page marks nothing";
     }
@@ -106,6 +110,8 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
 
 MkWidgetMark::~MkWidgetMark()
 {
+    if (device && device->shapeManager() == ui->Document->itemMag())
+        device->setShapeManager(nullptr);
     delete ui;
 }
 
@@ -127,8 +133,16 @@ QList<MkAbstractGraphicsItem *> MkWidgetMark::items() const
 
 void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
 {
-    if (device)
+    // Another job than the one handed over last (not the same items handed
+    // back after a mark) is shown whole.
+    const QSet<const MkAbstractGraphicsItem *> job(list.begin(), list.end());
+    const bool newJob = job != handedJob;
+    handedJob = job;
+    if (device) {
         device->setItemList(list);
+        if (!device->shapeManager())
+            device->setShapeManager(ui->Document->itemMag());
+    }
     if (list.isEmpty()) {
         MkControlLock::setEnabled(ui->btnMark, false);
         MkControlLock::setEnabled(ui->btnPreview, false);
@@ -146,11 +160,15 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
         ui->Document->scene()->addItem(item);
     }
     showSelection();
-    if (!device)
-        return;
-    if (!device->shapeManager())
-        device->setShapeManager(ui->Document->itemMag());
-    device->sendPenParams();
+    if (newJob && isVisible())
+        showWholeJob();
+    if (device)
+        device->sendPenParams();
+}
+
+void MkWidgetMark::showWholeJob()
+{
+    ui->Document->slotViewDisplayAll();
 }
 
 void MkWidgetMark::refreshVariableTexts()
@@ -388,6 +406,13 @@ void MkWidgetMark::stopDeniedControls()
         button->setChecked(false);
         emit button->clicked(false);
     }
+}
+
+void MkWidgetMark::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The page opens on the whole job.
+    showWholeJob();
 }
 
 void MkWidgetMark::changeEvent(QEvent *event)

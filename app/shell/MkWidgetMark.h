@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -33,7 +34,9 @@ class MkWidgetMark;
 // a bar under the document shows the share of it sent, then that the
 // controller is marking. While the job holds a selection, a note says that
 // only the selected items will be marked, and how many of how many, beside
-// a button that clears the selection so that the whole job is marked.
+// a button that clears the selection so that the whole job is marked. The
+// page opens on the whole job, fitted to its view, and so does a new job
+// handed to it; "Display" fits the whole job again.
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -89,6 +92,7 @@ public slots:
     void on_btnMarkWhole_clicked();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -114,6 +118,8 @@ private:
     int delayValue() const;
     // The texts that follow the page's state.
     void retranslate();
+    // The view fitted to every item of the job.
+    void showWholeJob();
 
     Ui::MkWidgetMark *ui;
     QPointer<MkAbstractMarkDevice> device;
@@ -122,6 +128,8 @@ private:
     bool triggerMode = false;
     std::function<bool()> markGate;
     MkAbstractMarkDevice::Wording status;
+    // The items last handed over, only compared with the next ones.
+    QSet<const MkAbstractGraphicsItem *> handedJob;
 };
 
 #endif // MKWIDGETMARK_H

@@ -113,14 +113,28 @@ void MkGraphicsDocument::slotViewDisplayItem()
 {
     // A lone line has no height, so only a rectangle without any extent counts
     // as nothing to fit.
-    QRectF r = graphicsScene->getSelectionItemRect();
-    if (r.isNull()) {
-        const QList<QGraphicsItem *> all = graphicsScene->items();
-        for (QGraphicsItem *item : all) {
-            if (dynamic_cast<MkAbstractGraphicsItem *>(item))
-                r |= item->sceneBoundingRect();
-        }
+    const QRectF selection = graphicsScene->getSelectionItemRect();
+    fitInView(selection.isNull() ? itemsRect() : selection);
+}
+
+void MkGraphicsDocument::slotViewDisplayAll()
+{
+    fitInView(itemsRect());
+}
+
+QRectF MkGraphicsDocument::itemsRect() const
+{
+    QRectF r;
+    const QList<QGraphicsItem *> all = graphicsScene->items();
+    for (QGraphicsItem *item : all) {
+        if (dynamic_cast<MkAbstractGraphicsItem *>(item))
+            r |= item->sceneBoundingRect();
     }
+    return r;
+}
+
+void MkGraphicsDocument::fitInView(const QRectF &r)
+{
     if (r.isNull())
         return;
     MkGraphicsView *view = ui->graphicsView;

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QRectF>
 
 class MkGraphicsScene;
 class MkGraphicsView;
@@ -53,6 +54,8 @@ public slots:
     void slotViewResize();
     // Fits the selection, or every item when nothing is selected.
     void slotViewDisplayItem();
+    // Fits every item, whatever is selected.
+    void slotViewDisplayAll();
 
 signals:
     void sigDeleteItems(QList<QGraphicsItem *> items);
@@ -62,6 +65,11 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // The rectangle every item takes in the scene; null without an item.
+    QRectF itemsRect() const;
+    // Zooms and centres the view on r, whole in the viewport.
+    void fitInView(const QRectF &r);
+
     Ui::MkGraphicsDocument *ui;
     QUndoStack *stack = nullptr;
     MkShapeManager *shapeManager = nullptr;

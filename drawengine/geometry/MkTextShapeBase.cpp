@@ -78,6 +78,11 @@ void MkTextShapeBase::fromVariantTextUpdateText()
     setText(m_variantText->getText());
 }
 
+void MkTextShapeBase::giveBackVariantText()
+{
+    m_variantText->giveBack();
+}
+
 bool MkTextShapeBase::isVariantTextInUse() const
 {
     return m_enableVariantText && m_variantText->count() > 0;

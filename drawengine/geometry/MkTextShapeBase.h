@@ -30,6 +30,9 @@ public:
     // With the variable text enabled: advances it for this mark and takes
     // its value as the text; without a source the fixed text.
     virtual void fromVariantTextUpdateText();
+    // The variable text gives back what the last of those took, for a mark
+    // that was never sent (MkVariantText::giveBack); the text stays.
+    void giveBackVariantText();
     // Whether the variable text gives the text: enabled and with a source.
     bool isVariantTextInUse() const;
 

@@ -737,7 +737,7 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/settings/MkWidgetLensSet.cpp" line="+208"/>
+        <location filename="../../app/settings/MkWidgetLensSet.cpp" line="+221"/>
         <source>Lens Correction</source>
         <translation>振镜校正</translation>
     </message>
@@ -842,7 +842,27 @@
         <translation>校正失败</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+9"/>
+        <source>The test was not run: the controller is not connected</source>
+        <translation>测试未进行：控制器未连接</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The test was not run: a mark is in progress</source>
+        <translation>测试未进行：打标正在进行中</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The test was not run: the working scope gives no figure</source>
+        <translation>测试未进行：工作范围得不到测试图形</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>The test ended: %1</source>
+        <translation>测试已结束：%1</translation>
+    </message>
+    <message>
+        <location line="+27"/>
         <source>Ratio correction</source>
         <translation>比例校正</translation>
     </message>

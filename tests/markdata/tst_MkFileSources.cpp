@@ -117,6 +117,16 @@ private slots:
         QCOMPARE(updates(source, 7), values);
     }
 
+    // A line taken for a mark that was never sent is read again.
+    void aLineGivenBackIsReadAgain()
+    {
+        MkTxtSource source(QString(), QIODevice::ReadOnly);
+        QVERIFY(source.setFileName(writeFile(QStringLiteral("back.txt"), "a\nb\n")));
+        QCOMPARE(source.update(), QStringLiteral("a"));
+        source.giveBack();
+        QCOMPARE(updates(source, 2), QStringList({"a", "b"}));
+    }
+
     void textLinesAreTrimmedAndReadAsUtf8()
     {
         MkTxtSource source(writeFile(QStringLiteral("trim.txt"), "  x \r\n\t\xe4\xb8\xad\xe6\x96\x87\n"),

@@ -143,6 +143,23 @@ private slots:
         QCOMPARE(source.getText(), QStringLiteral("Udp"));
     }
 
+    // A value taken for a mark that was never sent is the next one taken.
+    void aValueGivenBackIsTakenAgain()
+    {
+        MkUdpSource source;
+        source.insertData({"A"});
+        source.insertData({"B"});
+        QCOMPARE(source.update(), QStringLiteral("A"));
+        source.giveBack();
+        QCOMPARE(source.getDataNum(), 2);
+        QCOMPARE(source.update(), QStringLiteral("A"));
+        QCOMPARE(source.update(), QStringLiteral("B"));
+        // An update that found the queue empty gives nothing back.
+        QCOMPARE(source.update(), QString());
+        source.giveBack();
+        QCOMPARE(source.getDataNum(), 0);
+    }
+
     void inputBeyondTheBoundsIsDroppedWithOneWarning()
     {
         s_warnings = 0;

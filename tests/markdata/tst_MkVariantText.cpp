@@ -104,6 +104,42 @@ private slots:
         QCOMPARE(marks, QStringList({"A1\n", "A2\n", "A3\n", "A3\n"}));
     }
 
+    // A mark that was never sent gives back what its update took: the next
+    // update produces the same value, repeats included; once only.
+    void giveBackUndoesTheLastUpdate()
+    {
+        MkVariantText text;
+        text.addSource(fixedText(QStringLiteral("A")));
+        MkSerialNumberSource *serial = counter(1, 9);
+        serial->setRepeat(2);
+        text.addSource(serial);
+
+        QStringList marks;
+        const auto mark = [&]() {
+            text.update();
+            marks << text.getText();
+        };
+        mark();
+        mark();
+        text.giveBack();
+        QCOMPARE(serial->getCurrent(), quint64(1));
+        mark();
+        mark();
+        mark();
+        QCOMPARE(marks, QStringList({"A1", "A1", "A1", "A2", "A2"}));
+        QCOMPARE(text.getNext(), QStringLiteral("A3"));
+
+        // Only the last update goes back, once; without one nothing does.
+        text.giveBack();
+        text.giveBack();
+        QCOMPARE(text.getNext(), QStringLiteral("A2"));
+        MkVariantText fresh;
+        fresh.addSource(counter(5, 9));
+        fresh.giveBack();
+        fresh.update();
+        QCOMPARE(fresh.getText(), QStringLiteral("5"));
+    }
+
     void sourceNamesShowTypeAndRule()
     {
         MkVariantText text;

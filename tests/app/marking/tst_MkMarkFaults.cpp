@@ -48,6 +48,9 @@ private slots:
     void simulationLeavesTheMarkScaleAlone();
     void linkDownRefusesMarksAndEndsRepeatMarking();
     void triggersWhileTheControllerIsGoneAreMissed();
+    void aJobEndedBeforeItIsSentTakesNoNumber_data();
+    void aJobEndedBeforeItIsSentTakesNoNumber();
+    void triggersDuringAPreviewPassTakeOneNumber();
     void failedMarkIsNotCounted_data();
     void failedMarkIsNotCounted();
     void strayBytesCostNoMark_data();
@@ -256,6 +259,87 @@ void tst_MkMarkFaults::triggersWhileTheControllerIsGoneAreMissed()
     QTRY_COMPARE(device()->markCount(), 1);
     QCOMPARE(missed.count(), 2);
     QCOMPARE(markedTexts, QStringList{"SN1"});
+}
+
+// A job refused or stopped before anything of it went out uses no serial
+// number: the next good mark marks the one it had taken.
+void tst_MkMarkFaults::aJobEndedBeforeItIsSentTakesNoNumber_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QList<Failure>>("reported");
+    QTest::newRow("past the field edge") << "field" << QList<Failure>{MkAbstractMarkDevice::OutsideField};
+    QTest::newRow("stopped in the trigger delay") << "stop" << QList<Failure>{MkAbstractMarkDevice::Stopped};
+    QTest::newRow("controller gone in the trigger delay") << "gone" << QList<Failure>{MkAbstractMarkDevice::LinkLost};
+    QTest::newRow("preview off before the trigger's turn") << "preview" << QList<Failure>();
+}
+
+void tst_MkMarkFaults::aJobEndedBeforeItIsSentTakesNoNumber()
+{
+    QFETCH(QString, end);
+    QFETCH(QList<Failure>, reported);
+    MkAbstractGraphicsItem *rect = nullptr;
+    for (MkAbstractGraphicsItem *item : document->markItems()) {
+        if (item != text)
+            rect = item;
+    }
+    QVERIFY(rect);
+    const double past = MkCoord::getInstance()->mm2pix(100);
+
+    if (end == QLatin1String("field")) {
+        rect->moveBy(past, 0);
+        device()->triggerMark();
+        rect->moveBy(-past, 0);
+    } else if (end == QLatin1String("stop")) {
+        device()->setTriggerDelay(true, 5000);
+        device()->triggerMark();
+        device()->stopMark();
+    } else if (end == QLatin1String("gone")) {
+        device()->setTriggerDelay(true, 10000);
+        const quint16 port = bench->controller.port();
+        device()->triggerMark();
+        bench->controller.close();
+        QTRY_VERIFY(!device()->isLinkUp());
+        QVERIFY(bench->controller.listen(port));
+        QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    } else {
+        // The pass outlasts the test: the trigger waits for its end.
+        bench->controller.setMarkDuration(60000);
+        device()->setPreview(true);
+        QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+        device()->triggerMark();
+        QCOMPARE(device()->pending(), int(MkAbstractMarkDevice::PendingTrigger));
+        device()->setPreview(false);
+        bench->controller.setMarkDuration(5);
+    }
+    device()->setTriggerDelay(false, 0);
+    QTRY_VERIFY(!device()->isBusy());
+    QCOMPARE(failures(), reported);
+    QCOMPARE(device()->markCount(), 0);
+    QVERIFY(!bench->commands().contains(QStringLiteral("11:01")));
+    QCOMPARE(serial->getCurrent(), quint64(1));
+    QCOMPARE(text->getVariantText()->getNext(), QStringLiteral("SN1"));
+
+    markAndWait();
+    markAndWait();
+    QCOMPARE(markedTexts, (QStringList{"SN1", "SN2"}));
+}
+
+// Triggers that come during a preview pass make one mark when it ends: it
+// takes one number, however many triggers asked for it.
+void tst_MkMarkFaults::triggersDuringAPreviewPassTakeOneNumber()
+{
+    bench->controller.setMarkDuration(500);
+    device()->setPreview(true);
+    QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+    device()->triggerMark();
+    device()->triggerMark();
+    QTRY_COMPARE_WITH_TIMEOUT(device()->markCount(), 1, 10000);
+    device()->setPreview(false);
+    QTRY_VERIFY(!device()->isBusy());
+    bench->controller.setMarkDuration(5);
+    markAndWait();
+    QCOMPARE(markedTexts, (QStringList{"SN1", "SN2"}));
+    QVERIFY(failures().isEmpty());
 }
 
 void tst_MkMarkFaults::failedMarkIsNotCounted_data()

@@ -151,7 +151,8 @@ void tst_MkMarkField::itemReachingPastTheFieldIsRefused()
     QCOMPARE(bench->controller.marksBegun(), 0);
 }
 
-// The dots of a picture count like every other point.
+// The dots of a picture count like every other point; a Preview of the job
+// is refused with the same words, though it shows no dots.
 void tst_MkMarkField::imagePointsPastTheFieldAreRefused()
 {
     QImage black(4, 4, QImage::Format_RGB32);
@@ -171,8 +172,22 @@ void tst_MkMarkField::imagePointsPastTheFieldAreRefused()
     QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::OutsideField);
     QVERIFY2(failures.at(0).at(1).toString().contains(QLatin1String("(Pixmap) lies")),
              qPrintable(failures.at(0).at(1).toString()));
+
+    bench->device->setPreview(true);
+    QTRY_COMPARE(failures.count(), 2);
+    QCOMPARE(failures.at(1).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::OutsideField);
+    QCOMPARE(failures.at(1).at(1).toString(), failures.at(0).at(1).toString());
+    QVERIFY(!bench->device->isPreviewOn());
+    QVERIFY(!bench->device->isBusy());
     QTest::qWait(200);
     QVERIFY(bench->controller.payloads().isEmpty());
+
+    // Inside the field both go out.
+    image->moveBy(-image->sceneBoundingRect().width(), 0);
+    bench->device->setPreview(true);
+    QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+    QCOMPARE(failures.count(), 2);
+    bench->device->setPreview(false);
 }
 
 // A repeat mark does not take the last verdict for granted: an item moved

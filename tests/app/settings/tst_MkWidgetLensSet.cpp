@@ -12,6 +12,7 @@
 #include "MkWidgetLensFile.h"
 #include "MkWidgetLensRatioCalculate.h"
 #include "MkWidgetLensSet.h"
+#include "MkWidgetMark.h"
 #include "Shape.h"
 
 #include <QCheckBox>
@@ -304,6 +305,63 @@ private slots:
         QTest::qWait(100);
         const QStringList commands = bench->commands();
         QVERIFY(!commands.mid(commands.indexOf(QStringLiteral("11:00"))).contains(QStringLiteral("01")));
+    }
+
+    // Right after the start, before any job was shown on the mark page (the
+    // page holds no item), each test sends its figure; one that cannot run
+    // says why and sends nothing, and Red Test never shows running while
+    // nothing goes out, also once the controller goes during it.
+    void testsRightAfterTheStartSendTheirFigureOrSayWhy()
+    {
+        bench->device->setShapeManager(nullptr);
+        MkWidgetMark markPage;
+        loadPage();
+        QLabel *status = page->findChild<QLabel *>(QStringLiteral("labelTestStatus"));
+        QPushButton *red = button("RedTestBtn");
+        const QString refused = QStringLiteral("The test was not run: the controller is not connected");
+
+        button("LaserTestBtn")->click();
+        QVERIFY(waitForIdleMode());
+        QCOMPARE(bench->commandRuns(), QStringList({"11:01", "03", "02", "01", "11:00"}));
+        QVERIFY(!status->isVisibleTo(page));
+
+        bench->controller.clearRecords();
+        bench->controller.setMarkDuration(200);
+        red->click();
+        QVERIFY(red->isChecked());
+        QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
+        QCOMPARE(bench->commands().first(), QStringLiteral("11:08"));
+
+        // The controller goes: the test ends and says so.
+        const quint16 port = bench->controller.port();
+        bench->controller.close();
+        QTRY_VERIFY(!red->isChecked());
+        QTRY_VERIFY(status->isVisibleTo(page));
+        QCOMPARE(status->text(), QStringLiteral("The test ended: Mark failed: the connection to the controller was lost"));
+
+        // While it is gone neither test runs, and each says why.
+        for (const char *name : {"LaserTestBtn", "RedTestBtn"}) {
+            button(name)->click();
+            QVERIFY(!red->isChecked());
+            QCOMPARE(status->text(), refused);
+            QVERIFY(!bench->device->isBusy());
+            QVERIFY(!bench->device->isPreviewOn());
+        }
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page-test-refused")));
+        QVERIFY(bench->controller.listen(port));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), 5000);
+        QTRY_VERIFY(bench->commandsOfLastConnection().contains(QStringLiteral("0a")));
+        const QStringList sent = bench->commandsOfLastConnection();
+        for (const char *work : {"11:01", "11:08", "03"})
+            QVERIFY2(!sent.contains(QLatin1String(work)), qPrintable(sent.join(' ')));
+
+        // Back, the next test runs and the reason goes.
+        red->click();
+        QVERIFY(red->isChecked());
+        QVERIFY(!status->isVisibleTo(page));
+        QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+        red->click();
+        QVERIFY(waitForIdleMode());
     }
 
     void testsWaitForARunningMark()

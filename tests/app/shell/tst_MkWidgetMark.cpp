@@ -20,6 +20,7 @@
 #include "MkTestProgramItemTypes.h"
 #include "MkTranslations.h"
 #include "MkVariantText.h"
+#include "MkPixmap.h"
 #include "MkVariantTextManager.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetMark.h"
@@ -247,7 +248,10 @@ private slots:
     // both ways; variable texts show their next value and nothing advances.
     void handingItemsOver()
     {
+        // The device has the page's document from the start, an empty job too.
+        QCOMPARE(bench->device->shapeManager(), page->document()->itemMag());
         page->setItems({});
+        QCOMPARE(bench->device->shapeManager(), page->document()->itemMag());
         QVERIFY(!child("btnMark")->isEnabled());
         QVERIFY(!child("btnPreview")->isEnabled());
 
@@ -840,6 +844,71 @@ private slots:
         QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
     }
 
+    // The page opens on the whole job at every panel size, and a new job
+    // handed to it shows whole too; "Display" fits the whole job again,
+    // whatever is selected or zoomed. The job is no smaller than half the view.
+    void theWholeJobIsInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("800x480") << QSize(800, 480);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+    void theWholeJobIsInView()
+    {
+        QFETCH(QSize, size);
+        editorHoldsTheJob = false;
+        MkGraphicsView *view = page->document()->view();
+        const auto holdsTheJob = [this, view]() {
+            QRectF job;
+            for (MkAbstractGraphicsItem *item : page->items())
+                job |= item->sceneBoundingRect();
+            const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+            if (!shown.contains(job)) {
+                qWarning() << "job" << job << "view" << shown;
+                return false;
+            }
+            return job.width() >= shown.width() / 2 || job.height() >= shown.height() / 2;
+        };
+        const MkCoord *coord = MkCoord::getInstance();
+        // A picture high up at the left, an ellipse low at the right.
+        MkShapeManager job;
+        QImage black(120, 90, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        auto *picture = new MkPixmap(black);
+        job.scene()->addItem(picture);
+        picture->setPos(coord->mm2pix(-60), coord->mm2pix(-70));
+        MkAbstractGraphicsItem *ellipse = job.addShape(ShapeType::Ellipse, QRectF(0, 0, 20, 10));
+        ellipse->setPos(coord->mm2pix(40), coord->mm2pix(30));
+        page->setItems({picture, ellipse});
+        page->resize(size);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QVERIFY(holdsTheJob());
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-whole-job-%1x%2").arg(size.width()).arg(size.height())));
+
+        ellipse->setSelected(true);
+        for (int i = 0; i < 3; ++i)
+            child("btnZoomIn_1")->click();
+        QVERIFY(!holdsTheJob());
+        child("btnDisplay")->click();
+        QVERIFY(holdsTheJob());
+
+        // Another job, far off at the right, as the editor hands it over.
+        for (MkAbstractGraphicsItem *item : page->items())
+            job.scene()->addItem(item);
+        MkShapeManager other;
+        MkAbstractGraphicsItem *rect = other.addShape(ShapeType::Rect, QRectF(0, 0, 8, 8));
+        rect->setPos(coord->mm2pix(150), coord->mm2pix(80));
+        page->setItems({rect});
+        QVERIFY(holdsTheJob());
+        // The same job handed back after a mark stays as the operator left it.
+        child("btnZoomOut_1")->click();
+        const double scale = view->getDisplayScale();
+        other.scene()->addItem(rect);
+        page->setItems({rect});
+        QCOMPARE(view->getDisplayScale(), scale);
+    }
+
     void fieldSizeAndDisplay()
     {
         MkGalvoParam galvo = *MkSettingsManager::getInstance()->getGalvoParam();
@@ -850,9 +919,11 @@ private slots:
 
         enterPage();
         page->show();
-        const double before = page->document()->view()->getDisplayScale();
+        const double fitted = page->document()->view()->getDisplayScale();
+        child("btnZoomIn_1")->click();
+        QVERIFY(page->document()->view()->getDisplayScale() != fitted);
         child("btnDisplay")->click();
-        QVERIFY(page->document()->view()->getDisplayScale() != before);
+        QCOMPARE(page->document()->view()->getDisplayScale(), fitted);
         QVERIFY(!page->document()->isEnabled());
     }
 

@@ -54,6 +54,7 @@
 #include <QListView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -506,6 +507,11 @@ void tst_Z540::anImportKeepsTheFileAndItsSerials()
     MkFileDialogs::install(MkFileDialogs::Choosers());
     QCOMPARE(editor()->itemList().size(), 3);
     QCOMPARE(child<QLabel>("labelFilePath")->toolTip(), path);
+    // A new item lands at a random place, which may reach past the field's edge.
+    for (MkAbstractGraphicsItem *item : editor()->itemList()) {
+        if (item->getShapeType() == ShapeType::VecGraph)
+            item->setPos(0, 0);
+    }
 
     markOnce();
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
@@ -1452,6 +1458,8 @@ void tst_Z540::fitsEveryPanel_data()
     for (const char *name : { "btnAssemblyLine", "btnMark", "btnLaser", "btnLens", "btnIO", "btnNetwork",
                               "btnPermission", "btnAbout" })
         QTest::newRow(name) << "settings" << name;
+    // The reason under the lens page's tests, the controller gone.
+    QTest::newRow("btnLens refused") << "settings" << "btnLens refused";
     // The pages' other tabs: fly marking, the encoder, each laser's form.
     QTest::newRow("btnAssemblyLine tab 1") << "settings" << "btnAssemblyLine 1";
     QTest::newRow("btnMark tab 1") << "settings" << "btnMark 1";
@@ -1492,6 +1500,28 @@ void tst_Z540::fitsEveryPanel()
         markButton("btnMark")->click();
         QTRY_COMPARE(markPage()->findChild<QProgressBar *>("progressMark")->text(),
                      QStringLiteral("Marking: waiting for the controller"));
+    } else if (button == "btnLens refused") {
+        root->findChild<QAbstractButton *>("btnLens")->click();
+        bench->controller.close();
+        QTRY_VERIFY(!bench->device->isLinkUp());
+        // On the smallest panel, scrolled down to the test buttons: the
+        // reason comes into view below them.
+        window->resize(800, 480);
+        QScrollBar *scroll = nullptr;
+        QTRY_VERIFY([&]() {
+            for (QScrollBar *bar : root->findChildren<QScrollBar *>()) {
+                if (bar->orientation() == Qt::Vertical && bar->isVisible() && bar->maximum() > 0)
+                    scroll = bar;
+            }
+            return scroll != nullptr;
+        }());
+        const int bottom = scroll->maximum();
+        scroll->setValue(bottom);
+        root->findChild<QAbstractButton *>("LaserTestBtn")->click();
+        // Once the page has made room for it, it shows whole.
+        QTRY_VERIFY(scroll->maximum() > bottom);
+        auto *reason = root->findChild<QLabel *>("labelTestStatus");
+        QTRY_COMPARE(reason->visibleRegion().boundingRect().height(), reason->height());
     } else if (!button.isEmpty()) {
         // "btnMark 1": the page's tab 1 (disabled ones too: the laser type chosen decides).
         const QStringList pressAndTab = button.split(' ');
