@@ -87,8 +87,13 @@ bool MkLinkFloodBench::gaps(const QString &programFolder, int frames, int pauseM
     }
     const QVector<qint64> times = peer.frameTimes();
     qint64 closest = std::numeric_limits<qint64>::max();
-    for (int i = 1; i < times.size(); ++i)
-        closest = qMin(closest, times.at(i) - times.at(i - 1));
+    for (int i = 1; i < times.size(); ++i) {
+        const qint64 gap = times.at(i) - times.at(i - 1);
+        if (gap == 0)
+            ++result->merged;
+        else
+            closest = qMin(closest, gap);
+    }
     result->frames = times.size();
     result->closestMs = closest / 1e6;
     result->sendSeconds = (times.last() - times.first()) / 1e9;

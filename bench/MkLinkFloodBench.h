@@ -13,6 +13,9 @@ public:
     {
         int frames = 0;
         double closestMs = -1;   // the two frames closest together
+        // Pairs of frames with one receive time: the peer read them late and
+        // the system had merged them; their gap is not measured.
+        int merged = 0;
         double sendSeconds = -1; // from the first frame to the last
         double pausesSeconds = -1; // (frames - 1) x pause
     };

@@ -570,7 +570,8 @@ int main(int argc, char **argv)
         if (MkLinkFloodBench::gaps(job.programFolder(), 5000, 2, &gaps, &error)) {
             const double above = (gaps.sendSeconds / gaps.pausesSeconds - 1) * 100;
             addRow(QStringLiteral("link, 5,000 point packets with the factory pause of 2 ms: closest two frames at the controller (system receive times), send time against frames x pause"),
-                   QStringLiteral("%1 ms apart; %2 s for %3 s of pauses, %4 % above").arg(gaps.closestMs, 0, 'f', 3)
+                   QStringLiteral("%1 ms apart (%2 pairs read late, not measured); %3 s for %4 s of pauses, %5 % above")
+                           .arg(gaps.closestMs, 0, 'f', 3).arg(gaps.merged)
                            .arg(gaps.sendSeconds, 0, 'f', 3).arg(gaps.pausesSeconds, 0, 'f', 3).arg(above, 0, 'f', 1),
                    QStringLiteral(">= 2 ms apart, <= 3 % above"), gaps.closestMs >= 2 && above <= 3);
         } else {
