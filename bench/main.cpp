@@ -18,6 +18,7 @@
 #include "MkCurveDeviation.h"
 #include "MkEditorBench.h"
 #include "MkFakeController.h"
+#include "MkLinkFloodBench.h"
 #include "MkPointSort.h"
 #include "MkProductionLabel.h"
 #include "MkReferenceJob.h"
@@ -462,7 +463,7 @@ int main(int argc, char **argv)
     }
 
     // MK_BENCH_PART picks one part of the table (chain, sort, tick, label,
-    // memory, curves, link, editor) and skips the stages.
+    // memory, curves, link, flood, editor) and skips the stages.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -564,6 +565,33 @@ int main(int argc, char **argv)
     if (part("link")) {
         sendRows(QStringLiteral("reference job"), job.document(), job.programFolder(), 20000);
         sendRows(QStringLiteral("500 ellipses"), ellipses.get(), job.programFolder(), 90000);
+        MkLinkFloodBench::Gaps gaps;
+        QString error;
+        if (MkLinkFloodBench::gaps(job.programFolder(), 5000, 2, &gaps, &error)) {
+            const double above = (gaps.sendSeconds / gaps.pausesSeconds - 1) * 100;
+            addRow(QStringLiteral("link, 5,000 point packets with the factory pause of 2 ms: closest two frames at the controller (system receive times), send time against frames x pause"),
+                   QStringLiteral("%1 ms apart (%2 pairs read late, not measured); %3 s for %4 s of pauses, %5 % above")
+                           .arg(gaps.closestMs, 0, 'f', 3).arg(gaps.merged)
+                           .arg(gaps.sendSeconds, 0, 'f', 3).arg(gaps.pausesSeconds, 0, 'f', 3).arg(above, 0, 'f', 1),
+                   QStringLiteral(">= 2 ms apart, <= 3 % above"), gaps.closestMs >= 2 && above <= 3);
+        } else {
+            std::fprintf(stderr, "gaps: %s\n", qPrintable(error));
+        }
+    }
+    if (part("flood")) {
+        MkLinkFloodBench::Flood flood;
+        QString error;
+        if (MkLinkFloodBench::flood(job.programFolder(), 10, &flood, &error)) {
+            const double logPerMinute = flood.logBytes / 1024.0 * 60 / flood.seconds;
+            addRow(QStringLiteral("link, %1 s of cut-short mark-done replies at full rate (%2 MB): memory rise / log growth / longest GUI-thread gap")
+                           .arg(flood.seconds, 0, 'f', 1).arg(flood.floodedMb, 0, 'f', 0),
+                   QStringLiteral("%1 MB / %2 bytes (%3 KB a minute) / %4 ms; dropped and connected again %5 times")
+                           .arg(flood.memoryRiseMb, 0, 'f', 1).arg(flood.logBytes).arg(logPerMinute, 0, 'f', 1)
+                           .arg(flood.longestBeatMs, 0, 'f', 0).arg(flood.drops),
+                   QStringLiteral("<= 20 MB / < 100 KB a minute"), flood.memoryRiseMb <= 20 && logPerMinute < 100);
+        } else {
+            std::fprintf(stderr, "flood: %s\n", qPrintable(error));
+        }
     }
 
     MkProductionLabel label;

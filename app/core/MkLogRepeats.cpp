@@ -11,8 +11,10 @@ QByteArray MkLogRepeats::placeOf(const Msg &msg)
 {
     QByteArray place = msg.category + '\x1f' + QByteArray::number(msg.type) + '\x1f' + msg.file + ':'
                        + QByteArray::number(msg.line) + '\x1f';
-    // Numbers aside: each run of digits counts as one.
     const QByteArray text = msg.msg.toUtf8();
+    if (msg.type != QtDebugMsg)
+        return place + text;
+    // Numbers aside: each run of digits counts as one.
     place.reserve(place.size() + text.size());
     for (int i = 0; i < text.size(); ++i) {
         const bool digit = text.at(i) >= '0' && text.at(i) <= '9';

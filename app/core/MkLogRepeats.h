@@ -11,11 +11,14 @@
 // cannot fill the log: the first goes out, the ones after it within a second
 // are counted, and at most once a second one record says how many there were,
 // with the text of the last:
-//     Warning: 7 bytes from the controller ... were skipped (412 more like it in 1.0 s)
-// The same message is one from the same category, level and line of code
-// whose text differs at most in its numbers (Qt's own messages, which carry
-// no line, by category, level and text). Fatal messages always go out.
-// Times are in milliseconds of one steady clock; not thread-safe.
+//     Warning: the controller stopped reading (412 more like it in 1.0 s)
+// A record at Info level or above repeats only an identical one: same
+// category, level, line of code and text, so every serial number marked and
+// every code refused keeps its own line. A Debug record also repeats one
+// whose text differs only in its numbers. (Qt's own messages carry no line:
+// category, level and text.) Fatal messages always go out. Code that may
+// log a flood of different texts bounds it where it logs (counts, once a
+// second). Times are in milliseconds of one steady clock; not thread-safe.
 class MkLogRepeats
 {
 public:

@@ -12,7 +12,7 @@ MK_LOGGING_CATEGORY(MkCmdMarkDone)
 
 bool MkCmdMarkDone::handle(QByteArray &data)
 {
-    if (data.size() < 4) {
+    if (!accepts(data)) {
         qCWarning(lcMk) << "mark-done reply too short, dropped:" << data.toHex(' ');
         return false;
     }
@@ -24,4 +24,9 @@ bool MkCmdMarkDone::handle(QByteArray &data)
     emit device->sigMarkDurationTime(milliseconds);
     emit device->sigMarkState(MarkDone);
     return false;
+}
+
+bool MkCmdMarkDone::accepts(const QByteArray &data) const
+{
+    return data.size() >= DataLength;
 }

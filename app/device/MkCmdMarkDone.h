@@ -10,8 +10,12 @@ class MkCmdMarkDone : public MkRecvCmd
 {
 public:
     static constexpr int Command = 0x02;
+    // The duration's bytes.
+    static constexpr int DataLength = 4;
 
     bool handle(QByteArray &data) override;
+    // At least the duration's four bytes.
+    bool accepts(const QByteArray &data) const override;
 };
 
 #endif // MKCMDMARKDONE_H

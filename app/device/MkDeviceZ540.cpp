@@ -2,6 +2,7 @@
 
 #include "MkLinkState.h"
 #include "MkLogging.h"
+#include "MkRecvCmdManager.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -11,6 +12,10 @@
 
 #include <thread>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 MK_LOGGING_CATEGORY(MkDeviceZ540)
 
 namespace {
@@ -19,8 +24,8 @@ using Clock = std::chrono::steady_clock;
 // timers, which wake a millisecond or more late: the timer waits for all
 // but this much of it.
 constexpr Clock::duration sleptOut = std::chrono::milliseconds(2);
-// Pauses lost to late frames that are made up at most.
-constexpr int pausesMadeUp = 10;
+// How often malformed replies are counted into the log (ms).
+constexpr int replySecondMs = 1000;
 // Refused frames warned about one by one before they are only counted.
 constexpr int refusalsWarnedSingly = 10;
 // Frames written back to back (no pause configured) before other events of
@@ -48,6 +53,7 @@ MkDeviceZ540::MkDeviceZ540(QObject *parent)
     , drainMs(DefaultDrainTimeout)
     , pauseTimer(new QTimer(this))
     , paused(false)
+    , replySecond(new QTimer(this))
     , drainTimer(new QTimer(this))
     , waitingForDrain(false)
     , handedBytes(0)
@@ -60,14 +66,29 @@ MkDeviceZ540::MkDeviceZ540(QObject *parent)
     connect(pauseTimer, &QTimer::timeout, this, &MkDeviceZ540::pump);
     drainTimer->setSingleShot(true);
     connect(drainTimer, &QTimer::timeout, this, &MkDeviceZ540::slotDrainTimeout);
+    replySecond->setInterval(replySecondMs);
+    connect(replySecond, &QTimer::timeout, this, &MkDeviceZ540::endReplySecond);
+    // Made here, not first in the link's thread, where the replies are checked.
+    MkRecvCmdManager::getInstance();
 
     workerThread->setObjectName(QStringLiteral("MkDeviceZ540"));
     moveToThread(workerThread);
     setTransportMode(TcpClient);
     connect(workerThread, &QThread::started, this, [this]() {
+#ifdef Q_OS_LINUX
+        // The end of each pause is slept out to the microsecond, not to the
+        // system's default slack of 50 us (2.5 % of a 2 ms pause).
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
         initSocket();
         if (socket())
             connect(socket(), &QTcpSocket::bytesWritten, this, &MkDeviceZ540::slotBytesWritten);
+    });
+    // The link's timers end in its own thread, however late a reply came.
+    connect(workerThread, &QThread::finished, this, [this]() {
+        pauseTimer->stop();
+        drainTimer->stop();
+        replySecond->stop();
     });
     connect(workerThread, &QThread::finished, this, &MkSession::unInitSocket);
     connect(this, &MkSession::sigLinkStateChanged, this, &MkDeviceZ540::slotLinkStateChanged,
@@ -147,7 +168,7 @@ void MkDeviceZ540::queuePayload(const QByteArray &payload)
     // A payload made while the link is down, or for a connection that has
     // gone since, never reaches a later connection.
     const quint32 connection = connectionNumber();
-    QueuedFrame frame{payload, isConnected() ? connection : 0, Clock::now()};
+    QueuedFrame frame{payload, isConnected() ? connection : 0};
     {
         QMutexLocker locker(&queueMutex);
         if (queue.size() >= MaxQueuedFrames) {
@@ -176,17 +197,15 @@ void MkDeviceZ540::pump()
             return;
         }
         if (paused) {
-            Clock::time_point queuedAt;
             bool refused = false;
             {
                 QMutexLocker locker(&queueMutex);
                 if (queue.isEmpty())
                     return;
-                queuedAt = queue.head().queuedAt;
                 refused = !isConnected() || queue.head().connection != connectionNumber();
             }
             // A frame that is refused takes no time on the wire.
-            if (!refused && !frameTimeCome(queuedAt))
+            if (!refused && !pauseOver())
                 return;
         }
         QueuedFrame frame;
@@ -245,24 +264,20 @@ void MkDeviceZ540::watchDrain()
 
 void MkDeviceZ540::pauseAfterFrame(int pause)
 {
-    const Clock::time_point now = Clock::now();
-    if (!paused)
-        frameDue = now;
+    // Counted from the end of the write: by then the frame is on its way,
+    // so the next one cannot reach the controller sooner than a pause after.
+    lastFrameAt = Clock::now();
     pauseLength = std::chrono::milliseconds(pause);
-    nextFrameDue = frameDue + pauseLength;
-    lastFrameAt = now;
     paused = true;
-    // Back to the event loop between frames; the pump then waits for the
-    // next frame's time.
+    // Back to the event loop between frames (replies, Stop); the pump then
+    // waits for the rest of the pause.
     pauseTimer->start(0);
 }
 
-bool MkDeviceZ540::frameTimeCome(Clock::time_point queuedAt)
+bool MkDeviceZ540::pauseOver()
 {
-    const Clock::time_point now = Clock::now();
-    frameDue = std::max({nextFrameDue, queuedAt, now - pausesMadeUp * pauseLength});
-    const Clock::time_point at = std::max(frameDue, lastFrameAt + pauseLength / 2);
-    const Clock::duration left = at - now;
+    const Clock::time_point at = lastFrameAt + pauseLength;
+    const Clock::duration left = at - Clock::now();
     if (left > sleptOut) {
         pauseTimer->start(int(std::chrono::duration_cast<std::chrono::milliseconds>(left - sleptOut).count()));
         return false;
@@ -297,6 +312,7 @@ void MkDeviceZ540::refuseFrame(const QByteArray &payload)
 void MkDeviceZ540::slotLinkStateChanged(bool connected)
 {
     if (connected) {
+        replies.resetFlood();
         handedBytes = 0;
         takenAtWatch = 0;
         if (refusedFrames > 0) {
@@ -344,6 +360,7 @@ void MkDeviceZ540::slotDrainTimeout()
 void MkDeviceZ540::finishWriting()
 {
     pauseTimer->stop();
+    replySecond->stop();
     QElapsedTimer clock;
     clock.start();
     forever {
@@ -369,7 +386,47 @@ void MkDeviceZ540::finishWriting()
     drainTimer->stop();
 }
 
+QList<MkReplyGate::Reply> MkDeviceZ540::takeReplies()
+{
+    return replies.takeWaiting();
+}
+
 void MkDeviceZ540::receiveData(const QByteArray &chunk)
 {
-    emit readyData(chunk);
+    if (replies.take(chunk))
+        emit sigRepliesWaiting();
+    countingReplies();
+}
+
+void MkDeviceZ540::receiveStray(int runs, const QByteArray &example)
+{
+    replies.takeStray(runs, example);
+    countingReplies();
+}
+
+void MkDeviceZ540::countingReplies()
+{
+    if (!replySecond->isActive())
+        replySecond->start();
+}
+
+void MkDeviceZ540::endReplySecond()
+{
+    const MkReplyGate::Second second = replies.endSecond();
+    if (second.isQuiet()) {
+        replySecond->stop();
+        return;
+    }
+    if (second.malformed == 1)
+        qCWarning(lcMk).noquote() << "malformed reply from the controller:" << second.example;
+    else if (second.malformed > 1)
+        qCWarning(lcMk).noquote() << second.malformed << "malformed replies from the controller in the last second, e.g."
+                                  << second.example;
+    if (second.merged > 0)
+        qCInfo(lcMk) << second.merged << "replies merged into one of their command still waiting in the last second";
+    if (second.flood) {
+        qCWarning(lcMk) << "the controller keeps sending malformed replies (more than" << MkReplyGate::FloodLimit
+                        << "a second for" << MkReplyGate::FloodSeconds << "s): connection dropped";
+        resetLink();
+    }
 }

@@ -2,6 +2,7 @@
 #define MKDEVICEZ540_H
 
 #include "MkDataPresentation.h"
+#include "MkReplyGate.h"
 
 #include <QMutex>
 #include <QQueue>
@@ -14,15 +15,19 @@ class QTimer;
 
 // The controller link of the Z540 mark device. It runs in a worker thread of
 // its own: payloads emitted with writeDatagram join a bounded queue and are
-// framed and written there, each frame followed by the configured pause;
-// every reply of the controller comes back through readyData.
+// framed and written there, each frame followed by the configured pause.
+// The controller's replies are read and checked there too (MkReplyGate):
+// at most one reply of each command waits for the GUI thread, which
+// sigRepliesWaiting tells once until it takes them with takeReplies;
+// malformed replies are counted and logged once a second, and a controller
+// that keeps sending them is dropped and connected again.
 //
-// A frame is due one pause after the one before was due (or when it was
-// queued, if that is later), not one pause after that one's writing ended:
-// a job of n frames goes out in n pauses, not in n pauses and the time the
-// link takes for each frame. A frame that went out late has the next ones
-// follow closer, never less than half a pause apart, until they are on time
-// again; more than ten pauses lost to a stalled machine are not made up.
+// The pause is a floor: no frame is written less than a pause after the
+// write of the one before ended, so the controller never gets two frames
+// closer than that (the socket sends each write at once, see MkSession). A
+// frame waiting when the pause ends is written at once, without going
+// through the event loop, so a job of n frames takes n pauses and the time
+// of n writes; a late frame is never made up for by shortening later pauses.
 //
 // Frames are written only while the socket drains: when the controller stops
 // reading, writing waits. A controller that takes bytes, however few, is
@@ -66,11 +71,16 @@ public:
     int drainTimeout() const;
     void setDrainTimeout(int ms);
 
+    // The replies waiting for the GUI thread, each with the count of those
+    // merged into it (any thread).
+    QList<MkReplyGate::Reply> takeReplies();
+
 signals:
     // A payload to be framed and sent to the controller.
     void writeDatagram(QByteArray buf);
-    // One reply of the controller (its body and checksum byte).
-    void readyData(QByteArray buf);
+    // Replies wait to be taken (takeReplies); emitted in the link's thread,
+    // once until they are taken.
+    void sigRepliesWaiting();
     // The queue has room for half a send window again, or is empty.
     void sigQueueHasRoom();
 
@@ -80,6 +90,7 @@ public slots:
 
 protected:
     void receiveData(const QByteArray &chunk) override;
+    void receiveStray(int runs, const QByteArray &example) override;
 
 private:
     struct QueuedFrame
@@ -87,19 +98,21 @@ private:
         QByteArray payload;
         // The connection the payload was meant for; 0 while there was none.
         quint32 connection;
-        std::chrono::steady_clock::time_point queuedAt;
     };
 
     void queuePayload(const QByteArray &payload);
     void schedulePump();
     void pump();
     int framePause();
-    // Sets when the next frame is due, after the frame just written.
+    // Starts the pause after the frame just written.
     void pauseAfterFrame(int pause);
-    // After a pause: waits for the time of the next frame, queued at
-    // queuedAt; false while the timer waits for the most of it, true once it
-    // has come (the rest slept out).
-    bool frameTimeCome(std::chrono::steady_clock::time_point queuedAt);
+    // Whether the pause after the last frame is over: false while the timer
+    // waits for the most of it, true once it has passed (the rest slept out).
+    bool pauseOver();
+    // Counts what arrived since the last call: logs malformed replies,
+    // drops a connection that floods.
+    void endReplySecond();
+    void countingReplies();
     void refuseFrame(const QByteArray &payload);
     void slotLinkStateChanged(bool connected);
     void slotBytesWritten();
@@ -115,13 +128,13 @@ private:
     std::atomic<int> drainMs;
     // Link thread only.
     QTimer *pauseTimer;
-    // Whether the last frame was followed by a pause, how long, when it
-    // went out, when it was due, and when the next one is due.
+    // Whether the last frame was followed by a pause, how long, and when
+    // its writing ended.
     bool paused;
     std::chrono::steady_clock::duration pauseLength;
     std::chrono::steady_clock::time_point lastFrameAt;
-    std::chrono::steady_clock::time_point frameDue;
-    std::chrono::steady_clock::time_point nextFrameDue;
+    MkReplyGate replies;
+    QTimer *replySecond;
     QTimer *drainTimer;
     bool waitingForDrain;
     // Bytes written on the current connection, and how many of them the

@@ -42,7 +42,7 @@ MkDeviceZ540Mark::MkDeviceZ540Mark(QObject *parent)
 {
     replyTimer->setSingleShot(true);
     connect(replyTimer, &QTimer::timeout, this, &MkDeviceZ540Mark::slotReplyTimeout);
-    connect(controller, &MkDeviceZ540::readyData, this, &MkDeviceZ540Mark::slotRecvData);
+    connect(controller, &MkDeviceZ540::sigRepliesWaiting, this, &MkDeviceZ540Mark::slotRepliesWaiting);
     connect(controller, &MkSession::sigLinkStateChanged, this, &MkDeviceZ540Mark::slotLinkStateChanged);
     connect(controller, &MkDeviceZ540::sigQueueHasRoom, this, &MkDeviceZ540Mark::feedLink);
     // The link may have connected before the connections above were made.
@@ -209,6 +209,14 @@ void MkDeviceZ540Mark::setReplyMargin(int ms)
 void MkDeviceZ540Mark::slotRecvData(QByteArray buf)
 {
     MkRecvCmdManager::getInstance()->handle(buf);
+}
+
+void MkDeviceZ540Mark::slotRepliesWaiting()
+{
+    // Several replies of one command merged while this thread was busy act
+    // as their latest: the link has counted the rest.
+    for (const MkReplyGate::Reply &reply : controller->takeReplies())
+        slotRecvData(reply.data);
 }
 
 void MkDeviceZ540Mark::slotSendGraph()

@@ -66,7 +66,10 @@ public:
     void setReplyMargin(int ms);
 
 public slots:
+    // Hands one reply to the receive-command registry.
     void slotRecvData(QByteArray buf);
+    // Takes the replies waiting in the link and hands each on.
+    void slotRepliesWaiting();
     // Sends the sending list: object count, then each record and its points.
     void slotSendGraph();
     void stateMarkDone() override;

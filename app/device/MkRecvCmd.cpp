@@ -1,3 +1,8 @@
 #include "MkRecvCmd.h"
 
 MkRecvCmd::~MkRecvCmd() = default;
+
+bool MkRecvCmd::accepts(const QByteArray &) const
+{
+    return true;
+}

@@ -12,6 +12,11 @@ public:
 
     // data is the reply after its command byte.
     virtual bool handle(QByteArray &data) = 0;
+
+    // Whether data (the reply after its command byte) is a whole reply of
+    // this kind. The link asks in its own thread, before the reply crosses
+    // to the handler: it must read nothing but data. Any data by default.
+    virtual bool accepts(const QByteArray &data) const;
 };
 
 #endif // MKRECVCMD_H

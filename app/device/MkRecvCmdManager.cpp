@@ -11,6 +11,7 @@ MkRecvCmdManager::~MkRecvCmdManager() = default;
 
 void MkRecvCmdManager::registerCmd(int cmd, MkRecvCmd *handler)
 {
+    QWriteLocker locker(&lock);
     if (!handler || handlers.contains(cmd))
         return;
     handlers.insert(cmd, handler);
@@ -18,12 +19,31 @@ void MkRecvCmdManager::registerCmd(int cmd, MkRecvCmd *handler)
 
 void MkRecvCmdManager::unregisterCmd(int cmd)
 {
+    QWriteLocker locker(&lock);
     handlers.remove(cmd);
 }
 
 MkRecvCmd *MkRecvCmdManager::findCmd(int cmd) const
 {
+    QReadLocker locker(&lock);
     return handlers.value(cmd, nullptr);
+}
+
+int MkRecvCmdManager::commandOf(const QByteArray &reply)
+{
+    return reply.isEmpty() ? 0 : int(static_cast<signed char>(reply.at(0)));
+}
+
+MkRecvCmdManager::ReplyCheck MkRecvCmdManager::check(const QByteArray &reply) const
+{
+    if (reply.isEmpty())
+        return MalformedReply;
+    QReadLocker locker(&lock);
+    const MkRecvCmd *handler = handlers.value(commandOf(reply), nullptr);
+    if (!handler)
+        return UnknownReply;
+    const QByteArray data = QByteArray::fromRawData(reply.constData() + 1, reply.size() - 1);
+    return handler->accepts(data) ? KnownReply : MalformedReply;
 }
 
 void MkRecvCmdManager::handle(QByteArray data)
@@ -32,7 +52,7 @@ void MkRecvCmdManager::handle(QByteArray data)
         qCWarning(lcMk) << "empty reply dropped";
         return;
     }
-    const int cmd = int(static_cast<signed char>(data.at(0)));
+    const int cmd = commandOf(data);
     data.remove(0, 1);
     if (MkRecvCmd *handler = findCmd(cmd))
         handler->handle(data);

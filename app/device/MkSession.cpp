@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -91,6 +92,20 @@ int MkSession::getPort() const
 bool MkSession::isConnected() const
 {
     return connected.load();
+}
+
+bool MkSession::sendsAtOnce() const
+{
+    bool atOnce = false;
+    const auto read = [this, &atOnce]() {
+        atOnce = tcpSocket && tcpSocket->state() == QAbstractSocket::ConnectedState
+                 && tcpSocket->socketOption(QAbstractSocket::LowDelayOption).toInt() == 1;
+    };
+    if (QThread::currentThread() == thread())
+        read();
+    else
+        QMetaObject::invokeMethod(const_cast<MkSession *>(this), read, Qt::BlockingQueuedConnection);
+    return atOnce;
 }
 
 quint32 MkSession::connectionNumber() const
@@ -204,17 +219,31 @@ ReplyCheck checkReply(const uchar *data, int size, int *length)
 
 QList<QByteArray> MkSession::cutReplies(QByteArray &buffer, int *skipped)
 {
+    Skipped skip;
+    const QList<QByteArray> replies = cutReplies(buffer, &skip);
+    if (skipped)
+        *skipped = skip.bytes;
+    return replies;
+}
+
+QList<QByteArray> MkSession::cutReplies(QByteArray &buffer, Skipped *skipped)
+{
     QList<QByteArray> replies;
     const uchar *data = reinterpret_cast<const uchar *>(buffer.constData());
     const int size = buffer.size();
     int pos = 0;
     int stray = 0;
+    int runs = 0;
+    int firstRun = -1;
+    int firstRunLength = 0;
+    bool inRun = false;
     while (pos < size) {
         int length = 0;
         const ReplyCheck check = checkReply(data + pos, size - pos, &length);
         if (check == WholeReply) {
             replies.append(buffer.mid(pos + 4, length + 1));
             pos += length + ReplyFraming;
+            inRun = false;
             continue;
         }
         if (check == PartialReply) {
@@ -228,12 +257,23 @@ QList<QByteArray> MkSession::cutReplies(QByteArray &buffer, int *skipped)
             if (!completeLater)
                 break;
         }
+        if (!inRun) {
+            inRun = true;
+            ++runs;
+            if (firstRun < 0)
+                firstRun = pos;
+        }
+        if (runs == 1)
+            ++firstRunLength;
         ++pos;
         ++stray;
     }
+    if (skipped) {
+        skipped->bytes = stray;
+        skipped->runs = runs;
+        skipped->example = firstRun < 0 ? QByteArray() : buffer.mid(firstRun, qMin(firstRunLength, ExampleBytes));
+    }
     buffer.remove(0, pos);
-    if (skipped)
-        *skipped = stray;
     return replies;
 }
 
@@ -293,6 +333,9 @@ void MkSession::initSocket()
         tcpSocket = new QTcpSocket;
         tcpSocket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, tcpSendBufferSize);
         tcpSocket->setProxy(QNetworkProxy::NoProxy);
+        // What the link has not read stays in the system, which holds the
+        // controller back, not in the program's memory.
+        tcpSocket->setReadBufferSize(ReadBufferSize);
         connect(tcpSocket, &QTcpSocket::stateChanged, this, &MkSession::slotTcpStateChanged,
                 Qt::DirectConnection);
         connect(tcpSocket, &QTcpSocket::errorOccurred, this, &MkSession::slotTcpError,
@@ -382,18 +425,26 @@ void MkSession::readTcp()
     if (!tcpSocket)
         return;
     receiveBuffer.append(tcpSocket->readAll());
-    int skipped = 0;
+    Skipped skipped;
     const QList<QByteArray> replies = cutReplies(receiveBuffer, &skipped);
-    if (skipped > 0)
-        qCWarning(lcMk) << skipped << "bytes from the controller that start no reply were skipped";
+    if (skipped.runs > 0)
+        receiveStray(skipped.runs, skipped.example);
     for (const QByteArray &reply : replies)
         receiveData(reply);
+}
+
+void MkSession::receiveStray(int, const QByteArray &)
+{
 }
 
 void MkSession::slotTcpStateChanged(QAbstractSocket::SocketState state)
 {
     if (state == QAbstractSocket::ConnectedState) {
         tcpSocket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, tcpSendBufferSize);
+        // Each frame leaves as it is written: with Nagle's algorithm a
+        // controller that delays its acknowledgements would get the frames
+        // in bunches, not one a pause.
+        tcpSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         setConnected(true);
     } else if (state == QAbstractSocket::UnconnectedState) {
         // A reply cut short by the loss means nothing on the next connection.

@@ -44,8 +44,14 @@ public:
     QHostAddress getAddress() const;
     int getPort() const;
 
+    // Bytes the TCP socket reads ahead of the link at most.
+    static constexpr qint64 ReadBufferSize = 64 * 1024;
+
     // True while the TCP connection to the controller stands (any thread).
     bool isConnected() const;
+    // True while the TCP connection sends each write at once (TCP_NODELAY,
+    // no Nagle's algorithm); any thread.
+    bool sendsAtOnce() const;
     // Counts the connections made so far; it moves before sigLinkStateChanged
     // reports a new one (any thread).
     quint32 connectionNumber() const;
@@ -60,6 +66,16 @@ public:
     // or out of range); the file is parsed again only once it changed.
     static int readPackSleep();
 
+    // What cutReplies skipped: bytes, runs of them (between replies) and the
+    // first bytes of the first run (at most ExampleBytes).
+    struct Skipped
+    {
+        int bytes = 0;
+        int runs = 0;
+        QByteArray example;
+    };
+    static constexpr int ExampleBytes = 16;
+
     // Cuts every complete reply out of buffer: 02 AA, a 16-bit little-endian
     // length L (1 to MaxReplyLength), L body bytes, the checksum byte and
     // 55 03. Each reply yields its body and checksum byte (L + 1 bytes).
@@ -68,6 +84,7 @@ public:
     // buffer for the next read, unless a complete one follows it there.
     // skipped, when given, receives the number of bytes skipped.
     static QList<QByteArray> cutReplies(QByteArray &buffer, int *skipped = nullptr);
+    static QList<QByteArray> cutReplies(QByteArray &buffer, Skipped *skipped);
 
     // Writes one frame; returns the bytes written, 0 when nothing was sent.
     virtual int writeData(const QByteArray &bytes);
@@ -100,6 +117,9 @@ public slots:
 protected:
     // One reply cut out of the received stream.
     virtual void receiveData(const QByteArray &chunk) = 0;
+    // Runs of bytes that start no reply, skipped in one read; example holds
+    // the first bytes of the first run. Nothing by default.
+    virtual void receiveStray(int runs, const QByteArray &example);
     // The TCP socket, null outside the TCP transport (link thread only).
     QTcpSocket *socket() const;
 

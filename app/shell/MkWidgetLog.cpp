@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMutexLocker>
 
 MkWidgetLog::MkWidgetLog(QWidget *parent)
     : QWidget(parent)
@@ -24,8 +25,6 @@ MkWidgetLog::MkWidgetLog(QWidget *parent)
     // The message column grows to the longest message, and the rows scroll sideways.
     ui->treeWidget->header()->setStretchLastSection(false);
     ui->treeWidget->setColumnWidth(3, 400);
-    // Queued even from the GUI thread: a row is added by the event loop, never while a message is written.
-    connect(this, &MkWidgetLog::myMessageOutput, this, &MkWidgetLog::slotMessageOutput, Qt::QueuedConnection);
     MkLogMag::setWindowSink(this);
 }
 
@@ -36,16 +35,49 @@ MkWidgetLog::~MkWidgetLog()
     delete ui;
 }
 
-void MkWidgetLog::slotMessageOutput(Msg msg)
+void MkWidgetLog::myMessageOutput(Msg msg)
 {
-    auto *row = new QTreeWidgetItem(QStringList{timeText(msg.time), QString::fromLatin1(levelName(msg.type)),
-                                                QString::fromUtf8(msg.category), msg.msg});
-    ui->treeWidget->addTopLevelItem(row);
-    const int width = ui->treeWidget->fontMetrics().horizontalAdvance(msg.msg) + messageMargin;
-    if (width > ui->treeWidget->columnWidth(3))
-        ui->treeWidget->setColumnWidth(3, width);
-    if (ui->treeWidget->topLevelItemCount() > rowLimit)
-        delete ui->treeWidget->takeTopLevelItem(0);
+    QMutexLocker locker(&waitingMutex);
+    waiting.append(msg);
+    if (waiting.size() > rowLimit)
+        waiting.removeFirst();
+    if (updateQueued)
+        return;
+    updateQueued = true;
+    // Queued even from the GUI thread: rows are added by the event loop,
+    // never while a message is written.
+    QMetaObject::invokeMethod(this, &MkWidgetLog::slotAddRows, Qt::QueuedConnection);
+}
+
+void MkWidgetLog::slotAddRows()
+{
+    QList<Msg> records;
+    {
+        QMutexLocker locker(&waitingMutex);
+        records.swap(waiting);
+        updateQueued = false;
+    }
+    if (records.isEmpty())
+        return;
+
+    QTreeWidget *tree = ui->treeWidget;
+    const QFontMetrics metrics = tree->fontMetrics();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(records.size());
+    int width = tree->columnWidth(3);
+    for (const Msg &msg : qAsConst(records)) {
+        rows.append(new QTreeWidgetItem(QStringList{timeText(msg.time), QString::fromLatin1(levelName(msg.type)),
+                                                    QString::fromUtf8(msg.category), msg.msg}));
+        width = qMax(width, metrics.horizontalAdvance(msg.msg) + messageMargin);
+    }
+    const int surplus = tree->topLevelItemCount() + rows.size() - rowLimit;
+    if (surplus >= tree->topLevelItemCount())
+        tree->clear();
+    else
+        tree->model()->removeRows(0, qMax(0, surplus));
+    tree->addTopLevelItems(rows);
+    if (width > tree->columnWidth(3))
+        tree->setColumnWidth(3, width);
 }
 
 void MkWidgetLog::closeEvent(QCloseEvent *event)

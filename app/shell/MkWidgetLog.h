@@ -4,6 +4,8 @@
 #include "MkLog.h"
 #include "MkSingletonTemplate.h"
 
+#include <QList>
+#include <QMutex>
 #include <QWidget>
 
 namespace Ui {
@@ -11,9 +13,11 @@ class MkWidgetLog;
 }
 
 // The log window: the last of the log manager's sinks, one row per record
-// (time, level, category, text), newest at the bottom, at most 1000 rows. Records
-// arrive from the manager's thread and become rows in the GUI thread's event
-// loop. It is modal over the main window; Close, Esc or closing only hide
+// (time, level, category, text), newest at the bottom, at most 1000 rows.
+// Records arrive from the manager's thread and wait; the GUI thread's event
+// loop adds those waiting as rows in one batch, with at most one update
+// queued at a time, so a burst of records costs one repaint, not one event
+// each. It is modal over the main window; Close, Esc or closing only hide
 // it, and the rows stay.
 class MkWidgetLog : public QWidget, public MkLog, public MkSingletonTemplate<MkWidgetLog>
 {
@@ -25,11 +29,14 @@ public:
     explicit MkWidgetLog(QWidget *parent = nullptr);
     ~MkWidgetLog() override;
 
-signals:
+    // The sink, for any thread: the record waits for the next batch; it
+    // becomes a row when the GUI thread's event loop next runs, never during
+    // this call.
     void myMessageOutput(Msg msg) override;
 
 private slots:
-    void slotMessageOutput(Msg msg);
+    // Adds the records waiting as rows.
+    void slotAddRows();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -39,6 +46,10 @@ protected:
 private:
     Ui::MkWidgetLog *ui;
     const int rowLimit = 1000;
+    QMutex waitingMutex;
+    // At most rowLimit: older ones would give way at once.
+    QList<Msg> waiting;
+    bool updateQueued = false;
     // Room around a message in its column.
     const int messageMargin = 16;
 };

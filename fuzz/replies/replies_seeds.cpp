@@ -1,7 +1,10 @@
 // Writes reply streams as the fake controller sends them, as seeds for
 // fuzz_replies, into the folder given as argument: mark-done replies alone
-// and after each of its faults' bytes (stray bytes, a reply cut short), each
-// behind a first byte that picks how the stream is cut into reads.
+// and after each of its faults' bytes (stray bytes, a reply cut short), a
+// run of mark-done replies framed whole but too short for their duration,
+// one of many good ones to be merged, and replies of a command without a
+// handler; each behind a first byte that picks how the stream is cut into
+// reads.
 #include "MkFakeController.h"
 
 #include <QDir>
@@ -13,7 +16,18 @@ int main(int argc, char **argv)
         return 2;
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QByteArray done = MkFakeController::markDoneReply(1000);
+    QByteArray cutShort;
+    QByteArray manyDone;
+    QByteArray unknown;
+    for (int i = 0; i < 40; ++i) {
+        cutShort += MkFakeController::replyFrame(QByteArray::fromHex("02") + QByteArray(1 + i % 3, char(i)));
+        manyDone += MkFakeController::markDoneReply(quint32(i));
+        unknown += MkFakeController::replyFrame(QByteArray::fromHex("05") + char(i));
+    }
     const QByteArray streams[] = {
+        cutShort,
+        manyDone + cutShort + done,
+        unknown + done + unknown,
         done,
         done + MkFakeController::markDoneReply(0xFFFFFFFFu) + done,
         MkFakeController::strayBytes() + done,

@@ -279,7 +279,11 @@ QByteArray MkFakeController::markDoneReply(quint32 milliseconds)
     char duration[4];
     qToLittleEndian<quint32>(milliseconds, duration);
     body.append(duration, 4);
+    return replyFrame(body);
+}
 
+QByteArray MkFakeController::replyFrame(const QByteArray &body)
+{
     QByteArray reply = QByteArray::fromHex("02AA");
     reply.append(char(body.size() & 0xFF));
     reply.append(char(body.size() >> 8));

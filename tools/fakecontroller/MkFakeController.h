@@ -115,6 +115,9 @@ public:
 
     // The mark-done reply: 02 AA 05 00, 02 and the duration (u32), checksum, 55 03.
     static QByteArray markDoneReply(quint32 milliseconds);
+    // Any reply: 02 AA, the body's length (u16), the body (command byte
+    // first), checksum, 55 03.
+    static QByteArray replyFrame(const QByteArray &body);
     // Bytes that start no reply, as a noisy line would add them.
     static QByteArray strayBytes();
     static QString faultName(Fault fault);

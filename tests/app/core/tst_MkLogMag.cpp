@@ -278,14 +278,15 @@ private slots:
         }
     }
 
-    // A flood from one line of code: the first goes out, then at most once a
-    // second one record with the last text and how many were held back.
+    // A flood of Debug records from one line of code, differing only in
+    // their numbers: the first goes out, then at most once a second one
+    // record with the last text and how many were held back.
     void aMessageRepeatedFromOnePlaceIsWrittenOnceASecondWithItsCount()
     {
         auto sink = std::make_shared<Received>();
         MkLogMag manager(sinkInto(sink));
         HandlerInstalled handler;
-        const auto stray = [](int bytes) { qCWarning(lcTest) << bytes << "stray bytes skipped"; };
+        const auto stray = [](int bytes) { qCDebug(lcTest) << bytes << "stray bytes skipped"; };
         for (int bytes = 1; bytes <= 500; ++bytes) {
             stray(bytes);
             if (bytes == 250)
@@ -298,7 +299,7 @@ private slots:
         const Msg count = sink->records().last();
         QVERIFY2(QRegularExpression("^500 stray bytes skipped \\(499 more like it in \\d+\\.\\d s\\)$")
                      .match(count.msg).hasMatch(), qPrintable(count.msg));
-        QCOMPARE(count.type, int(QtWarningMsg));
+        QCOMPARE(count.type, int(QtDebugMsg));
         QCOMPARE(count.category, QByteArray("Z540.LogTest"));
 
         // What is held when the manager stops is counted too.
@@ -309,6 +310,60 @@ private slots:
         QCOMPARE(sink->texts().size(), 4);
         QVERIFY2(sink->texts().last().startsWith("503 stray bytes skipped (3 more like it in "),
                  qPrintable(sink->texts().last()));
+    }
+
+    // A production log says what happened to each part: from Info up, only
+    // identical records repeat one another.
+    void infoAndAboveRepeatOnlyIdenticalRecords_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("written");
+
+        QStringList serials;
+        for (int serial = 1000; serial < 1020; ++serial)
+            serials << QStringLiteral("serial number %1 marked").arg(serial);
+        QStringList codes;
+        for (const char *code : {"0a", "0b", "1f"})
+            codes << QStringLiteral("frame refused with code 0x%1").arg(QLatin1String(code));
+        QStringList same;
+        for (int i = 0; i < 20; ++i)
+            same << QStringLiteral("the controller stopped reading");
+
+        QTest::newRow("Info, twenty serial numbers") << int(QtInfoMsg) << serials << serials;
+        QTest::newRow("Warning, three refused codes") << int(QtWarningMsg) << codes << codes;
+        QTest::newRow("Warning, twenty the same") << int(QtWarningMsg) << same << QStringList{same.first()};
+        QTest::newRow("Debug, twenty serial numbers") << int(QtDebugMsg) << serials << QStringList{serials.first()};
+    }
+
+    void infoAndAboveRepeatOnlyIdenticalRecords()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, written);
+
+        auto sink = std::make_shared<Received>();
+        MkLogMag manager(sinkInto(sink));
+        HandlerInstalled handler;
+        for (const QString &text : qAsConst(texts)) {
+            if (type == QtDebugMsg)
+                qCDebug(lcTest).noquote() << text;
+            else if (type == QtInfoMsg)
+                qCInfo(lcTest).noquote() << text;
+            else
+                qCWarning(lcTest).noquote() << text;
+        }
+        QVERIFY(manager.waitForDelivery(5000));
+        QCOMPARE(sink->texts(), written);
+
+        // Those held back are counted in one record.
+        manager.stop();
+        const QStringList all = sink->texts();
+        const int held = texts.size() - written.size();
+        QCOMPARE(all.size(), written.size() + (held > 0 ? 1 : 0));
+        if (held > 0)
+            QVERIFY2(all.last().startsWith(texts.last() + QStringLiteral(" (%1 more like it in ").arg(held)),
+                     qPrintable(all.last()));
     }
 
     void theCommandLineGetsWarningsAndDebugOnlyOnRequest()

@@ -1,11 +1,15 @@
+#include "MkCmdMarkDone.h"
 #include "MkDebugOption.h"
 #include "MkDeviceZ540.h"
 #include "MkFakeController.h"
 #include "MkFileLog.h"
 #include "MkLinkState.h"
 #include "MkLogMag.h"
+#include "MkLoopbackPeer.h"
 #include "MkMessageHandler.h"
 #include "MkProgramFolder.h"
+#include "MkRecvCmd.h"
+#include "MkRecvCmdManager.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +18,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <limits>
 #include <memory>
+
+namespace {
+// Keeps every reply handed to it (command 0x30, a reply of any length).
+class RecordingCmd : public MkRecvCmd
+{
+public:
+    bool handle(QByteArray &data) override
+    {
+        received.append(data);
+        return true;
+    }
+    QList<QByteArray> received;
+};
+} // namespace
 
 // The controller link against the fake controller on loopback: frames on the
 // wire, the sequence counter, the pause after each frame, the trace, replies
@@ -24,6 +44,7 @@ class tst_MkDeviceZ540 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -34,7 +55,7 @@ private slots:
     void linkCanEndAtOnce();
     void cachedPauseFollowsEveryFrame();
     void zeroPauseReadsTheFileAgain();
-    void manyFramesTakeTheirPausesAndNoMore();
+    void framesKeepAtLeastThePauseApart();
     void traceOnlyWithTheDebugOption();
     void repliesCutAcrossReads();
     void malformedRepliesAreNotReadPastTheData();
@@ -42,6 +63,7 @@ private slots:
     void framesAreRefusedWhileNotConnected();
     void queueIsBoundedAndCanBeDropped();
     void aFloodOfStrayBytesWritesABoundedLog();
+    void repliesWaitOneOfEachCommandWithTheirCount();
 
 private:
     void writeConfig(quint16 port, int packSleep);
@@ -49,12 +71,21 @@ private:
     void send(const QByteArray &payload);
     qint64 sendThreeMoreFrames();
 
+    MkCmdMarkDone markDone;
+    RecordingCmd other;
     QTemporaryDir *dir = nullptr;
     MkFakeController *controller = nullptr;
     std::unique_ptr<MkDeviceZ540> link;
     QList<QByteArray> replies;
     QList<bool> linkStates;
 };
+
+void tst_MkDeviceZ540::initTestCase()
+{
+    // The replies the link lets through: those of a command with a handler.
+    MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
+    MkRecvCmdManager::getInstance()->registerCmd(0x30, &other);
+}
 
 void tst_MkDeviceZ540::init()
 {
@@ -106,9 +137,13 @@ void tst_MkDeviceZ540::writeConfig(quint16 port, int packSleep)
 void tst_MkDeviceZ540::startLink()
 {
     link = std::make_unique<MkDeviceZ540>();
-    // Queued into this thread, like the device's own slot.
-    connect(link.get(), &MkDeviceZ540::readyData, this, [this](const QByteArray &reply) {
-        replies.append(reply);
+    // Taken in this thread, as the device takes them; replies merged while
+    // they waited are listed as often as they came.
+    connect(link.get(), &MkDeviceZ540::sigRepliesWaiting, this, [this]() {
+        for (const MkReplyGate::Reply &reply : link->takeReplies()) {
+            for (int i = 0; i < reply.count; ++i)
+                replies.append(reply.data);
+        }
     });
     // The link starts connecting in its own thread as it is made: on a busy
     // machine it can be up before this connect, its signal gone. Then the
@@ -241,31 +276,58 @@ void tst_MkDeviceZ540::zeroPauseReadsTheFileAgain()
     QCOMPARE(MkLinkState::cachedPause(), 60);
 }
 
-// A job of many frames goes out in one pause a frame: the time the link
-// takes to write each frame and to wake up is not added to the pause.
-void tst_MkDeviceZ540::manyFramesTakeTheirPausesAndNoMore()
+// The pause is a floor at the controller's side: no two frames of a long
+// job arrive less than a pause apart, however the link's thread is woken,
+// and the job still goes out in about one pause a frame. The peer notes
+// when the system received each frame, so its own lateness does not count.
+void tst_MkDeviceZ540::framesKeepAtLeastThePauseApart()
 {
     constexpr int pause = 2;
-    constexpr int frames = 500;
-    writeConfig(controller->port(), pause);
+    constexpr int frames = 2000;
+    MkLoopbackPeer peer;
+    QVERIFY(peer.listen());
+    writeConfig(peer.port(), pause);
     startLink();
     QTRY_VERIFY(link->isConnected());
-    send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(controller->records().size(), 1);
+    // Each frame leaves as it is written: no bunches behind Nagle's algorithm.
+    QVERIFY(link->sendsAtOnce());
 
+    // Handed over a send window at a time, as the mark device does.
     const QByteArray packet = QByteArray::fromHex("8001") + QByteArray(4 * 255, '\x40');
-    for (int i = 0; i < frames; ++i)
-        send(packet);
-    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), frames + 1, 10 * frames * pause);
-    const QList<MkFakeController::Record> records = controller->records();
-    // From the first frame of the job to its last: a pause after each but the last.
-    const double ms = (records.last().arrivalUs - records.at(1).arrivalUs) / 1000.0;
-    const double expected = (frames - 1) * pause;
-    qInfo() << frames << "frames in" << ms << "ms, pauses" << expected << "ms";
-    // The first frame going out late, the others may follow a little closer.
-    QVERIFY2(ms >= expected * 0.98, qPrintable(QString::number(ms)));
-    // Generous, for a busy machine (on a quiet one within 3 %).
-    QVERIFY2(ms <= expected * 1.1, qPrintable(QString::number(ms)));
+    int handed = 0;
+    QVERIFY2(QTest::qWaitFor([&]() {
+        for (; handed < frames && link->queuedFrames() < MkDeviceZ540::SendWindow; ++handed)
+            send(packet);
+        return peer.frames() == frames;
+    }, 10 * frames * pause), qPrintable(QString::number(peer.frames())));
+    QVERIFY(!peer.sawGarbage());
+
+    // Frames the peer took late are merged by the system and carry the time
+    // of the last of them: two frames with one time were not measured. A few
+    // such pairs are a late reader; runs of them would be frames sent in
+    // bunches.
+    const QVector<qint64> times = peer.frameTimes();
+    qint64 closest = std::numeric_limits<qint64>::max();
+    int merged = 0;
+    bool mergedInARow = false;
+    for (int i = 1; i < times.size(); ++i) {
+        const qint64 gap = times.at(i) - times.at(i - 1);
+        if (gap == 0) {
+            mergedInARow = mergedInARow || (i > 1 && times.at(i - 1) == times.at(i - 2));
+            ++merged;
+            continue;
+        }
+        closest = qMin(closest, gap);
+    }
+    const double ms = (times.last() - times.first()) / 1e6;
+    const double pauses = (frames - 1) * pause;
+    qInfo() << frames << "frames in" << ms << "ms, pauses" << pauses << "ms, closest two" << closest / 1e3
+            << "us apart," << merged << "pairs not measured";
+    QVERIFY2(closest >= pause * 1000000LL, qPrintable(QString::number(closest)));
+    QVERIFY2(merged <= frames / 100 && !mergedInARow, qPrintable(QString::number(merged)));
+    // Generous, for a busy machine, where each wake-up may come late (on a
+    // quiet one within 3 %).
+    QVERIFY2(ms <= pauses * 1.4, qPrintable(QString::number(ms)));
 }
 
 void tst_MkDeviceZ540::traceOnlyWithTheDebugOption()
@@ -420,8 +482,9 @@ void tst_MkDeviceZ540::queueIsBoundedAndCanBeDropped()
     QVERIFY(controller->records().size() <= 3);
 }
 
-// A faulty or impersonated controller sending noise at full speed: every
-// read is skipped and said so, yet the log holds a few lines a second.
+// A faulty or impersonated controller sending noise at full speed: the
+// skipped bytes are counted and the log holds one line a second with their
+// count and an example.
 void tst_MkDeviceZ540::aFloodOfStrayBytesWritesABoundedLog()
 {
     MkLogMag manager([] { return QList<MkLog *>{new MkFileLog}; });
@@ -456,7 +519,56 @@ void tst_MkDeviceZ540::aFloodOfStrayBytesWritesABoundedLog()
     }
     QVERIFY2(sent > 200 * 1024, qPrintable(QString::number(sent)));
     QVERIFY2(log.size() < 8 * 1024, qPrintable(QStringLiteral("%1 bytes of log").arg(log.size())));
-    QVERIFY2(log.contains("start no reply were skipped") && log.contains("more like it in"), log.constData());
+    QVERIFY2(log.contains("malformed replies from the controller in the last second, e.g. bytes"), log.constData());
+    QVERIFY2(log.contains("that start no reply"), log.constData());
+}
+
+// A controller answering far faster than the GUI thread takes its replies:
+// one reply of each command waits, the latest, with the count of those
+// merged into it; replies of a command without a handler never wait.
+void tst_MkDeviceZ540::repliesWaitOneOfEachCommandWithTheirCount()
+{
+    writeConfig(controller->port(), 0);
+    link = std::make_unique<MkDeviceZ540>();
+    std::atomic<int> told{0};
+    connect(link.get(), &MkDeviceZ540::sigRepliesWaiting, this, [&told]() { ++told; }, Qt::DirectConnection);
+    QTRY_VERIFY(link->isConnected());
+    QTRY_COMPARE(controller->clientCount(), 1);
+
+    constexpr int markDones = 3000;
+    constexpr int others = 1000;
+    QByteArray burst;
+    for (int i = 0; i < markDones; ++i) {
+        burst += MkFakeController::markDoneReply(quint32(i));
+        if (i % 3 == 0)
+            burst += MkFakeController::replyFrame(QByteArray::fromHex("30") + char(i / 3 % 128));
+        burst += MkFakeController::replyFrame(QByteArray::fromHex("0501"));
+    }
+    controller->sendRaw(burst);
+
+    QMap<int, int> counts;
+    QMap<int, QByteArray> latest;
+    int takes = 0;
+    int mostWaiting = 0;
+    QVERIFY2(QTest::qWaitFor([&]() {
+        // Taken slowly, as by a GUI thread busy elsewhere.
+        QThread::msleep(50);
+        const QList<MkReplyGate::Reply> waiting = link->takeReplies();
+        mostWaiting = qMax(mostWaiting, waiting.size());
+        for (const MkReplyGate::Reply &reply : waiting) {
+            counts[reply.data.at(0)] += reply.count;
+            latest[reply.data.at(0)] = reply.data;
+        }
+        takes += waiting.isEmpty() ? 0 : 1;
+        return counts.value(0x02) == markDones && counts.value(0x30) == others;
+    }, 15000), qPrintable(QStringLiteral("%1 mark done, %2 others").arg(counts.value(0x02)).arg(counts.value(0x30))));
+    QCOMPARE(counts.keys(), (QList<int>{0x02, 0x30}));
+    QVERIFY(mostWaiting <= 2);
+    // Far fewer crossings than replies, each told once.
+    QVERIFY2(takes < 100, qPrintable(QString::number(takes)));
+    QVERIFY2(told <= takes + 1, qPrintable(QStringLiteral("told %1 times for %2 takes").arg(told).arg(takes)));
+    QCOMPARE(latest.value(0x02), MkFakeController::markDoneReply(markDones - 1).mid(4, 6));
+    QCOMPARE(latest.value(0x30).left(2), QByteArray::fromHex("30") + char((markDones - 1) / 3 % 128));
 }
 
 QTEST_GUILESS_MAIN(tst_MkDeviceZ540)

@@ -70,6 +70,8 @@ private slots:
     void markDoneReportsDurationThenState();
     void markDoneWithoutTheDeviceDoesNothing();
     void shortMarkDoneIsDropped();
+    void theLinkChecksARepliesKind_data();
+    void theLinkChecksARepliesKind();
     void markDoneFromTheController();
 
 private:
@@ -171,6 +173,29 @@ void tst_MkRecvCmdManager::shortMarkDoneIsDropped()
     QVERIFY(device->events.isEmpty());
 }
 
+void tst_MkRecvCmdManager::theLinkChecksARepliesKind_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("mark done") << QByteArray::fromHex("02E8030000F2") << int(MkRecvCmdManager::KnownReply);
+    QTest::newRow("mark done without its checksum") << QByteArray::fromHex("02E8030000")
+                                                    << int(MkRecvCmdManager::KnownReply);
+    QTest::newRow("mark done cut short") << QByteArray::fromHex("02E803F2") << int(MkRecvCmdManager::MalformedReply);
+    QTest::newRow("command alone") << QByteArray::fromHex("02") << int(MkRecvCmdManager::MalformedReply);
+    QTest::newRow("empty") << QByteArray() << int(MkRecvCmdManager::MalformedReply);
+    QTest::newRow("no handler for 0x05") << QByteArray::fromHex("0501") << int(MkRecvCmdManager::UnknownReply);
+}
+
+// What the link asks in its own thread before a reply crosses to its handler.
+void tst_MkRecvCmdManager::theLinkChecksARepliesKind()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, kind);
+    QCOMPARE(int(registry()->check(reply)), kind);
+    QVERIFY(device->events.isEmpty());
+}
+
 void tst_MkRecvCmdManager::markDoneFromTheController()
 {
     QTemporaryDir dir;
@@ -184,9 +209,10 @@ void tst_MkRecvCmdManager::markDoneFromTheController()
     config.close();
 
     MkDeviceZ540 link;
-    // As the mark device does: every reply goes through the registry in this thread.
-    connect(&link, &MkDeviceZ540::readyData, this, [](const QByteArray &reply) {
-        MkRecvCmdManager::getInstance()->handle(reply);
+    // As the mark device does: the replies waiting go through the registry in this thread.
+    connect(&link, &MkDeviceZ540::sigRepliesWaiting, this, [&link]() {
+        for (const MkReplyGate::Reply &reply : link.takeReplies())
+            MkRecvCmdManager::getInstance()->handle(reply.data);
     });
     QTRY_VERIFY(link.isConnected());
 

@@ -122,6 +122,36 @@ private slots:
                                             QStringLiteral("second oldest")}));
     }
 
+    // A burst of records costs one update of the tree, not one each: the
+    // records waiting become rows in one batch, only the newest thousand.
+    void aBurstBecomesRowsInOneBatch()
+    {
+        MkWidgetLog window;
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        int batches = 0;
+        connect(tree->model(), &QAbstractItemModel::rowsInserted, this, [&batches] { ++batches; });
+
+        QThread *other = QThread::create([&window] {
+            for (int i = 0; i < 3000; ++i)
+                window.myMessageOutput(record(QtInfoMsg, QStringLiteral("record %1").arg(i)));
+        });
+        other->start();
+        QVERIFY(other->wait(10000));
+        delete other;
+        QTRY_COMPARE(tree->topLevelItemCount(), 1000);
+        QCOMPARE(batches, 1);
+        QCOMPARE(row(tree, 0).value(2), QStringLiteral("record 2000"));
+        QCOMPARE(row(tree, 999).value(2), QStringLiteral("record 2999"));
+
+        // The next burst joins the rows kept; the oldest give way.
+        for (int i = 0; i < 10; ++i)
+            window.myMessageOutput(record(QtInfoMsg, QStringLiteral("later %1").arg(i)));
+        QTRY_COMPARE(row(tree, 999).value(2), QStringLiteral("later 9"));
+        QCOMPARE(batches, 2);
+        QCOMPARE(tree->topLevelItemCount(), 1000);
+        QCOMPARE(row(tree, 0).value(2), QStringLiteral("record 2010"));
+    }
+
     void cleanEmptiesAndClosingOnlyHides()
     {
         MkWidgetLog window;

@@ -1,7 +1,9 @@
 #include "MkFakeController.h"
+#include "MkLoopbackPeer.h"
 #include "MkStartupFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@ class tst_Z540Program : public QObject
 
 private slots:
     void runsUntilStoppedAndEndsCleanly();
+    void aFloodingControllerIsDroppedAndSigtermStillEndsIt();
     void unknownOptionEndsWithFailure();
     void withoutADisplayOneClearLine_data();
     void withoutADisplayOneClearLine();
@@ -90,6 +93,83 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
     QFile log(folder.filePath("log/" + logs.first()));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readAll().contains("terminated; ending"));
+}
+
+// The resident memory of a process in KiB, -1 when it is gone.
+static qint64 residentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// A controller that floods the program with cut-short replies as fast as
+// the connection takes them: the memory stays within 20 MB of where it was,
+// the controller is dropped after three seconds of it and found again, and
+// SIGTERM, the flood still running, ends the program within 2 s with its
+// settings stored and its log to the end.
+void tst_Z540Program::aFloodingControllerIsDroppedAndSigtermStillEndsIt()
+{
+    QTemporaryDir folder;
+    MkLoopbackPeer controller;
+    QVERIFY(controller.listen());
+    QProcess process;
+    QVERIFY(prepare(folder, process, controller.port()));
+    process.start();
+    QVERIFY(process.waitForStarted());
+    QByteArray output;
+    const qint64 pid = process.processId();
+
+    // Started and talking to the controller: its parameters have arrived.
+    QVERIFY2(QTest::qWaitFor([&]() {
+        output += process.readAll();
+        return controller.frames() > 0 || process.state() == QProcess::NotRunning;
+    }, 20000) && controller.frames() > 0, output.constData());
+    QTest::qWait(1500);
+    const qint64 before = residentKb(pid);
+    QVERIFY(before > 0);
+
+    controller.startFlood(MkLoopbackPeer::cutShortReplies(64 * 1024, 51));
+    qint64 peak = before;
+    QVERIFY2(QTest::qWaitFor([&]() {
+        output += process.readAll();
+        peak = qMax(peak, residentKb(pid));
+        return controller.connections() >= 2 || process.state() == QProcess::NotRunning;
+    }, 30000) && controller.connections() >= 2, output.constData());
+    QTest::qWait(300);
+    peak = qMax(peak, residentKb(pid));
+    QCOMPARE(process.state(), QProcess::Running);
+
+    const QString settings = folder.filePath("admini_Setting");
+    QFile::remove(settings);
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(pid), SIGTERM);
+    QVERIFY(process.waitForFinished(15000));
+    const qint64 endedInMs = ending.elapsed();
+    controller.stopFlood();
+    output += process.readAll();
+    qInfo() << controller.floodedBytes() / 1024 << "KiB of replies; memory" << before << "to" << peak
+            << "KiB; ended in" << endedInMs << "ms";
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(endedInMs < 2000, qPrintable(QString::number(endedInMs)));
+    QVERIFY(QFile::exists(settings));
+    QVERIFY2(peak - before < 20 * 1024, qPrintable(QString::number(peak - before)));
+
+    const QStringList logs = QDir(folder.filePath("log")).entryList({ "*.log" }, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QFile log(folder.filePath("log/" + logs.first()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    QVERIFY2(lines.contains("the controller keeps sending malformed replies"), lines.constData());
+    QVERIFY(lines.contains("terminated; ending"));
+    QVERIFY2(lines.size() < 64 * 1024, qPrintable(QString::number(lines.size())));
 }
 
 void tst_Z540Program::unknownOptionEndsWithFailure()

@@ -1,0 +1,144 @@
+#include "MkAbstractMarkDevice.h"
+#include "MkCmdMarkDone.h"
+#include "MkDeviceZ540.h"
+#include "MkDeviceZ540Mark.h"
+#include "MkFileLog.h"
+#include "MkLinkState.h"
+#include "MkLogMag.h"
+#include "MkLoopbackPeer.h"
+#include "MkMessageHandler.h"
+#include "MkProgramFolder.h"
+#include "MkRecvCmdManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+// This process's resident memory in KiB.
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+qint64 logBytes()
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &file : QDir(MkFileLog::folder()).entryInfoList(QDir::Files))
+        bytes += file.size();
+    return bytes;
+}
+
+QByteArray logText()
+{
+    QByteArray text;
+    for (const QFileInfo &file : QDir(MkFileLog::folder()).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed)) {
+        QFile log(file.absoluteFilePath());
+        if (log.open(QIODevice::ReadOnly))
+            text += log.readAll();
+    }
+    return text;
+}
+} // namespace
+
+// A controller that floods the link with malformed replies as fast as the
+// connection takes them, through the mark device, the log and the GUI
+// thread as the program has them.
+class tst_MkReplyFlood : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aFloodOfCutShortRepliesIsBoundedAndDropped();
+};
+
+// Memory and log stay within their bounds, the GUI thread's event loop keeps
+// answering, and the controller is dropped after three seconds of it and
+// connected again, as a lost link is.
+void tst_MkReplyFlood::aFloodOfCutShortRepliesIsBoundedAndDropped()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    MkProgramFolder::setPath(dir.path());
+    MkLinkState::setCachedPause(0);
+    MkLoopbackPeer peer;
+    QVERIFY(peer.listen());
+    {
+        QFile config(dir.filePath("ipConfig.ini"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[ip]\r\nip=127.0.0.1\r\nport=" + QByteArray::number(peer.port()) + "\r\n[opt]\r\npackSleep=2");
+    }
+    static MkCmdMarkDone markDone;
+    MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
+    MkLogMag manager([] { return QList<MkLog *>{new MkFileLog}; });
+    MkMessageHandler::install();
+
+    qint64 memoryBefore = 0;
+    qint64 memoryPeak = 0;
+    qint64 logBefore = 0;
+    qint64 longestBeat = 0;
+    double seconds = 0;
+    QList<bool> linkStates;
+    {
+        MkDeviceZ540Mark device;
+        device.link()->setReconnectInterval(300);
+        connect(&device, &MkAbstractMarkDevice::sigLinkStateChanged, this, [&linkStates](bool up) { linkStates << up; });
+        QTRY_VERIFY(device.isLinkUp());
+        QTest::qWait(200);
+        memoryBefore = memoryPeak = residentKb();
+        QVERIFY(memoryBefore > 0);
+        logBefore = logBytes();
+
+        // The GUI thread's pulse, and the memory, while the flood lasts.
+        QElapsedTimer sinceBeat;
+        sinceBeat.start();
+        QTimer beat;
+        beat.setInterval(20);
+        connect(&beat, &QTimer::timeout, this, [&]() {
+            longestBeat = qMax(longestBeat, sinceBeat.restart());
+            memoryPeak = qMax(memoryPeak, residentKb());
+        });
+        beat.start();
+
+        peer.startFlood(MkLoopbackPeer::cutShortReplies(64 * 1024, 51));
+        QElapsedTimer flood;
+        flood.start();
+        QVERIFY2(QTest::qWaitFor([&]() { return peer.connections() >= 2 && device.isLinkUp(); }, 20000),
+                 qPrintable(QStringLiteral("%1 connections").arg(peer.connections())));
+        seconds = flood.elapsed() / 1000.0;
+        peer.stopFlood();
+        beat.stop();
+        // Dropped as a lost link is, and found again.
+        QCOMPARE(linkStates.mid(0, 3), (QList<bool>{true, false, true}));
+    }
+    MkMessageHandler::restore();
+    manager.stop();
+    const qint64 logGrowth = logBytes() - logBefore;
+    const QByteArray log = logText();
+    MkProgramFolder::setPath(QString());
+    qInfo() << peer.floodedBytes() / 1024 << "KiB of replies in" << seconds << "s; memory" << memoryBefore << "to"
+            << memoryPeak << "KiB; log +" << logGrowth << "bytes; longest beat" << longestBeat << "ms";
+    // It was a flood: the link took at least hundreds of thousands of replies.
+    QVERIFY2(peer.floodedBytes() > 2 * 1024 * 1024, qPrintable(QString::number(peer.floodedBytes())));
+    QVERIFY2(memoryPeak - memoryBefore < 20 * 1024, qPrintable(QString::number(memoryPeak - memoryBefore)));
+    // Under 100 KB of log a minute.
+    QVERIFY2(logGrowth < 100 * 1024 * seconds / 60, qPrintable(QString::number(logGrowth)));
+    // Generous, for a loaded machine: the loop answers many times a second.
+    QVERIFY2(longestBeat < 1000, qPrintable(QString::number(longestBeat)));
+    QVERIFY2(log.contains("malformed replies from the controller in the last second, e.g. reply 02 "), log.constData());
+    QVERIFY2(log.contains("too short for its command"), log.constData());
+    QVERIFY2(log.contains("the controller keeps sending malformed replies"), log.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_MkReplyFlood)
+#include "tst_MkReplyFlood.moc"
