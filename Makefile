@@ -10,8 +10,12 @@ MAKEFLAGS += --no-print-directory
 deps:
 	@tools/install-deps.sh
 
+# A new build folder is built by Ninja where it is installed (it compiles a
+# library while the ones it links are still being built); a folder already
+# configured keeps its generator.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) >/dev/null
+	@generator=; if [ ! -f $(BUILD_DIR)/CMakeCache.txt ] && command -v ninja >/dev/null; then generator="-G Ninja"; fi; \
+	cmake -S . -B $(BUILD_DIR) $$generator -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) >/dev/null
 
 # Everything: the program, the tools and every test.
 build: configure

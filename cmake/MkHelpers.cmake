@@ -115,3 +115,54 @@ function(mk_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT ${T_TIMEOUT})
 endfunction()
+
+# Unity build of the libraries. Parsing the Qt headers is most of what a
+# source costs to compile, so the libraries compile their sources in the
+# groups of cmake/unity-groups.txt, each group as one translation unit
+# (mk_unity_build). A source in no group, such as one added since, compiles
+# alone, so a new file never meets the file-local names of another; the
+# sources of a group must keep their file-local names (anonymous
+# namespaces, statics, macros) apart, and one that cannot is taken out of
+# its group. Within a group each source is named MK_UNITY_ID, which keeps
+# the logging categories of MkLogging.h apart. MK_UNITY_BUILD=OFF compiles
+# every source alone.
+option(MK_UNITY_BUILD "Compile the libraries' sources in the groups of cmake/unity-groups.txt" ON)
+set(MK_UNITY_GROUPS ${CMAKE_CURRENT_LIST_DIR}/unity-groups.txt)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MK_UNITY_GROUPS})
+if(MK_UNITY_BUILD AND EXISTS ${MK_UNITY_GROUPS})
+  # "group <name>" begins a group, each line after it names one of its
+  # sources (from the repository root); "#" begins a comment.
+  file(STRINGS ${MK_UNITY_GROUPS} lines)
+  set(group "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line MATCHES "^group[ \t]+([^ \t]+)$")
+      set(group ${CMAKE_MATCH_1})
+    elseif(NOT line STREQUAL "" AND NOT line MATCHES "^#" AND NOT group STREQUAL "")
+      string(MAKE_C_IDENTIFIER "${line}" key)
+      set(MK_UNITY_GROUP_${key} ${group})
+    endif()
+  endforeach()
+endif()
+
+# mk_unity_build(<targets...>)
+# Compiles the targets' sources that cmake/unity-groups.txt groups as one
+# translation unit a group; the others alone.
+function(mk_unity_build)
+  if(NOT MK_UNITY_BUILD)
+    return()
+  endif()
+  foreach(target ${ARGN})
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+      get_filename_component(path ${source} ABSOLUTE)
+      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+      string(MAKE_C_IDENTIFIER "${path}" key)
+      if(DEFINED MK_UNITY_GROUP_${key})
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${MK_UNITY_GROUP_${key}})
+      endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE GROUP UNITY_BUILD_UNIQUE_ID MK_UNITY_ID)
+  endforeach()
+endfunction()

@@ -5,7 +5,6 @@
 #include "MkProgramFolder.h"
 #include "MkTemplateFile.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 
@@ -13,15 +12,6 @@ MK_LOGGING_CATEGORY(MkDateTemplateStore)
 
 namespace {
 const int kMinTemplateBytes = 8;
-
-// The month keys of the field map and the factory's names for them.
-const char *const kMonths[12][2] = {
-    {"JanEN", QT_TRANSLATE_NOOP("MkDateSource", "January")},   {"FebEN", QT_TRANSLATE_NOOP("MkDateSource", "February")},
-    {"MarEN", QT_TRANSLATE_NOOP("MkDateSource", "March")},     {"AprEN", QT_TRANSLATE_NOOP("MkDateSource", "April")},
-    {"MayEN", QT_TRANSLATE_NOOP("MkDateSource", "May")},       {"JunEN", QT_TRANSLATE_NOOP("MkDateSource", "June")},
-    {"JulyEN", QT_TRANSLATE_NOOP("MkDateSource", "July")},     {"AugtEN", QT_TRANSLATE_NOOP("MkDateSource", "August")},
-    {"SeptEN", QT_TRANSLATE_NOOP("MkDateSource", "September")}, {"OctEN", QT_TRANSLATE_NOOP("MkDateSource", "October")},
-    {"NovEN", QT_TRANSLATE_NOOP("MkDateSource", "November")},  {"DecEN", QT_TRANSLATE_NOOP("MkDateSource", "December")}};
 
 bool readTemplates(QDataStream &stream, QVector<MkDateSource::DateTemplate> &templates)
 {
@@ -59,26 +49,8 @@ QString MkDateTemplateStore::fileName()
 
 void MkDateTemplateStore::load()
 {
-    const QString path = MkProgramFolder::filePath(fileName());
-    const bool made = !QFile::exists(path);
     MkTemplateFile::load(fileName(), QStringLiteral(":/Resources/date"),
                          [this](const QString &path) { return read(path); });
-    if (made && QFile::exists(path) && nameMonths() && !save())
-        qCWarning(lcMk) << "the month names could not be written to" << path;
-}
-
-bool MkDateTemplateStore::nameMonths()
-{
-    bool named = false;
-    for (const auto &month : kMonths) {
-        const QString key = QLatin1String(month[0]);
-        const QString name = QCoreApplication::translate("MkDateSource", month[1]);
-        if (fieldMap.value(key) == QLatin1String(month[1]) && name != fieldMap.value(key)) {
-            fieldMap[key] = name;
-            named = true;
-        }
-    }
-    return named;
 }
 
 bool MkDateTemplateStore::read(const QString &path)

@@ -17,9 +17,9 @@ public:
     static QString fileName();
     // Restores the file from its factory copy when missing and reads it. A
     // damaged file, or one without templates, is kept as "date.bad" and the
-    // factory copy replaces it; the store always ends with templates. A file
-    // made anew names the months in the interface's language (the factory
-    // copy names them in English).
+    // factory copy replaces it; the store always ends with templates. The
+    // names are what the file holds, whatever the interface's language: a
+    // file made anew names the months as the factory copy does (English).
     void load();
     // False with the reason when the file was not written.
     bool save(QString *error = nullptr) const;
@@ -30,9 +30,6 @@ public:
 private:
     // False when the file cannot be read, is damaged or has no template.
     bool read(const QString &path);
-    // The factory's English month names put into the interface's language;
-    // false when none changed.
-    bool nameMonths();
 };
 
 #endif // MKDATETEMPLATESTORE_H

@@ -16,4 +16,12 @@
 #define MK_LOGGING_CATEGORY_NAMED(Name) \
     namespace { [[maybe_unused]] Q_LOGGING_CATEGORY(lcMk, Name) }
 
+// A unity build compiles several source files as one; it names each file
+// MK_UNITY_ID (cmake/MkHelpers.cmake), which keeps each file's lcMk apart.
+#ifdef MK_UNITY_ID
+#define MK_LOGGING_JOIN_(a, b) a##b
+#define MK_LOGGING_JOIN(a, b) MK_LOGGING_JOIN_(a, b)
+#define lcMk MK_LOGGING_JOIN(lcMk_, MK_UNITY_ID)
+#endif
+
 #endif // MKLOGGING_H

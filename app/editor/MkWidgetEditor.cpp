@@ -82,7 +82,6 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
 
     MkGraphicsDocument *doc = ui->doc;
     picker = new MkWidgetGeometricItem;
-    picker->setWindowFlags(Qt::FramelessWindowHint);
     connect(picker, &MkWidgetGeometricItem::sigButtonClick, doc,
             static_cast<void (MkGraphicsDocument::*)(int)>(&MkGraphicsDocument::slotCreateShape));
 

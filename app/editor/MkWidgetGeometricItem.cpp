@@ -11,6 +11,9 @@ MkWidgetGeometricItem::MkWidgetGeometricItem(QWidget *parent)
     , ui(new Ui::MkWidgetGeometricItem)
 {
     ui->setupUi(this);
+    // A popup: a touch outside it closes it and reaches nothing else.
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_NoMouseReplay);
 }
 
 MkWidgetGeometricItem::~MkWidgetGeometricItem()

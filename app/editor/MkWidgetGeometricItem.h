@@ -9,8 +9,9 @@ class MkWidgetGeometricItem;
 
 // The popup from which the operator picks a geometric shape. A choice emits
 // its shape type (0 rectangle, 1 line, 2 ellipse, 3 point, 4 polygon,
-// 9 test pattern) and hides the popup; so do "Close", Esc and losing the
-// active-window state, without a choice.
+// 9 test pattern) and hides the popup; so do "Close", Esc, losing the
+// active-window state and a touch outside it, without a choice (the touch
+// outside acts on nothing else).
 class MkWidgetGeometricItem : public QWidget
 {
     Q_OBJECT

@@ -1,13 +1,32 @@
 #include "MkWidgetItemBarcodeEditor.h"
 #include "ui_MkWidgetItemBarcodeEditor.h"
 
+#include "MkBarCodeCommand.h"
 #include "MkBarCodeParam.h"
+#include "MkBarCodeShape.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkIntValidator.h"
 #include "MkUntouchedFields.h"
 
+#include <QDoubleValidator>
 #include <QEvent>
 #include <QListView>
+#include <QUndoStack>
+
+namespace {
+// Plain decimal numbers within the range: the keypad shows the range and
+// refuses what is outside it; typed, a number below the bottom may still
+// be on its way ("0" of "0.35").
+QDoubleValidator *sizeValidator(double bottom, double top, int decimals, QObject *parent)
+{
+    auto *validator = new QDoubleValidator(bottom, top, decimals, parent);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator->setLocale(plain);
+    return validator;
+}
+} // namespace
 
 MkWidgetItemBarcodeEditor::MkWidgetItemBarcodeEditor(QWidget *parent)
     : MkAbstractItemPropertyEditor(parent)
@@ -22,6 +41,10 @@ MkWidgetItemBarcodeEditor::MkWidgetItemBarcodeEditor(QWidget *parent)
             Qt::UniqueConnection);
     for (QLineEdit *size : {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3})
         setDigitsOnly(size);
+    ui->lineEdit->setValidator(sizeValidator(MkBarCodeShape::MinHeight, MkBarCodeShape::MaxHeight, 2, this));
+    ui->lineEdit_2->setValidator(
+        sizeValidator(MkBarCodeShape::MinModuleWidth, MkBarCodeShape::MaxModuleWidth, 3, this));
+    setIntValidator(ui->lineEdit_3, 0, MkBarCodeShape::MaxFontSize, this);
     ui->comboBox->setView(new QListView(ui->comboBox));
     const QSignalBlocker blocker(ui->comboBox);
     fillTypes();
@@ -49,6 +72,7 @@ MkGraphicsBarCodeItem *MkWidgetItemBarcodeEditor::barcode() const
 
 void MkWidgetItemBarcodeEditor::updateFromItem()
 {
+    setAccepted(false);
     if (!item())
         return;
     ui->widget_3->setItem(item());
@@ -67,71 +91,79 @@ void MkWidgetItemBarcodeEditor::updateFromItem()
     ui->lineEdit_3->setText(QString::number(param.fontSize));
     ui->checkBox->setChecked(param.reverse);
     ui->checkBox_2->setChecked(param.displayText);
+    setAccepted(true);
+}
+
+void MkWidgetItemBarcodeEditor::setUndoStack(QUndoStack *stack)
+{
+    if (undoStack() && undoStack() != stack)
+        disconnect(undoStack(), nullptr, this, nullptr);
+    // Undo and redo show the code's settings as they are then.
+    if (stack)
+        connect(stack, &QUndoStack::indexChanged, this, &MkWidgetItemBarcodeEditor::updateFromItem,
+                Qt::UniqueConnection);
+    MkAbstractItemPropertyEditor::setUndoStack(stack);
+}
+
+void MkWidgetItemBarcodeEditor::change(const std::function<void(MkBarCodeParam &)> &edit)
+{
+    MkGraphicsBarCodeItem *code = barcode();
+    if (!code)
+        return;
+    const MkBarCodeParam before = code->BarCodeParam();
+    MkBarCodeParam wanted = before;
+    edit(wanted);
+    code->setBarCodeParam(wanted);
+    // What the item took, which redo gives again.
+    const MkBarCodeParam after = code->BarCodeParam();
+    if (after == before)
+        return;
+    if (!record(new MkBarCodeCommand(code, scene(), before, after)))
+        edited();
 }
 
 void MkWidgetItemBarcodeEditor::on_comboBox_currentIndexChanged(int index)
 {
-    MkGraphicsBarCodeItem *code = barcode();
-    if (!code || index < 0)
+    if (index < 0)
         return;
-    code->setBarCodeType(BARCODE_TYPE(index));
-    edited();
+    change([index](MkBarCodeParam &param) { param.type = index; });
 }
 
-// Text that is no number stores 0.
+// A field's signal comes only with a number in its range.
 void MkWidgetItemBarcodeEditor::on_lineEdit_editingFinished()
 {
-    MkGraphicsBarCodeItem *code = barcode();
-    if (!code || untouched->keeps(ui->lineEdit))
+    if (untouched->keeps(ui->lineEdit) || !ui->lineEdit->hasAcceptableInput())
         return;
-    MkBarCodeParam param = code->BarCodeParam();
-    param.height = ui->lineEdit->text().toDouble();
-    code->setBarCodeParam(param);
-    edited();
+    const double height = ui->lineEdit->text().toDouble();
+    change([height](MkBarCodeParam &param) { param.height = height; });
 }
 
 void MkWidgetItemBarcodeEditor::on_lineEdit_2_editingFinished()
 {
-    MkGraphicsBarCodeItem *code = barcode();
-    if (!code || untouched->keeps(ui->lineEdit_2))
+    if (untouched->keeps(ui->lineEdit_2) || !ui->lineEdit_2->hasAcceptableInput())
         return;
-    MkBarCodeParam param = code->BarCodeParam();
-    param.moduleWidth = ui->lineEdit_2->text().toDouble();
-    code->setBarCodeParam(param);
-    edited();
+    const double width = ui->lineEdit_2->text().toDouble();
+    change([width](MkBarCodeParam &param) { param.moduleWidth = width; });
 }
 
 void MkWidgetItemBarcodeEditor::on_lineEdit_3_editingFinished()
 {
-    MkGraphicsBarCodeItem *code = barcode();
-    if (!code)
+    if (!ui->lineEdit_3->hasAcceptableInput())
         return;
-    MkBarCodeParam param = code->BarCodeParam();
-    param.fontSize = ui->lineEdit_3->text().toInt();
-    code->setBarCodeParam(param);
-    edited();
+    const int size = ui->lineEdit_3->text().toInt();
+    change([size](MkBarCodeParam &param) { param.fontSize = size; });
 }
 
 void MkWidgetItemBarcodeEditor::on_checkBox_stateChanged(int)
 {
-    MkGraphicsBarCodeItem *code = barcode();
-    if (!code)
-        return;
-    MkBarCodeParam param = code->BarCodeParam();
-    param.reverse = ui->checkBox->isChecked();
-    code->setBarCodeParam(param);
-    edited();
+    const bool reverse = ui->checkBox->isChecked();
+    change([reverse](MkBarCodeParam &param) { param.reverse = reverse; });
 }
 
 void MkWidgetItemBarcodeEditor::on_checkBox_2_stateChanged(int)
 {
-    MkGraphicsBarCodeItem *code = barcode();
-    if (!code)
-        return;
-    MkBarCodeParam param = code->BarCodeParam();
-    param.displayText = ui->checkBox_2->isChecked();
-    code->setBarCodeParam(param);
-    edited();
+    const bool display = ui->checkBox_2->isChecked();
+    change([display](MkBarCodeParam &param) { param.displayText = display; });
 }
 
 void MkWidgetItemBarcodeEditor::changeEvent(QEvent *event)

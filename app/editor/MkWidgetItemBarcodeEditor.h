@@ -3,7 +3,10 @@
 
 #include "MkAbstractItemPropertyEditor.h"
 
+#include <functional>
+
 class MkGraphicsBarCodeItem;
+struct MkBarCodeParam;
 class MkUntouchedFields;
 
 namespace Ui {
@@ -11,10 +14,12 @@ class MkWidgetItemBarcodeEditor;
 }
 
 // The barcode page of the property panel: the code's content through the
-// text block, its symbology, sizes, reversal and text line set straight on
-// the item, without undo. The panel hands it the item, the undo stack and
-// the scene when it shows the page, then updateFromItem loads the form;
-// it keeps that item afterwards and never touches it outside every scene.
+// text block, and its symbology, sizes, reversal and text line, each change
+// one undo step. The sizes take only what the barcode library makes (the
+// keypad shows and keeps their ranges). The panel hands it the item, the
+// undo stack and the scene when it shows the page, then updateFromItem
+// loads the form (again after every undo and redo); it keeps that item
+// afterwards and never touches it outside every scene.
 class MkWidgetItemBarcodeEditor : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT
@@ -25,6 +30,7 @@ public:
 
     // Loads the form from the item handed last.
     void updateFromItem();
+    void setUndoStack(QUndoStack *stack) override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -41,6 +47,8 @@ private:
     void fillTypes();
     // The held barcode while it is in a scene, else null.
     MkGraphicsBarCodeItem *barcode() const;
+    // Changes the held barcode's settings as one undo step.
+    void change(const std::function<void(MkBarCodeParam &)> &edit);
 
     Ui::MkWidgetItemBarcodeEditor *ui;
     MkUntouchedFields *untouched;

@@ -167,6 +167,7 @@ void MkWidgetItemPropertyEditor::setScene(QGraphicsScene *scene)
     MkAbstractItemPropertyEditor::setScene(scene);
     for (MkAbstractItemPropertyEditor *editor : subEditors())
         editor->setScene(scene);
+    ui->page_barcode->setScene(scene);
 }
 
 void MkWidgetItemPropertyEditor::setUndoStack(QUndoStack *stack)
@@ -180,6 +181,9 @@ void MkWidgetItemPropertyEditor::setUndoStack(QUndoStack *stack)
     MkAbstractItemPropertyEditor::setUndoStack(stack);
     for (MkAbstractItemPropertyEditor *editor : subEditors())
         editor->setUndoStack(stack);
+    // The barcode page records its changes too, also for the item it shows
+    // before the panel is given the stack.
+    ui->page_barcode->setUndoStack(stack);
 }
 
 void MkWidgetItemPropertyEditor::on_btnClose_clicked()

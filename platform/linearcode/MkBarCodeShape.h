@@ -17,6 +17,13 @@ class MKLINEARCODE_EXPORT MkBarCodeShape : public MkTextShapeBase
 public:
     // The largest font size, in points.
     static constexpr int MaxFontSize = 1000;
+    // The sizes a code is made in, in millimetres: a code no larger than the
+    // largest marking field, with bars a beam can draw. Sizes outside them
+    // are still kept (see setParam), but the editors offer only these.
+    static constexpr double MinHeight = 0.1;
+    static constexpr double MaxHeight = 1000.0;
+    static constexpr double MinModuleWidth = 0.01;
+    static constexpr double MaxModuleWidth = 10.0;
 
     MkBarCodeShape();
 

@@ -303,6 +303,37 @@ private slots:
         QCOMPARE(page->itemList().size(), 3);
     }
 
+    // A touch outside the open shape picker only closes it: a touch on New
+    // beside it leaves the job as it was. A touch on a shape still adds it.
+    void aTouchOutsideThePickerOnlyClosesIt()
+    {
+        add(ShapeType::Rect);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        MkWidgetGeometricItem *picker = page->shapePicker();
+        QPushButton *newFile = child("btnNewFile");
+        const QPoint onNew = newFile->mapTo(page, newFile->rect().center());
+        child("btnGeometric")->click();
+        QVERIFY(picker->isVisible());
+        QVERIFY(!picker->frameGeometry().contains(page->mapToGlobal(onNew)));
+        MkModalDriver driver;
+        driver.setAnswer(QStringLiteral("Don't save"));
+        QTest::mouseClick(page->windowHandle(), Qt::LeftButton, {}, onNew);
+        QTRY_VERIFY(picker->isHidden());
+        QTest::qWait(50);
+        QCOMPARE(driver.boxes(), QStringList());
+        QCOMPARE(page->itemList().size(), 1);
+        QCOMPARE(stack()->count(), 0);
+
+        child("btnGeometric")->click();
+        QVERIFY(picker->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        auto *line = picker->findChild<QPushButton *>(QStringLiteral("btnLine"));
+        QTest::mouseClick(picker->windowHandle(), Qt::LeftButton, {}, line->mapTo(picker, line->rect().center()));
+        QTRY_VERIFY(picker->isHidden());
+        QCOMPARE(page->itemList().size(), 2);
+    }
+
     void imports_data()
     {
         QTest::addColumn<QString>("file");

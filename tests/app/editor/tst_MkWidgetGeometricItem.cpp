@@ -8,7 +8,7 @@
 
 // The shape picker: each button reports its shape type once, then the popup
 // hides; "Close", Esc and losing the active-window state hide it without a
-// choice.
+// choice (a touch outside it: tst_MkWidgetEditor).
 class tst_MkWidgetGeometricItem : public QObject
 {
     Q_OBJECT
@@ -72,7 +72,6 @@ private slots:
     void deactivationHidesWithoutAChoice()
     {
         MkWidgetGeometricItem picker;
-        picker.setWindowFlags(Qt::FramelessWindowHint);
         picker.show();
         MK_VERIFY_LAYOUT(&picker, MkLayoutCheck::Dialog, "editor-shape-picker");
         QSignalSpy choices(&picker, &MkWidgetGeometricItem::sigButtonClick);

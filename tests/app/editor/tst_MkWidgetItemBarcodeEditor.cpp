@@ -4,6 +4,8 @@
 #include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsLineItem.h"
 #include "MkItemModel.h"
+#include "MkKeyboard.h"
+#include "MkKeypadFilter.h"
 #include "MkLayoutCheck.h"
 #include "MkModalDriver.h"
 #include "MkScreenshot.h"
@@ -15,9 +17,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-// The barcode page in the panel of an editor page (changes go straight to
-// the item), the barcode dialog, and the two editors that keep their item
-// when the panel moves on.
+// The barcode page in the panel of an editor page (each change one undo
+// step, the sizes kept to the code's ranges), the barcode dialog, and the
+// two editors that keep their item when the panel moves on.
 class tst_MkWidgetItemBarcodeEditor : public QObject
 {
     Q_OBJECT
@@ -71,42 +73,117 @@ private slots:
         MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, "editor-panel-barcode");
     }
 
-    void fieldsGoStraightToTheCode_data()
+    void eachFieldIsOneUndoStep_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
-        QTest::newRow("height") << "lineEdit" << "20" << 20.0;
-        QTest::newRow("not a number") << "lineEdit" << "12a" << 0.0;
-        QTest::newRow("module width") << "lineEdit_2" << "1.5" << 1.5;
-        QTest::newRow("empty font size") << "lineEdit_3" << "" << 0.0;
-        QTest::newRow("font size") << "lineEdit_3" << "14" << 14.0;
+        QTest::addColumn<QString>("before");
+        QTest::newRow("height") << "lineEdit" << "20" << 20.0 << "12.3457";
+        QTest::newRow("module width") << "lineEdit_2" << "1.5" << 1.5 << "0.5";
+        QTest::newRow("font size") << "lineEdit_3" << "14" << 14.0 << "9";
+        QTest::newRow("no text line") << "lineEdit_3" << "0" << 0.0 << "9";
     }
 
-    void fieldsGoStraightToTheCode()
+    void eachFieldIsOneUndoStep()
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(double, value);
+        QFETCH(QString, before);
+        const MkBarCodeParam old = param();
+        const auto size = [this, name] {
+            const MkBarCodeParam p = param();
+            return name == "lineEdit" ? p.height : name == "lineEdit_2" ? p.moduleWidth : double(p.fontSize);
+        };
+        QLineEdit *edit = field<QLineEdit>(name.toLatin1());
+        EditorPanelFixture::type(edit, text);
+        QCOMPARE(size(), value);
+        QCOMPARE(f->stack()->count(), 1);
+        f->page->findChild<QPushButton *>("btnUndo")->click();
+        QVERIFY(param() == old);
+        QCOMPARE(edit->text(), before);
+        f->page->findChild<QPushButton *>("btnRedo")->click();
+        QCOMPARE(size(), value);
+        QCOMPARE(edit->text(), text);
+    }
+
+    // Typed, a size outside the code's range never reaches it.
+    void sizesOutOfRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("height of 10 m") << "lineEdit" << "9999";
+        QTest::newRow("height 0") << "lineEdit" << "0";
+        QTest::newRow("module width 0") << "lineEdit_2" << "0";
+        QTest::newRow("module width too wide") << "lineEdit_2" << "11";
+        QTest::newRow("empty font size") << "lineEdit_3" << "";
+    }
+
+    void sizesOutOfRangeAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const MkBarCodeParam old = param();
         EditorPanelFixture::type(field<QLineEdit>(name.toLatin1()), text);
-        const MkBarCodeParam p = param();
-        QCOMPARE(name == "lineEdit" ? p.height : name == "lineEdit_2" ? p.moduleWidth : double(p.fontSize), value);
+        QVERIFY(param() == old);
         QCOMPARE(f->stack()->count(), 0);
     }
 
-    void listAndChecksGoStraightToTheCode()
+    // On the panel: the height's keypad shows the range, refuses a 10 m
+    // code and takes 25; Undo brings the old height back.
+    void theHeightKeypadKeepsTheRange()
     {
+        MkKeypadFilter *filter = MkKeypadFilter::install(qApp);
+        f->panel()->show();
+        QLineEdit *height = field<QLineEdit>("lineEdit");
+        QTest::mouseClick(height, Qt::LeftButton, Qt::NoModifier, height->rect().center());
+        QTRY_VERIFY(filter->keypad());
+        MkKeyboard *keypad = filter->keypad();
+        QCOMPARE(keypad->hint(), QStringLiteral("0.10 to 1000.00"));
+        const auto typeOnKeypad = [keypad](const QString &keys) {
+            keypad->findChild<QPushButton *>(QStringLiteral("Clear"))->click();
+            for (const QChar key : keys)
+                keypad->findChild<QPushButton *>(QStringLiteral("Number") + key)->click();
+            keypad->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        };
+        typeOnKeypad(QStringLiteral("9999"));
+        QVERIFY(filter->keypad());
+        QCOMPARE(param().height, 12.3456789);
+        QCOMPARE(f->stack()->count(), 0);
+        QVERIFY(MkScreenshot::save(keypad, QStringLiteral("editor-barcode-height-refused")));
+        typeOnKeypad(QStringLiteral("25"));
+        QTRY_VERIFY(!filter->keypad());
+        QCOMPARE(param().height, 25.0);
+        QCOMPARE(f->stack()->count(), 1);
+        f->page->findChild<QPushButton *>("btnUndo")->click();
+        QCOMPARE(param().height, 12.3456789);
+        QCOMPARE(height->text(), QStringLiteral("12.3457"));
+    }
+
+    void listAndChecksAreOneUndoStepEach()
+    {
+        const MkBarCodeParam old = param();
         field<QComboBox>("comboBox")->setCurrentIndex(Code39);
         QCOMPARE(param().type, int(Code39));
         field<QCheckBox>("checkBox")->click();
         QVERIFY(param().reverse);
         field<QCheckBox>("checkBox_2")->click();
         QVERIFY(!param().displayText);
+        QCOMPARE(f->stack()->count(), 3);
         // The text block's field is the content, not the height.
         EditorPanelFixture::type(f->field<QLineEdit>("widget_3", "lineEdit"), "987");
         QCOMPARE(code->getFixedText(), QStringLiteral("987"));
         QCOMPARE(param().height, 12.3456789);
-        QCOMPARE(f->stack()->count(), 0);
+        f->stack()->undo();
+        QVERIFY(param().displayText);
+        QVERIFY(field<QCheckBox>("checkBox_2")->isChecked());
+        QCOMPARE(f->stack()->count(), 3);
+        f->stack()->undo();
+        f->stack()->undo();
+        QVERIFY(param() == old);
+        QCOMPARE(field<QComboBox>("comboBox")->currentText(), QStringLiteral("PDF 417 Code"));
+        QVERIFY(!field<QCheckBox>("checkBox")->isChecked());
     }
 
     // Deleted, or taken out and then deleted with the cleared stack: the

@@ -1,3 +1,4 @@
+#include "MkClock.h"
 #include "MkDateSource.h"
 #include "MkDocumentFile.h"
 #include "MkEnglishText.h"
@@ -162,34 +163,57 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
-    // A date file the program makes names the months in the interface's
-    // language; the page shows those names and the templates' fields.
+    // What a template marks is what its date file says, whatever the
+    // interface's language: a file made under the Chinese interface holds
+    // the factory's English month names, and one already holding Chinese
+    // names keeps them. The page translates its labels and rows, not names.
     void dateMonthNames()
     {
         QTemporaryDir folder;
         MkProgramFolder::setPath(folder.path());
+        MkClock::setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        const auto marked = [] {
+            MkDateSource date;
+            date.setVecDateTemplate({MkDateSource::DateTemplate{{3}, {QString()}}});
+            date.setIndex(0);
+            return date.update();
+        };
         MkLayoutCheck::setChinese(true);
         {
             MkDateSource date;
-            QCOMPARE(date.GetENMonth(3), QString::fromUtf8(u8"三月"));
+            QCOMPARE(date.GetENMonth(3), QStringLiteral("March"));
             MkSlotNameGuard slotNames;
             MkWgtVtDate page;
             page.setSource(&date);
             page.resize(680, 480);
             inChinese(&page, QStringLiteral("chinese-date-page"));
+            QCOMPARE(page.findChild<QLineEdit *>(QStringLiteral("MarEdit"))->text(), QStringLiteral("March"));
             QStringList names = {QStringLiteral("listWidget")};
-            for (const char *month : {"Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sep", "Oct", "Nov", "Dec"})
-                names << QLatin1String(month) + QStringLiteral("Edit");
+            for (int label = 8; label <= 19; ++label)
+                names << QStringLiteral("label_%1").arg(label);
             const QStringList found = english(&page, names);
             QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
         }
-        // Made in English, the file keeps the factory's English names.
+        QFile file(folder.filePath(QStringLiteral("date")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray march;
+        QDataStream stream(&march, QIODevice::WriteOnly);
+        stream << QStringLiteral("March");
+        QVERIFY(file.readAll().contains(march));
+        QCOMPARE(marked(), QStringLiteral("March"));
         MkLayoutCheck::setChinese(false);
-        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("date"))));
+        QCOMPARE(marked(), QStringLiteral("March"));
+
+        // A file written with Chinese month names marks them in both languages.
         {
             MkDateSource date;
-            QCOMPARE(date.GetENMonth(3), QStringLiteral("March"));
+            date.getQmapField().insert(QStringLiteral("MarEN"), QString::fromUtf8(u8"三月"));
+            QVERIFY(date.saveFieldAndTemplate());
         }
+        QCOMPARE(marked(), QString::fromUtf8(u8"三月"));
+        MkLayoutCheck::setChinese(true);
+        QCOMPARE(marked(), QString::fromUtf8(u8"三月"));
+        MkClock::setNow(QDateTime());
         MkProgramFolder::setPath(QString());
     }
 
