@@ -9,7 +9,9 @@
 // whole chain, packing, repeat tick to the first point packet on the wire,
 // the label's CPU time per repeat mark, peak memory while marking (measured
 // in a child process: z540-bench --memory), how far marked curves stray from
-// the true ones, and the editor with 10,000 items.
+// the true ones, the editor with 10,000 items, and large documents (a text
+// change at 100 and 100,000 items, an array copy of 100 x 100 texts, opening
+// a 50 MB document).
 // With MK_BENCH_OBJECTS set it also lists the mark objects of the job.
 
 #include "MkAbstractGraphicsItem.h"
@@ -17,6 +19,7 @@
 #include "MkGraphicsScene.h"
 #include "MkCurveDeviation.h"
 #include "MkEditorBench.h"
+#include "MkLargeDocumentBench.h"
 #include "MkFakeController.h"
 #include "MkPointSort.h"
 #include "MkProductionLabel.h"
@@ -462,7 +465,7 @@ int main(int argc, char **argv)
     }
 
     // MK_BENCH_PART picks one part of the table (chain, sort, tick, label,
-    // memory, curves, link, editor) and skips the stages.
+    // memory, curves, link, editor, documents) and skips the stages.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -655,6 +658,29 @@ int main(int argc, char **argv)
                    QStringLiteral("<= 1000 ms"), result.roundTripMs <= 1000);
         } else {
             std::fprintf(stderr, "editor: %s\n", qPrintable(error));
+        }
+    }
+
+    if (part("documents")) {
+        QTemporaryDir folder;
+        MkLargeDocumentBench::Result result;
+        QString error;
+        if (MkLargeDocumentBench::measure(folder.path(), &result, &error)) {
+            addRow(QStringLiteral("object list: a text change at 100 / 100,000 items"),
+                   QStringLiteral("%1 / %2 us").arg(result.textChangeUs100, 0, 'f', 1).arg(result.textChangeUs100k, 0, 'f', 1),
+                   QStringLiteral("the same (<= 2 x)"), result.textChangeUs100k <= 2 * result.textChangeUs100);
+            addRow(QStringLiteral("editor: array copy of 100 x 100 texts (%1 copies)").arg(result.arrayCopies),
+                   QStringLiteral("%1 ms").arg(result.arrayCopyMs, 0, 'f', 0),
+                   QStringLiteral("<= 1900 ms (before the text column followed edits)"), result.arrayCopyMs <= 1900);
+            addRow(QStringLiteral("editor: opening a %1 MB document of %2 items: time, longest GUI stall")
+                       .arg(result.documentMegabytes, 0, 'f', 1)
+                       .arg(result.documentItems),
+                   QStringLiteral("%1 s, %2 ms").arg(result.openMs / 1000, 0, 'f', 1).arg(result.longestStallMs, 0, 'f', 0),
+                   QStringLiteral("stall <= 500 ms"), result.longestStallMs <= 500);
+            addRow(QStringLiteral("editor: that opening's progress, reading | building"), result.progressSeen,
+                   QStringLiteral("each in order to 100"), result.readingInOrder && result.buildingInOrder);
+        } else {
+            std::fprintf(stderr, "documents: %s\n", qPrintable(error));
         }
     }
 
