@@ -25,6 +25,12 @@ public:
         bool readingInOrder = false;
         bool buildingInOrder = false;
         QString progressSeen;
+        // A document of 220,000 rectangles (about 50 MB): what the operator
+        // is told, and when.
+        double refusedMegabytes = 0;
+        double refusedMs = -1;
+        double refusedStallMs = -1;
+        QString refusal;
     };
 
     // The item types must be registered; folder is a writable folder.

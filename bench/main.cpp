@@ -677,8 +677,14 @@ int main(int argc, char **argv)
                        .arg(result.documentItems),
                    QStringLiteral("%1 s, %2 ms").arg(result.openMs / 1000, 0, 'f', 1).arg(result.longestStallMs, 0, 'f', 0),
                    QStringLiteral("stall <= 500 ms"), result.longestStallMs <= 500);
-            addRow(QStringLiteral("editor: that opening's progress, reading | building"), result.progressSeen,
+            addRow(QStringLiteral("editor: that opening's progress shown, reading, then building"), result.progressSeen,
                    QStringLiteral("each in order to 100"), result.readingInOrder && result.buildingInOrder);
+            addRow(QStringLiteral("editor: opening a %1 MB document of 220,000 rectangles").arg(result.refusedMegabytes, 0, 'f', 1),
+                   QStringLiteral("refused after %1 ms (longest GUI stall %2 ms): \"%3\"")
+                       .arg(result.refusedMs, 0, 'f', 0)
+                       .arg(result.refusedStallMs, 0, 'f', 0)
+                       .arg(result.refusal),
+                   QStringLiteral("refused by its count, no item made"), result.refusal.contains(QLatin1String("220,000 items")));
         } else {
             std::fprintf(stderr, "documents: %s\n", qPrintable(error));
         }

@@ -119,8 +119,8 @@ void MkDocumentBuilder::slice()
     const int percent = reader->progress();
     if (more) {
         slices.start();
-        // Last: a slot may run the event loop (a modal progress dialog),
-        // and with it the next slice or a cancel.
+        // Last: a slot that runs the event loop may run the next slice or
+        // a cancel.
         emit progress(percent);
         return;
     }

@@ -54,7 +54,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QUndoStack>
 
 MK_LOGGING_CATEGORY(MkWidgetEditor)
@@ -67,6 +69,13 @@ const qint64 readBesideThePage = 4 * 1024 * 1024;
 // A document of more items than this, or read beside the page, is built in
 // slices while its progress shows.
 const qint64 buildAtOnce = 2000;
+
+// A progress dialog's bar. Values go to the bar: the window-modal dialog's
+// own setValue runs the event loop, and with it whatever may close it.
+QProgressBar *barOf(QProgressDialog *dialog)
+{
+    return dialog ? dialog->findChild<QProgressBar *>() : nullptr;
+}
 
 // The pen lists hold "1" to "16"; other pens show at the nearest end.
 int penIndex(int pen)
@@ -312,7 +321,7 @@ void MkWidgetEditor::open(const QString &path)
                                            .arg(QFileInfo(path).fileName())
                                            .arg((size + megabyte - 1) / megabyte),
                                        100);
-    connect(documentLoader, &MkDocumentLoader::progress, documentProgress, &QProgressDialog::setValue);
+    connect(documentLoader, &MkDocumentLoader::progress, barOf(documentProgress), &QProgressBar::setValue);
     connect(documentProgress, &QProgressDialog::canceled, documentLoader, &MkDocumentLoader::cancel);
 }
 
@@ -346,11 +355,15 @@ QProgressDialog *MkWidgetEditor::readingProgress(const QString &title, const QSt
 {
     // Shown only when the reading takes a while; the page stays live.
     auto *progress = new QProgressDialog(text, tr("Cancel"), 0, maximum, this);
+    progress->setBar(new QProgressBar);
+    progress->setRange(0, maximum);
     progress->setWindowTitle(title);
     progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(300);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
+    // Its bar takes the values, so the dialog shows itself by time.
+    progress->setMinimumDuration(300);
+    QTimer::singleShot(300, progress, &QWidget::show);
     connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
     return progress;
 }
@@ -375,18 +388,13 @@ void MkWidgetEditor::documentReady(const QString &)
 
 void MkWidgetEditor::showBuilding(int percent)
 {
-    // A modal progress dialog runs the event loop as it takes a value, and
-    // with it maybe the next slice: that one's value waits.
-    if (!documentProgress || showingProgress)
-        return;
-    showingProgress = true;
-    documentProgress->setValue(percent);
-    showingProgress = false;
+    if (QProgressBar *bar = barOf(documentProgress))
+        bar->setValue(percent);
 }
 
 void MkWidgetEditor::closeDocumentProgress()
 {
-    // Later: the dialog may be inside its own setValue.
+    // Later: this may run inside one of the dialog's own slots.
     if (documentProgress) {
         documentProgress->hide();
         documentProgress->deleteLater();

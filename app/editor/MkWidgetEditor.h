@@ -177,7 +177,6 @@ private:
     MkDocumentLoader *documentLoader = nullptr;
     QPointer<QProgressDialog> documentProgress;
     MkDocumentBuilder *documentBuilder = nullptr;
-    bool showingProgress = false;
     // Filling the pen lists at construction changes cbbPens2 once; that
     // change sets no pen.
     bool firstPenChange = true;

@@ -796,10 +796,11 @@ private slots:
             longestGap = qMax(longestGap, clock.elapsed() - last);
             last = clock.elapsed();
             auto *progress = page->findChild<QProgressDialog *>();
-            if (heldWhileBuilding < 0 && progress && progress->labelText().startsWith(QLatin1String("Building"))) {
+            // Shown by itself while the building takes a while.
+            if (heldWhileBuilding < 0 && progress && progress->isVisible()
+                && progress->labelText().startsWith(QLatin1String("Building"))) {
                 heldWhileBuilding = page->itemList().size();
                 pathWhileBuilding = page->currentFilePath();
-                progress->show();
                 shot = MkScreenshot::save(progress, QStringLiteral("editor-document-building"));
             }
         });
