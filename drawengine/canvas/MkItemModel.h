@@ -16,7 +16,7 @@ class QItemSelectionModel;
 // One row per document item (id, text, shape type), with the selection kept
 // in step with the scene's in both directions. The text column follows each
 // item's text (MkAbstractGraphicsItem::textChanged), however a row came in.
-// Each item's text cell is kept by the item, and a cell knows its row, so
+// The model keeps each item's text cell, and a cell knows its row, so
 // finding an item's row costs the same at 10 and at 100,000 rows.
 class MKDRAWENGINELIB_EXPORT MkItemModel : public QStandardItemModel
 {
