@@ -9,7 +9,9 @@
 // whole chain, packing, repeat tick to the first point packet on the wire,
 // the label's CPU time per repeat mark, peak memory while marking (measured
 // in a child process: z540-bench --memory), how far marked curves stray from
-// the true ones, and the editor with 10,000 items.
+// the true ones, the editor with 10,000 items, and large documents (a text
+// change at 100 and 100,000 items, an array copy of 100 x 100 texts, opening
+// a 50 MB document).
 // With MK_BENCH_OBJECTS set it also lists the mark objects of the job.
 
 #include "MkAbstractGraphicsItem.h"
@@ -17,6 +19,7 @@
 #include "MkGraphicsScene.h"
 #include "MkCurveDeviation.h"
 #include "MkEditorBench.h"
+#include "MkLargeDocumentBench.h"
 #include "MkFakeController.h"
 #include "MkLinkFloodBench.h"
 #include "MkPointSort.h"
@@ -463,7 +466,7 @@ int main(int argc, char **argv)
     }
 
     // MK_BENCH_PART picks one part of the table (chain, sort, tick, label,
-    // memory, curves, link, flood, editor) and skips the stages.
+    // memory, curves, link, flood, editor, documents) and skips the stages.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -683,6 +686,35 @@ int main(int argc, char **argv)
                    QStringLiteral("<= 1000 ms"), result.roundTripMs <= 1000);
         } else {
             std::fprintf(stderr, "editor: %s\n", qPrintable(error));
+        }
+    }
+
+    if (part("documents")) {
+        QTemporaryDir folder;
+        MkLargeDocumentBench::Result result;
+        QString error;
+        if (MkLargeDocumentBench::measure(folder.path(), &result, &error)) {
+            addRow(QStringLiteral("object list: a text change at 100 / 100,000 items"),
+                   QStringLiteral("%1 / %2 us").arg(result.textChangeUs100, 0, 'f', 1).arg(result.textChangeUs100k, 0, 'f', 1),
+                   QStringLiteral("the same (<= 2 x)"), result.textChangeUs100k <= 2 * result.textChangeUs100);
+            addRow(QStringLiteral("editor: array copy of 100 x 100 texts (%1 copies)").arg(result.arrayCopies),
+                   QStringLiteral("%1 ms").arg(result.arrayCopyMs, 0, 'f', 0),
+                   QStringLiteral("<= 1900 ms (before the text column followed edits)"), result.arrayCopyMs <= 1900);
+            addRow(QStringLiteral("editor: opening a %1 MB document of %2 items: time, longest GUI stall")
+                       .arg(result.documentMegabytes, 0, 'f', 1)
+                       .arg(result.documentItems),
+                   QStringLiteral("%1 s, %2 ms").arg(result.openMs / 1000, 0, 'f', 1).arg(result.longestStallMs, 0, 'f', 0),
+                   QStringLiteral("stall <= 500 ms"), result.longestStallMs <= 500);
+            addRow(QStringLiteral("editor: that opening's progress shown, reading, then building"), result.progressSeen,
+                   QStringLiteral("each in order to 100"), result.readingInOrder && result.buildingInOrder);
+            addRow(QStringLiteral("editor: opening a %1 MB document of 220,000 rectangles").arg(result.refusedMegabytes, 0, 'f', 1),
+                   QStringLiteral("refused after %1 ms (longest GUI stall %2 ms): \"%3\"")
+                       .arg(result.refusedMs, 0, 'f', 0)
+                       .arg(result.refusedStallMs, 0, 'f', 0)
+                       .arg(result.refusal),
+                   QStringLiteral("refused by its count, no item made"), result.refusal.contains(QLatin1String("220,000 items")));
+        } else {
+            std::fprintf(stderr, "documents: %s\n", qPrintable(error));
         }
     }
 

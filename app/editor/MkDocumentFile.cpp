@@ -1,5 +1,6 @@
 #include "MkDocumentFile.h"
 
+#include "MkDocumentReader.h"
 #include "MkLogging.h"
 #include "MkShapeManager.h"
 #include "MkSystemError.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 MK_LOGGING_CATEGORY(MkDocumentFile)
 
@@ -79,7 +81,7 @@ bool MkDocumentFile::measure(const QString &path, qint64 *size, QString *error)
     return true;
 }
 
-bool MkDocumentFile::read(const QString &path, QByteArray *bytes, QString *error)
+bool MkDocumentFile::readAll(const QString &path, QByteArray *bytes, QString *error)
 {
     if (!measure(path, nullptr, error))
         return false;
@@ -89,25 +91,44 @@ bool MkDocumentFile::read(const QString &path, QByteArray *bytes, QString *error
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(error, cannotRead(path, MkSystemError::text(file.errorString())));
-    if (!check(path, content, error))
+    *bytes = content;
+    return true;
+}
+
+bool MkDocumentFile::read(const QString &path, QByteArray *bytes, QString *error)
+{
+    QByteArray content;
+    if (!readAll(path, &content, error) || !check(path, content, error))
         return false;
     *bytes = content;
     return true;
 }
 
+QString MkDocumentFile::refusal(const QString &path, const MkDocumentReader &reader)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    if (reader.state() != MkDocumentReader::State::Refused)
+        return tr("%1 is damaged or not a mark file").arg(name);
+    const QLocale numbers(QLocale::English, QLocale::UnitedStates);
+    const qint64 count = reader.itemCount();
+    if (count > MkDocumentReader::MaxItems)
+        return tr("%1 holds %2 items, more than the %3 a document may hold")
+            .arg(name, numbers.toString(count), numbers.toString(MkDocumentReader::MaxItems));
+    const qint64 megabyte = 1024 * 1024;
+    return tr("%1 holds %2 items, which would need about %3 MB, more than a quarter of the %4 MB of this machine")
+        .arg(name, numbers.toString(count), numbers.toString((reader.neededMemory() + megabyte - 1) / megabyte),
+             numbers.toString(MkDocumentReader::machineMemory() / megabyte));
+}
+
 bool MkDocumentFile::check(const QString &path, const QByteArray &content, QString *error)
 {
-    // A scratch document reads the stream whole and keeps nothing of it; a
-    // document ends where its file ends.
-    bool loads = false;
-    {
-        MkShapeManager scratch;
-        QDataStream stream(content);
-        loads = scratch.check(stream) && stream.atEnd();
-    }
-    if (!loads) {
+    // Records only, nothing kept; a document ends where its file ends.
+    MkDocumentReader reader(content);
+    reader.setCheckOnly(true);
+    reader.step();
+    if (reader.state() != MkDocumentReader::State::Ready) {
         qCWarning(lcMk) << "refused" << path;
-        return fail(error, tr("%1 is damaged or not a mark file").arg(QDir::toNativeSeparators(path)));
+        return fail(error, refusal(path, reader));
     }
     return true;
 }

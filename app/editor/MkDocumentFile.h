@@ -7,6 +7,7 @@
 
 #include "MkSafeFile.h"
 
+class MkDocumentReader;
 class MkShapeManager;
 
 // Mark files (.sld): exactly the shape manager's document stream, nothing
@@ -15,7 +16,8 @@ class MkShapeManager;
 // failure the target stays as it was. An open reads the file whole and checks it in a scratch document
 // first, so that a damaged file never touches the open document. A file
 // larger than MaxBytes is refused before it is read, and so is one that is
-// not a document stream from its first byte to its last (a file of zeros).
+// not a document stream from its first byte to its last (a file of zeros),
+// or that holds more items than a document may (MkDocumentReader).
 class MkDocumentFile
 {
     Q_DECLARE_TR_FUNCTIONS(MkDocumentFile)
@@ -40,6 +42,10 @@ public:
     static QString cannotRead(const QString &path, const QString &reason);
     // Whether content, read from path, is one whole document.
     static bool check(const QString &path, const QByteArray &content, QString *error = nullptr);
+    // The whole file at path, unchecked, when measure lets it be read.
+    static bool readAll(const QString &path, QByteArray *bytes, QString *error = nullptr);
+    // Why the document of path that reader read is refused or damaged.
+    static QString refusal(const QString &path, const MkDocumentReader &reader);
 
     // The document's stream in memory; false when the stream failed.
     static bool serialise(MkShapeManager &manager, QByteArray *bytes);

@@ -53,8 +53,9 @@ bool MkDocumentLoader::start(const QString &path)
             if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
                 break;
             result->bytes.append(chunk);
-            const int percent = size > 0 ? int(result->bytes.size() * 100 / size) : 100;
-            if (percent != shown) {
+            // In 64 bits: a file of more than 21 MB overflows an int here.
+            const int percent = size > 0 ? int(qMin<qint64>(100, qint64(result->bytes.size()) * 100 / size)) : 100;
+            if (percent > shown) {
                 shown = percent;
                 emit progress(percent);
             }

@@ -12,8 +12,8 @@ class QThread;
 
 // Reads one mark file at a time in a thread of its own, so that the GUI
 // thread stays free however large the file is; the caller measures the file
-// first (MkDocumentFile::measure) and checks and builds the document from
-// the bytes in the GUI thread.
+// first (MkDocumentFile::measure) and builds the document from the bytes
+// (MkDocumentBuilder).
 class MkDocumentLoader : public QObject
 {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     void cancel();
 
 signals:
-    // How much of the file is read, 0 to 100.
+    // How much of the file is read, 0 to 100, in order.
     void progress(int percent);
     // error is empty when the file was read whole.
     void loaded(const QString &path, const QByteArray &bytes, const QString &error);

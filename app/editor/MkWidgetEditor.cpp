@@ -5,6 +5,7 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkCoord.h"
+#include "MkDocumentBuilder.h"
 #include "MkDocumentFile.h"
 #include "MkDocumentLoader.h"
 #include "MkFileDialogs.h"
@@ -53,7 +54,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QUndoStack>
 
 MK_LOGGING_CATEGORY(MkWidgetEditor)
@@ -63,6 +66,16 @@ enum RightPage { ToolsPage = 0, ObjectListPage = 1, PensPage = 2 };
 
 // A mark file larger than this is read beside the page.
 const qint64 readBesideThePage = 4 * 1024 * 1024;
+// A document of more items than this, or read beside the page, is built in
+// slices while its progress shows.
+const qint64 buildAtOnce = 2000;
+
+// A progress dialog's bar. Values go to the bar: the window-modal dialog's
+// own setValue runs the event loop, and with it whatever may close it.
+QProgressBar *barOf(QProgressDialog *dialog)
+{
+    return dialog ? dialog->findChild<QProgressBar *>() : nullptr;
+}
 
 // The pen lists hold "1" to "16"; other pens show at the nearest end.
 int penIndex(int pen)
@@ -105,6 +118,14 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
     connect(pictureLoader, &MkPixmapLoader::loaded, this, &MkWidgetEditor::pictureLoaded);
     documentLoader = new MkDocumentLoader(this);
     connect(documentLoader, &MkDocumentLoader::loaded, this, &MkWidgetEditor::documentRead);
+    documentBuilder = new MkDocumentBuilder(this);
+    connect(documentBuilder, &MkDocumentBuilder::progress, this, &MkWidgetEditor::showBuilding);
+    connect(documentBuilder, &MkDocumentBuilder::ready, this, &MkWidgetEditor::documentReady);
+    connect(documentBuilder, &MkDocumentBuilder::built, this, &MkWidgetEditor::documentBuilt);
+    connect(documentBuilder, &MkDocumentBuilder::failed, this, [this](const QString &, const QString &error) {
+        closeDocumentProgress();
+        notOpened(error);
+    });
 
     shapeButtons = new QButtonGroup;
     shapeButtons->addButton(ui->btnText, int(ShapeType::Text));
@@ -126,6 +147,7 @@ MkWidgetEditor::~MkWidgetEditor()
     // is a document.
     delete pictureLoader;
     delete documentLoader;
+    delete documentBuilder;
     disconnect(ui->doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
     ui->doc->scene()->removeEventFilter(this);
     delete shapeButtons;
@@ -287,7 +309,7 @@ void MkWidgetEditor::openInstead(const QString &path)
 
 void MkWidgetEditor::open(const QString &path)
 {
-    if (path.isEmpty() || documentLoader->isBusy())
+    if (path.isEmpty() || documentLoader->isBusy() || documentBuilder->isBusy())
         return;
     qint64 size = 0;
     QString error;
@@ -296,7 +318,11 @@ void MkWidgetEditor::open(const QString &path)
         return;
     }
     if (size <= readBesideThePage) {
-        loadFile(path);
+        QByteArray bytes;
+        if (!MkDocumentFile::readAll(path, &bytes, &error))
+            notOpened(error);
+        else
+            build(path, bytes);
         return;
     }
     documentLoader->start(path);
@@ -306,35 +332,106 @@ void MkWidgetEditor::open(const QString &path)
                                            .arg(QFileInfo(path).fileName())
                                            .arg((size + megabyte - 1) / megabyte),
                                        100);
-    connect(documentLoader, &MkDocumentLoader::progress, documentProgress, &QProgressDialog::setValue);
+    connect(documentLoader, &MkDocumentLoader::progress, barOf(documentProgress), &QProgressBar::setValue);
     connect(documentProgress, &QProgressDialog::canceled, documentLoader, &MkDocumentLoader::cancel);
+}
+
+void MkWidgetEditor::build(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (!documentBuilder->start(path, bytes, &error)) {
+        notOpened(error);
+        return;
+    }
+    if (documentBuilder->itemCount() <= buildAtOnce && bytes.size() <= readBesideThePage) {
+        if (!documentBuilder->finish(&error)) {
+            notOpened(error);
+            return;
+        }
+        clearDocument();
+        documentBuilder->takeAll(ui->doc->itemMag());
+        setCurrentPath(path);
+        return;
+    }
+    documentProgress = readingProgress(tr("Open File"),
+                                       tr("Building %1 (%2 items)...")
+                                           .arg(QFileInfo(path).fileName())
+                                           .arg(documentBuilder->itemCount()),
+                                       100);
+    connect(documentProgress, &QProgressDialog::canceled, documentBuilder, &MkDocumentBuilder::cancel);
+    documentBuilder->buildInSlices();
 }
 
 QProgressDialog *MkWidgetEditor::readingProgress(const QString &title, const QString &text, int maximum)
 {
     // Shown only when the reading takes a while; the page stays live.
     auto *progress = new QProgressDialog(text, tr("Cancel"), 0, maximum, this);
+    progress->setBar(new QProgressBar);
+    progress->setRange(0, maximum);
     progress->setWindowTitle(title);
     progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(300);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
+    // Its bar takes the values, so the dialog shows itself by time.
+    progress->setMinimumDuration(300);
+    QTimer::singleShot(300, progress, &QWidget::show);
     connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
     return progress;
 }
 
+void MkWidgetEditor::documentReady(const QString &)
+{
+    // Read and drawn whole: the open document goes, and until every item
+    // of the new one is in, the page holds no file that a save could write
+    // over. Both in slices.
+    if (documentProgress)
+        documentProgress->setCancelButton(nullptr);
+    ui->doc->scene()->clearSelection();
+    editorManager->setEditorItem(nullptr);
+    ui->doc->undoStack()->clear();
+    changedBesideStack = false;
+    setCurrentPath(QString());
+    // Neither the canvas nor the list paints a document half in.
+    ui->doc->view()->viewport()->setUpdatesEnabled(false);
+    ui->treeView->setUpdatesEnabled(false);
+    documentBuilder->replaceInSlices(ui->doc->itemMag());
+}
+
+void MkWidgetEditor::showBuilding(int percent)
+{
+    if (QProgressBar *bar = barOf(documentProgress))
+        bar->setValue(percent);
+}
+
+void MkWidgetEditor::closeDocumentProgress()
+{
+    // Later: this may run inside one of the dialog's own slots.
+    if (documentProgress) {
+        documentProgress->hide();
+        documentProgress->deleteLater();
+    }
+    documentProgress = nullptr;
+}
+
+void MkWidgetEditor::documentBuilt(const QString &path)
+{
+    closeDocumentProgress();
+    ui->doc->view()->viewport()->setUpdatesEnabled(true);
+    ui->treeView->setUpdatesEnabled(true);
+    ui->doc->update();
+    setCurrentPath(path);
+}
+
 void MkWidgetEditor::documentRead(const QString &path, const QByteArray &bytes, const QString &error)
 {
-    delete documentProgress;
+    closeDocumentProgress();
     QString reason;
     if (!error.isEmpty())
         notOpened(MkDocumentFile::cannotRead(path, error));
     else if (bytes.size() > MkDocumentFile::MaxBytes && !MkDocumentFile::measure(path, nullptr, &reason))
         notOpened(reason);
-    else if (!MkDocumentFile::check(path, bytes, &reason))
-        notOpened(reason);
     else
-        takeDocument(path, bytes);
+        build(path, bytes);
 }
 
 void MkWidgetEditor::notOpened(const QString &error)
@@ -347,23 +444,14 @@ bool MkWidgetEditor::loadFile(const QString &path)
 {
     QByteArray bytes;
     QString error;
-    if (!MkDocumentFile::read(path, &bytes, &error)) {
+    MkDocumentBuilder builder;
+    if (!MkDocumentFile::readAll(path, &bytes, &error) || !builder.start(path, bytes, &error)
+        || !builder.finish(&error)) {
         notOpened(error);
         return false;
     }
-    return takeDocument(path, bytes);
-}
-
-bool MkWidgetEditor::takeDocument(const QString &path, const QByteArray &bytes)
-{
     clearDocument();
-    QDataStream stream(bytes);
-    if (!ui->doc->itemMag()->load(stream)) {
-        // Checked above: only a fault of the loader itself comes here.
-        qCWarning(lcMk) << "checked document did not load:" << path;
-        setCurrentPath(QString());
-        return false;
-    }
+    builder.takeAll(ui->doc->itemMag());
     setCurrentPath(path);
     return true;
 }

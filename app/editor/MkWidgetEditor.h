@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class MkAbstractGraphicsItem;
+class MkDocumentBuilder;
 class MkDocumentLoader;
 class MkGraphics2DCodeItem;
 class MkGraphicsDocument;
@@ -141,12 +142,17 @@ private:
     // The open actions: a path chosen replaces the document once it may.
     void openInstead(const QString &path);
     // Opens a mark file: a small one at once, a large one read beside the
-    // page, which shows its progress and stays usable.
+    // page and built in slices, which shows its progress and stays live.
     void open(const QString &path);
     void documentRead(const QString &path, const QByteArray &bytes, const QString &error);
+    // Builds the document read from path: at once when small, else in
+    // slices; a refused one leaves the open document as it is.
+    void build(const QString &path, const QByteArray &bytes);
+    void showBuilding(int percent);
+    void documentReady(const QString &path);
+    void documentBuilt(const QString &path);
+    void closeDocumentProgress();
     void notOpened(const QString &error);
-    // The checked stream of path becomes the document.
-    bool takeDocument(const QString &path, const QByteArray &bytes);
     // Writes the document to target; the operator hears of a failure only
     // when asked.
     bool saveTo(const QString &target, bool tellOperator, QString *error = nullptr);
@@ -176,6 +182,7 @@ private:
     QPointer<QProgressDialog> pictureProgress;
     MkDocumentLoader *documentLoader = nullptr;
     QPointer<QProgressDialog> documentProgress;
+    MkDocumentBuilder *documentBuilder = nullptr;
     // Filling the pen lists at construction changes cbbPens2 once; that
     // change sets no pen.
     bool firstPenChange = true;

@@ -21,6 +21,8 @@ MkItemModel::MkItemModel(QObject *parent)
             this, &MkItemModel::objectTreeSelectChanged);
     connect(this, &QStandardItemModel::dataChanged, this, &MkItemModel::slotDataChanged);
     connect(this, &QStandardItemModel::rowsInserted, this, &MkItemModel::slotRowsInserted);
+    connect(this, &QStandardItemModel::rowsAboutToBeRemoved, this, &MkItemModel::slotRowsAboutToBeRemoved);
+    connect(this, &QStandardItemModel::modelAboutToBeReset, this, [this] { rows.clear(); });
 }
 
 MkItemModel::~MkItemModel()
@@ -28,17 +30,22 @@ MkItemModel::~MkItemModel()
     delete selectionModel;
 }
 
-void MkItemModel::insert(ShapeType type, MkAbstractGraphicsItem *item)
+QList<QStandardItem *> MkItemModel::makeRow(ShapeType type, MkAbstractGraphicsItem *item)
 {
-    if (!item)
-        return;
     auto *idCell = new QStandardItem();
     idCell->setData(item->getShapeBase() ? item->getShapeBase()->getId() : -1, Qt::DisplayRole);
     auto *textCell = new QStandardItem();
     textCell->setData(item->text(), Qt::EditRole);
     textCell->setData(QVariant::fromValue(item), ItemRole);
     auto *typeCell = new QStandardItem(QString::fromLatin1(ShapeType2String(type)));
-    appendRow({idCell, textCell, typeCell});
+    return {idCell, textCell, typeCell};
+}
+
+void MkItemModel::insert(ShapeType type, MkAbstractGraphicsItem *item)
+{
+    if (!item)
+        return;
+    appendRow(makeRow(type, item));
 }
 
 void MkItemModel::remove(int id)
@@ -59,15 +66,19 @@ void MkItemModel::remove(MkAbstractGraphicsItem *item)
         removeRow(row);
 }
 
-int MkItemModel::rowOf(MkAbstractGraphicsItem *item) const
+QStandardItem *MkItemModel::cellOf(const MkAbstractGraphicsItem *item) const
 {
     if (!item)
-        return -1;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (itemAt(row) == item)
-            return row;
-    }
-    return -1;
+        return nullptr;
+    const auto found = rows.constFind(static_cast<const QObject *>(item));
+    return found != rows.constEnd() && found->item ? found->cell : nullptr;
+}
+
+int MkItemModel::rowOf(const MkAbstractGraphicsItem *item) const
+{
+    // A cell knows its row.
+    const QStandardItem *cell = cellOf(item);
+    return cell ? cell->row() : -1;
 }
 
 MkAbstractGraphicsItem *MkItemModel::itemAt(int row) const
@@ -81,16 +92,12 @@ MkAbstractGraphicsItem *MkItemModel::itemAt(int row) const
 
 MkAbstractGraphicsItem *MkItemModel::liveItem(int row) const
 {
+    // Only an item whose row this is is known to live: a row may outlive its
+    // item, and another item may since have come to the same address.
     MkAbstractGraphicsItem *item = itemAt(row);
-    if (!item || !scene)
+    if (!scene || !item || cellOf(item) != this->item(row, 1))
         return nullptr;
-    // Compare pointers only: a row may outlive its item.
-    const QList<QGraphicsItem *> all = scene->items();
-    for (QGraphicsItem *sceneItem : all) {
-        if (dynamic_cast<MkAbstractGraphicsItem *>(sceneItem) == item)
-            return item;
-    }
-    return nullptr;
+    return item->scene() == scene ? item : nullptr;
 }
 
 void MkItemModel::setScene(QGraphicsScene *s)
@@ -162,11 +169,28 @@ void MkItemModel::slotRowsInserted(const QModelIndex &parent, int first, int las
 {
     if (parent.isValid())
         return;
-    // A row comes in with a living item: connected while it lives.
+    // A row comes in with a living item: followed while it lives.
     for (int row = first; row <= last; ++row) {
-        if (MkAbstractGraphicsItem *item = itemAt(row))
-            connect(item, &MkAbstractGraphicsItem::textChanged, this, &MkItemModel::itemTextChanged,
-                    Qt::UniqueConnection);
+        MkAbstractGraphicsItem *item = itemAt(row);
+        if (!item)
+            continue;
+        connect(item, &MkAbstractGraphicsItem::textChanged, this, &MkItemModel::itemTextChanged,
+                Qt::UniqueConnection);
+        Row &entry = rows[item];
+        entry.cell = this->item(row, 1);
+        entry.item = item;
+    }
+}
+
+void MkItemModel::slotRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    // The connection stays: a text change of an item without a row finds none.
+    for (int row = first; row <= last; ++row) {
+        const auto found = rows.find(static_cast<const QObject *>(itemAt(row)));
+        if (found != rows.end() && found->cell == item(row, 1))
+            rows.erase(found);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "MkDrawEngineLibGlobal.h"
 #include "MkShapeTypes.h"
 
+#include <QHash>
 #include <QItemSelection>
 #include <QPointer>
 #include <QStandardItemModel>
@@ -15,6 +16,8 @@ class QItemSelectionModel;
 // One row per document item (id, text, shape type), with the selection kept
 // in step with the scene's in both directions. The text column follows each
 // item's text (MkAbstractGraphicsItem::textChanged), however a row came in.
+// The model keeps each item's text cell, and a cell knows its row, so
+// finding an item's row costs the same at 10 and at 100,000 rows.
 class MKDRAWENGINELIB_EXPORT MkItemModel : public QStandardItemModel
 {
     Q_OBJECT
@@ -32,7 +35,7 @@ public:
     // Removes the row of this item.
     void remove(MkAbstractGraphicsItem *item);
     // The row of an item, -1 when it has none.
-    int rowOf(MkAbstractGraphicsItem *item) const;
+    int rowOf(const MkAbstractGraphicsItem *item) const;
     MkAbstractGraphicsItem *itemAt(int row) const;
 
     void setScene(QGraphicsScene *scene);
@@ -46,12 +49,14 @@ public slots:
 private slots:
     void slotDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void slotRowsInserted(const QModelIndex &parent, int first, int last);
+    void slotRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     // The text of the item that sent it, into its row.
     void itemTextChanged();
 
 private:
     // The item of a row when it is still in the scene.
     MkAbstractGraphicsItem *liveItem(int row) const;
+    static QList<QStandardItem *> makeRow(ShapeType type, MkAbstractGraphicsItem *item);
     void selectInScene(const QItemSelection &selection, bool select);
 
     QItemSelectionModel *selectionModel = nullptr;
@@ -59,6 +64,16 @@ private:
     // Set while a row takes its item's text, which then goes nowhere else.
     bool followingItem = false;
     QPointer<QGraphicsScene> scene;
+    // The text cell of each item's row, and whether the item still lives
+    // (a row may outlive its item).
+    struct Row
+    {
+        QStandardItem *cell = nullptr;
+        QPointer<QObject> item;
+    };
+    QHash<const QObject *, Row> rows;
+    // The cell of a living item's row; null when it has none.
+    QStandardItem *cellOf(const MkAbstractGraphicsItem *item) const;
 };
 
 #endif // MKITEMMODEL_H

@@ -2,53 +2,29 @@
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
+#include "MkDocumentReader.h"
 #include "MkDrawEngineLib.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkGraphicsScene.h"
 #include "MkItemModel.h"
 #include "MkLogging.h"
 #include "MkPointSort.h"
-#include "MkRecordsOnlyScope.h"
 #include "MkShapeBase.h"
 #include "MkVariantTextManager.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QSet>
 #include <QtMath>
 
-#include <cstring>
 
 MK_LOGGING_CATEGORY(MkShapeManager)
 
 namespace {
-// Smallest stored item: type byte, position, and the smallest shape record
-// (a polygon's side count).
-constexpr qint64 minItemBytes = 1 + 16 + 4;
-
 // Shape ids and the id counter of a loaded document stay far below the end
 // of int, so that fresh ids never run past it; larger ones are replaced.
 constexpr int maxShapeId = 1 << 30;
-
-// Loaded items not yet part of the document.
-struct PendingItem
-{
-    MkAbstractGraphicsItem *item = nullptr;
-    QPointF pos;
-};
-
-void deletePending(QList<PendingItem> &pending)
-{
-    for (PendingItem &p : pending)
-        delete p.item;
-    pending.clear();
-}
-
-bool tooManyFor(QDataStream &stream, qint64 count, qint64 minBytes)
-{
-    QIODevice *device = stream.device();
-    return device && !device->isSequential() && count > device->bytesAvailable() / minBytes;
-}
 }
 
 MkShapeManager::MkShapeManager(QObject *parent)
@@ -130,20 +106,44 @@ void MkShapeManager::removeSelect()
 
 void MkShapeManager::clear()
 {
-    model->removeRows(0, model->rowCount());
-    const QList<QGraphicsItem *> all = graphicsScene->items(Qt::DescendingOrder);
-    for (QGraphicsItem *item : all) {
-        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item)) {
-            graphicsScene->removeItem(graphicsItem);
-            delete graphicsItem;
+    while (clearStep(QDeadlineTimer(QDeadlineTimer::Forever))) {
+    }
+}
+
+bool MkShapeManager::clearStep(QDeadlineTimer deadline)
+{
+    if (!clearing) {
+        clearing = true;
+        model->removeRows(0, model->rowCount());
+        const QList<QGraphicsItem *> all = graphicsScene->items(Qt::DescendingOrder);
+        leaving.reserve(all.size());
+        for (QGraphicsItem *item : all) {
+            if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+                leaving.append(graphicsItem);
         }
     }
+    int sinceLook = 0;
+    while (!leaving.isEmpty()) {
+        // An item gone meanwhile, or taken into another scene, is no longer ours.
+        MkAbstractGraphicsItem *item = leaving.takeFirst();
+        if (item && item->scene() == graphicsScene) {
+            graphicsScene->removeItem(item);
+            delete item;
+        }
+        if (++sinceLook == 16) {
+            sinceLook = 0;
+            if (deadline.hasExpired())
+                return !leaving.isEmpty();
+        }
+    }
+    clearing = false;
     idCounter = 0;
     markCache.clear();
     lastItems.clear();
     lastGraph = MkMarkGraph();
     lastTaken.clear();
     MkVariantTextManager::getInstance()->deleteAll();
+    return false;
 }
 
 void MkShapeManager::save(QDataStream &stream)
@@ -170,65 +170,55 @@ void MkShapeManager::save(QDataStream &stream)
 
 bool MkShapeManager::load(QDataStream &stream)
 {
-    const int version = stream.version();
-    stream.setVersion(QDataStream::Qt_5_9);
+    MkDocumentReader reader(stream);
+    reader.step();
+    return take(reader);
+}
 
-    qint32 lastId = 0;
-    QList<MkVariantTextManager::Entry> entries;
-    QList<PendingItem> pending;
-    auto fail = [&](const char *why) {
-        qCWarning(lcMk) << "document not loaded:" << why;
-        MkVariantTextManager::deleteEntries(entries);
-        deletePending(pending);
-        stream.setVersion(version);
+bool MkShapeManager::take(MkDocumentReader &reader)
+{
+    if (reader.state() != MkDocumentReader::State::Ready || reader.checkOnly)
         return false;
-    };
-
-    if (!MkVariantTextManager::read(stream, lastId, entries))
-        return fail("variable-text table damaged");
-
-    qint32 storedCounter = 0;
-    qint32 n = 0;
-    stream >> storedCounter >> n;
-    if (stream.status() != QDataStream::Ok)
-        return fail("stream ends before the item count");
-    if (n < 0 || tooManyFor(stream, n, minItemBytes))
-        return fail("impossible item count");
-
-    for (qint32 i = 0; i < n; ++i) {
-        quint8 type = 0;
-        stream >> type;
-        if (stream.status() != QDataStream::Ok)
-            return fail("stream ends before an item");
-        const char *name = ShapeType2String(static_cast<ShapeType>(type));
-        if (std::strcmp(name, "unknown") == 0)
-            return fail("unknown item type");
-        MkAbstractGraphicsItem *item = MkGraphicsItemFactory::create(name);
-        if (!item)
-            return fail("no factory for the item type");
-        PendingItem entry;
-        entry.item = item;
-        pending.append(entry);
-        stream >> pending.last().pos;
-        item->readRecord(stream);
-        item->setShapeType(static_cast<ShapeType>(type));
-        if (stream.status() != QDataStream::Ok)
-            return fail("item record damaged");
-        const QPointF pos = pending.last().pos;
-        if (!qIsFinite(pos.x()) || !qIsFinite(pos.y()))
-            return fail("item position not a number");
+    while (takeStep(reader, QDeadlineTimer(QDeadlineTimer::Forever))) {
     }
-    stream.setVersion(version);
-    if (checkOnly) {
-        MkVariantTextManager::deleteEntries(entries);
-        deletePending(pending);
+    return true;
+}
+
+bool MkShapeManager::takeStep(MkDocumentReader &reader, QDeadlineTimer deadline)
+{
+    if (reader.state() != MkDocumentReader::State::Ready || reader.checkOnly)
+        return false;
+    if (!reader.headerTaken) {
+        takeHeader(reader);
+        reader.headerTaken = true;
+    }
+    int sinceLook = 0;
+    int added = 0;
+    while (reader.taken < reader.pending.size()) {
+        const MkDocumentReader::Pending &p = reader.pending.at(reader.taken);
+        graphicsScene->addItem(p.item);
+        p.item->setPos(p.pos);
+        model->insert(p.item->getShapeType(), p.item);
+        ++reader.taken;
+        ++added;
+        if (++sinceLook == 16) {
+            sinceLook = 0;
+            if (deadline.hasExpired())
+                break;
+        }
+    }
+    reader.itemsTaken(added);
+    if (reader.taken < reader.pending.size())
         return true;
-    }
+    reader.finishTaking();
+    graphicsScene->update();
+    return false;
+}
 
-    // The stream was read whole: the items are drawn and the document takes it.
-    for (const PendingItem &p : qAsConst(pending))
-        p.item->buildShape();
-    MkVariantTextManager::getInstance()->append(lastId, entries);
+void MkShapeManager::takeHeader(MkDocumentReader &reader)
+{
+    MkVariantTextManager::getInstance()->append(reader.lastVariantId, reader.variantEntries);
+    reader.variantEntries.clear();
 
     // Ids stay unique: a loaded id already in use is replaced by a fresh one,
     // and the counter never falls below an id in use.
@@ -240,7 +230,7 @@ bool MkShapeManager::load(QDataStream &stream)
             used.insert(graphicsItem->getShapeBase()->getId());
     }
     QList<MkShapeBase *> needFresh;
-    for (const PendingItem &p : qAsConst(pending)) {
+    for (const MkDocumentReader::Pending &p : qAsConst(reader.pending)) {
         MkShapeBase *shape = p.item->getShapeBase();
         if (!shape)
             continue;
@@ -249,21 +239,13 @@ bool MkShapeManager::load(QDataStream &stream)
         else
             used.insert(shape->getId());
     }
-    idCounter = qBound(0, int(storedCounter), maxShapeId);
+    idCounter = qBound(0, int(reader.storedCounter), maxShapeId);
     for (int id : qAsConst(used)) {
         if (id >= idCounter && id <= maxShapeId)
             idCounter = id + 1;
     }
     for (MkShapeBase *shape : qAsConst(needFresh))
         shape->setId(idCounter++);
-
-    for (const PendingItem &p : qAsConst(pending)) {
-        graphicsScene->addItem(p.item);
-        p.item->setPos(p.pos);
-        model->insert(p.item->getShapeType(), p.item);
-    }
-    graphicsScene->update();
-    return true;
 }
 
 QVector<MkShapeBase *> MkShapeManager::getShapeList() const
@@ -454,13 +436,10 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &it
 
 bool MkShapeManager::check(QDataStream &stream)
 {
-    // Records only: the load that follows attaches the devices and opens the
-    // files, once.
-    const MkRecordsOnlyScope recordsOnly;
-    checkOnly = true;
-    const bool loads = load(stream);
-    checkOnly = false;
-    return loads;
+    MkDocumentReader reader(stream);
+    reader.setCheckOnly(true);
+    reader.step();
+    return reader.state() == MkDocumentReader::State::Ready;
 }
 
 MkMarkGraph MkShapeManager::getShapeLines()

@@ -5,17 +5,20 @@
 #include "MkMarkGraph.h"
 #include "MkShapeTypes.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QLineF>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QTransform>
 #include <QVector>
 
 class MkAbstractGraphicsItem;
+class MkDocumentReader;
 class MkGraphicsScene;
 class MkItemModel;
 class MkShapeBase;
@@ -59,13 +62,24 @@ public:
     void removeSelect();
     // Removes every item and empties the variable-text table.
     void clear();
+    // The same in steps that end by their deadline: the list at once, then
+    // the items; true while items remain.
+    bool clearStep(QDeadlineTimer deadline);
 
     void save(QDataStream &stream);
     // Adds the items of a stored document to this one. A damaged or
-    // truncated stream adds nothing, changes nothing and gives false.
+    // truncated stream, or a document MkDocumentReader refuses (too many
+    // items), adds nothing, changes nothing and gives false.
     bool load(QDataStream &stream);
     // Whether load would take the stream; reads it whole and changes nothing.
     bool check(QDataStream &stream);
+    // Adds the items of a reader that is Ready (the reader keeps none of
+    // them); false, changing nothing, otherwise.
+    bool take(MkDocumentReader &reader);
+    // The same in steps that end by their deadline, so that the event loop
+    // runs between them: true while items remain (they stay the reader's
+    // until taken). The variable texts and the ids come with the first.
+    bool takeStep(MkDocumentReader &reader, QDeadlineTimer deadline);
 
     QVector<MkShapeBase *> getShapeList() const;
     QVector<MkShapeBase *> getSelectedShapeList() const;
@@ -118,12 +132,15 @@ private:
     // longer in it are dropped.
     MkMarkGraph buildGraph(const QList<MkAbstractGraphicsItem *> &items, bool whole);
     static QList<MkAbstractGraphicsItem *> documentItems(const QList<QGraphicsItem *> &items);
+    void takeHeader(MkDocumentReader &reader);
     QRectF markBounds(MkAbstractGraphicsItem *item) const;
 
     MkGraphicsScene *graphicsScene = nullptr;
     MkItemModel *model = nullptr;
     int idCounter = 0;
-    bool checkOnly = false;
+    // The items a clear still has to remove.
+    bool clearing = false;
+    QList<QPointer<MkAbstractGraphicsItem>> leaving;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     double markCurveTolerance = 0;

@@ -87,7 +87,7 @@
 <context>
     <name>MkDocumentFile</name>
     <message>
-        <location filename="../../app/editor/MkDocumentFile.cpp" line="+48"/>
+        <location filename="../../app/editor/MkDocumentFile.cpp" line="+50"/>
         <source>the document could not be written to memory</source>
         <translation>文档无法写入内存</translation>
     </message>
@@ -128,9 +128,19 @@
         <translation>%1 为 %2 MB，超过了标刻文件允许的 %3 MB</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+37"/>
         <source>%1 is damaged or not a mark file</source>
         <translation>%1 已损坏或不是标刻文件</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 holds %2 items, more than the %3 a document may hold</source>
+        <translation>%1 含有 %2 个对象，超过了文档最多可含的 %3 个</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 holds %2 items, which would need about %3 MB, more than a quarter of the %4 MB of this machine</source>
+        <translation>%1 含有 %2 个对象，约需 %3 MB 内存，超过了本机 %4 MB 内存的四分之一</translation>
     </message>
 </context>
 <context>
@@ -147,15 +157,16 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+293"/>
-        <location line="+39"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+311"/>
+        <location line="+26"/>
+        <location line="+85"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-81"/>
-        <location line="+138"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-157"/>
+        <location line="+205"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -276,12 +287,12 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-135"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-126"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+48"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
@@ -307,13 +318,13 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="-202"/>
-        <location line="+53"/>
+        <location line="-269"/>
+        <location line="+83"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-84"/>
         <source>Save the changes to this document before starting a new one?</source>
         <translation>新建文件前是否保存此文档的更改？</translation>
     </message>
@@ -332,7 +343,12 @@
         <translation>正在读取 %1（%2 MB）...</translation>
     </message>
     <message>
-        <location line="+408"/>
+        <location line="+26"/>
+        <source>Building %1 (%2 items)...</source>
+        <translation>正在生成 %1（%2 个对象）...</translation>
+    </message>
+    <message>
+        <location line="+445"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -903,7 +919,7 @@
         <translation>高度</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetItemTextEditor2.cpp" line="+89"/>
+        <location filename="../../app/editor/MkWidgetItemTextEditor2.cpp" line="+95"/>
         <location line="+195"/>
         <source>no big font</source>
         <translation>无大字体</translation>

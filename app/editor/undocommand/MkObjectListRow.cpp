@@ -10,6 +10,8 @@ int MkObjectListRow::find(const QAbstractItemModel *model, const MkAbstractGraph
 {
     if (!model || !item)
         return -1;
+    if (auto *list = qobject_cast<const MkItemModel *>(model))
+        return list->rowOf(item);
     for (int row = 0; row < model->rowCount(); ++row) {
         // Compares the stored pointer only: a row may outlive its item.
         const QVariant value = model->index(row, 1).data(MkItemModel::ItemRole);

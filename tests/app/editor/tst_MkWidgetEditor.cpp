@@ -43,6 +43,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -132,6 +133,33 @@ private:
     {
         QFile out(file);
         return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    }
+
+    // A mark file of count copies of one rectangle in a grid, as a large
+    // document holds them (their ids repeat; the document numbers them afresh).
+    static bool writeRectangles(const QString &file, int count)
+    {
+        QByteArray one;
+        {
+            MkShapeManager manager;
+            manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+            QDataStream out(&one, QIODevice::WriteOnly);
+            manager.save(out);
+        }
+        // An empty variable-text table, the counter and the count come
+        // first; each item has its type, its place (a grid) and its shape.
+        const QByteArray record = one.mid(16);
+        const QByteArray shape = record.mid(17);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        QDataStream stream(&out);
+        stream << qint32(0) << qint32(0) << qint32(count) << qint32(count);
+        for (int i = 0; i < count; ++i) {
+            stream << quint8(record.at(0)) << QPointF(-150 + i % 300, -150 + i / 300);
+            stream.writeRawData(shape.constData(), shape.size());
+        }
+        return stream.status() == QDataStream::Ok;
     }
 
     // Chooses an entry of the menu that the next action opens; an empty
@@ -764,15 +792,21 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a file of zeros") << "zeros" << "is damaged or not a mark file";
-        QTest::newRow("a document with bytes after it") << "trailing" << "is damaged or not a mark file";
-        QTest::newRow("larger than 256 MB") << "huge" << "is 257 MB, more than the 256 MB a mark file may take";
+        QTest::addColumn<double>("peakMegabytes");
+        QTest::newRow("a file of zeros") << "zeros" << "is damaged or not a mark file" << 20.0;
+        QTest::newRow("a document with bytes after it") << "trailing" << "is damaged or not a mark file" << 20.0;
+        QTest::newRow("larger than 256 MB") << "huge" << "is 257 MB, more than the 256 MB a mark file may take"
+                                            << 20.0;
+        // Read (23 MB), but refused by its count before any item is made.
+        QTest::newRow("more than 100,000 items")
+            << "items" << "holds 100,001 items, more than the 100,000 a document may hold" << 80.0;
     }
 
     void documentFilesRefused()
     {
         QFETCH(QString, how);
         QFETCH(QString, reason);
+        QFETCH(double, peakMegabytes);
         add(ShapeType::Rect);
         const QString good = path("good.sld");
         QVERIFY(MkDocumentFile::save(*doc()->itemMag(), good));
@@ -783,6 +817,8 @@ private slots:
             QVERIFY(writeFile(openAnswer, QByteArray(1024 * 1024, '\0')));
         } else if (how == "trailing") {
             QVERIFY(writeFile(openAnswer, content(good) + QByteArray(16, '\0')));
+        } else if (how == "items") {
+            QVERIFY(writeRectangles(openAnswer, 100001));
         } else {
             QFile huge(openAnswer);
             QVERIFY(huge.open(QIODevice::WriteOnly));
@@ -791,13 +827,13 @@ private slots:
         const double peakBefore = PictureFiles::peakMegabytes();
         MkModalDriver driver;
         child("btnOpenFile")->click();
-        QCOMPARE(driver.boxes().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, 60000);
         QVERIFY2(driver.boxes().first().startsWith("Open File: The file was not opened: " + openAnswer + " " + reason),
                  qPrintable(driver.boxes().first()));
-        QVERIFY(!page->findChild<QProgressDialog *>());
+        QTRY_VERIFY(!page->findChild<QProgressDialog *>());
         QCOMPARE(page->currentFilePath(), good);
         QCOMPARE(stream(), before);
-        QVERIFY2(PictureFiles::peakMegabytes() - peakBefore < 20,
+        QVERIFY2(PictureFiles::peakMegabytes() - peakBefore < peakMegabytes,
                  qPrintable(QStringLiteral("peak %1 MB").arg(PictureFiles::peakMegabytes())));
     }
 
@@ -832,11 +868,67 @@ private slots:
         progress->show();
         QVERIFY(MkScreenshot::save(progress, QStringLiteral("editor-document-progress")));
         QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), 1, 30000);
+        QTRY_COMPARE(page->currentFilePath(), saveAnswer);
         QVERIFY(driver.boxes().isEmpty());
-        QVERIFY(!page->findChild<QProgressDialog *>());
-        QCOMPARE(page->currentFilePath(), saveAnswer);
+        QTRY_VERIFY(!page->findChild<QProgressDialog *>());
         QCOMPARE(stream(), saved);
         QVERIFY(!page->hasUnsavedChanges());
+    }
+
+    // A document of 50,000 items opened over one of as many: the page
+    // answers all along (a timer of its event loop fires at least every
+    // half second) while the building shows its progress; the open document
+    // stays whole until the new one is built, then the new one replaces it.
+    void aLargeDocumentIsBuiltWhileThePageAnswers()
+    {
+        const int items = 50000;
+        const QString first = path("first.sld");
+        const QString second = path("second.sld");
+        QVERIFY(writeRectangles(first, items));
+        QVERIFY(writeRectangles(second, items));
+        QVERIFY(page->loadFile(first));
+        QCOMPARE(page->itemList().size(), items);
+        // The first painting of the open document is no part of the opening.
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QTest::qWait(200);
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        int heldWhileBuilding = -1;
+        QString pathWhileBuilding;
+        bool shot = false;
+        QTimer ticks;
+        ticks.setInterval(20);
+        connect(&ticks, &QTimer::timeout, this, [&] {
+            longestGap = qMax(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
+            auto *progress = page->findChild<QProgressDialog *>();
+            // Shown by itself while the building takes a while.
+            if (heldWhileBuilding < 0 && progress && progress->isVisible()
+                && progress->labelText().startsWith(QLatin1String("Building"))) {
+                heldWhileBuilding = page->itemList().size();
+                pathWhileBuilding = page->currentFilePath();
+                shot = MkScreenshot::save(progress, QStringLiteral("editor-document-building"));
+            }
+        });
+        openAnswer = second;
+        MkModalDriver driver;
+        clock.start();
+        ticks.start();
+        child("btnOpenFile")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentFilePath(), second, 120000);
+        ticks.stop();
+        QVERIFY(driver.boxes().isEmpty());
+        QCOMPARE(heldWhileBuilding, items);
+        QCOMPARE(pathWhileBuilding, first);
+        QVERIFY(shot);
+        QCOMPARE(page->itemList().size(), items);
+        QCOMPARE(model()->rowCount(), items);
+        QVERIFY(!page->hasUnsavedChanges());
+        QVERIFY2(longestGap < 500, qPrintable(QStringLiteral("the page stood %1 ms").arg(longestGap)));
+        QTRY_VERIFY(!page->findChild<QProgressDialog *>());
     }
 
     // A save that fails keeps the target and the path; Save tells the

@@ -7,9 +7,14 @@
 #include "MkShapeManager.h"
 #include "MkTestItemFactories.h"
 
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QStringListModel>
 #include <QtTest>
+
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 // A rectangle that keeps a name, as text items do.
@@ -19,6 +24,17 @@ public:
     QString text() const override { return name; }
     void setText(const QString &text) override { name = text; }
     QString name;
+};
+
+// A named rectangle that tells the list of its text, as text items do.
+class TellingRectItem : public NamedRectItem
+{
+public:
+    void setText(const QString &text) override
+    {
+        name = text;
+        emit textChanged();
+    }
 };
 
 QList<int> selectedRows(QItemSelectionModel *selection)
@@ -45,6 +61,7 @@ private slots:
     void removeByItem();
     void renamingARowRenamesItsItem();
     void textColumnFollowsTheItem();
+    void aTextChangeCostsTheSameAtAnyLength();
     void rowOfADeletedItemIsHarmless();
     void treeHeadersFollowTheLanguage();
 };
@@ -198,6 +215,45 @@ void tst_MkItemModel::textColumnFollowsTheItem()
     text->setText(QStringLiteral("Lot A-43"));
     QCOMPARE(shown(text), QStringLiteral("Lot A-43"));
     QCOMPARE(text->text(), QStringLiteral("Lot A-43"));
+}
+
+// The row of an item is found through the item: a text change costs the
+// same at 10 and at 20,000 rows (a scan of the list made building a
+// document of texts item by item quadratic), and still lands in its row
+// when rows before it went.
+void tst_MkItemModel::aTextChangeCostsTheSameAtAnyLength()
+{
+    auto nanosecondsFor200Changes = [](int rows) {
+        MkItemModel model;
+        std::vector<std::unique_ptr<TellingRectItem>> items;
+        for (int i = 0; i < rows; ++i) {
+            items.push_back(std::make_unique<TellingRectItem>());
+            model.insert(ShapeType::Rect, items.back().get());
+        }
+        TellingRectItem *last = items.back().get();
+        qint64 best = std::numeric_limits<qint64>::max();
+        QElapsedTimer clock;
+        for (int round = 0; round < 3; ++round) {
+            clock.start();
+            for (int i = 0; i < 200; ++i)
+                last->setText(QStringLiteral("Lot %1").arg(round * 1000 + i));
+            best = qMin(best, clock.nsecsElapsed());
+        }
+        if (model.index(rows - 1, 1).data().toString() != QStringLiteral("Lot 2199"))
+            return qint64(-1);
+        model.removeRow(0);
+        last->setText(QStringLiteral("Moved up"));
+        if (model.index(rows - 2, 1).data().toString() != QStringLiteral("Moved up") || model.rowOf(last) != rows - 2)
+            return qint64(-1);
+        return best;
+    };
+    const qint64 few = nanosecondsFor200Changes(10);
+    const qint64 many = nanosecondsFor200Changes(20000);
+    QVERIFY(few >= 0);
+    QVERIFY(many >= 0);
+    // Generous: a scan of 20,000 rows costs about a hundred times more.
+    QVERIFY2(many < 4 * few + 20 * 1000 * 1000,
+             qPrintable(QStringLiteral("200 changes: %1 us at 10 rows, %2 us at 20,000").arg(few / 1000).arg(many / 1000)));
 }
 
 void tst_MkItemModel::rowOfADeletedItemIsHarmless()

@@ -1,0 +1,76 @@
+#ifndef MKDOCUMENTBUILDER_H
+#define MKDOCUMENTBUILDER_H
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class MkDocumentReader;
+class MkShapeManager;
+
+// Builds the items of one mark file's bytes for the editor. The header is
+// weighed at once: a document of too many items, or too large for the
+// machine's memory, is refused before any item is made. Then the items are
+// read, checked and drawn, and at last handed to the document, each item
+// made once; in slices with the event loop running between them, or at once
+// for a small document. The document is not touched until every item is
+// read and drawn (ready):
+//     builder.start(path, bytes, &error);
+//     builder.buildInSlices();          // ... ready(path)
+//     builder.replaceInSlices(manager); // ... built(path)
+class MkDocumentBuilder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The longest slice of work between two returns to the event loop.
+    static constexpr int SliceMs = 40;
+
+    explicit MkDocumentBuilder(QObject *parent = nullptr);
+    ~MkDocumentBuilder() override;
+
+    // Starts on the bytes read from path and reads the header; false, with
+    // the operator's reason, when the document is refused there.
+    bool start(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    // The stored item count of the document started; -1 before.
+    qint64 itemCount() const;
+    bool isBusy() const;
+    // Whether the items are being handed to a document.
+    bool isTaking() const;
+
+    // Reads and draws the rest at once; false, with the reason, when it failed.
+    bool finish(QString *error = nullptr);
+    // Hands every item to manager at once, once ready; false before.
+    bool takeAll(MkShapeManager *manager);
+
+    // The same in slices: ready or failed follows buildInSlices. Then
+    // replaceInSlices empties manager and hands it every item; built follows.
+    void buildInSlices();
+    void replaceInSlices(MkShapeManager *manager);
+    // Drops the document being built; no signal follows. Items already
+    // being handed to a document all go in: cancel does nothing then.
+    void cancel();
+
+signals:
+    // 0 to 100, in order, over reading, drawing and handing over.
+    void progress(int percent);
+    void ready(const QString &path);
+    void built(const QString &path);
+    void failed(const QString &path, const QString &error);
+
+private:
+    void slice();
+    QString reason() const;
+
+    std::unique_ptr<MkDocumentReader> reader;
+    QPointer<MkShapeManager> target;
+    bool emptying = false;
+    QString path;
+    QTimer slices;
+};
+
+#endif // MKDOCUMENTBUILDER_H

@@ -1,0 +1,125 @@
+#ifndef MKDOCUMENTREADER_H
+#define MKDOCUMENTREADER_H
+
+#include "MkDrawEngineLibGlobal.h"
+#include "MkVariantTextManager.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QPointF>
+
+class MkAbstractGraphicsItem;
+
+// Reads a document stream into items of no document yet, in steps that each
+// end by a deadline, so that a large document is read while the event loop
+// runs. Each item is made once: the items read and checked are the items the
+// document takes (MkShapeManager::take). The item count is weighed before
+// any item is made: more than MaxItems, or more memory than a quarter of the
+// machine's, refuses the document.
+//     MkDocumentReader reader(bytes);
+//     while (reader.step(QDeadlineTimer(40)))
+//         ...;                           // the event loop runs between steps
+//     if (reader.state() == MkDocumentReader::State::Ready)
+//         manager.take(reader);
+class MKDRAWENGINELIB_EXPORT MkDocumentReader
+{
+public:
+    // The most items a document may hold.
+    static constexpr int MaxItems = 100000;
+    // The memory a document needs, estimated before any item is made: per
+    // item (item, shape, drawn outline, object-list row, scene index; a
+    // rectangle takes about 3 KB) and per byte of its stream (what records
+    // of many points or long texts become once drawn).
+    static constexpr qint64 ItemBytes = 4 * 1024;
+    static constexpr qint64 BytesPerStreamByte = 4;
+
+    enum class State {
+        Reading,   // records are read and checked
+        Building,  // the items' shapes are drawn
+        Ready,     // everything read and drawn: a document takes it
+        Taken,     // a document took every item
+        Refused,   // too many items, or too much memory: no item was made
+        Damaged    // not a whole document
+    };
+
+    // A whole document: it must end where bytes end.
+    explicit MkDocumentReader(const QByteArray &bytes);
+    // A document in a stream that may go on after it; the stream must
+    // outlive the reader.
+    explicit MkDocumentReader(QDataStream &stream);
+    // Deletes every item not taken.
+    ~MkDocumentReader();
+    MkDocumentReader(const MkDocumentReader &) = delete;
+    MkDocumentReader &operator=(const MkDocumentReader &) = delete;
+
+    // Reads records only (no device attached, no file opened), draws
+    // nothing and keeps no item: Ready means the document would load.
+    void setCheckOnly(bool on);
+
+    // Works until the deadline has passed; true while work remains. The
+    // header (variable texts, counter and item count) is read whole in the
+    // first step.
+    bool step(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    State state() const;
+    // 0 to 100, in order.
+    int progress() const;
+    // The stored item count; -1 until the header is read.
+    qint64 itemCount() const;
+    // Why a damaged stream was refused.
+    const char *damage() const;
+
+    // The memory a document of items and stream bytes needs at most.
+    static qint64 neededMemory(qint64 items, qint64 streamBytes);
+    // The machine's physical memory; setMachineMemory replaces it (0: the
+    // machine's own again).
+    static qint64 machineMemory();
+    static void setMachineMemory(qint64 bytes);
+    // The memory a document may take: a quarter of the machine's.
+    static qint64 memoryLimit();
+    // The memory the document read needs; 0 until the header is read.
+    qint64 neededMemory() const;
+
+private:
+    friend class MkShapeManager;
+
+    struct Pending
+    {
+        MkAbstractGraphicsItem *item = nullptr;
+        QPointF pos;
+    };
+
+    void readHeader();
+    // Progress of MkShapeManager::takeStep.
+    void itemsTaken(int items);
+    void updateProgress();
+    void finishTaking();
+    bool readItem();
+    void fail(const char *why);
+    void deleteAll();
+    qint64 streamBytes() const;
+
+    QByteArray ownBytes;
+    QBuffer ownBuffer;
+    QDataStream ownStream;
+    QDataStream *stream = nullptr;
+    bool whole = false;
+    bool checkOnly = false;
+    State current = State::Reading;
+    const char *why = nullptr;
+    qint64 count = -1;
+    // Units of work done: each item is read, drawn and taken.
+    qint64 done = 0;
+    int taken = 0;
+    bool headerTaken = false;
+    int shown = 0;
+    // Stored header.
+    qint32 lastVariantId = 0;
+    qint32 storedCounter = 0;
+    QList<MkVariantTextManager::Entry> variantEntries;
+    QList<Pending> pending;
+};
+
+#endif // MKDOCUMENTREADER_H
