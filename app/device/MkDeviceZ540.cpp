@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <thread>
 
 #ifdef Q_OS_LINUX
@@ -24,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 // timers, which wake a millisecond or more late: the timer waits for all
 // but this much of it.
 constexpr Clock::duration sleptOut = std::chrono::milliseconds(2);
+// Bounds of the part of a pause waited out awake.
+constexpr Clock::duration minWakeMargin = std::chrono::microseconds(20);
+constexpr Clock::duration maxWakeMargin = std::chrono::microseconds(400);
 // How often malformed replies are counted into the log (ms).
 constexpr int replySecondMs = 1000;
 // Refused frames warned about one by one before they are only counted.
@@ -247,6 +252,9 @@ void MkDeviceZ540::slotWriteDatagram(QByteArray buf)
         return;
     }
     const int written = writeData(buildFrame(buf, MkLinkState::takeSequence()));
+    // The pause runs from here: what follows the write (the trace, reading
+    // the pause) is done within it.
+    lastFrameAt = Clock::now();
     MkLinkState::traceFrame(written);
     handedBytes += written;
     if (!drainTimer->isActive())
@@ -264,9 +272,9 @@ void MkDeviceZ540::watchDrain()
 
 void MkDeviceZ540::pauseAfterFrame(int pause)
 {
-    // Counted from the end of the write: by then the frame is on its way,
-    // so the next one cannot reach the controller sooner than a pause after.
-    lastFrameAt = Clock::now();
+    // Counted from the end of the write (lastFrameAt): by then the frame is
+    // on its way, so the next one cannot reach the controller sooner than a
+    // pause after.
     pauseLength = std::chrono::milliseconds(pause);
     paused = true;
     // Back to the event loop between frames (replies, Stop); the pump then
@@ -282,9 +290,29 @@ bool MkDeviceZ540::pauseOver()
         pauseTimer->start(int(std::chrono::duration_cast<std::chrono::milliseconds>(left - sleptOut).count()));
         return false;
     }
-    if (left > Clock::duration::zero())
-        std::this_thread::sleep_until(at);
+    if (left <= Clock::duration::zero())
+        return true;
+    // The system wakes a sleeper late (tens of microseconds on a quiet
+    // machine, more in a virtual one), and every late wake would lengthen
+    // the job: the sleep ends a margin early and the rest is waited out
+    // awake, so the frame leaves as the pause ends, never before.
+    const Clock::time_point wakeAt = at - wakeMargin;
+    if (Clock::now() < wakeAt) {
+        std::this_thread::sleep_until(wakeAt);
+        adaptWakeMargin(Clock::now() - wakeAt);
+    }
+    while (Clock::now() < at)
+        std::this_thread::yield();
     return true;
+}
+
+void MkDeviceZ540::adaptWakeMargin(Clock::duration late)
+{
+    // Twice the running mean of how late the sleeps woke, within bounds: the
+    // awake wait costs about the mean a frame. One wake that came very late
+    // (the machine busy elsewhere) counts only as the longest margin.
+    wakeLate += (std::min(late, maxWakeMargin) - wakeLate) / 8;
+    wakeMargin = std::clamp<Clock::duration>(2 * wakeLate, minWakeMargin, maxWakeMargin);
 }
 
 int MkDeviceZ540::framePause()

@@ -109,6 +109,7 @@ private:
     // Whether the pause after the last frame is over: false while the timer
     // waits for the most of it, true once it has passed (the rest slept out).
     bool pauseOver();
+    void adaptWakeMargin(std::chrono::steady_clock::duration late);
     // Counts what arrived since the last call: logs malformed replies,
     // drops a connection that floods.
     void endReplySecond();
@@ -133,6 +134,10 @@ private:
     bool paused;
     std::chrono::steady_clock::duration pauseLength;
     std::chrono::steady_clock::time_point lastFrameAt;
+    // How late the pause's sleeps woke, on average, and the part of a pause
+    // waited out awake because of it.
+    std::chrono::steady_clock::duration wakeLate = std::chrono::microseconds(50);
+    std::chrono::steady_clock::duration wakeMargin = std::chrono::microseconds(100);
     MkReplyGate replies;
     QTimer *replySecond;
     QTimer *drainTimer;
