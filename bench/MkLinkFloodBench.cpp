@@ -10,6 +10,7 @@
 #include "MkMessageHandler.h"
 #include "MkProgramFolder.h"
 #include "MkRecvCmdManager.h"
+#include "MkResidentMemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,18 +34,6 @@ bool writeConfig(const QString &folder, quint16 port, int pause, QString *error)
                      .arg(port).arg(pause).toLatin1());
     MkLinkState::setCachedPause(0);
     return true;
-}
-
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 qint64 folderBytes(const QString &folder)
@@ -127,7 +116,7 @@ bool MkLinkFloodBench::flood(const QString &programFolder, int seconds, Flood *r
         } else {
             QTest::qWait(500);
             manager.waitForDelivery(1000);
-            const qint64 memoryBefore = residentKb();
+            const qint64 memoryBefore = mkResidentKb();
             qint64 memoryPeak = memoryBefore;
             const qint64 logBefore = folderBytes(logFolder);
             QElapsedTimer sinceBeat;
@@ -137,7 +126,7 @@ bool MkLinkFloodBench::flood(const QString &programFolder, int seconds, Flood *r
             beat.setInterval(20);
             QObject::connect(&beat, &QTimer::timeout, [&]() {
                 longest = qMax(longest, sinceBeat.restart());
-                memoryPeak = qMax(memoryPeak, residentKb());
+                memoryPeak = qMax(memoryPeak, mkResidentKb());
             });
             beat.start();
             peer.startFlood(MkLoopbackPeer::cutShortReplies(64 * 1024, 51));

@@ -8,7 +8,7 @@
 #include "MkLoopbackPeer.h"
 #include "MkMessageHandler.h"
 #include "MkProgramFolder.h"
-#include "MkRecvCmd.h"
+#include "MkRecordingCmd.h"
 #include "MkRecvCmdManager.h"
 
 #include <QDir>
@@ -21,20 +21,6 @@
 #include <atomic>
 #include <limits>
 #include <memory>
-
-namespace {
-// Keeps every reply handed to it (command 0x30, a reply of any length).
-class RecordingCmd : public MkRecvCmd
-{
-public:
-    bool handle(QByteArray &data) override
-    {
-        received.append(data);
-        return true;
-    }
-    QList<QByteArray> received;
-};
-} // namespace
 
 // The controller link against the fake controller on loopback: frames on the
 // wire, the sequence counter, the pause after each frame, the trace, replies
@@ -72,7 +58,7 @@ private:
     qint64 sendThreeMoreFrames();
 
     MkCmdMarkDone markDone;
-    RecordingCmd other;
+    MkRecordingCmd other;
     QTemporaryDir *dir = nullptr;
     MkFakeController *controller = nullptr;
     std::unique_ptr<MkDeviceZ540> link;

@@ -5,7 +5,7 @@
 #include "MkLinkState.h"
 #include "MkMarkDeviceMap.h"
 #include "MkProgramFolder.h"
-#include "MkRecvCmd.h"
+#include "MkRecordingCmd.h"
 #include "MkRecvCmdManager.h"
 #include "MkSendObjectNumber.h"
 #include "MkSendObjectPointNumber.h"
@@ -19,18 +19,6 @@
 #include <memory>
 
 namespace {
-// Keeps every reply handed to it.
-class RecordingCmd : public MkRecvCmd
-{
-public:
-    bool handle(QByteArray &data) override
-    {
-        received.append(data);
-        return true;
-    }
-    QList<QByteArray> received;
-};
-
 // The device the mark-done handler reports to; it notes what it is told.
 class ListeningDevice : public MkAbstractMarkDevice
 {
@@ -99,8 +87,8 @@ void tst_MkRecvCmdManager::cleanup()
 
 void tst_MkRecvCmdManager::firstRegistrationWins()
 {
-    RecordingCmd first;
-    RecordingCmd second;
+    MkRecordingCmd first;
+    MkRecordingCmd second;
     QCOMPARE(registry()->findCmd(0x30), nullptr);
     registry()->registerCmd(0x30, &first);
     registry()->registerCmd(0x30, &second);
@@ -136,7 +124,7 @@ void tst_MkRecvCmdManager::repliesGoToTheirHandler()
     QFETCH(QByteArray, reply);
     QFETCH(QList<QByteArray>, handled);
 
-    RecordingCmd handler;
+    MkRecordingCmd handler;
     registry()->registerCmd(registeredAs, &handler);
     if (reply.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, "empty reply dropped");

@@ -9,6 +9,7 @@
 #include "MkMessageHandler.h"
 #include "MkProgramFolder.h"
 #include "MkRecvCmdManager.h"
+#include "MkResidentMemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,19 +19,6 @@
 #include <QtTest>
 
 namespace {
-// This process's resident memory in KiB.
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 qint64 logBytes()
 {
     qint64 bytes = 0;
@@ -95,7 +83,7 @@ void tst_MkReplyFlood::aFloodOfCutShortRepliesIsBoundedAndDropped()
         connect(&device, &MkAbstractMarkDevice::sigLinkStateChanged, this, [&linkStates](bool up) { linkStates << up; });
         QTRY_VERIFY(device.isLinkUp());
         QTest::qWait(200);
-        memoryBefore = memoryPeak = residentKb();
+        memoryBefore = memoryPeak = mkResidentKb();
         QVERIFY(memoryBefore > 0);
         logBefore = logBytes();
 
@@ -106,7 +94,7 @@ void tst_MkReplyFlood::aFloodOfCutShortRepliesIsBoundedAndDropped()
         beat.setInterval(20);
         connect(&beat, &QTimer::timeout, this, [&]() {
             longestBeat = qMax(longestBeat, sinceBeat.restart());
-            memoryPeak = qMax(memoryPeak, residentKb());
+            memoryPeak = qMax(memoryPeak, mkResidentKb());
         });
         beat.start();
 

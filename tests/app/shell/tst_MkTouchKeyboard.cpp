@@ -156,6 +156,17 @@ private:
             MkTouchKeys::touch(MkTouchKeys::keyOfType("BackspaceKey"));
     }
 
+    // The text field of the item window's shown text block.
+    QLineEdit *itemTextField(MkWidgetItemPropertyEditor *panel) const
+    {
+        QLineEdit *text = nullptr;
+        for (auto *block : panel->findChildren<MkWidgetItemTextEditor *>()) {
+            if (block->isVisible())
+                text = child<QLineEdit>(block, "lineEdit");
+        }
+        return text;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -210,11 +221,7 @@ private slots:
         child(window, "btnEditor")->click();
         MkWidgetItemPropertyEditor *panel = editor()->propertyEditor();
         QTRY_VERIFY(panel->isVisible() && panel->isActiveWindow());
-        QLineEdit *text = nullptr;
-        for (auto *block : panel->findChildren<MkWidgetItemTextEditor *>()) {
-            if (block->isVisible())
-                text = child<QLineEdit>(block, "lineEdit");
-        }
+        QLineEdit *text = itemTextField(panel);
         QVERIFY(text && MkTouchKeyboard::isTextField(text));
         const QPoint place = panel->pos();
 
@@ -252,11 +259,7 @@ private slots:
         child(window, "btnEditor")->click();
         MkWidgetItemPropertyEditor *panel = editor()->propertyEditor();
         QTRY_VERIFY(panel->isVisible() && panel->isActiveWindow());
-        QLineEdit *text = nullptr;
-        for (auto *block : panel->findChildren<MkWidgetItemTextEditor *>()) {
-            if (block->isVisible())
-                text = child<QLineEdit>(block, "lineEdit");
-        }
+        QLineEdit *text = itemTextField(panel);
         QLineEdit *number = nullptr;
         for (QLineEdit *field : panel->findChildren<QLineEdit *>()) {
             if (field->isVisible() && MkKeypadFilter::isNumericField(field))

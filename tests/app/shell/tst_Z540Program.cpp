@@ -1,5 +1,6 @@
 #include "MkFakeController.h"
 #include "MkLoopbackPeer.h"
+#include "MkResidentMemory.h"
 #include "MkStartupFiles.h"
 
 #include <QDir>
@@ -95,19 +96,6 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
     QVERIFY(log.readAll().contains("terminated; ending"));
 }
 
-// The resident memory of a process in KiB, -1 when it is gone.
-static qint64 residentKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // A controller that floods the program with cut-short replies as fast as
 // the connection takes them: the memory stays within 20 MB of where it was,
 // the controller is dropped after three seconds of it and found again, and
@@ -131,18 +119,18 @@ void tst_Z540Program::aFloodingControllerIsDroppedAndSigtermStillEndsIt()
         return controller.frames() > 0 || process.state() == QProcess::NotRunning;
     }, 20000) && controller.frames() > 0, output.constData());
     QTest::qWait(1500);
-    const qint64 before = residentKb(pid);
+    const qint64 before = mkResidentKb(pid);
     QVERIFY(before > 0);
 
     controller.startFlood(MkLoopbackPeer::cutShortReplies(64 * 1024, 51));
     qint64 peak = before;
     QVERIFY2(QTest::qWaitFor([&]() {
         output += process.readAll();
-        peak = qMax(peak, residentKb(pid));
+        peak = qMax(peak, mkResidentKb(pid));
         return controller.connections() >= 2 || process.state() == QProcess::NotRunning;
     }, 30000) && controller.connections() >= 2, output.constData());
     QTest::qWait(300);
-    peak = qMax(peak, residentKb(pid));
+    peak = qMax(peak, mkResidentKb(pid));
     QCOMPARE(process.state(), QProcess::Running);
 
     const QString settings = folder.filePath("admini_Setting");
