@@ -2,6 +2,7 @@
 #include "MkDocumentBuilder.h"
 #include "MkDocumentLoader.h"
 #include "MkDocumentReader.h"
+#include "MkEventLoopPulse.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkGraphicsScene.h"
 #include "MkItemModel.h"
@@ -10,7 +11,6 @@
 #include "MkTestItemFactories.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -138,24 +138,15 @@ private slots:
 
         QVERIFY(builder.start(QStringLiteral("large.sld"), bytes));
         QCOMPARE(builder.itemCount(), qint64(items));
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longestGap = 0;
-        QTimer ticks;
-        ticks.setInterval(20);
-        connect(&ticks, &QTimer::timeout, this, [&] {
-            longestGap = qMax(longestGap, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        ticks.start();
-        clock.start();
+        MkEventLoopPulse pulse(20);
+        pulse.start();
         builder.buildInSlices();
         QVERIFY(built.wait(120000));
-        ticks.stop();
+        pulse.stop();
         QCOMPARE(failed.count(), 0);
         QCOMPARE(heldWhenReady, 1);
         QCOMPARE(counting.made, items);
-        QVERIFY2(longestGap < 500, qPrintable(QStringLiteral("the event loop stood %1 ms").arg(longestGap)));
+        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the event loop stood %1 ms").arg(pulse.longestStallMs())));
         QVERIFY(progress.size() > 2);
         QCOMPARE(progress.last(), 100);
         for (int i = 0; i < progress.size(); ++i) {

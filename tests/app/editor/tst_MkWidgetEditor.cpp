@@ -1,22 +1,23 @@
+#include "MkCoord.h"
 #include "MkDocumentFile.h"
+#include "MkEventLoopPulse.h"
 #include "MkExcelSource.h"
 #include "MkFileDialogs.h"
+#include "MkFindChild.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
-#include "MkCoord.h"
-#include "MkFindChild.h"
 #include "MkItemModel.h"
 #include "MkMarkTestBench.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkObjectListRow.h"
-#include "MkPixmap.h"
 #include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
+#include "MkPixmap.h"
 #include "MkProgramFolder.h"
 #include "MkRights.h"
 #include "MkScreenshot.h"
@@ -31,8 +32,8 @@
 #include "MkTcpSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkVariantText.h"
-#include "MkVecGraph.h"
 #include "MkVariantTextManager.h"
+#include "MkVecGraph.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetGeometricItem.h"
 #include "MkWidgetItem2DCodeEditor.h"
@@ -467,18 +468,9 @@ private slots:
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
 
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longestGap = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        connect(&ticker, &QTimer::timeout, this, [&] {
-            longestGap = qMax(longestGap, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
+        MkEventLoopPulse pulse(10);
         MkModalDriver driver;
-        clock.start();
-        ticker.start();
+        pulse.start();
         child("btnImage")->click();
         auto *progress = page->findChild<QProgressDialog *>();
         QVERIFY(progress);
@@ -486,11 +478,11 @@ private slots:
         QVERIFY(MkScreenshot::save(progress, QStringLiteral("editor-picture-progress")));
         QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), 1, 60000);
         QTest::qWait(300);   // the page paints the new item
-        ticker.stop();
+        pulse.stop();
         QVERIFY(driver.boxes().isEmpty());
         QVERIFY(!page->findChild<QProgressDialog *>());
-        qInfo("the page stood still for at most %lld ms in %lld ms of loading", longestGap, clock.elapsed());
-        QVERIFY2(longestGap < 500, qPrintable(QStringLiteral("the page stood still for %1 ms").arg(longestGap)));
+        qInfo("the page stood still for at most %lld ms in %lld ms of loading", pulse.longestStallMs(), pulse.elapsedMs());
+        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the page stood still for %1 ms").arg(pulse.longestStallMs())));
 
         const auto *image = dynamic_cast<const MkPixmap *>(page->itemList().first());
         QVERIFY(image);
@@ -893,17 +885,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(page));
         QTest::qWait(200);
 
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longestGap = 0;
         int heldWhileBuilding = -1;
         QString pathWhileBuilding;
         bool shot = false;
-        QTimer ticks;
-        ticks.setInterval(20);
-        connect(&ticks, &QTimer::timeout, this, [&] {
-            longestGap = qMax(longestGap, clock.elapsed() - last);
-            last = clock.elapsed();
+        MkEventLoopPulse pulse(20, [&] {
             auto *progress = page->findChild<QProgressDialog *>();
             // Shown by itself while the building takes a while.
             if (heldWhileBuilding < 0 && progress && progress->isVisible()
@@ -915,11 +900,10 @@ private slots:
         });
         openAnswer = second;
         MkModalDriver driver;
-        clock.start();
-        ticks.start();
+        pulse.start();
         child("btnOpenFile")->click();
         QTRY_COMPARE_WITH_TIMEOUT(page->currentFilePath(), second, 120000);
-        ticks.stop();
+        pulse.stop();
         QVERIFY(driver.boxes().isEmpty());
         QCOMPARE(heldWhileBuilding, items);
         QCOMPARE(pathWhileBuilding, first);
@@ -927,7 +911,7 @@ private slots:
         QCOMPARE(page->itemList().size(), items);
         QCOMPARE(model()->rowCount(), items);
         QVERIFY(!page->hasUnsavedChanges());
-        QVERIFY2(longestGap < 500, qPrintable(QStringLiteral("the page stood %1 ms").arg(longestGap)));
+        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the page stood %1 ms").arg(pulse.longestStallMs())));
         QTRY_VERIFY(!page->findChild<QProgressDialog *>());
     }
 
