@@ -3,6 +3,7 @@
 #include "MkCmdMarkDone.h"
 #include "MkDeviceZ540.h"
 #include "MkDeviceZ540Mark.h"
+#include "MkEventLoopPulse.h"
 #include "MkFileLog.h"
 #include "MkLinkState.h"
 #include "MkLogMag.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QTimer>
 #include <QtTest>
 
 #include <limits>
@@ -119,28 +119,20 @@ bool MkLinkFloodBench::flood(const QString &programFolder, int seconds, Flood *r
             const qint64 memoryBefore = mkResidentKb();
             qint64 memoryPeak = memoryBefore;
             const qint64 logBefore = folderBytes(logFolder);
-            QElapsedTimer sinceBeat;
-            sinceBeat.start();
-            qint64 longest = 0;
-            QTimer beat;
-            beat.setInterval(20);
-            QObject::connect(&beat, &QTimer::timeout, [&]() {
-                longest = qMax(longest, sinceBeat.restart());
-                memoryPeak = qMax(memoryPeak, mkResidentKb());
-            });
-            beat.start();
+            MkEventLoopPulse pulse(20, [&]() { memoryPeak = qMax(memoryPeak, mkResidentKb()); });
+            pulse.start();
             peer.startFlood(MkLoopbackPeer::cutShortReplies(64 * 1024, 51));
             QElapsedTimer clock;
             clock.start();
             QTest::qWait(seconds * 1000);
             result->seconds = clock.elapsed() / 1000.0;
             peer.stopFlood();
-            beat.stop();
+            pulse.stop();
             manager.waitForDelivery(2000);
             result->floodedMb = peer.floodedBytes() / 1e6;
             result->memoryRiseMb = (memoryPeak - memoryBefore) / 1024.0;
             result->logBytes = folderBytes(logFolder) - logBefore;
-            result->longestBeatMs = longest;
+            result->longestBeatMs = pulse.longestStallMs();
             result->drops = peer.connections() - 1;
         }
     }

@@ -576,12 +576,19 @@ void MkAbstractMarkDevice::setMarkGraph(bool on, MkMarkGraph *graph)
     markGraph = graph;
 }
 
-MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::startFigure(MkMarkGraph *graph, bool redLight)
+MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::figureRefusal() const
 {
     if (!isLinkUp())
         return LinkDown;
     if (isBusy() || preview)
         return Busy;
+    return NoFailure;
+}
+
+MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::startFigure(MkMarkGraph *graph, bool redLight)
+{
+    if (const MarkFailure refused = figureRefusal(); refused != NoFailure)
+        return refused;
     setMarkGraph(true, graph);
     if (redLight) {
         preview = true;

@@ -194,6 +194,8 @@ public:
     // controller is not connected (LinkDown) or anything runs (Busy);
     // NoFailure once started.
     MarkFailure startFigure(MkMarkGraph *graph, bool redLight);
+    // What startFigure would refuse now (NoFailure: it would start).
+    MarkFailure figureRefusal() const;
     // The object list whose rows name the items of a refused job; an item
     // it does not hold (or, without it, any item) is named by its place in
     // the document, bottom first.

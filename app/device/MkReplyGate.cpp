@@ -52,12 +52,8 @@ void MkReplyGate::takeStray(int runs, const QByteArray &example)
 
 MkReplyGate::Second MkReplyGate::endSecond()
 {
-    Second second;
-    {
-        QMutexLocker locker(&mutex);
-        second = current;
-        current = Second();
-    }
+    Second second = current;
+    current = Second();
     floodRun = second.malformed > FloodLimit ? floodRun + 1 : 0;
     if (floodRun >= FloodSeconds) {
         second.flood = true;

@@ -217,15 +217,6 @@ ReplyCheck checkReply(const uchar *data, int size, int *length)
 
 } // namespace
 
-QList<QByteArray> MkSession::cutReplies(QByteArray &buffer, int *skipped)
-{
-    Skipped skip;
-    const QList<QByteArray> replies = cutReplies(buffer, &skip);
-    if (skipped)
-        *skipped = skip.bytes;
-    return replies;
-}
-
 QList<QByteArray> MkSession::cutReplies(QByteArray &buffer, Skipped *skipped)
 {
     QList<QByteArray> replies;

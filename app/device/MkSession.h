@@ -82,9 +82,8 @@ public:
     // Bytes that cannot start such a reply are skipped, so a stray or damaged
     // byte costs at most the reply it hit. An incomplete reply stays in the
     // buffer for the next read, unless a complete one follows it there.
-    // skipped, when given, receives the number of bytes skipped.
-    static QList<QByteArray> cutReplies(QByteArray &buffer, int *skipped = nullptr);
-    static QList<QByteArray> cutReplies(QByteArray &buffer, Skipped *skipped);
+    // skipped, when given, receives what was skipped.
+    static QList<QByteArray> cutReplies(QByteArray &buffer, Skipped *skipped = nullptr);
 
     // Writes one frame; returns the bytes written, 0 when nothing was sent.
     virtual int writeData(const QByteArray &bytes);

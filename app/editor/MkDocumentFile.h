@@ -13,8 +13,9 @@ class MkShapeManager;
 // Mark files (.sld): exactly the shape manager's document stream, nothing
 // before or after it. A save never leaves a half-written file: the stream is
 // made in memory and checked, then written by MkSafeFile, so that on any
-// failure the target stays as it was. An open reads the file whole and checks it in a scratch document
-// first, so that a damaged file never touches the open document. A file
+// failure the target stays as it was. An open reads the file whole and
+// checks it (MkDocumentReader) before the open document is touched, so that
+// a damaged file never touches it. A file
 // larger than MaxBytes is refused before it is read, and so is one that is
 // not a document stream from its first byte to its last (a file of zeros),
 // or that holds more items than a document may (MkDocumentReader).

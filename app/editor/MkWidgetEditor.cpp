@@ -344,13 +344,7 @@ void MkWidgetEditor::build(const QString &path, const QByteArray &bytes)
         return;
     }
     if (documentBuilder->itemCount() <= buildAtOnce && bytes.size() <= readBesideThePage) {
-        if (!documentBuilder->finish(&error)) {
-            notOpened(error);
-            return;
-        }
-        clearDocument();
-        documentBuilder->takeAll(ui->doc->itemMag());
-        setCurrentPath(path);
+        takeAtOnce(*documentBuilder, path);
         return;
     }
     documentProgress = readingProgress(tr("Open File"),
@@ -445,8 +439,17 @@ bool MkWidgetEditor::loadFile(const QString &path)
     QByteArray bytes;
     QString error;
     MkDocumentBuilder builder;
-    if (!MkDocumentFile::readAll(path, &bytes, &error) || !builder.start(path, bytes, &error)
-        || !builder.finish(&error)) {
+    if (!MkDocumentFile::readAll(path, &bytes, &error) || !builder.start(path, bytes, &error)) {
+        notOpened(error);
+        return false;
+    }
+    return takeAtOnce(builder, path);
+}
+
+bool MkWidgetEditor::takeAtOnce(MkDocumentBuilder &builder, const QString &path)
+{
+    QString error;
+    if (!builder.finish(&error)) {
         notOpened(error);
         return false;
     }

@@ -148,6 +148,9 @@ private:
     // Builds the document read from path: at once when small, else in
     // slices; a refused one leaves the open document as it is.
     void build(const QString &path, const QByteArray &bytes);
+    // Reads and draws the rest of a started document at once, and it
+    // becomes the document; false, with the reason shown, when it is refused.
+    bool takeAtOnce(MkDocumentBuilder &builder, const QString &path);
     void showBuilding(int percent);
     void documentReady(const QString &path);
     void documentBuilt(const QString &path);

@@ -19,10 +19,11 @@ class MkWidgetAboutSet;
 // shows the version and build time. The machine services (clock, network,
 // touch calibration, service prompt) are a logged-in administrator's only
 // (MkRights); for anyone else they are greyed and do nothing. The service
-// prompt's quit codes end the program the way its power button does. The language box shows the language on
-// screen; a language chosen is in use at once and stored in the user's
-// settings file when the page is left. The clock fields show the time now
-// and follow it until the operator sets the date or the time.
+// prompt's quit codes end the program the way its power button does. The
+// language box shows the language on screen; a language chosen is in use at
+// once and stored in the user's settings file when the page is left. The
+// clock fields show the time now and follow it until the operator sets the
+// date or the time.
 class MkWidgetAboutSet : public QWidget
 {
     Q_OBJECT

@@ -238,10 +238,11 @@ bool MkWidgetLensSet::runTestFigure(bool redLight)
         return false;
     };
     MkAbstractMarkDevice *device = markDevice();
-    if (!device || !device->isLinkUp())
+    if (!device)
         return refuse(MkAbstractMarkDevice::LinkDown);
-    if (device->isBusy() || device->isPreviewOn())
-        return refuse(MkAbstractMarkDevice::Busy);
+    // Refused before the form is taken, with nothing changed.
+    if (const MkAbstractMarkDevice::MarkFailure why = device->figureRefusal(); why != MkAbstractMarkDevice::NoFailure)
+        return refuse(why);
 
     uiToLensParam();
     MkLensCorrection *lens = MkLensCorrection::instance();

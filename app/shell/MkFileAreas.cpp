@@ -15,27 +15,27 @@ QString resolved(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-bool isInside(const QString &path, const QString &folder)
-{
-    return !folder.isEmpty()
-           && (path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')));
-}
-
 bool onRemovableDrive(const QString &folder)
 {
     const QString drives = resolved(MkFactoryDefaults::removableDrives());
-    if (folder == drives || !isInside(folder, drives))
+    if (folder == drives || !MkFileAreas::isInside(folder, drives))
         return false;
     // The panel's system partition and its hidden partition are no removable drives.
     const QStringList internal{resolved(MkFactoryDefaults::systemPartition()),
                                resolved(QDir(drives).filePath(QStringLiteral("mmcblk3p2")))};
     for (const QString &partition : internal) {
-        if (isInside(folder, partition))
+        if (MkFileAreas::isInside(folder, partition))
             return false;
     }
     return true;
 }
 } // namespace
+
+bool MkFileAreas::isInside(const QString &path, const QString &folder)
+{
+    return !folder.isEmpty()
+           && (path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')));
+}
 
 MkFileAreas::MkFileAreas(Mode mode)
     : areaMode(mode)

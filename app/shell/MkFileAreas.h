@@ -25,6 +25,9 @@ public:
     bool mayPaste(const QString &source) const;
 
     static bool isFontFile(const QString &path);
+    // Whether path is folder or lies below it (both as given: cleaned or
+    // resolved alike); never inside an empty folder.
+    static bool isInside(const QString &path, const QString &folder);
     // The accounts file, the rights file and the settings files of the
     // program folder (and the damaged copies kept beside them): they hold
     // password digests and codes, so the file manager never shows them for

@@ -27,11 +27,6 @@ bool occupied(const QString &path)
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
-
-bool isInside(const QString &path, const QString &folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
 } // namespace
 
 MkFileCopyEngine::MkFileCopyEngine(QObject *parent)
@@ -131,7 +126,9 @@ int MkFileCopyEngine::pasteFolder(const QString &destination, const QString &sou
         return 1;
     }
     const QString into = QFileInfo(QFileInfo(destination).path()).canonicalFilePath();
-    if (isInside(into, info.canonicalFilePath())) {
+    // A folder that no longer resolves is not pasted either.
+    const QString itself = info.canonicalFilePath();
+    if (itself.isEmpty() || MkFileAreas::isInside(into, itself)) {
         qCWarning(lcMk) << "folder not pasted into itself:" << source << "into" << into;
         return 1;
     }

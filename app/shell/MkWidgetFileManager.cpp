@@ -41,11 +41,6 @@ const ModeTexts modeTexts[] = {
     {MkWidgetFileManager::ManagerMode, QT_TRANSLATE_NOOP("MkWidgetFileManager", "File Manager"),
      QT_TRANSLATE_NOOP("MkWidgetFileManager", "Open")},
 };
-
-bool isInside(const QString &path, const QString &folder)
-{
-    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
-}
 } // namespace
 
 MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
@@ -333,7 +328,8 @@ bool MkWidgetFileManager::mayEnter(const QString &path)
     const QString partition = QDir::cleanPath(MkFactoryDefaults::systemPartition());
     const QString canonicalPartition = QFileInfo(partition).canonicalFilePath();
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!isInside(QDir::cleanPath(path), partition) && !(!canonical.isEmpty() && isInside(canonical, canonicalPartition)))
+    if (!MkFileAreas::isInside(QDir::cleanPath(path), partition)
+        && !(!canonical.isEmpty() && MkFileAreas::isInside(canonical, canonicalPartition)))
         return true;
     bool confirmed = false;
     const QString code = QInputDialog::getText(nullptr, tr("please enter password"), tr("password:"),

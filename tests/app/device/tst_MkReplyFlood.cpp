@@ -2,6 +2,7 @@
 #include "MkCmdMarkDone.h"
 #include "MkDeviceZ540.h"
 #include "MkDeviceZ540Mark.h"
+#include "MkEventLoopPulse.h"
 #include "MkFileLog.h"
 #include "MkLinkState.h"
 #include "MkLogMag.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -88,15 +88,8 @@ void tst_MkReplyFlood::aFloodOfCutShortRepliesIsBoundedAndDropped()
         logBefore = logBytes();
 
         // The GUI thread's pulse, and the memory, while the flood lasts.
-        QElapsedTimer sinceBeat;
-        sinceBeat.start();
-        QTimer beat;
-        beat.setInterval(20);
-        connect(&beat, &QTimer::timeout, this, [&]() {
-            longestBeat = qMax(longestBeat, sinceBeat.restart());
-            memoryPeak = qMax(memoryPeak, mkResidentKb());
-        });
-        beat.start();
+        MkEventLoopPulse pulse(20, [&]() { memoryPeak = qMax(memoryPeak, mkResidentKb()); });
+        pulse.start();
 
         peer.startFlood(MkLoopbackPeer::cutShortReplies(64 * 1024, 51));
         QElapsedTimer flood;
@@ -105,7 +98,8 @@ void tst_MkReplyFlood::aFloodOfCutShortRepliesIsBoundedAndDropped()
                  qPrintable(QStringLiteral("%1 connections").arg(peer.connections())));
         seconds = flood.elapsed() / 1000.0;
         peer.stopFlood();
-        beat.stop();
+        pulse.stop();
+        longestBeat = pulse.longestStallMs();
         // Dropped as a lost link is, and found again.
         QCOMPARE(linkStates.mid(0, 3), (QList<bool>{true, false, true}));
     }

@@ -42,6 +42,17 @@ private:
         process.setProgram(program);
         return true;
     }
+
+    // The program writes one log file into its folder: its content, empty
+    // when there is none or more than one.
+    static QByteArray onlyLog(const QTemporaryDir &folder)
+    {
+        const QStringList logs = QDir(folder.filePath("log")).entryList({ "*.log" }, QDir::Files);
+        if (logs.size() != 1)
+            return QByteArray();
+        QFile log(folder.filePath("log/" + logs.first()));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
 };
 
 void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
@@ -89,11 +100,7 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
     QVERIFY(QFile::exists(settings));
 
     // The log manager delivered to the end: the last lines are in the file.
-    const QStringList logs = QDir(folder.filePath("log")).entryList({ "*.log" }, QDir::Files);
-    QCOMPARE(logs.size(), 1);
-    QFile log(folder.filePath("log/" + logs.first()));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QVERIFY(log.readAll().contains("terminated; ending"));
+    QVERIFY(onlyLog(folder).contains("terminated; ending"));
 }
 
 // A controller that floods the program with cut-short replies as fast as
@@ -150,11 +157,7 @@ void tst_Z540Program::aFloodingControllerIsDroppedAndSigtermStillEndsIt()
     QVERIFY(QFile::exists(settings));
     QVERIFY2(peak - before < 20 * 1024, qPrintable(QString::number(peak - before)));
 
-    const QStringList logs = QDir(folder.filePath("log")).entryList({ "*.log" }, QDir::Files);
-    QCOMPARE(logs.size(), 1);
-    QFile log(folder.filePath("log/" + logs.first()));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray lines = log.readAll();
+    const QByteArray lines = onlyLog(folder);
     QVERIFY2(lines.contains("the controller keeps sending malformed replies"), lines.constData());
     QVERIFY(lines.contains("terminated; ending"));
     QVERIFY2(lines.size() < 64 * 1024, qPrintable(QString::number(lines.size())));
