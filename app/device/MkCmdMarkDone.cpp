@@ -28,5 +28,5 @@ bool MkCmdMarkDone::handle(QByteArray &data)
 
 bool MkCmdMarkDone::accepts(const QByteArray &data) const
 {
-    return data.size() >= DataLength;
+    return data.size() >= DataLength + ChecksumLength;
 }

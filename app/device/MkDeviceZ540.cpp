@@ -4,7 +4,6 @@
 #include "MkLogging.h"
 #include "MkRecvCmdManager.h"
 
-#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QTcpSocket>
 #include <QThread>
@@ -290,8 +289,14 @@ bool MkDeviceZ540::pauseOver()
         pauseTimer->start(int(std::chrono::duration_cast<std::chrono::milliseconds>(left - sleptOut).count()));
         return false;
     }
-    if (left <= Clock::duration::zero())
-        return true;
+    waitUntil(at);
+    return true;
+}
+
+void MkDeviceZ540::waitUntil(Clock::time_point at)
+{
+    if (Clock::now() >= at)
+        return;
     // The system wakes a sleeper late (tens of microseconds on a quiet
     // machine, more in a virtual one), and every late wake would lengthen
     // the job: the sleep ends a margin early and the rest is waited out
@@ -303,7 +308,6 @@ bool MkDeviceZ540::pauseOver()
     }
     while (Clock::now() < at)
         std::this_thread::yield();
-    return true;
 }
 
 void MkDeviceZ540::adaptWakeMargin(Clock::duration late)
@@ -389,28 +393,45 @@ void MkDeviceZ540::finishWriting()
 {
     pauseTimer->stop();
     replySecond->stop();
-    QElapsedTimer clock;
-    clock.start();
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(finishBound);
+    int dropped = 0;
     forever {
         QByteArray payload;
         {
             QMutexLocker locker(&queueMutex);
             if (queue.isEmpty())
                 break;
-            const QueuedFrame frame = queue.dequeue();
-            if (frame.connection != connectionNumber())
+            if (!isConnected() || queue.head().connection != connectionNumber()) {
+                queue.dequeue();
+                ++dropped;
                 continue;
-            payload = frame.payload;
+            }
+            payload = queue.head().payload;
         }
-        if (clock.elapsed() > finishBound || !isConnected())
+        // The pause after each frame holds to the last one: a frame that
+        // could only go out after the bound is not written.
+        const Clock::time_point at = paused ? lastFrameAt + pauseLength : Clock::now();
+        if (at > deadline)
             break;
+        waitUntil(at);
+        {
+            QMutexLocker locker(&queueMutex);
+            if (queue.isEmpty())
+                break;
+            queue.dequeue();
+        }
         slotWriteDatagram(payload);
+        const int pause = framePause();
+        paused = pause > 0;
+        pauseLength = std::chrono::milliseconds(pause);
     }
-    const int left = dropQueued();
+    const int left = dropped + dropQueued();
     if (left > 0)
         qCWarning(lcMk) << left << "queued frames not written, the link is closing";
+    const qint64 spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     if (socket() && socket()->bytesToWrite() > 0)
-        socket()->waitForBytesWritten(int(qMax<qint64>(1, finishBound - clock.elapsed())));
+        socket()->waitForBytesWritten(int(qMax<qint64>(1, finishBound - spent)));
     drainTimer->stop();
 }
 

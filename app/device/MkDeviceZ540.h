@@ -55,7 +55,9 @@ public:
     // The link moves itself into its worker thread; a link with a parent
     // cannot move, so the device passes none.
     explicit MkDeviceZ540(QObject *parent = nullptr);
-    // Writes what is still queued (within a short bound) and ends the thread.
+    // Writes what is still queued, each frame after its pause, for at most
+    // a short bound; the frames left are dropped and counted in the log.
+    // Then ends the thread.
     ~MkDeviceZ540() override;
 
     // 02 AA, length, sequence, payload, checksum, 55 03 (little-endian).
@@ -109,6 +111,8 @@ private:
     // Whether the pause after the last frame is over: false while the timer
     // waits for the most of it, true once it has passed (the rest slept out).
     bool pauseOver();
+    // Returns at the time given, sleeping most of the way.
+    void waitUntil(std::chrono::steady_clock::time_point at);
     void adaptWakeMargin(std::chrono::steady_clock::duration late);
     // Counts what arrived since the last call: logs malformed replies,
     // drops a connection that floods.

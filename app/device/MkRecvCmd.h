@@ -10,7 +10,8 @@ class MkRecvCmd
 public:
     virtual ~MkRecvCmd();
 
-    // data is the reply after its command byte.
+    // data is the reply after its command byte: its body, then the
+    // checksum byte that the link passes along with every reply.
     virtual bool handle(QByteArray &data) = 0;
 
     // Whether data (the reply after its command byte) is a whole reply of

@@ -76,8 +76,28 @@ bool MkDocumentFile::measure(const QString &path, qint64 *size, QString *error)
                                    .arg((info.size() + megabyte - 1) / megabyte)
                                    .arg(MaxBytes / megabyte));
     }
+    if (!checkHead(path, error))
+        return false;
     if (size)
         *size = info.size();
+    return true;
+}
+
+bool MkDocumentFile::checkHead(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, cannotRead(path, MkSystemError::text(file.errorString())));
+    QDataStream stream(&file);
+    MkDocumentReader reader(stream);
+    reader.setCheckOnly(true);
+    // An expired deadline: the header only.
+    reader.step(QDeadlineTimer(0));
+    const MkDocumentReader::State state = reader.state();
+    if (state == MkDocumentReader::State::Refused || state == MkDocumentReader::State::Damaged) {
+        qCWarning(lcMk) << "refused" << path << "by its head";
+        return fail(error, refusal(path, reader));
+    }
     return true;
 }
 

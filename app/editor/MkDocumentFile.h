@@ -15,10 +15,11 @@ class MkShapeManager;
 // made in memory and checked, then written by MkSafeFile, so that on any
 // failure the target stays as it was. An open reads the file whole and
 // checks it (MkDocumentReader) before the open document is touched, so that
-// a damaged file never touches it. A file
-// larger than MaxBytes is refused before it is read, and so is one that is
-// not a document stream from its first byte to its last (a file of zeros),
-// or that holds more items than a document may (MkDocumentReader).
+// a damaged file never touches it. A file larger than MaxBytes is refused
+// before it is read, and so is one whose head declares more items than its
+// size can hold (damaged) or than a document may hold; one that is not a
+// document stream from its first byte to its last (a file of zeros) is
+// refused once read.
 class MkDocumentFile
 {
     Q_DECLARE_TR_FUNCTIONS(MkDocumentFile)
@@ -36,9 +37,13 @@ public:
     // The whole file at path when it holds a document that loads; false
     // with the reason otherwise. Nothing of the file stays in any document.
     static bool read(const QString &path, QByteArray *bytes, QString *error = nullptr);
-    // Whether the file at path may be read: it exists, is a file and is no
-    // larger than MaxBytes; its size in *size.
+    // Whether the file at path may be read: it exists, is a file, is no
+    // larger than MaxBytes and its head passes checkHead; its size in *size.
     static bool measure(const QString &path, qint64 *size, QString *error = nullptr);
+    // Reads the head of the file at path (variable-text table, counter, item
+    // count) and weighs its item count against the file's size and what a
+    // document may hold, before the rest is read (MkDocumentReader).
+    static bool checkHead(const QString &path, QString *error = nullptr);
     // The reason given when the file at path could not be read.
     static QString cannotRead(const QString &path, const QString &reason);
     // Whether content, read from path, is one whole document.

@@ -366,9 +366,13 @@ QProgressDialog *MkWidgetEditor::readingProgress(const QString &title, const QSt
     progress->setWindowModality(Qt::WindowModal);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
-    // Its bar takes the values, so the dialog shows itself by time.
+    // Its bar takes the values, so the dialog shows itself by time; the
+    // timer is its child, so that closing it stops the showing too.
     progress->setMinimumDuration(300);
-    QTimer::singleShot(300, progress, &QWidget::show);
+    auto *showing = new QTimer(progress);
+    showing->setSingleShot(true);
+    connect(showing, &QTimer::timeout, progress, &QWidget::show);
+    showing->start(300);
     connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
     return progress;
 }
@@ -399,8 +403,12 @@ void MkWidgetEditor::showBuilding(int percent)
 
 void MkWidgetEditor::closeDocumentProgress()
 {
-    // Later: this may run inside one of the dialog's own slots.
+    // Later: this may run inside one of the dialog's own slots. Until then
+    // nothing shows it again: a refusal that comes before it showed is
+    // then alone on the screen, its box's own event loop running.
     if (documentProgress) {
+        for (QTimer *timer : documentProgress->findChildren<QTimer *>())
+            timer->stop();
         documentProgress->hide();
         documentProgress->deleteLater();
     }

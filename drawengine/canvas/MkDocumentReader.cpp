@@ -18,10 +18,6 @@
 MK_LOGGING_CATEGORY(MkDocumentReader)
 
 namespace {
-// Smallest stored item: type byte, position, and the smallest shape record
-// (a polygon's side count).
-constexpr qint64 minItemBytes = 1 + 16 + 4;
-
 // The deadline is looked at after this many items.
 constexpr int itemsBetweenLooks = 8;
 
@@ -150,6 +146,9 @@ void MkDocumentReader::readHeader()
         return fail("stream ends before the item count");
     if (n < 0)
         return fail("impossible item count");
+    // A count the bytes that follow cannot hold is damage, whatever its size.
+    if (device && !device->isSequential() && n > device->bytesAvailable() / MinItemBytes)
+        return fail("item count beyond the bytes that follow");
     count = n;
     // Weighed before any item is made.
     if (count > MaxItems || neededMemory() > memoryLimit()) {
@@ -159,8 +158,6 @@ void MkDocumentReader::readHeader()
         deleteAll();
         return;
     }
-    if (device && !device->isSequential() && count > device->bytesAvailable() / minItemBytes)
-        return fail("impossible item count");
     if (tableAt >= 0) {
         // Weighed and taken: the table again, for real.
         const qint64 itemsAt = device->pos();

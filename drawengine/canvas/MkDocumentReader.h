@@ -17,8 +17,10 @@ class MkAbstractGraphicsItem;
 // end by a deadline, so that a large document is read while the event loop
 // runs. Each item is made once: the items read and checked are the items the
 // document takes (MkShapeManager::take). The item count is weighed before
-// any item is made: more than MaxItems, or more memory than a quarter of the
-// machine's, refuses the document.
+// any item is made: a count the bytes that follow cannot hold (each item
+// takes at least its smallest record) is damage; more than MaxItems, or more
+// memory than a quarter of the machine's, refuses the document. On a file,
+// the header alone tells that before the rest is read.
 //     MkDocumentReader reader(bytes);
 //     while (reader.step(QDeadlineTimer(40)))
 //         ...;                           // the event loop runs between steps
@@ -29,6 +31,9 @@ class MKDRAWENGINELIB_EXPORT MkDocumentReader
 public:
     // The most items a document may hold.
     static constexpr int MaxItems = 100000;
+    // The smallest stored item: type byte, position, and the smallest shape
+    // record (a polygon's side count).
+    static constexpr qint64 MinItemBytes = 1 + 16 + 4;
     // The memory a document needs, estimated before any item is made: per
     // item (item, shape, drawn outline, object-list row, scene index; a
     // rectangle takes about 3 KB) and per byte of its stream (what records
@@ -42,7 +47,7 @@ public:
         Ready,     // everything read and drawn: a document takes it
         Taken,     // a document took every item
         Refused,   // too many items, or too much memory: no item was made
-        Damaged    // not a whole document
+        Damaged    // not a whole document (a count beyond its bytes among them)
     };
 
     // A whole document: it must end where bytes end.

@@ -6,7 +6,8 @@
 // The receive buffer stays within one reply, every byte is either skipped or
 // part of a whole reply, at most one reply of each command waits, the
 // counts the gate keeps add up to the replies and skipped runs it was given,
-// and every reply taken goes to the handlers. Three good mark-done replies,
+// and every reply taken goes to the handlers, a mark done only with its
+// whole duration. Three good mark-done replies,
 // each in its own read and taken on its own, follow the input: whatever came
 // before costs at most the first of them.
 #include "MkAppFuzzSetup.h"
@@ -21,12 +22,15 @@
 #include <cstdlib>
 
 namespace {
-// Counts the mark-done replies that reach their handler.
+// Counts the mark-done replies that reach their handler; each holds its
+// four duration bytes and the checksum byte.
 class CountingMarkDone : public MkCmdMarkDone
 {
 public:
     bool handle(QByteArray &data) override
     {
+        if (data.size() < DataLength + ChecksumLength)
+            std::abort();
         ++handled;
         return MkCmdMarkDone::handle(data);
     }

@@ -30,6 +30,8 @@ int main(int argc, char **argv)
         unknown + done + unknown,
         done,
         done + MkFakeController::markDoneReply(0xFFFFFFFFu) + done,
+        // Three duration bytes: its checksum byte is no fourth.
+        MkFakeController::replyFrame(QByteArray::fromHex("02100000")) + done,
         MkFakeController::strayBytes() + done,
         MkFakeController::markDoneReply(250).left(7) + done,
         MkFakeController::strayBytes() + done + MkFakeController::markDoneReply(1).left(7)

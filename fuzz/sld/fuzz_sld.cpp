@@ -1,5 +1,7 @@
 // Loads the input as a document stream; what loads is saved again, loaded
-// back and turned into a mark graph.
+// back and turned into a mark graph. A document refused for its item count
+// holds the bytes of that many items: a count beyond them is damage.
+#include "MkDocumentReader.h"
 #include "MkShapeManager.h"
 #include "MkSldFuzzSetup.h"
 
@@ -26,6 +28,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+    {
+        MkDocumentReader head(input);
+        head.setCheckOnly(true);
+        head.step(QDeadlineTimer(0));
+        if (head.state() == MkDocumentReader::State::Refused
+            && head.itemCount() * MkDocumentReader::MinItemBytes > qint64(size))
+            std::abort();
+    }
     QDataStream in(input);
     if (manager->load(in)) {
         QByteArray saved;

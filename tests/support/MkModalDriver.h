@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -35,6 +36,9 @@ public:
     }
 
     void setAnswer(QMessageBox::StandardButton answer) { reply = answer; }
+    // Answers a message box only once it has been open that long, as an
+    // operator who reads it first.
+    void setAnswerDelay(int ms) { delayMs = ms; }
     // Answers with the button of that text instead (boxes of custom buttons).
     void setAnswer(const QString &buttonText) { replyText = buttonText; }
     // The button texts of the last message box, left to right as shown.
@@ -60,6 +64,15 @@ private:
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             if (answered == box)
                 return;
+            if (delayMs > 0) {
+                if (reading != box) {
+                    reading = box;
+                    readingFor.start();
+                    return;
+                }
+                if (readingFor.elapsed() < delayMs)
+                    return;
+            }
             answered = box;
             seen.append(box->windowTitle() + QStringLiteral(": ") + box->text());
             if (!screenshotName.isEmpty())
@@ -105,6 +118,9 @@ private:
     std::function<void(QWidget *)> dialogHandler;
     QStringList seen;
     QPointer<QMessageBox> answered;
+    QPointer<QMessageBox> reading;
+    QElapsedTimer readingFor;
+    int delayMs = 0;
     QString screenshotName;
 };
 

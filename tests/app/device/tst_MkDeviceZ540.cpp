@@ -7,6 +7,7 @@
 #include "MkLogMag.h"
 #include "MkLoopbackPeer.h"
 #include "MkMessageHandler.h"
+#include "MkMessageLog.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCmd.h"
 #include "MkRecvCmdManager.h"
@@ -39,6 +40,7 @@ private slots:
     void sequenceCounterWraps();
     void emptyOrOversizedPayloadSendsNothing();
     void linkCanEndAtOnce();
+    void framesQueuedAtTheEndKeepTheirPause();
     void cachedPauseFollowsEveryFrame();
     void zeroPauseReadsTheFileAgain();
     void framesKeepAtLeastThePauseApart();
@@ -227,6 +229,64 @@ void tst_MkDeviceZ540::linkCanEndAtOnce()
     }
     QCoreApplication::processEvents();
     QVERIFY(controller->records().size() <= 5);
+}
+
+// The link ends with frames queued: those that fit the closing bound go out,
+// each a pause after the one before, as the controller needs them; the rest
+// are dropped and counted in the log.
+void tst_MkDeviceZ540::framesQueuedAtTheEndKeepTheirPause()
+{
+    constexpr int pause = 20;
+    constexpr int queued = 40;
+    // The link gives its queue this long when it ends.
+    constexpr int bound = 300;
+    MkLoopbackPeer peer;
+    QVERIFY(peer.listen());
+    writeConfig(peer.port(), pause);
+    startLink();
+    QTRY_VERIFY(link->isConnected());
+    send(QByteArray::fromHex("801101"));
+    QTRY_COMPARE(peer.frames(), 1);
+
+    QElapsedTimer clock;
+    QStringList log;
+    {
+        MkMessageLog messages;
+        for (int i = 0; i < queued; ++i)
+            send(QByteArray::fromHex("8001") + QByteArray(40, char(i)));
+        clock.start();
+        link.reset();
+        log = messages.all();
+    }
+    const qint64 closing = clock.elapsed();
+    QTest::qWait(2 * pause);
+    QVERIFY(!peer.sawGarbage());
+
+    const QVector<qint64> times = peer.frameTimes();
+    const int written = times.size() - 1;
+    qInfo() << written << "of" << queued << "frames written in" << closing << "ms";
+    // Enough for the bound, no more than it holds.
+    QVERIFY2(written >= bound / pause / 2 && written <= bound / pause + 1, qPrintable(QString::number(written)));
+    QVERIFY2(closing < bound + 200, qPrintable(QString::number(closing)));
+    // Two frames with one time were taken late by the peer, merged by the
+    // system (see framesKeepAtLeastThePauseApart): a few such pairs are
+    // not measured; runs of them would be frames sent in a bunch.
+    int merged = 0;
+    for (int i = 1; i < times.size(); ++i) {
+        const qint64 gap = times.at(i) - times.at(i - 1);
+        if (gap == 0) {
+            QVERIFY2(i == 1 || times.at(i - 1) != times.at(i - 2), "frames merged in a row");
+            ++merged;
+            continue;
+        }
+        QVERIFY2(gap >= pause * 1000000LL,
+                 qPrintable(QStringLiteral("frames %1 and %2 %3 us apart").arg(i - 1).arg(i).arg(gap / 1000)));
+    }
+    QVERIFY2(merged <= 2, qPrintable(QString::number(merged)));
+    QVERIFY2(times.last() - times.at(1) <= bound * 1000000LL, qPrintable(QString::number(times.last() - times.at(1))));
+    QVERIFY2(log.contains(QStringLiteral("Z540.LogMkDeviceZ540: %1 queued frames not written, the link is closing")
+                              .arg(queued - written)),
+             qPrintable(log.join('\n')));
 }
 
 void tst_MkDeviceZ540::cachedPauseFollowsEveryFrame()

@@ -4,6 +4,7 @@
 #include "MkFakeController.h"
 #include "MkLinkState.h"
 #include "MkMarkDeviceMap.h"
+#include "MkMessageLog.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCmd.h"
 #include "MkRecvCmdManager.h"
@@ -57,10 +58,12 @@ private slots:
     void repliesGoToTheirHandler();
     void markDoneReportsDurationThenState();
     void markDoneWithoutTheDeviceDoesNothing();
+    void shortMarkDoneIsDropped_data();
     void shortMarkDoneIsDropped();
     void theLinkChecksARepliesKind_data();
     void theLinkChecksARepliesKind();
     void markDoneFromTheController();
+    void aMarkDoneCutShortFromTheControllerCountsNothing();
 
 private:
     MkCmdMarkDone markDone;
@@ -140,9 +143,8 @@ void tst_MkRecvCmdManager::markDoneReportsDurationThenState()
     registry()->handle(QByteArray::fromHex("02E8030000F2"));
     QCOMPARE(device->events, (QStringList{"duration 1000", "state 9"}));
 
-    // Without the checksum byte the duration is still whole.
     device->events.clear();
-    registry()->handle(QByteArray::fromHex("0200000100"));
+    registry()->handle(QByteArray::fromHex("020000010007"));
     QCOMPARE(device->events, (QStringList{"duration 65536", "state 9"}));
 }
 
@@ -154,10 +156,20 @@ void tst_MkRecvCmdManager::markDoneWithoutTheDeviceDoesNothing()
     QVERIFY(orphan->events.isEmpty());
 }
 
+void tst_MkRecvCmdManager::shortMarkDoneIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("two duration bytes") << QByteArray::fromHex("02E803");
+    // Its checksum byte is no fourth duration byte (it read as 369,098,768 ms).
+    QTest::newRow("three duration bytes and the checksum") << QByteArray::fromHex("0210000016");
+    QTest::newRow("four duration bytes without the checksum") << QByteArray::fromHex("02E8030000");
+}
+
 void tst_MkRecvCmdManager::shortMarkDoneIsDropped()
 {
+    QFETCH(QByteArray, reply);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mark-done reply too short"));
-    registry()->handle(QByteArray::fromHex("02E803"));
+    registry()->handle(reply);
     QVERIFY(device->events.isEmpty());
 }
 
@@ -167,8 +179,8 @@ void tst_MkRecvCmdManager::theLinkChecksARepliesKind_data()
     QTest::addColumn<int>("kind");
 
     QTest::newRow("mark done") << QByteArray::fromHex("02E8030000F2") << int(MkRecvCmdManager::KnownReply);
-    QTest::newRow("mark done without its checksum") << QByteArray::fromHex("02E8030000")
-                                                    << int(MkRecvCmdManager::KnownReply);
+    QTest::newRow("mark done of three duration bytes") << QByteArray::fromHex("0210000016")
+                                                       << int(MkRecvCmdManager::MalformedReply);
     QTest::newRow("mark done cut short") << QByteArray::fromHex("02E803F2") << int(MkRecvCmdManager::MalformedReply);
     QTest::newRow("command alone") << QByteArray::fromHex("02") << int(MkRecvCmdManager::MalformedReply);
     QTest::newRow("empty") << QByteArray() << int(MkRecvCmdManager::MalformedReply);
@@ -220,6 +232,41 @@ void tst_MkRecvCmdManager::markDoneFromTheController()
     QCOMPARE(controller.records().size(), 5);
     QCOMPARE(controller.workMode(), 1);
     QVERIFY(controller.errors().isEmpty());
+    MkProgramFolder::setPath(QString());
+}
+
+// A controller that sends a mark done of three duration bytes, then a whole
+// one: only the whole one is a mark done; the other is counted as malformed.
+void tst_MkRecvCmdManager::aMarkDoneCutShortFromTheControllerCountsNothing()
+{
+    QTemporaryDir dir;
+    MkProgramFolder::setPath(dir.path());
+    MkFakeController controller;
+    QVERIFY(controller.listen());
+    QFile config(dir.filePath("ipConfig.ini"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[ip]\nip=127.0.0.1\nport=" + QByteArray::number(controller.port()) + "\n[opt]\npackSleep=1\n");
+    config.close();
+
+    MkDeviceZ540 link;
+    connect(&link, &MkDeviceZ540::sigRepliesWaiting, this, [&link]() {
+        for (const MkReplyGate::Reply &reply : link.takeReplies())
+            MkRecvCmdManager::getInstance()->handle(reply.data);
+    });
+    QTRY_VERIFY(link.isConnected());
+    QTRY_COMPARE(controller.clientCount(), 1);
+
+    MkMessageLog log;
+    const QByteArray cutShort = MkFakeController::replyFrame(QByteArray::fromHex("02100000"));
+    QCOMPARE(cutShort.toHex(' '), QByteArray("02 aa 04 00 02 10 00 00 16 55 03"));
+    controller.sendRaw(cutShort);
+    QTest::qWait(100);
+    QVERIFY(device->events.isEmpty());
+    controller.sendRaw(MkFakeController::markDoneReply(40));
+    QTRY_COMPARE(device->events, (QStringList{"duration 40", "state 9"}));
+    QTRY_VERIFY_WITH_TIMEOUT(log.all().contains(QStringLiteral(
+                                 "Z540.LogMkDeviceZ540: malformed reply from the controller: reply 02 10 00 00 16 too short for its command")),
+                             3000);
     MkProgramFolder::setPath(QString());
 }
 

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 // The rectangle factory, counting what it makes.
 class CountingRectFactory : public Factory
@@ -78,25 +80,37 @@ private slots:
         MkDocumentReader::setMachineMemory(0);
     }
 
-    // A document is weighed by its item count, before any item is made.
+    // A document is weighed by its item count, before any item is made: a
+    // count the bytes cannot hold is damage, whatever it says.
     void refusedBeforeAnyItemIsMade_data()
     {
         QTest::addColumn<int>("items");
+        QTest::addColumn<qint32>("declared");
         QTest::addColumn<qint64>("machineMemory");
         QTest::addColumn<QString>("reason");
         QTest::newRow("more than 100,000 items")
-            << 100001 << qint64(0) << "doc.sld holds 100,001 items, more than the 100,000 a document may hold";
+            << 100001 << qint32(100001) << qint64(0)
+            << "doc.sld holds 100,001 items, more than the 100,000 a document may hold";
         QTest::newRow("more than a quarter of the memory")
-            << 10000 << qint64(64) * 1024 * 1024
+            << 10000 << qint32(10000) << qint64(64) * 1024 * 1024
             << "doc.sld holds 10,000 items, which would need about 48 MB, more than a quarter of the 64 MB of this machine";
+        QTest::newRow("2,147,483,647 items declared, 1 there")
+            << 1 << std::numeric_limits<qint32>::max() << qint64(0) << "doc.sld is damaged or not a mark file";
     }
 
     void refusedBeforeAnyItemIsMade()
     {
         QFETCH(int, items);
+        QFETCH(qint32, declared);
         QFETCH(qint64, machineMemory);
         QFETCH(QString, reason);
-        const QByteArray bytes = rectangles(items);
+        QByteArray bytes = rectangles(items);
+        {
+            // The item count follows the table and the counter.
+            QDataStream count(&bytes, QIODevice::ReadWrite);
+            count.device()->seek(12);
+            count << declared;
+        }
         MkDocumentReader::setMachineMemory(machineMemory);
         counting.made = 0;
         MkDocumentBuilder builder;

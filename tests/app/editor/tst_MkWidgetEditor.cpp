@@ -47,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QRandomGenerator>
@@ -60,6 +61,8 @@
 #include <QTranslator>
 #include <QUndoStack>
 #include <QtTest>
+
+#include <limits>
 
 // The editor page driven as an operator drives it: its buttons, the shape
 // picker, the file actions through the installed choosers, the edit actions
@@ -134,6 +137,19 @@ private:
     {
         QFile out(file);
         return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    }
+
+    // What this process has read so far (bytes through read calls).
+    static qint64 bytesRead()
+    {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        }
+        return 0;
     }
 
     // A mark file of count copies of one rectangle in a grid, as a large
@@ -779,19 +795,26 @@ private slots:
 
     // A file that is not one document from its first byte to its last, or
     // is larger than a mark file may be, is refused and the open document
-    // stays; the oversized file is not even read.
+    // stays. A file refused by its size or by its head (an item count the
+    // file cannot hold is damage; one it holds beyond 100,000 is too many) is
+    // not read whole.
     void documentFilesRefused_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<double>("peakMegabytes");
-        QTest::newRow("a file of zeros") << "zeros" << "is damaged or not a mark file" << 20.0;
-        QTest::newRow("a document with bytes after it") << "trailing" << "is damaged or not a mark file" << 20.0;
+        QTest::addColumn<double>("readMegabytes");
+        QTest::newRow("a file of zeros") << "zeros" << "is damaged or not a mark file" << 20.0 << 4.0;
+        QTest::newRow("a document with bytes after it") << "trailing" << "is damaged or not a mark file" << 20.0 << 1.0;
         QTest::newRow("larger than 256 MB") << "huge" << "is 257 MB, more than the 256 MB a mark file may take"
-                                            << 20.0;
-        // Read (23 MB), but refused by its count before any item is made.
+                                            << 20.0 << 1.0;
+        QTest::newRow("a count beyond its 200 bytes")
+            << "count" << "is damaged or not a mark file" << 20.0 << 1.0;
         QTest::newRow("more than 100,000 items")
-            << "items" << "holds 100,001 items, more than the 100,000 a document may hold" << 80.0;
+            << "items" << "holds 100,001 items, more than the 100,000 a document may hold" << 20.0 << 1.0;
+        // 220 MB, all but its head a hole: read whole, it would cost as much.
+        QTest::newRow("5,000,000 items in 220 MB")
+            << "sparse" << "holds 5,000,000 items, more than the 100,000 a document may hold" << 20.0 << 1.0;
     }
 
     void documentFilesRefused()
@@ -799,27 +822,44 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, reason);
         QFETCH(double, peakMegabytes);
+        QFETCH(double, readMegabytes);
         add(ShapeType::Rect);
         const QString good = path("good.sld");
         QVERIFY(MkDocumentFile::save(*doc()->itemMag(), good));
         QVERIFY(page->loadFile(good));
         const QByteArray before = stream();
         openAnswer = path("bad.sld");
+        // An empty variable-text table, the counter, then the item count.
+        auto head = [](qint32 items) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << qint32(0) << qint32(0) << qint32(0) << items;
+            return bytes;
+        };
         if (how == "zeros") {
             QVERIFY(writeFile(openAnswer, QByteArray(1024 * 1024, '\0')));
         } else if (how == "trailing") {
             QVERIFY(writeFile(openAnswer, content(good) + QByteArray(16, '\0')));
+        } else if (how == "count") {
+            QVERIFY(writeFile(openAnswer, head(std::numeric_limits<qint32>::max()) + QByteArray(184, '\x11')));
+            QCOMPARE(QFileInfo(openAnswer).size(), qint64(200));
         } else if (how == "items") {
             QVERIFY(writeRectangles(openAnswer, 100001));
+        } else if (how == "sparse") {
+            QVERIFY(writeFile(openAnswer, head(5000000)));
+            QFile sparse(openAnswer);
+            QVERIFY(sparse.resize(220 * 1024 * 1024));
         } else {
             QFile huge(openAnswer);
             QVERIFY(huge.open(QIODevice::WriteOnly));
             QVERIFY(huge.resize(MkDocumentFile::MaxBytes + 1));
         }
         const double peakBefore = PictureFiles::peakMegabytes();
+        const qint64 readBefore = bytesRead();
         MkModalDriver driver;
         child("btnOpenFile")->click();
         QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, 60000);
+        const double read = (bytesRead() - readBefore) / (1024.0 * 1024.0);
         QVERIFY2(driver.boxes().first().startsWith("Open File: The file was not opened: " + openAnswer + " " + reason),
                  qPrintable(driver.boxes().first()));
         QTRY_VERIFY(!page->findChild<QProgressDialog *>());
@@ -827,6 +867,58 @@ private slots:
         QCOMPARE(stream(), before);
         QVERIFY2(PictureFiles::peakMegabytes() - peakBefore < peakMegabytes,
                  qPrintable(QStringLiteral("peak %1 MB").arg(PictureFiles::peakMegabytes())));
+        QVERIFY2(read < readMegabytes, qPrintable(QStringLiteral("%1 MB read").arg(read)));
+    }
+
+    // A document refused while it is built, before its progress showed: the
+    // refusal is alone on the screen, however long the operator reads it,
+    // and no progress stays once it is answered.
+    void aRefusalBeforeTheProgressShowsIsAloneOnScreen()
+    {
+        const QString damaged = path("damaged.sld");
+        QVERIFY(writeRectangles(damaged, 3000));
+        {
+            // Item 100 of an unknown type: 16 bytes of head, 231 a rectangle.
+            QFile file(damaged);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(16 + 231 * 100));
+            QCOMPARE(file.peek(1), QByteArray(1, char(ShapeType::Rect)));
+            QCOMPARE(file.write("\xee", 1), qint64(1));
+        }
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        openAnswer = damaged;
+        bool progressBesideTheBox = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                return;
+            for (QProgressDialog *progress : page->findChildren<QProgressDialog *>())
+                progressBesideTheBox = progressBesideTheBox || progress->isVisible();
+        });
+        watch.start(20);
+        MkModalDriver driver;
+        driver.setAnswerDelay(800);
+        // A progress over the box would take the input from it.
+        driver.onDialog([&](QWidget *dialog) {
+            if (auto *progress = qobject_cast<QProgressDialog *>(dialog)) {
+                progressBesideTheBox = true;
+                progress->hide();
+            }
+        });
+        child("btnOpenFile")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, 30000);
+        QVERIFY2(driver.boxes().first().startsWith("Open File: The file was not opened: " + damaged
+                                                   + " is damaged or not a mark file"),
+                 qPrintable(driver.boxes().first()));
+        QTRY_VERIFY(!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        QTest::qWait(400);
+        watch.stop();
+        QVERIFY(!progressBesideTheBox);
+        for (QProgressDialog *progress : page->findChildren<QProgressDialog *>())
+            QVERIFY(!progress->isVisible());
+        QTRY_VERIFY(!page->findChild<QProgressDialog *>());
+        QVERIFY(page->isEmpty());
     }
 
     // A document of several megabytes is read while the page goes on
