@@ -96,8 +96,8 @@ void MkWidgetLogin::on_ConfirmBtn_clicked()
         close();
         return;
     }
-    // On the dialog, by its buttons: the field keeps the focus (and the
-    // touch keyboard stays open) for the next try.
+    // On the dialog, by its buttons, with no box over it: the password
+    // field keeps the focus for the next try.
     qCInfo(lcMk) << "login refused for" << ui->UserComBox->currentText();
     showRefusal();
 }

@@ -86,6 +86,7 @@ QRect sightOf(QWidget *field, int room)
     }
     return sight;
 }
+
 // A window smaller than the screen, not the main window: a dialog, whose
 // buttons are at its bottom.
 bool keepsBottomInSight(const QWidget *window, const QRect &screen)
