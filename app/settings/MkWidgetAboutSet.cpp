@@ -36,6 +36,7 @@ MkWidgetAboutSet::MkWidgetAboutSet(QWidget *parent)
     connect(clockTimer, &QTimer::timeout, this, &MkWidgetAboutSet::followClock);
     connect(ui->dateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, &MkWidgetAboutSet::clockFieldsEdited);
     ui->rbBattery->hide();
+    ui->labelTestMode->hide();
 }
 
 MkWidgetAboutSet::~MkWidgetAboutSet()
@@ -129,6 +130,7 @@ void MkWidgetAboutSet::showEvent(QShowEvent *event)
 void MkWidgetAboutSet::hideEvent(QHideEvent *event)
 {
     clockTimer->stop();
+    ui->labelTestMode->hide();
     QWidget::hideEvent(event);
 }
 
@@ -170,17 +172,27 @@ void MkWidgetAboutSet::on_btnTestMode_clicked()
 {
     if (!mayUse(ui->btnTestMode))
         return;
+    ui->labelTestMode->hide();
     bool ok = false;
     const QString code = QInputDialog::getText(nullptr, tr("please enter password"), tr("password:"),
                                                QLineEdit::Password, QString(), &ok);
     if (!ok)
         return;
     const bool desktop = MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceDesktopCode());
-    if (desktop || MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceQuitCode()))
+    const bool quit = MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceQuitCode());
+    const bool show = MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceShowBatteryCode());
+    const bool hide = MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceHideBatteryCode());
+    if (!desktop && !quit && !show && !hide) {
+        qCInfo(lcMk) << "service prompt: wrong code";
+        ui->labelTestMode->setText(tr("Wrong code: nothing was changed."));
+        ui->labelTestMode->show();
+        return;
+    }
+    if (desktop || quit)
         quitProgram(desktop);
-    if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceShowBatteryCode()))
+    if (show)
         ui->rbBattery->show();
-    if (MkFactoryDefaults::codeMatches(code, MkFactoryDefaults::serviceHideBatteryCode()))
+    if (hide)
         ui->rbBattery->hide();
 }
 
@@ -250,6 +262,7 @@ void MkWidgetAboutSet::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        ui->labelTestMode->setText(tr("Wrong code: nothing was changed."));
         showBuildTime();
         return;
     }

@@ -19,7 +19,10 @@ class MkWidgetAboutSet;
 // shows the version and build time. The machine services (clock, network,
 // touch calibration, service prompt) are a logged-in administrator's only
 // (MkRights); for anyone else they are greyed and do nothing. The service
-// prompt's quit codes end the program the way its power button does. The
+// prompt's quit codes end the program the way its power button does; a
+// wrong code is refused on the page, under the prompt's button. The
+// supplier's web address is shown as text: no control of the page starts a
+// browser or any other program but the machine services. The
 // language box shows the language on screen; a language chosen is in use at
 // once and stored in the user's settings file when the page is left. The
 // clock fields show the time now and follow it until the operator sets the

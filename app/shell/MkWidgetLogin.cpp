@@ -8,7 +8,6 @@
 #include "MkPasswordDigest.h"
 
 #include <QListView>
-#include <QMessageBox>
 #include <QSettings>
 
 MK_LOGGING_CATEGORY(MkWidgetLogin)
@@ -28,6 +27,10 @@ MkWidgetLogin::MkWidgetLogin(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ui->UserComBox->setView(new QListView(ui->UserComBox));
     ui->TypeComboBox->setView(new QListView(ui->TypeComboBox));
+
+    // The refusal goes once the password or the account changes.
+    connect(ui->PassWordEdit, &QLineEdit::textChanged, ui->labelError, &QLabel::clear);
+    connect(ui->UserComBox, &QComboBox::currentTextChanged, ui->labelError, &QLabel::clear);
 
     accounts->beginGroup(accountGroup);
     const QStringList names = accounts->childKeys();
@@ -93,7 +96,15 @@ void MkWidgetLogin::on_ConfirmBtn_clicked()
         close();
         return;
     }
-    QMessageBox::information(nullptr, tr("User Login"), tr("Password Error"), QMessageBox::Ok);
+    // On the dialog, by its buttons, with no box over it: the password
+    // field keeps the focus for the next try.
+    qCInfo(lcMk) << "login refused for" << ui->UserComBox->currentText();
+    showRefusal();
+}
+
+void MkWidgetLogin::showRefusal()
+{
+    ui->labelError->setText(tr("Password Error"));
 }
 
 void MkWidgetLogin::on_UserComBox_currentIndexChanged(const QString &account)
@@ -107,7 +118,11 @@ void MkWidgetLogin::on_UserComBox_currentIndexChanged(const QString &account)
 
 void MkWidgetLogin::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        const bool refused = !ui->labelError->text().isEmpty();
         ui->retranslateUi(this);
+        if (refused)
+            showRefusal();
+    }
     QDialog::changeEvent(event);
 }

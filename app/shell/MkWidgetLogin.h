@@ -11,6 +11,9 @@ class MkWidgetLogin;
 
 // Switches the current user: lists the accounts of Permission.ini, checks
 // the typed password against the stored digest and records the login.
+// Confirm is the default button (Return in the password field, also the
+// touch keyboard's Enter, confirms); a wrong password is refused on the
+// dialog, above its buttons.
 class MkWidgetLogin : public QDialog
 {
     Q_OBJECT
@@ -45,6 +48,8 @@ protected:
 
 private:
     void writeFirstAccount();
+    // "Password Error" on the dialog, by its buttons.
+    void showRefusal();
 
     Ui::MkWidgetLogin *ui;
     QSettings *accounts;

@@ -172,7 +172,7 @@
         <translation>电池</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+22"/>
         <source>Supplier:</source>
         <translation>供应商：</translation>
     </message>
@@ -203,12 +203,7 @@
         <translation>网址：</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>&lt;a href=&quot;https://example.com/&quot;&gt;example.com&lt;/a&gt;</source>
-        <translation>&lt;a href=&quot;https://example.com/&quot;&gt;example.com&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <location line="+10"/>
+        <location line="+15"/>
         <source>Version</source>
         <translation>版本</translation>
     </message>
@@ -228,7 +223,7 @@
         <translation>编译时间：</translation>
     </message>
     <message>
-        <location filename="../../app/settings/MkWidgetAboutSet.cpp" line="+137"/>
+        <location filename="../../app/settings/MkWidgetAboutSet.cpp" line="+150"/>
         <location line="+13"/>
         <location line="+4"/>
         <source>modify time</source>
@@ -245,7 +240,7 @@
         <translation>修改失败：%1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>please enter password</source>
         <translation>请输入密码</translation>
     </message>
@@ -255,7 +250,13 @@
         <translation>密码：</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="+10"/>
+        <location line="+78"/>
+        <source>Wrong code: nothing was changed.</source>
+        <translation>代码错误：未做任何更改。</translation>
+    </message>
+    <message>
+        <location line="-114"/>
         <source>The clock was not changed: set the date or the time first.</source>
         <translation>时间未修改：请先设置日期或时间。</translation>
     </message>
@@ -737,7 +738,7 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/settings/MkWidgetLensSet.cpp" line="+221"/>
+        <location filename="../../app/settings/MkWidgetLensSet.cpp" line="+223"/>
         <source>Lens Correction</source>
         <translation>振镜校正</translation>
     </message>
@@ -852,7 +853,7 @@
         <translation>测试未进行：打标正在进行中</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>The test was not run: the working scope gives no figure</source>
         <translation>测试未进行：工作范围得不到测试图形</translation>
     </message>
@@ -862,7 +863,7 @@
         <translation>测试已结束：%1</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+44"/>
         <source>Ratio correction</source>
         <translation>比例校正</translation>
     </message>

@@ -102,8 +102,10 @@ inline bool touch(QQuickItem *key)
 }
 
 // A key for the character, switching between letters and symbols once.
+// The keys of a keyboard just opened show once its layout has loaded.
 inline QQuickItem *keyFor(const QString &character)
 {
+    (void)QTest::qWaitFor([] { return keyOfType("SymbolModeKey") != nullptr; }, 2000);
     if (QQuickItem *found = key(character))
         return found;
     if (!touch(keyOfType("SymbolModeKey")))

@@ -11,6 +11,7 @@
 #include <QInputMethod>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMainWindow>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegion>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -83,6 +85,24 @@ QRect sightOf(QWidget *field, int room)
         sight = QRect(field->mapToGlobal(cursor.topLeft()), cursor.size()).adjusted(0, -Gap, 0, Gap);
     }
     return sight;
+}
+
+// A window smaller than the screen, not the main window: a dialog, whose
+// buttons are at its bottom.
+bool keepsBottomInSight(const QWidget *window, const QRect &screen)
+{
+    return !qobject_cast<const QMainWindow *>(window) && window->height() < screen.height();
+}
+
+// What the keyboard is told of a text field: names, codes and passwords,
+// so what is pressed is what is typed (no capital of its own, no words
+// offered), and a secret is not to be shown.
+Qt::InputMethodHints fieldHints(Qt::InputMethodHints hints, bool secret)
+{
+    hints |= Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
+    if (secret)
+        hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData;
+    return hints;
 }
 } // namespace
 
@@ -240,6 +260,22 @@ QStringList MkTouchKeyboard::layouts()
 
 bool MkTouchKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
+    // The keyboard asks the field for its hints; a field may answer with
+    // hints of its own or its window's (an input dialog's line edit takes
+    // the dialog's), so the answer is completed here for every text field.
+    if (event->type() == QEvent::InputMethodQuery && !answering && watched->isWidgetType()) {
+        auto *query = static_cast<QInputMethodQueryEvent *>(event);
+        auto *widget = static_cast<QWidget *>(watched);
+        if ((query->queries() & Qt::ImHints) && isTextField(widget)) {
+            {
+                const QScopedValueRollback<bool> asking(answering, true);
+                QCoreApplication::sendEvent(widget, query);
+            }
+            const auto hints = Qt::InputMethodHints(query->value(Qt::ImHints).toInt());
+            query->setValue(Qt::ImHints, int(fieldHints(hints, isSecret(widget))));
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() && isChosen()) {
         auto *widget = static_cast<QWidget *>(watched);
         const auto *release = static_cast<QMouseEvent *>(event);
@@ -261,8 +297,6 @@ bool MkTouchKeyboard::eventFilter(QObject *watched, QEvent *event)
 
 void MkTouchKeyboard::open(QWidget *target)
 {
-    // Names, codes and passwords: what is pressed is what is typed.
-    target->setInputMethodHints(target->inputMethodHints() | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     field = target;
     // The keyboard's window exists once a field took the focus.
     prepare(target);
@@ -351,7 +385,12 @@ void MkTouchKeyboard::keepVisible(QWidget *target)
     const int home = moved ? homeTop : now;
     const QRect screen = MkPanelScreen::screenOf(top);
     const QRect sight = sightOf(target, keys.top() - screen.top()).translated(0, home - now);
-    const int up = qMin(sight.bottom() + 1 + Gap - keys.top(), sight.top() - screen.top());
+    // A dialog keeps its buttons in sight too: its bottom goes above the
+    // keyboard as far as the field stays on the screen.
+    int lowest = sight.bottom();
+    if (keepsBottomInSight(top, screen))
+        lowest = qMax(lowest, home + top->height() - 1);
+    const int up = qMin(lowest + 1 + Gap - keys.top(), sight.top() - screen.top());
     if (up <= 0) {
         putBack();
         return;

@@ -23,9 +23,12 @@ class QWindow;
 // the screen. A numeric field opens the keypad (MkKeypadFilter) and never the
 // keyboard: the keyboard closes when the focus goes anywhere but to a text
 // field, and by its hide key. While the keyboard would cover the field, the
-// field's window moves up just enough, and goes back when the keyboard
-// closes. The keyboard capitalises and completes nothing on its own; for a
-// password field it shows no preview of the key pressed and no words. Its
+// field's window moves up just enough (a dialog: until its buttons at its
+// bottom are above the keyboard too, as far as the field stays on the
+// screen), and goes back when the keyboard closes. The keyboard capitalises
+// and completes nothing on its own in any text field (the hints it is told
+// are completed here for every field, also one that takes its window's);
+// for a password field it shows no preview of the key pressed and no words. Its
 // layout is the interface's language where the keyboard has one, else
 // English (setInterfaceLanguage).
 class MkTouchKeyboard : public QObject
@@ -99,6 +102,7 @@ private:
     int homeTop = 0;
     bool movedFullScreen = false;
     bool layoutApplied = false;
+    bool answering = false;
 };
 
 #endif // MKTOUCHKEYBOARD_H

@@ -15,12 +15,26 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDesktopServices>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
+
+// Stands for the browser: records each address it is asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 // The System page: the system record's language, ask-to-save and battery
 // flags, and the panel services behind its buttons.
@@ -122,12 +136,19 @@ private slots:
     void serviceCodesAndTheBattery()
     {
         page->Load();
+        page->show();
         auto *battery = child<QCheckBox>("rbBattery");
+        auto *refusal = child<QLabel>("labelTestMode");
         QVERIFY(battery->isHidden());
+        QVERIFY(refusal->isHidden());
         enterCode(QStringLiteral("GLIMB"));
         QVERIFY(battery->isHidden());
+        QVERIFY(refusal->isVisible());
+        QCOMPARE(refusal->text(), QStringLiteral("Wrong code: nothing was changed."));
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("settings-system-wrong-code")));
         enterCode(QStringLiteral("glimb"));
         QVERIFY(!battery->isHidden());
+        QVERIFY(refusal->isHidden());
         QSignalSpy shown(page, &MkWidgetAboutSet::sigBatteryVisible);
         battery->click();
         QCOMPARE(shown.count(), 1);
@@ -292,6 +313,33 @@ private slots:
         QPointer<MkWidgetNetworkSet> watched(dialog);
         dialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
         QTRY_VERIFY(watched.isNull());
+    }
+
+    // The supplier's web address is text: a tap on it opens no browser and
+    // runs no command.
+    void theWebAddressStartsNothing()
+    {
+        UrlRecorder opened;
+        for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")})
+            QDesktopServices::setUrlHandler(scheme, &opened, "open");
+        auto handlers = qScopeGuard([] {
+            QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        });
+        MkRecordingCommandRunner commands;
+        page->Load();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        auto *address = child<QLabel>("label_10");
+        QCOMPARE(address->text(), QStringLiteral("example.com"));
+        const int wide = address->fontMetrics().horizontalAdvance(address->text());
+        for (int x = 2; x < qMin(wide, address->width()); x += 8)
+            QTest::mouseClick(address, Qt::LeftButton, Qt::NoModifier, QPoint(x, address->height() / 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(opened.urls, QList<QUrl>());
+        QCOMPARE(commands.argv(), QList<QStringList>());
+        for (QLabel *label : page->findChildren<QLabel *>())
+            QVERIFY2(!label->openExternalLinks(), qPrintable(label->objectName()));
     }
 
     void textsFollowTheLanguage()

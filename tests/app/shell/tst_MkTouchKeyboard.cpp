@@ -1,8 +1,10 @@
 #include "MkAbstractGraphicsItem.h"
+#include "MkAccountsFile.h"
 #include "MkFakeController.h"
 #include "MkGraphicsTextItem.h"
 #include "MkKeyboard.h"
 #include "MkKeypadFilter.h"
+#include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
 #include "MkScreenshot.h"
 #include "MkStartup.h"
@@ -17,12 +19,17 @@
 #include "Z540.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
 #include <QInputMethod>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -286,35 +293,101 @@ private slots:
     }
 
     // The login dialog takes a password by touch (a damaged accounts file
-    // leaves it the only way in): in sight above the keyboard, no key shown
-    // magnified and no words offered, and Confirm logs in.
-    void theLoginTakesAPasswordByTouch()
+    // leaves it the only way in): the dialog moves so that the field, the
+    // refusal line and Confirm stay above the keyboard, no key is shown
+    // magnified and no words are offered, and the keyboard's Enter confirms:
+    // a wrong password is refused on the dialog, the right one logs in and
+    // the login button names the account at once.
+    void theLoginConfirmsByTheKeyboardsEnter()
     {
-        whileModal(child(window, "btnLogin"), [this](QWidget *dialog) {
+        QVERIFY(MkAccountsFile::change([](QSettings &accounts) {
+            accounts.setValue(QStringLiteral("AccountGroup/mei"), QStringLiteral("mei"));
+            accounts.setValue(QStringLiteral("mei/AccountName"), QStringLiteral("mei"));
+            accounts.setValue(QStringLiteral("mei/Passwd"), MkPasswordDigest::digest(QStringLiteral("mei42")));
+            accounts.setValue(QStringLiteral("mei/AccountType"), QStringLiteral("Administrator"));
+        }));
+        auto *loginButton = child(window, "btnLogin");
+        const QString before = loginButton->text();
+        QVERIFY(before != QStringLiteral("mei"));
+        whileModal(loginButton, [&](QWidget *dialog) {
             QVERIFY(qobject_cast<MkWidgetLogin *>(dialog));
+            child<QComboBox>(dialog, "UserComBox")->setCurrentText(QStringLiteral("mei"));
             auto *password = child<QLineEdit>(dialog, "PassWordEdit");
+            auto *confirm = child(dialog, "ConfirmBtn");
+            auto *refusal = child<QLabel>(dialog, "labelError");
             QVERIFY(MkTouchKeyboard::isSecret(password));
             const QPoint place = dialog->pos();
             touch(password);
             QTRY_VERIFY(MkTouchKeyboard::isOpen());
             QTRY_VERIFY(inSight(password));
+            QVERIFY2(inSight(confirm) && inSight(refusal), "Confirm is under the keyboard");
             QVERIFY(!shownWhileHeld(QStringLiteral("7")));
-            QVERIFY(MkTouchKeys::type(QStringLiteral("31864")));
-            QTRY_COMPARE(password->text(), QStringLiteral("731864"));
+            QVERIFY(MkTouchKeys::type(QStringLiteral("3")));
+            QTRY_COMPARE(password->text(), QStringLiteral("73"));
             QVERIFY(password->displayText() != password->text());
             auto *words = MkTouchKeys::window()->contentItem()->findChild<QQuickItem *>(
                 QStringLiteral("wordCandidateView"));
             QVERIFY(words);
             QCOMPARE(words->property("count").toInt(), 0);
+
+            QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
+            QTRY_COMPARE(refusal->text(), QStringLiteral("Password Error"));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(MkWidgetLogin::currentLogin(), QStringLiteral("admini"));
+            QCOMPARE(loginButton->text(), before);
+            // Enter ends the typing, as in every line; a touch on the field
+            // types again, with the refusal and Confirm in sight.
+            touch(password);
+            QTRY_VERIFY(MkTouchKeyboard::isOpen());
+            QTRY_VERIFY(inSight(password));
+            QVERIFY(inSight(refusal) && inSight(confirm));
             saveScreen(QStringLiteral("touch-keyboard-login"));
 
-            touch(child(dialog, "ConfirmBtn"));
+            eraseByTouch(password);
+            QVERIFY(MkTouchKeys::type(QStringLiteral("mei42")));
+            QTRY_COMPARE(password->text(), QStringLiteral("mei42"));
+            QVERIFY(refusal->text().isEmpty());
+            QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
             QTRY_VERIFY(!dialog->isVisible());
             QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
             QCOMPARE(dialog->pos(), place);
         });
-        QCOMPARE(child(window, "btnLogin")->text(), QStringLiteral("admini"));
+        QCOMPARE(loginButton->text(), QStringLiteral("mei"));
+        QCOMPARE(MkWidgetLogin::currentLogin(), QStringLiteral("mei"));
         QVERIFY(MkWidgetLogin::isLoggedIn());
+    }
+
+    // The System page's service code by touch: the keyboard starts in lower
+    // case in the prompt as in every field, the code typed is taken, and a
+    // wrong one is refused on the page.
+    void aServiceCodeIsTypedInLowerCase()
+    {
+        child(window, "btnSetings")->click();
+        child(window, "btnAbout")->click();
+        auto *battery = child<QCheckBox>(window, "rbBattery");
+        auto *refusal = child<QLabel>(window, "labelTestMode");
+        QVERIFY(battery->isHidden());
+        const auto enter = [this](const QString &code) {
+            whileModal(child(window, "btnTestMode"), [code](QWidget *dialog) {
+                auto *field = dialog->findChild<QLineEdit *>();
+                QVERIFY(qobject_cast<QInputDialog *>(dialog) && field);
+                touch(field);
+                QTRY_VERIFY(MkTouchKeyboard::isOpen());
+                QTRY_VERIFY(inSight(field));
+                QVERIFY(MkTouchKeys::type(code));
+                QTRY_COMPARE(field->text(), code);
+                QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
+                QTRY_VERIFY(!dialog->isVisible());
+            });
+        };
+        enter(QStringLiteral("glimx"));
+        QVERIFY(battery->isHidden());
+        QVERIFY(refusal->isVisible());
+        QCOMPARE(refusal->text(), QStringLiteral("Wrong code: nothing was changed."));
+        enter(QStringLiteral("glimb"));
+        QVERIFY(!battery->isHidden());
+        QVERIFY(!refusal->isVisible());
+        child(window, "btnHome")->click();
     }
 
     // Save on an untitled document: the name typed on the keyboard over the

@@ -2,12 +2,14 @@
 #include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
 #include "MkLayoutCheck.h"
+#include "MkModalDriver.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkWidgetLogin.h"
 #include "MkWidgetPermissionSet.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -134,29 +136,36 @@ private slots:
         QVERIFY(!MkWidgetLogin::isLoggedIn());
     }
 
-    void confirmWithAWrongPasswordSaysSo()
+    // Return in the password field (the touch keyboard's Enter) presses
+    // Confirm, not Cancel; a wrong password is refused on the dialog itself,
+    // with no box over it, until the password changes.
+    void returnConfirmsAndAWrongPasswordIsRefusedOnTheDialog()
     {
         addAccount(QStringLiteral("designer"), QStringLiteral("right"), QStringLiteral("Designer"));
+        MkModalDriver driver;
         MkWidgetLogin dialog;
         dialog.show();
-        dialog.findChild<QLineEdit *>(QStringLiteral("PassWordEdit"))->setText(QStringLiteral("wrong"));
-        QString shown;
-        QTimer::singleShot(0, [&shown] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box) {
-                shown = box->windowTitle() + QLatin1Char('/') + box->text();
-                box->accept();
-            }
-        });
-        dialog.findChild<QPushButton *>(QStringLiteral("ConfirmBtn"))->click();
-        QCOMPARE(shown, QStringLiteral("User Login/Password Error"));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("PassWordEdit"));
+        auto *refusal = dialog.findChild<QLabel *>(QStringLiteral("labelError"));
+        QVERIFY(refusal && refusal->text().isEmpty());
+        password->setFocus();
+        password->setText(QStringLiteral("wrong"));
+        QTest::keyClick(password, Qt::Key_Return);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("PassWordEdit"))->text(), QStringLiteral("wrong"));
+        QCOMPARE(refusal->text(), QStringLiteral("Password Error"));
+        QVERIFY(refusal->isVisible());
+        QCOMPARE(password->text(), QStringLiteral("wrong"));
+        QCOMPARE(MkWidgetLogin::currentLogin(), QString());
+        QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("login-refused")));
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Dialog, "login-refused");
 
-        dialog.findChild<QLineEdit *>(QStringLiteral("PassWordEdit"))->setText(QStringLiteral("right"));
-        dialog.findChild<QPushButton *>(QStringLiteral("ConfirmBtn"))->click();
+        password->setText(QStringLiteral("right"));
+        QVERIFY(refusal->text().isEmpty());
+        QTest::keyClick(password, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(MkWidgetLogin::currentLogin(), QStringLiteral("designer"));
+        QCOMPARE(driver.boxes(), QStringList());
     }
 
     void theStoredTypeSelectsItsEntry_data()
