@@ -4,7 +4,7 @@
 <context>
     <name>MkStartup</name>
     <message>
-        <location filename="../../app/shell/MkStartup.cpp" line="+222"/>
+        <location filename="../../app/shell/MkStartup.cpp" line="+225"/>
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
@@ -22,7 +22,7 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+347"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+385"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
@@ -32,15 +32,17 @@
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
+        <location line="-194"/>
         <source>%1 exists. Replace it?</source>
         <translation>%1 已存在。是否替换？</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Replace</source>
         <translation>替换</translation>
     </message>
     <message>
-        <location line="+204"/>
+        <location line="+411"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -72,6 +74,7 @@
     <message>
         <location line="+5"/>
         <location line="+99"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-410"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -87,20 +90,20 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-106"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+296"/>
         <source>Create Folder</source>
         <translation>新建文件夹</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+28"/>
-        <location line="+13"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+32"/>
+        <location line="+15"/>
         <source>Rename</source>
         <translation>重命名</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+60"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+62"/>
         <location line="+5"/>
         <location line="+23"/>
         <source>Paste</source>
@@ -125,14 +128,14 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-526"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-576"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+482"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+532"/>
         <location line="+27"/>
         <location line="+11"/>
         <source>Cut</source>
@@ -164,7 +167,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-527"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-577"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -186,12 +189,12 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+168"/>
+        <location line="+202"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
     <message>
-        <location line="+91"/>
+        <location line="+92"/>
         <source>please enter password</source>
         <translation>请输入密码</translation>
     </message>
@@ -206,12 +209,12 @@
         <translation>名称不能为空，不能是“.”或“..”，也不能包含“/”、“\”或控制字符。</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+119"/>
         <source>NewFolder</source>
         <translation>新建文件夹</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <location line="+2"/>
         <source>Delete File</source>
         <translation>删除文件</translation>
@@ -222,7 +225,7 @@
         <translation>确定要彻底删除此文件吗？</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+121"/>
         <source>%1 file(s) or folder(s) could not be pasted; their sources are kept.</source>
         <translation>有 %1 个文件或文件夹未能粘贴，其源文件均已保留。</translation>
     </message>
@@ -397,7 +400,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+431"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+466"/>
         <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -417,9 +420,9 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-338"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-354"/>
         <location line="+62"/>
-        <location line="+214"/>
+        <location line="+230"/>
         <location line="+63"/>
         <source>Preview</source>
         <translation>预览</translation>
@@ -430,16 +433,16 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-339"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-355"/>
         <location line="+93"/>
-        <location line="+245"/>
+        <location line="+261"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-183"/>
-        <location line="+184"/>
+        <location line="-199"/>
+        <location line="+200"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
@@ -523,20 +526,22 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+429"/>
+        <location filename="../../app/shell/Z540.cpp" line="+462"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
     <message>
+        <location line="+73"/>
         <source>This account may not save the document: its changes will be lost. Close without saving?</source>
         <translation>此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Don&apos;t save</source>
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-270"/>
+        <location line="-375"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -566,23 +571,29 @@
         <translation>加载镜头设置</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+91"/>
         <source>The document could not be saved (%1): serial numbers marked since the last save would be marked again after a restart. Marking has stopped; the next Mark saves first.</source>
         <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
     </message>
     <message>
-        <location line="+237"/>
+        <location line="+31"/>
+        <source>Not marked: %1, and this account may not save the job: the next start would mark its numbers again. Open the file again, or have the job saved by an account that may save files.</source>
+        <translation>未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="+244"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-12"/>
+        <location line="+12"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-232"/>
-        <location line="+232"/>
+        <location line="-270"/>
+        <location line="+270"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -592,7 +603,7 @@
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-123"/>
+        <location line="-143"/>
         <source>Log in</source>
         <translation>登录</translation>
     </message>
