@@ -264,7 +264,7 @@ QList<MkAbstractGraphicsItem *> Z540::markedItems() const
 
 bool Z540::marksMayStoreEdits() const
 {
-    return MkRights::allows(QLatin1String(MkPermissionTable::SaveFile)) || !editor()->hasUnsavedChanges();
+    return MkRights::allows(QLatin1String(MkPermissionTable::SaveFile));
 }
 
 void Z540::saveFailed(const QString &error)

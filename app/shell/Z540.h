@@ -86,11 +86,12 @@ private:
     // The items the mark page's mark takes (MkShapeManager::markItems).
     QList<MkAbstractGraphicsItem *> markedItems() const;
     // Whether the save after a mark may write the document as it is: the
-    // login may save files, or the document holds no changes. Otherwise it
-    // stores the counts only (MkWidgetEditor::saveCounts).
+    // login may save files. Otherwise it stores the counts only
+    // (MkWidgetEditor::saveCounts), changes or not: not every change shows
+    // as one (a variable text is edited in place).
     bool marksMayStoreEdits() const;
-    // Without that, a job with changes marks only when its file can keep
-    // its counts; otherwise the mark page says why and what to do.
+    // Without that, a job marks only when its file can keep its counts;
+    // otherwise the mark page says why and what to do.
     bool countsCanBeKept();
     void selectionChanged(bool selected);
     // The document at closing: saved, or asked about; false when the window

@@ -597,6 +597,8 @@ void tst_Z540::withoutSaveFileAMarkStoresOnlyTheCounts_data()
     QTest::addColumn<QString>("nextSerial");
     QTest::newRow("Save File: the job is saved") << true << false << 3 << "SN8";
     QTest::newRow("no Save File: the counts only") << false << false << 2 << "SN8";
+    // Set up anew in place, as the variable-text dialog does: no change the
+    // undo list shows.
     QTest::newRow("no Save File, the serial set up anew: refused") << false << true << 2 << "SN7";
 }
 
@@ -614,13 +616,13 @@ void tst_Z540::withoutSaveFileAMarkStoresOnlyTheCounts()
     writeRights(saveFile ? allFunctionsBut({}) : allFunctionsBut({ "Save File", "As Save File" }));
     logIn("olga", "Operation-1");
     setLanguage(1);
-    editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
     if (newSerial) {
-        // As the variable-text dialog changes it: in place.
         for (MkAbstractGraphicsItem *item : editor()->itemList()) {
             if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
                 static_cast<MkSerialNumberSource *>(text->getVariantText()->getSource(1))->setEnd(500);
         }
+    } else {
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
     }
     bench->controller.setMarkDuration(5);
     child("btnMarking")->click();
