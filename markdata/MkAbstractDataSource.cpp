@@ -2,6 +2,8 @@
 
 #include <QDataStream>
 
+#include <typeinfo>
+
 MkAbstractDataSource::MkAbstractDataSource() = default;
 
 MkAbstractDataSource::~MkAbstractDataSource() = default;
@@ -94,6 +96,20 @@ void MkAbstractDataSource::setIncrement(const quint64 &increment)
 void MkAbstractDataSource::setIsLoop(bool isLoop)
 {
     m_isLoop = isLoop;
+}
+
+bool MkAbstractDataSource::isCounting() const
+{
+    return false;
+}
+
+bool MkAbstractDataSource::takePlace(const MkAbstractDataSource &other)
+{
+    if (typeid(*this) != typeid(other))
+        return false;
+    m_text = other.m_text;
+    m_current = other.m_current;
+    return true;
 }
 
 bool MkAbstractDataSource::getIsLoop() const

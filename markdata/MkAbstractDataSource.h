@@ -44,6 +44,15 @@ public:
     virtual void setIncrement(const quint64 &increment);
     virtual void setIsLoop(bool isLoop);
 
+    // Whether marking moves the source on to values that must never come
+    // again (a serial number, the lines of a file, values from a device):
+    // where it stands has to outlast a restart.
+    virtual bool isCounting() const;
+    // Takes over where another source of the same kind stands (what marking
+    // moves on: the count, the lines read, the values waiting), none of its
+    // setup; false, with nothing changed, for a source of another kind.
+    virtual bool takePlace(const MkAbstractDataSource &other);
+
     // Rewrites the short description shown next to the type and returns it.
     virtual const QString &getRule() = 0;
 

@@ -74,6 +74,21 @@ void MkFileSource::applyFileRecord(const FileRecord &record)
     m_vecVar = record.values;
 }
 
+bool MkFileSource::isCounting() const
+{
+    return true;
+}
+
+bool MkFileSource::takePlace(const MkAbstractDataSource &other)
+{
+    if (!MkAbstractDataSource::takePlace(other))
+        return false;
+    const auto &file = static_cast<const MkFileSource &>(other);
+    m_isOpen = file.m_isOpen;
+    m_vecVar = file.m_vecVar;
+    return true;
+}
+
 const QString &MkFileSource::getRule()
 {
     m_rule = m_fileName;

@@ -25,6 +25,9 @@ public:
     // Reads the record; opening is the derived source's business.
     bool load(QDataStream &stream) override;
     const QString &getRule() override;
+    bool isCounting() const override;
+    // Also the values read so far and whether the file is open.
+    bool takePlace(const MkAbstractDataSource &other) override;
 
     // Opens name (every "file://" removed) for reading; false when it is not
     // a regular file or cannot be read.

@@ -284,6 +284,21 @@ void MkIOSource::giveBack()
     MkAbstractDataSource::giveBack();
 }
 
+bool MkIOSource::isCounting() const
+{
+    return true;
+}
+
+bool MkIOSource::takePlace(const MkAbstractDataSource &other)
+{
+    if (!MkAbstractDataSource::takePlace(other))
+        return false;
+    const auto &device = static_cast<const MkIOSource &>(other);
+    m_queue = device.m_queue;
+    m_queuedChars = device.m_queuedChars;
+    return true;
+}
+
 const QString &MkIOSource::peekValue()
 {
     m_text = m_queue.isEmpty() ? getType() : m_queue.first();

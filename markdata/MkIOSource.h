@@ -54,6 +54,9 @@ public:
     virtual void cleanUp();
     // The value the last update took goes back to the head of the queue.
     void giveBack() override;
+    bool isCounting() const override;
+    // Also the values waiting.
+    bool takePlace(const MkAbstractDataSource &other) override;
     virtual QString getErrorString() const;
     virtual void setErrorString(const QString &error);
 

@@ -97,6 +97,19 @@ const QString &MkSerialNumberSource::getRule()
     return m_rule;
 }
 
+bool MkSerialNumberSource::isCounting() const
+{
+    return true;
+}
+
+bool MkSerialNumberSource::takePlace(const MkAbstractDataSource &other)
+{
+    if (!MkAbstractDataSource::takePlace(other))
+        return false;
+    m_repeatLeft = static_cast<const MkSerialNumberSource &>(other).m_repeatLeft;
+    return true;
+}
+
 quint64 MkSerialNumberSource::getBegin() const
 {
     return quint64(m_begin);

@@ -29,6 +29,8 @@ public:
     void giveBack() override;
     QString getType() const override;
     const QString &getRule() override;
+    bool isCounting() const override;
+    bool takePlace(const MkAbstractDataSource &other) override;
 
     quint64 getBegin() const;
     void setBegin(const quint64 &begin);

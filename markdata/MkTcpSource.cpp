@@ -138,6 +138,21 @@ void MkTcpSource::giveBack()
         m_inner->giveBack();
 }
 
+bool MkTcpSource::isCounting() const
+{
+    // One never set up takes nothing.
+    return m_inner != nullptr;
+}
+
+bool MkTcpSource::takePlace(const MkAbstractDataSource &other)
+{
+    // The facade stores nothing of its own beside the inner's record.
+    const MkAbstractDataSource *from = &other;
+    if (const auto *facade = dynamic_cast<const MkTcpSource *>(&other))
+        from = facade->m_inner;
+    return m_inner && from && m_inner->takePlace(*from);
+}
+
 QString MkTcpSource::getType() const
 {
     return m_inner ? m_inner->getType() : QStringLiteral("Tcp");

@@ -33,6 +33,10 @@ public:
     const QString &update() override;
     const QString &getNext() override;
     void giveBack() override;
+    // Once set up (it has an inner source).
+    bool isCounting() const override;
+    // Where the inner source (or the bare one given) stands.
+    bool takePlace(const MkAbstractDataSource &other) override;
     QString getType() const override;
     const QString &getRule() override;
     void setCacheNum(int cacheNum) override;

@@ -92,6 +92,15 @@ bool MkTxtSource::load(QDataStream &stream)
     return true;
 }
 
+bool MkTxtSource::takePlace(const MkAbstractDataSource &other)
+{
+    if (!MkFileSource::takePlace(other))
+        return false;
+    const auto &txt = static_cast<const MkTxtSource &>(other);
+    m_pos = txt.m_file ? txt.m_file->pos() : txt.m_pos;
+    return true;
+}
+
 bool MkTxtSource::loadFile()
 {
     if (!hasTxtEnding(m_fileName))

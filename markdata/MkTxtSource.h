@@ -30,6 +30,8 @@ public:
     void setCurrent(const quint64 &current) override;
     // Accepts names ending in "txt" (any case); starts again at line 1.
     bool openFile(const QString &name, QIODevice::OpenMode mode) override;
+    // Also where the other stands in its file.
+    bool takePlace(const MkAbstractDataSource &other) override;
 
     bool loadFile();
 

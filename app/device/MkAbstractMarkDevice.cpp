@@ -317,7 +317,11 @@ void MkAbstractMarkDevice::abortMark()
     idle = true;
     pendingRequest = PendingNone;
     MkAbstractMarkDevice::setWorkMode(IdleMode);
-    giveBackTakenTexts();
+    // A figure takes no text and gives none back.
+    if (figureMark)
+        figureMark = false;
+    else
+        giveBackTakenTexts();
 }
 
 void MkAbstractMarkDevice::failMark(MarkFailure reason, const Wording &detail)
@@ -595,11 +599,17 @@ MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::startFigure(MkMarkGraph 
         MkAbstractMarkDevice::setWorkMode(PreviewMode);
     } else {
         idle = false;
+        figureMark = true;
         // The controller hears of the mode with the figure (stateReadyMark).
         MkAbstractMarkDevice::setWorkMode(MarkMode);
     }
     startMark();
     return NoFailure;
+}
+
+bool MkAbstractMarkDevice::isFigureMarking() const
+{
+    return figureMark;
 }
 
 void MkAbstractMarkDevice::setObjectList(QAbstractItemModel *list)
@@ -1138,6 +1148,12 @@ void MkAbstractMarkDevice::countMark()
     emit sigUpdateMarkCount(marks);
 }
 
+void MkAbstractMarkDevice::figureMarked()
+{
+    figureMark = false;
+    emit sigFigureMarked();
+}
+
 void MkAbstractMarkDevice::slotUpdateNewData()
 {
     emit sigUpdateFinish();
@@ -1165,6 +1181,9 @@ void MkAbstractMarkDevice::slotMarkState(MkMarkState state)
         stateReadyMark();
         break;
     case Marking:
+        // A test figure is no job: nothing is kept, counted or saved for it.
+        if (figureMark)
+            break;
         // The job went out: the numbers it took are used.
         keepTakenTexts();
         emit sigUpdateFinish();

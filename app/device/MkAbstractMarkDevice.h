@@ -196,6 +196,10 @@ public:
     MarkFailure startFigure(MkMarkGraph *graph, bool redLight);
     // What startFigure would refuse now (NoFailure: it would start).
     MarkFailure figureRefusal() const;
+    // The laser test's figure is being marked. A figure is no job: it is
+    // not counted, reports no Marking to the pages (no save follows) and
+    // takes or gives back no variable text; sigFigureMarked tells its end.
+    bool isFigureMarking() const;
     // The object list whose rows name the items of a refused job; an item
     // it does not hold (or, without it, any item) is named by its place in
     // the document, bottom first.
@@ -272,6 +276,8 @@ signals:
     void sigMarkDurationTime(int ms);
     void sigUpdateFinish();
     void sigUpdateMarkCount(int count);
+    // The controller reported the laser test's figure marked.
+    void sigFigureMarked();
     // A mark was refused or ended without the controller's mark done; text
     // is the reason for the operator.
     void sigMarkFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
@@ -292,6 +298,8 @@ protected:
     void setIdle(bool idle);
     void setPending(int value);
     void countMark();
+    // The laser test's figure is done: it is not counted.
+    void figureMarked();
     // Ends what runs without a report: build, trigger delay, preview; back to
     // ready in work mode 0.
     virtual void abortMark();
@@ -385,6 +393,7 @@ private:
     int pendingRequest;
     bool markGraphOn;
     MkMarkGraph *markGraph;
+    bool figureMark = false;
     bool pixmapGraphOn;
     MkMarkGraph pixmapGraph;
     // The image item of each object of the image graph.

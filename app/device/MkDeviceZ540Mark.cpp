@@ -331,11 +331,14 @@ void MkDeviceZ540Mark::stateMarkDone()
 
 void MkDeviceZ540Mark::endMark(bool beep)
 {
-    const bool real = workMode() == MarkMode;
+    const bool figure = isFigureMarking();
+    const bool real = workMode() == MarkMode && !figure;
     setWorkMode(IdleMode);
     setIdle(true);
     if (real)
         countMark();
+    else if (figure)
+        figureMarked();
     if (pending() == PendingTrigger) {
         // A trigger arrived during the preview: mark it now, then resume the
         // preview when that mark is done.

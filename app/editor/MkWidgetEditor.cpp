@@ -5,6 +5,7 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkCoord.h"
+#include "MkCountingPlaces.h"
 #include "MkDocumentBuilder.h"
 #include "MkDocumentFile.h"
 #include "MkDocumentLoader.h"
@@ -17,6 +18,7 @@
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
 #include "MkItemPropertyEditorManager.h"
+#include "MkJobCheck.h"
 #include "MkLogging.h"
 #include "MkPixmapFactory.h"
 #include "MkPermissionTable.h"
@@ -489,6 +491,78 @@ void MkWidgetEditor::on_btnAsSaveFile_clicked()
 bool MkWidgetEditor::savefile(QString *error)
 {
     return currentPath.isEmpty() || saveTo(MkDocumentFile::withSuffix(currentPath), false, error);
+}
+
+bool MkWidgetEditor::saveCounts(const QList<MkAbstractGraphicsItem *> &job, QString *error)
+{
+    if (currentPath.isEmpty())
+        return true;
+    QByteArray file;
+    QByteArray carried;
+    std::function<QString()> problem;
+    if (!carryCounts(job, &file, &carried, &problem)) {
+        const QString why = problem();
+        qCWarning(lcMk) << "counts not stored:" << why;
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (carried == file)
+        return true;
+    const QString target = MkDocumentFile::withSuffix(currentPath);
+    if (!MkDocumentFile::write(carried, target, error)) {
+        qCWarning(lcMk) << "counts not stored in" << target;
+        return false;
+    }
+    qCInfo(lcMk) << "counts stored in" << target << "- the document's changes stay unsaved";
+    return true;
+}
+
+std::function<QString()> MkWidgetEditor::countsProblem(const QList<MkAbstractGraphicsItem *> &job) const
+{
+    if (currentPath.isEmpty())
+        return nullptr;
+    QByteArray file;
+    QByteArray carried;
+    std::function<QString()> problem;
+    return carryCounts(job, &file, &carried, &problem) ? nullptr : problem;
+}
+
+bool MkWidgetEditor::carryCounts(const QList<MkAbstractGraphicsItem *> &job, QByteArray *file, QByteArray *carried,
+                                 std::function<QString()> *problem) const
+{
+    const QString path = MkDocumentFile::withSuffix(currentPath);
+    QString error;
+    if (!MkDocumentFile::read(path, file, &error)) {
+        *problem = [error] { return error; };
+        return false;
+    }
+    const MkCountingPlaces::Result result = MkCountingPlaces::carry(*file, job);
+    switch (result.outcome) {
+    case MkCountingPlaces::Result::Carried:
+        *carried = result.stream;
+        return true;
+    case MkCountingPlaces::Result::Unmatched: {
+        const QPointer<const MkWidgetEditor> editor(this);
+        const QPointer<MkAbstractGraphicsItem> item(result.item);
+        *problem = [editor, item] {
+            return tr("%1 is not as the job's file holds it")
+                .arg(editor && item ? editor->itemName(item) : tr("a text of the job"));
+        };
+        return false;
+    }
+    case MkCountingPlaces::Result::Unreadable:
+        break;
+    }
+    *problem = [path] { return tr("the job's file %1 cannot take the numbers marked").arg(QDir::toNativeSeparators(path)); };
+    return false;
+}
+
+QString MkWidgetEditor::itemName(MkAbstractGraphicsItem *item) const
+{
+    const QList<MkAbstractGraphicsItem *> none;
+    const QList<QPointer<MkAbstractGraphicsItem>> handedOver;
+    return MkJobCheck(none, true, handedOver, false, ui->doc->itemMag()->itemModel()).itemName(item);
 }
 
 bool MkWidgetEditor::saveTo(const QString &target, bool tellOperator, QString *reason)

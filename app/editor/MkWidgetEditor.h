@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class MkAbstractGraphicsItem;
 class MkDocumentBuilder;
 class MkDocumentLoader;
@@ -79,6 +81,17 @@ public slots:
     // False, with the reason in *error, when the file could not be written
     // (the old file stays as it was).
     bool savefile(QString *error = nullptr);
+    // What a mark stores in place of savefile for a login that may not save
+    // the operator's edits: where the counting sources of the job's items
+    // stand (serial numbers, lines of files, values from devices), carried
+    // into the document's file as it stands, whose items stay otherwise as
+    // they are (MkCountingPlaces); the edits stay unsaved. Nothing when
+    // untitled. False, with the reason, when the file cannot take them.
+    bool saveCounts(const QList<MkAbstractGraphicsItem *> &job, QString *error = nullptr);
+    // Why saveCounts would fail now, worded when it is shown (an item of the
+    // job whose counting text the file does not hold as it is, or a file
+    // that cannot be read); null when it would not.
+    std::function<QString()> countsProblem(const QList<MkAbstractGraphicsItem *> &job) const;
     void on_btnSaveFile_clicked();
     // Save: to the current path, or to one the operator chooses. False when
     // nothing was saved (no path chosen, or the save failed; the operator
@@ -159,6 +172,12 @@ private:
     // Writes the document to target; the operator hears of a failure only
     // when asked.
     bool saveTo(const QString &target, bool tellOperator, QString *error = nullptr);
+    // The document's file as it stands (*file) and with the job's counts
+    // carried into it (*carried); false with the reason in *problem.
+    bool carryCounts(const QList<MkAbstractGraphicsItem *> &job, QByteArray *file, QByteArray *carried,
+                     std::function<QString()> *problem) const;
+    // "item N of the object list (Type)", as a refused mark names it.
+    QString itemName(MkAbstractGraphicsItem *item) const;
     void moveSelection(double dx, double dy);
     void rotateSelection(double undoAngle, double redoAngle);
     // The selected document items, in selection order.

@@ -19,9 +19,7 @@
 
 #include <QFile>
 #include <QMessageBox>
-#include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTimer>
 
 MK_LOGGING_CATEGORY(MkWidgetLensSet)
 
@@ -57,6 +55,12 @@ MkWidgetLensSet::MkWidgetLensSet(QWidget *parent)
     for (QLineEdit *edit : {ui->WorkScopeEdit, ui->LensWideEdit, ui->BucketXEdit, ui->BucketYEdit, ui->SlantXEdit,
                             ui->SlantYEdit, ui->TrapeXEdit, ui->TrapYEdit, ui->XRatioEdit_1, ui->YRatioEdit_1})
         setDigitsOnly(edit);
+    keepStatusRoom();
+    // A scope that gives no figure is no reason once it is changed.
+    connect(ui->WorkScopeEdit, &QLineEdit::textChanged, this, [this]() {
+        if (noFigure)
+            showTestStatus(MkAbstractMarkDevice::Wording());
+    });
     followDevice();
 }
 
@@ -83,8 +87,26 @@ void MkWidgetLensSet::followDevice()
         return;
     connect(device, &MkAbstractMarkDevice::sigMarkFailed, this, &MkWidgetLensSet::testFailed,
             Qt::UniqueConnection);
-    connect(device, &MkAbstractMarkDevice::sigUpdateMarkCount, this, &MkWidgetLensSet::testEnded,
+    connect(device, &MkAbstractMarkDevice::sigFigureMarked, this, &MkWidgetLensSet::testEnded,
             Qt::UniqueConnection);
+    // What kept a test from running may end.
+    connect(device, &MkAbstractMarkDevice::sigLinkStateChanged, this, &MkWidgetLensSet::recheckRefusal,
+            Qt::UniqueConnection);
+    connect(device, &MkAbstractMarkDevice::sigMarkState, this, &MkWidgetLensSet::recheckRefusal,
+            Qt::UniqueConnection);
+    connect(device, &MkAbstractMarkDevice::sigUpdateMarkCount, this, &MkWidgetLensSet::recheckRefusal,
+            Qt::UniqueConnection);
+    connect(device, &MkAbstractMarkDevice::sigMarkFailed, this, &MkWidgetLensSet::recheckRefusal,
+            Qt::UniqueConnection);
+}
+
+void MkWidgetLensSet::recheckRefusal()
+{
+    if (refusal == MkAbstractMarkDevice::NoFailure)
+        return;
+    MkAbstractMarkDevice *device = markDevice();
+    if (device && device->figureRefusal() == MkAbstractMarkDevice::NoFailure)
+        showTestStatus(MkAbstractMarkDevice::Wording());
 }
 
 void MkWidgetLensSet::paramToUi()
@@ -230,10 +252,10 @@ bool MkWidgetLensSet::runTestFigure(bool redLight)
     const auto refuse = [this](MkAbstractMarkDevice::MarkFailure why) {
         if (why == MkAbstractMarkDevice::LinkDown) {
             qCWarning(lcMk) << "lens test refused: the controller is not connected";
-            showTestStatus([] { return tr("The test was not run: the controller is not connected"); });
+            showTestStatus([] { return tr("The test was not run: the controller is not connected"); }, why);
         } else {
             qCWarning(lcMk) << "lens test refused: the device is marking";
-            showTestStatus([] { return tr("The test was not run: a mark is in progress"); });
+            showTestStatus([] { return tr("The test was not run: a mark is in progress"); }, why);
         }
         return false;
     };
@@ -257,6 +279,7 @@ bool MkWidgetLensSet::runTestFigure(bool redLight)
     const QList<QPolygonF> polygons = shape.addShape(figure, testScale);
     if (polygons.isEmpty()) {
         showTestStatus([] { return tr("The test was not run: the working scope gives no figure"); });
+        noFigure = true;
         return false;
     }
 
@@ -320,29 +343,23 @@ void MkWidgetLensSet::testEnded()
     laserTestRunning = false;
 }
 
-void MkWidgetLensSet::showTestStatus(const MkAbstractMarkDevice::Wording &status)
+void MkWidgetLensSet::showTestStatus(const MkAbstractMarkDevice::Wording &status,
+                                     MkAbstractMarkDevice::MarkFailure cause)
 {
     testStatus = status;
+    refusal = status ? cause : MkAbstractMarkDevice::NoFailure;
+    noFigure = false;
     wordTestStatus();
-    if (!ui->labelTestStatus->isVisibleTo(this))
-        return;
-    // On a small panel the settings scroll: the reason comes into view, once
-    // the page has made room for it.
-    QTimer::singleShot(0, this, [this]() {
-        for (QWidget *parent = parentWidget(); parent; parent = parent->parentWidget()) {
-            if (auto *area = qobject_cast<QScrollArea *>(parent)) {
-                area->ensureWidgetVisible(ui->labelTestStatus);
-                return;
-            }
-        }
-    });
 }
 
 void MkWidgetLensSet::wordTestStatus()
 {
-    const QString text = testStatus ? testStatus() : QString();
-    ui->labelTestStatus->setText(text);
-    ui->labelTestStatus->setVisible(!text.isEmpty());
+    ui->labelTestStatus->setText(testStatus ? testStatus() : QString());
+}
+
+void MkWidgetLensSet::keepStatusRoom()
+{
+    ui->labelTestStatus->setFixedHeight(2 * ui->labelTestStatus->fontMetrics().lineSpacing() + 2);
 }
 
 void MkWidgetLensSet::calculateRatio(QLineEdit *edit, const QString &title, const MkRange &range)
@@ -408,6 +425,8 @@ void MkWidgetLensSet::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         wordTestStatus();
     } else {
+        if (event->type() == QEvent::FontChange)
+            keepStatusRoom();
         QWidget::changeEvent(event);
     }
 }

@@ -25,8 +25,11 @@ class MkWidgetLensSet;
 // figure with the laser or shows it with the red light, switches the
 // device's point correction at once, copies .ctf files and computes an
 // axis ratio from a calibration mark. A test that cannot run, or that the
-// device ends on the way, says why under the buttons; Red Test shows
-// running only while its figure goes out.
+// device ends on the way, says why just above the buttons, in room kept for
+// it so that the buttons never move; a test that starts clears it, and so
+// does the end of what kept a test from running. Red Test shows running
+// only while its figure goes out. A test figure is no job: it is not
+// counted and saves nothing.
 class MkWidgetLensSet : public QWidget
 {
     Q_OBJECT
@@ -75,8 +78,15 @@ private:
     void testFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
     void testEnded();
     void followDevice();
-    // The reason under the buttons, brought into view; an empty one hides it.
-    void showTestStatus(const MkAbstractMarkDevice::Wording &status);
+    // The reason above the buttons; an empty one clears it. cause: what kept
+    // the test from running (LinkDown, Busy), so that the reason goes when
+    // it does; NoFailure for a reason that stays until the next test.
+    void showTestStatus(const MkAbstractMarkDevice::Wording &status,
+                        MkAbstractMarkDevice::MarkFailure cause = MkAbstractMarkDevice::NoFailure);
+    // The reason of a refused test goes once the device would run one.
+    void recheckRefusal();
+    // The room of the reason: two lines of the page's font.
+    void keepStatusRoom();
     // The reason worded in the language shown now.
     void wordTestStatus();
     void calculateRatio(QLineEdit *edit, const QString &title, const MkRange &range);
@@ -93,6 +103,9 @@ private:
     // The laser test's figure is being marked.
     bool laserTestRunning = false;
     MkAbstractMarkDevice::Wording testStatus;
+    MkAbstractMarkDevice::MarkFailure refusal = MkAbstractMarkDevice::NoFailure;
+    // The reason shown is that the working scope gives no figure.
+    bool noFigure = false;
 };
 
 #endif // MKWIDGETLENSSET_H

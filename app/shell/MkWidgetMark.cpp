@@ -87,6 +87,7 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
     setIntValidator(ui->lineEdit, 0, 100000, this);
     setDigitsOnly(ui->lineEdit);
     ui->Document->setEnabled(false);
+    ui->Document->view()->installEventFilter(this);
 
     device = findMarkDevice("device_z540");
     if (device) {
@@ -413,6 +414,15 @@ void MkWidgetMark::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The page opens on the whole job.
     showWholeJob();
+}
+
+bool MkWidgetMark::eventFilter(QObject *watched, QEvent *event)
+{
+    // A view that changed its size shows the whole job again, once the view
+    // has laid out its viewport.
+    if (watched == ui->Document->view() && event->type() == QEvent::Resize && isVisible())
+        QMetaObject::invokeMethod(this, &MkWidgetMark::showWholeJob, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void MkWidgetMark::changeEvent(QEvent *event)

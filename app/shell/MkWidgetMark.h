@@ -36,7 +36,8 @@ class MkWidgetMark;
 // only the selected items will be marked, and how many of how many, beside
 // a button that clears the selection so that the whole job is marked. The
 // page opens on the whole job, fitted to its view, and so does a new job
-// handed to it; "Display" fits the whole job again.
+// handed to it; "Display" fits the whole job again, and so does every change
+// of the view's size (a reason or the bar of a mark showing under it).
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -94,6 +95,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Back to rest after a counted mark, unless repeat marking goes on.

@@ -248,10 +248,23 @@ void Z540::afterMark()
 
 bool Z540::saveDocument(QString *error)
 {
+    // Listed before the items move: those the mark took.
+    const QList<MkAbstractGraphicsItem *> job = markedItems();
     editor()->restoreItems(markPageItems());
-    const bool saved = editor()->savefile(error);
+    // Without Save File a mark writes no edit: the file takes the counts only.
+    const bool saved = marksMayStoreEdits() ? editor()->savefile(error) : editor()->saveCounts(job, error);
     setMarkPageItems(editor()->itemList());
     return saved;
+}
+
+QList<MkAbstractGraphicsItem *> Z540::markedItems() const
+{
+    return markPage()->document()->itemMag()->markItems();
+}
+
+bool Z540::marksMayStoreEdits() const
+{
+    return MkRights::allows(QLatin1String(MkPermissionTable::SaveFile));
 }
 
 void Z540::saveFailed(const QString &error)
@@ -267,15 +280,31 @@ void Z540::saveFailed(const QString &error)
 
 bool Z540::savedBeforeMark()
 {
-    if (!saveOwed)
-        return true;
-    QString error;
-    if (saveDocument(&error)) {
+    if (saveOwed) {
+        QString error;
+        if (!saveDocument(&error)) {
+            saveFailed(error);
+            return false;
+        }
         qCInfo(lcMk) << "document saved again before the next mark";
         saveOwed = false;
-        return true;
     }
-    saveFailed(error);
+    return countsCanBeKept();
+}
+
+bool Z540::countsCanBeKept()
+{
+    if (marksMayStoreEdits())
+        return true;
+    const std::function<QString()> problem = editor()->countsProblem(markedItems());
+    if (!problem)
+        return true;
+    qCWarning(lcMk) << "Mark refused: the counts cannot be kept:" << problem();
+    markPage()->showStatus([problem] {
+        return tr("Not marked: %1, and this account may not save the job: the next start would mark its "
+                  "numbers again. Open the file again, or have the job saved by an account that may save files.")
+            .arg(problem());
+    });
     return false;
 }
 

@@ -80,8 +80,19 @@ private:
     bool saveDocument(QString *error);
     // A save after a mark failed: production stops and the operator is told.
     void saveFailed(const QString &error);
-    // The mark page's gate: a save owed is tried again before the next mark.
+    // The mark page's gate: a save owed is tried again before the next mark,
+    // and a job whose counts its file cannot keep is not marked.
     bool savedBeforeMark();
+    // The items the mark page's mark takes (MkShapeManager::markItems).
+    QList<MkAbstractGraphicsItem *> markedItems() const;
+    // Whether the save after a mark may write the document as it is: the
+    // login may save files. Otherwise it stores the counts only
+    // (MkWidgetEditor::saveCounts), changes or not: not every change shows
+    // as one (a variable text is edited in place).
+    bool marksMayStoreEdits() const;
+    // Without that, a job marks only when its file can keep its counts;
+    // otherwise the mark page says why and what to do.
+    bool countsCanBeKept();
     void selectionChanged(bool selected);
     // The document at closing: saved, or asked about; false when the window
     // stays open (the operator cancelled, or the save failed and said so).

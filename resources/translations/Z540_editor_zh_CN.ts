@@ -157,16 +157,16 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+311"/>
-        <location line="+26"/>
-        <location line="+85"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+332"/>
+        <location line="+20"/>
+        <location line="+84"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-157"/>
-        <location line="+205"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-161"/>
+        <location line="+291"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -287,12 +287,27 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-126"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-208"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+105"/>
+        <source>%1 is not as the job&apos;s file holds it</source>
+        <translation>%1 与作业文件中保存的不一致</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>a text of the job</source>
+        <translation>作业中的一个文本</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the job&apos;s file %1 cannot take the numbers marked</source>
+        <translation>作业文件 %1 无法记录已标刻的序号</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
@@ -318,37 +333,38 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="-269"/>
-        <location line="+83"/>
+        <location line="-355"/>
+        <location line="+88"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-84"/>
+        <location line="-75"/>
         <source>Save the changes to this document before starting a new one?</source>
         <translation>新建文件前是否保存此文档的更改？</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-13"/>
         <source>Don&apos;t save</source>
         <translation>不保存</translation>
     </message>
     <message>
+        <location line="+31"/>
         <source>Save the changes to this document before opening another one?</source>
         <translation>打开其他文件前是否保存此文档的更改？</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+26"/>
         <source>Reading %1 (%2 MB)...</source>
         <translation>正在读取 %1（%2 MB）...</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+20"/>
         <source>Building %1 (%2 items)...</source>
         <translation>正在生成 %1（%2 个对象）...</translation>
     </message>
     <message>
-        <location line="+445"/>
+        <location line="+526"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -585,7 +601,7 @@
         <translation>显示文本</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetItemBarcodeEditor.cpp" line="+39"/>
+        <location filename="../../app/editor/MkWidgetItemBarcodeEditor.cpp" line="+62"/>
         <source>128 Code Auto</source>
         <translation>128码 自动</translation>
     </message>

@@ -395,7 +395,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+456"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+466"/>
         <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -415,9 +415,9 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-345"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-354"/>
         <location line="+62"/>
-        <location line="+221"/>
+        <location line="+230"/>
         <location line="+63"/>
         <source>Preview</source>
         <translation>预览</translation>
@@ -428,16 +428,16 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-346"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-355"/>
         <location line="+93"/>
-        <location line="+252"/>
+        <location line="+261"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-190"/>
-        <location line="+191"/>
+        <location line="-199"/>
+        <location line="+200"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
@@ -521,7 +521,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+433"/>
+        <location filename="../../app/shell/Z540.cpp" line="+462"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
@@ -536,7 +536,7 @@
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-346"/>
+        <location line="-375"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -566,12 +566,17 @@
         <translation>加载镜头设置</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+91"/>
         <source>The document could not be saved (%1): serial numbers marked since the last save would be marked again after a restart. Marking has stopped; the next Mark saves first.</source>
         <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
     </message>
     <message>
-        <location line="+259"/>
+        <location line="+31"/>
+        <source>Not marked: %1, and this account may not save the job: the next start would mark its numbers again. Open the file again, or have the job saved by an account that may save files.</source>
+        <translation>未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="+244"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
@@ -582,8 +587,8 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-254"/>
-        <location line="+254"/>
+        <location line="-270"/>
+        <location line="+270"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>

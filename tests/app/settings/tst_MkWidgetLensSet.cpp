@@ -323,7 +323,7 @@ private slots:
         button("LaserTestBtn")->click();
         QVERIFY(waitForIdleMode());
         QCOMPARE(bench->commandRuns(), QStringList({"11:01", "03", "02", "01", "11:00"}));
-        QVERIFY(!status->isVisibleTo(page));
+        QCOMPARE(status->text(), QString());
 
         bench->controller.clearRecords();
         bench->controller.setMarkDuration(200);
@@ -336,8 +336,7 @@ private slots:
         const quint16 port = bench->controller.port();
         bench->controller.close();
         QTRY_VERIFY(!red->isChecked());
-        QTRY_VERIFY(status->isVisibleTo(page));
-        QCOMPARE(status->text(), QStringLiteral("The test ended: Mark failed: the connection to the controller was lost"));
+        QTRY_COMPARE(status->text(), QStringLiteral("The test ended: Mark failed: the connection to the controller was lost"));
 
         // While it is gone neither test runs, and each says why.
         for (const char *name : {"LaserTestBtn", "RedTestBtn"}) {
@@ -355,10 +354,11 @@ private slots:
         for (const char *work : {"11:01", "11:08", "03"})
             QVERIFY2(!sent.contains(QLatin1String(work)), qPrintable(sent.join(' ')));
 
-        // Back, the next test runs and the reason goes.
+        // Back, the reason goes with its cause, and the next test runs.
+        QCOMPARE(status->text(), QString());
         red->click();
         QVERIFY(red->isChecked());
-        QVERIFY(!status->isVisibleTo(page));
+        QCOMPARE(status->text(), QString());
         QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
         red->click();
         QVERIFY(waitForIdleMode());
@@ -386,6 +386,48 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(bench->controller.payloads().size(), sent);
         QCOMPARE(log.count(QStringLiteral("Z540.LogMkWidgetLensSet: lens test refused: the device is marking")), 2);
+    }
+
+    // A reason takes room kept for it above the buttons, which never move;
+    // it goes when what kept the test back ends: the controller back, the
+    // running mark done.
+    void theReasonMovesNoButtonAndGoesWithItsCause()
+    {
+        loadPage();
+        page->resize(800, 480);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QLabel *status = page->findChild<QLabel *>(QStringLiteral("labelTestStatus"));
+        const auto buttonsAt = [this]() {
+            QList<QPoint> places;
+            for (const char *name : {"LensTestBtn", "RedTestBtn", "LaserTestBtn", "ImportFileBtn", "ExportFileBtn"})
+                places << button(name)->mapTo(page, QPoint());
+            return places;
+        };
+        const QList<QPoint> before = buttonsAt();
+
+        const quint16 port = bench->controller.port();
+        bench->controller.close();
+        QTRY_VERIFY(!bench->device->isLinkUp());
+        button("LaserTestBtn")->click();
+        QCOMPARE(status->text(), QStringLiteral("The test was not run: the controller is not connected"));
+        QTest::qWait(50);
+        QCOMPARE(buttonsAt(), before);
+        QCOMPARE(status->visibleRegion().boundingRect(), status->rect());
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page-reason-800x480")));
+        QVERIFY(bench->controller.listen(port));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), 5000);
+        QCOMPARE(status->text(), QString());
+
+        document->addShape(ShapeType::Rect, QRectF(0, 0, 10, 10))->setPenId(1);
+        bench->controller.setMarkDuration(400);
+        bench->device->triggerMark();
+        button("RedTestBtn")->click();
+        QCOMPARE(status->text(), QStringLiteral("The test was not run: a mark is in progress"));
+        QCOMPARE(buttonsAt(), before);
+        QTRY_COMPARE(bench->device->markCount(), 1);
+        QCOMPARE(status->text(), QString());
+        QVERIFY(!button("RedTestBtn")->isChecked());
     }
 
     void ratioFromTheCalculator_data()

@@ -907,6 +907,21 @@ private slots:
         other.scene()->addItem(rect);
         page->setItems({rect});
         QCOMPARE(view->getDisplayScale(), scale);
+
+        // A reason showing under the view makes it shorter: the whole job
+        // is fitted to it again, and again once the reason goes.
+        for (MkAbstractGraphicsItem *item : page->items())
+            other.scene()->addItem(item);
+        page->setItems({picture, ellipse});
+        child("btnDisplay")->click();
+        const int height = view->height();
+        page->showStatus([] { return QStringLiteral("Not marked: a reason long enough to take two lines under the "
+                                                    "document, as the longest reasons do on the smallest panel"); });
+        QTRY_VERIFY(view->height() < height);
+        QTRY_VERIFY(holdsTheJob());
+        page->clearStatus();
+        QTRY_COMPARE(view->height(), height);
+        QTRY_VERIFY(holdsTheJob());
     }
 
     void fieldSizeAndDisplay()

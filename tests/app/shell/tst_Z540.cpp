@@ -24,6 +24,7 @@
 #include "MkPenParamWidget.h"
 #include "MkRecordingCommandRunner.h"
 #include "MkPermissionTable.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkRights.h"
 #include "MkSettingsManager.h"
 #include "MkSlotNameGuard.h"
@@ -82,6 +83,10 @@ private slots:
     void aMarkSavesTheDocumentAndHandsTheItemsBack();
     void aFailedSaveStopsProduction();
     void anImportKeepsTheFileAndItsSerials();
+    void aLensTestIsNoJob_data();
+    void aLensTestIsNoJob();
+    void withoutSaveFileAMarkStoresOnlyTheCounts_data();
+    void withoutSaveFileAMarkStoresOnlyTheCounts();
     void leavingTheSettingsSavesOnce();
     void languageInstallsFiveTranslatorsOnce();
     void ctrlLShowsTheLogWindow();
@@ -186,6 +191,23 @@ private:
                 return text->getVariantText()->getNext();
         }
         return QString();
+    }
+    // The serial number's source as the job saved at path stores it.
+    static QByteArray serialEntryIn(const QString &path)
+    {
+        const MkRecordsOnlyScope recordsOnly;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        QDataStream in(&file);
+        MkShapeManager reopened;
+        if (!reopened.load(in))
+            return QByteArray();
+        for (QGraphicsItem *item : reopened.scene()->items()) {
+            if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
+                return MkVariantText::saveEntry(*text->getVariantText()->getSource(1));
+        }
+        return QByteArray();
     }
     QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
     // One Mark on the mark page, until the device rests again; the
@@ -516,6 +538,135 @@ void tst_Z540::anImportKeepsTheFileAndItsSerials()
     markOnce();
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
     QCOMPARE(child<QLabel>("labelFilePath")->toolTip(), path);
+}
+
+// A test figure of the lens page is no job: with the job shown on the mark
+// page and an edit not saved, the figure goes out, and neither the file nor
+// the count nor the job's serial number moves.
+void tst_Z540::aLensTestIsNoJob_data()
+{
+    QTest::addColumn<QString>("test");
+    QTest::newRow("Laser Test") << "LaserTestBtn";
+    QTest::newRow("Red Test") << "RedTestBtn";
+}
+
+void tst_Z540::aLensTestIsNoJob()
+{
+    QFETCH(QString, test);
+    const QString path = bench->folder.filePath("job.sld");
+    makeSerialJob(path);
+    editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    QVERIFY(editor()->hasUnsavedChanges());
+    const QByteArray before = fileBytes(path);
+    child("btnMarking")->click();
+    child("btnSetings")->click();
+    child<QWidget>("widgetSetting")->findChild<QAbstractButton *>("btnLens")->click();
+    bench->controller.clearRecords();
+    bench->controller.setMarkDuration(5);
+
+    QPushButton *button = child(qPrintable(test));
+    button->click();
+    if (button->isCheckable()) {
+        QVERIFY(button->isChecked());
+        QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
+        button->click();
+    }
+    QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+    QTRY_VERIFY(bench->device->isIdle());
+    QTest::qWait(100);
+    QVERIFY2(bench->commandRuns().contains(QStringLiteral("01")), qPrintable(bench->commands().join(' ')));
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(bench->device->markCount(), 0);
+    QCOMPARE(markPage()->findChild<QLabel *>("labelMarkTotal")->text(), QStringLiteral("0"));
+    QVERIFY(editor()->hasUnsavedChanges());
+    for (MkAbstractGraphicsItem *item : markPage()->items()) {
+        if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
+            QCOMPARE(text->getVariantText()->getNext(), QStringLiteral("SN7"));
+    }
+}
+
+// The save after a mark keeps the serial numbers. A login without Save File
+// writes no edit by marking: the file keeps its items as they are and takes
+// the serial numbers' new place only; a job whose counting text no longer
+// matches its file is not marked, and the page says why and what to do.
+void tst_Z540::withoutSaveFileAMarkStoresOnlyTheCounts_data()
+{
+    QTest::addColumn<bool>("saveFile");
+    QTest::addColumn<bool>("newSerial");
+    QTest::addColumn<int>("itemsInFile");
+    QTest::addColumn<QString>("nextSerial");
+    QTest::newRow("Save File: the job is saved") << true << false << 3 << "SN8";
+    QTest::newRow("no Save File: the counts only") << false << false << 2 << "SN8";
+    // Set up anew in place, as the variable-text dialog does: no change the
+    // undo list shows.
+    QTest::newRow("no Save File, the serial set up anew: refused") << false << true << 2 << "SN7";
+}
+
+void tst_Z540::withoutSaveFileAMarkStoresOnlyTheCounts()
+{
+    QFETCH(bool, saveFile);
+    QFETCH(bool, newSerial);
+    QFETCH(int, itemsInFile);
+    QFETCH(QString, nextSerial);
+    setLanguage(1);
+    const QString path = bench->folder.filePath("job.sld");
+    makeSerialJob(path);
+    const QByteArray before = fileBytes(path);
+    QVERIFY(QFile::copy(path, bench->folder.filePath("before.sld")));
+    writeRights(saveFile ? allFunctionsBut({}) : allFunctionsBut({ "Save File", "As Save File" }));
+    logIn("olga", "Operation-1");
+    setLanguage(1);
+    if (newSerial) {
+        for (MkAbstractGraphicsItem *item : editor()->itemList()) {
+            if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
+                static_cast<MkSerialNumberSource *>(text->getVariantText()->getSource(1))->setEnd(500);
+        }
+    } else {
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    }
+    bench->controller.setMarkDuration(5);
+    child("btnMarking")->click();
+    QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
+    markButton("btnMark")->click();
+    if (newSerial) {
+        const QString reason = markPage()->findChild<QLabel *>("labelMarkStatus")->text();
+        QVERIFY2(reason.startsWith("Not marked: item "), qPrintable(reason));
+        QVERIFY2(reason.contains("(Text) is not as the job's file holds it, and this account may not save the job"),
+                 qPrintable(reason));
+        QVERIFY2(reason.contains("Open the file again"), qPrintable(reason));
+        QTest::qWait(200);
+        QVERIFY(MkScreenshot::save(window, "z540-marking-counts-not-kept"));
+        QVERIFY(!markPage()->isBusy());
+        QCOMPARE(bench->controller.marksBegun(), 0);
+        QCOMPARE(fileBytes(path), before);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
+    }
+    // The next start reads the file: its items, and the serial number to mark next.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDataStream in(&file);
+    MkShapeManager reopened;
+    QVERIFY(reopened.load(in));
+    QCOMPARE(reopened.getShapeList().size(), itemsInFile);
+    QCOMPARE(nextSerialIn(path), nextSerial);
+    if (!saveFile && !newSerial) {
+        // The file's items as they were, byte for byte, but for the serial
+        // number's source.
+        const QByteArray after = fileBytes(path);
+        const QByteArray serialBefore = serialEntryIn(bench->folder.filePath("before.sld"));
+        QCOMPARE(before.count(serialBefore), 1);
+        QCOMPARE(QByteArray(before).replace(serialBefore, serialEntryIn(path)), after);
+        QVERIFY(editor()->hasUnsavedChanges());
+        // And again: each mark stores its number.
+        QTRY_VERIFY(!markPage()->isBusy());
+        finished.clear();
+        markButton("btnMark")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
+        QCOMPARE(nextSerialIn(path), QStringLiteral("SN9"));
+    }
 }
 
 void tst_Z540::leavingTheSettingsSavesOnce()
@@ -1505,7 +1656,7 @@ void tst_Z540::fitsEveryPanel()
         bench->controller.close();
         QTRY_VERIFY(!bench->device->isLinkUp());
         // On the smallest panel, scrolled down to the test buttons: the
-        // reason comes into view below them.
+        // reason shows in the room kept for it above them, and nothing moves.
         window->resize(800, 480);
         QScrollBar *scroll = nullptr;
         QTRY_VERIFY([&]() {
@@ -1517,11 +1668,16 @@ void tst_Z540::fitsEveryPanel()
         }());
         const int bottom = scroll->maximum();
         scroll->setValue(bottom);
-        root->findChild<QAbstractButton *>("LaserTestBtn")->click();
-        // Once the page has made room for it, it shows whole.
-        QTRY_VERIFY(scroll->maximum() > bottom);
+        QAbstractButton *laser = root->findChild<QAbstractButton *>("LaserTestBtn");
+        const QPoint laserAt = laser->mapTo(window, QPoint());
+        laser->click();
         auto *reason = root->findChild<QLabel *>("labelTestStatus");
-        QTRY_COMPARE(reason->visibleRegion().boundingRect().height(), reason->height());
+        QVERIFY(!reason->text().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(scroll->maximum(), bottom);
+        QCOMPARE(scroll->value(), bottom);
+        QCOMPARE(laser->mapTo(window, QPoint()), laserAt);
+        QCOMPARE(reason->visibleRegion().boundingRect(), reason->rect());
     } else if (!button.isEmpty()) {
         // "btnMark 1": the page's tab 1 (disabled ones too: the laser type chosen decides).
         const QStringList pressAndTab = button.split(' ');

@@ -1,3 +1,4 @@
+#include "MkCountingPlaces.h"
 #include "MkDateSource.h"
 #include "MkExcelSource.h"
 #include "MkGraphicsScene.h"
@@ -5,6 +6,7 @@
 #include "MkInputSource.h"
 #include "MkLineSource.h"
 #include "MkProgramFolder.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkPseudoTerminal.h"
 #include "MkSerialNumberSource.h"
 #include "MkSerialPortSource.h"
@@ -235,6 +237,75 @@ private slots:
         const QString marked = text->getText();
         for (const char *part : {"Lot 7\ntyped", "Lotfirstportnetlistenudp"})
             QVERIFY2(marked.contains(part), qPrintable(marked));
+    }
+
+    // What a mark stores when the operator's edits may not be saved: where
+    // each counting source stands (numbers, lines, values waiting at each
+    // device) goes into the file, which keeps everything else as it was:
+    // the other sources, the other items, no item added. A counting source
+    // set up anew has no match there; a cut file takes nothing.
+    void countsOfEveryKindCarryIntoTheFile()
+    {
+        MkShapeManager live;
+        buildDocument(live);
+        const QByteArray file = saveDocument(live);
+        MkGraphicsTextItem *item = textItemOf(live);
+        MkVariantText *text = item->getVariantText();
+
+        // Two values wait at each device; a mark takes one of each.
+        QTRY_VERIFY(!peerConnections.isEmpty() && peerConnections.last());
+        peerConnections.last()->write(STX + "n1" + ETX + "\n" + STX + "n2" + ETX + "\n");
+        device.write(QByteArray("\x02p1\x03\n\x02p2\x03\n", 12));
+        QUdpSocket sender;
+        for (const QByteArray &value : {QByteArray("x.u1"), QByteArray("x.u2")})
+            sender.writeDatagram(STX + value + ETX, QHostAddress::LocalHost, quint16(udpUrl.port()));
+        auto *listener = static_cast<MkTcpServerSource *>(text->getSource(11));
+        QTcpSocket host;
+        host.connectToHost(QHostAddress::LocalHost, quint16(listener->listeningPort()));
+        QVERIFY(host.waitForConnected(3000));
+        host.write(STX + "l1" + ETX + "\n" + STX + "l2" + ETX + "\n");
+        for (int i : {9, 10, 11, 12})
+            QTRY_COMPARE(static_cast<MkIOSource *>(text->getSource(i))->getDataNum(), 2);
+        text->update();
+        // Edits beside the counts, which the file must not take.
+        MkAbstractGraphicsItem *rect = nullptr;
+        for (MkAbstractGraphicsItem *other : live.markItems()) {
+            if (other != item)
+                rect = other;
+        }
+        const QPointF rectAt = rect->pos();
+        rect->setPos(rectAt + QPointF(30, 30));
+        MkAbstractGraphicsItem *added = live.addShape(ShapeType::Ellipse, QRectF(0, 0, 5, 5));
+
+        const MkCountingPlaces::Result result = MkCountingPlaces::carry(file, {item, rect, added});
+        QCOMPARE(result.outcome, MkCountingPlaces::Result::Carried);
+        const MkRecordsOnlyScope recordsOnly;
+        MkShapeManager stored;
+        QVERIFY(loadDocument(stored, result.stream));
+        MkShapeManager original;
+        QVERIFY(loadDocument(original, file));
+        QCOMPARE(stored.getShapeList().size(), 2);
+        for (MkAbstractGraphicsItem *other : stored.markItems()) {
+            if (other->getShapeType() == ShapeType::Rect)
+                QCOMPARE(other->pos(), rectAt);
+        }
+        MkVariantText *storedText = textItemOf(stored)->getVariantText();
+        MkVariantText *originalText = textItemOf(original)->getVariantText();
+        QCOMPARE(storedText->count(), text->count());
+        for (int i = 0; i < text->count(); ++i) {
+            const MkAbstractDataSource *kept = storedText->getSource(i);
+            const MkAbstractDataSource *expected = kept->isCounting() ? text->getSource(i) : originalText->getSource(i);
+            QVERIFY2(MkVariantText::saveEntry(*kept) == MkVariantText::saveEntry(*expected), qPrintable(kept->getType()));
+        }
+        QCOMPARE(storedText->getSource(1)->getNext(), QStringLiteral("8"));
+        QCOMPARE(static_cast<MkIOSource *>(storedText->getSource(12))->getDataNum(), 1);
+
+        static_cast<MkSerialNumberSource *>(text->getSource(1))->setEnd(500);
+        const MkCountingPlaces::Result setUpAnew = MkCountingPlaces::carry(file, {rect, item});
+        QCOMPARE(setUpAnew.outcome, MkCountingPlaces::Result::Unmatched);
+        QCOMPARE(setUpAnew.item, item);
+        QCOMPARE(MkCountingPlaces::carry(file.left(file.size() - 3), {item}).outcome,
+                 MkCountingPlaces::Result::Unreadable);
     }
 
     void cutDocumentsAreRefusedAndLeaveNothingOpen()
