@@ -24,6 +24,7 @@ const QString dateFormat = QStringLiteral("MM/dd/yyyy");
 const QString timeFormat = QStringLiteral("hh:mm:ss");
 const QString pointerCalibration = QStringLiteral("/etc/pointercal.xinput");
 const int networkRestartMs = 120000;
+const int listingTimeoutMs = 5000;
 
 Command command(const QString &program, const QStringList &arguments = {})
 {
@@ -158,9 +159,13 @@ QStringList MkLinuxService::mountPoints(const QJsonDocument &lsblk)
 QStringList MkLinuxService::listBlockDevices()
 {
     error.clear();
-    const Command lsblk = command(QStringLiteral("lsblk"), {QStringLiteral("-J")});
+    Command lsblk = command(QStringLiteral("lsblk"), {QStringLiteral("-J")});
+    // The file dialogs list the drives while they are open: a stuck listing
+    // must not hold the screen for long.
+    lsblk.timeoutMs = listingTimeoutMs;
     const MkCommandRunner::Result result = MkCommandRunner::instance()->run(lsblk);
-    if (succeeded(lsblk, result)) {
+    // No output: no block devices to list.
+    if (succeeded(lsblk, result) && !result.output.trimmed().isEmpty()) {
         const QJsonDocument listing = QJsonDocument::fromJson(result.output);
         if (listing.isObject())
             mounts += mountPoints(listing);

@@ -26,7 +26,8 @@ public:
     // date "MM/dd/yyyy" and time "hh:mm:ss", both real; anything else runs nothing.
     bool setDateTime(QString date, QString time);
     // The mount points of the attached drives' partitions ("" for one not
-    // mounted), added to those of earlier calls on this object.
+    // mounted), added to those of earlier calls on this object. No output
+    // lists none; a listing that fails says why in getErrorString.
     QStringList listBlockDevices();
     bool startDesktop();
     bool calibrateTouchScreen();

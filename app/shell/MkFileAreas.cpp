@@ -31,6 +31,18 @@ bool onRemovableDrive(const QString &folder)
 }
 } // namespace
 
+bool MkFileAreas::isRemovableDrive(const QString &mountPoint)
+{
+    if (!QDir::isAbsolutePath(mountPoint) || mountPoint.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        return false;
+    const QString cleaned = QDir::cleanPath(mountPoint);
+    const QString drives = QDir::cleanPath(MkFactoryDefaults::removableDrives());
+    if (cleaned == drives || !isInside(cleaned, drives) || !QFileInfo(cleaned).isDir())
+        return false;
+    const QString path = resolved(cleaned);
+    return onRemovableDrive(path) && !isInside(resolved(MkProgramFolder::path()), path);
+}
+
 bool MkFileAreas::isInside(const QString &path, const QString &folder)
 {
     return !folder.isEmpty()

@@ -25,6 +25,12 @@ public:
     bool mayPaste(const QString &source) const;
 
     static bool isFontFile(const QString &path);
+    // A mount point the file dialogs offer as a removable drive: an absolute
+    // path without "..", a folder strictly below the drives folder as given
+    // and as resolved, neither one of the panel's own partitions nor one
+    // that holds the program folder. Mount points are another program's
+    // output: nothing else is offered.
+    static bool isRemovableDrive(const QString &mountPoint);
     // Whether path is folder or lies below it (both as given: cleaned or
     // resolved alike); never inside an empty folder.
     static bool isInside(const QString &path, const QString &folder);

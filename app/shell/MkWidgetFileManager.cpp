@@ -4,13 +4,14 @@
 #include "MkDocumentFile.h"
 #include "MkFactoryDefaults.h"
 #include "MkFileCopyEngine.h"
-#include "MkLinuxService.h"
 #include "MkLogging.h"
 #include "MkPanelScreen.h"
 #include "MkPermissionTable.h"
 #include "MkProgramFolder.h"
+#include "MkRemovableDrives.h"
 #include "MkRights.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileSystemModel>
 #include <QInputDialog>
@@ -48,6 +49,7 @@ MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
     , ui(new Ui::MkWidgetFileManager)
     , model(new QFileSystemModel(this))
     , engine(new MkFileCopyEngine(this))
+    , removable(new MkRemovableDrives(this))
 {
     engine->setAreas(&areas);
     ui->setupUi(this);
@@ -69,11 +71,14 @@ MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
     ui->filesList->setModel(model);
     ui->filesList->setSelectionModel(selection);
     ui->filesList->setRootIndex(model->index(markFolder));
-    ui->editPosition->setText(shownFolder());
+    shownPath = shownFolder();
+    ui->editPosition->setText(shownPath);
     connect(model, &QFileSystemModel::rowsInserted, this, &MkWidgetFileManager::hideProtectedEntries);
     connect(model, &QFileSystemModel::directoryLoaded, this, &MkWidgetFileManager::hideProtectedEntries);
     for (const QFileInfo &drive : QDir::drives())
-        ui->driveList->addItem(drive.absoluteFilePath());
+        fixedDrives.append(drive.absoluteFilePath());
+    fillDriveList();
+    connect(removable, &MkRemovableDrives::changeSuspected, this, &MkWidgetFileManager::refreshDrives);
 
     connect(ui->driveList, &QListWidget::itemClicked, this, &MkWidgetFileManager::driveClicked);
     connect(ui->filesList, &QListView::doubleClicked, this, &MkWidgetFileManager::fileDoubleClicked);
@@ -213,24 +218,73 @@ void MkWidgetFileManager::setRootPath(const QString &path)
     selection->clear();
     ui->filesList->setRootIndex(root);
     hideProtectedEntries();
-    ui->editPosition->setText(model->filePath(root));
+    shownPath = model->filePath(root);
+    ui->editPosition->setText(shownPath);
+    if (!fixedDrives.contains(path))
+        fixedDrives.append(path);
+    fillDriveList();
+    refreshDrives();
+}
 
-    MkLinuxService service;
-    QStringList mounts = service.listBlockDevices();
-    if (mounts.isEmpty())
+void MkWidgetFileManager::refreshDrives()
+{
+    // Not during a paste nor under a question of its own: a later trigger lists them.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (pasting || listingDrives || (modal && modal != this))
         return;
-    const QStringList hidden{QStringLiteral("mmcblk3p2"), QStringLiteral("/media/mmcblk3p2"),
-                             QStringLiteral("/media/mmcblk3p2/")};
-    for (int i = 0; i < mounts.size(); ++i) {
-        if (hidden.contains(mounts.at(i))) {
-            mounts.removeAt(i);
-            break;
-        }
+    listingDrives = true;
+    const QStringList now = removable->list();
+    listingDrives = false;
+    if (now == removableDrives)
+        return;
+    // A listing that failed offers no drive, but a drive whose folder is
+    // still there is not left for that.
+    const bool failed = removable->listingFailed();
+    QStringList pulled;
+    for (const QString &drive : qAsConst(removableDrives)) {
+        if (!now.contains(drive) && (!failed || !QFileInfo(drive).isDir()))
+            pulled.append(drive);
     }
-    mounts.prepend(path);
-    // A partition that is not mounted has no path to show.
-    mounts.removeAll(QString());
-    ui->driveList->addItems(mounts);
+    qCInfo(lcMk) << "removable drives" << now;
+    removableDrives = now;
+    fillDriveList();
+    if (!pulled.isEmpty())
+        leavePulledDrives(pulled);
+}
+
+void MkWidgetFileManager::fillDriveList()
+{
+    const QListWidgetItem *current = ui->driveList->currentItem();
+    const QString currentText = current ? current->text() : QString();
+    ui->driveList->clear();
+    for (const QString &drive : fixedDrives + removableDrives) {
+        if (ui->driveList->findItems(drive, Qt::MatchExactly).isEmpty())
+            ui->driveList->addItem(drive);
+    }
+    const QList<QListWidgetItem *> again = ui->driveList->findItems(currentText, Qt::MatchExactly);
+    if (!currentText.isEmpty() && !again.isEmpty())
+        ui->driveList->setCurrentItem(again.first());
+}
+
+void MkWidgetFileManager::leavePulledDrives(const QStringList &pulled)
+{
+    const auto onPulled = [&pulled](const QString &path) {
+        for (const QString &drive : pulled) {
+            if (!path.isEmpty() && MkFileAreas::isInside(QDir::cleanPath(path), drive))
+                return true;
+        }
+        return false;
+    };
+    if (onPulled(selected))
+        selected.clear();
+    if (onPulled(ui->editFileName->text()))
+        ui->editFileName->clear();
+    if (!onPulled(shownPath))
+        return;
+    qCInfo(lcMk) << "the drive of" << shownPath << "is gone; back to" << homeFolder();
+    if (ui->stackedTop->isVisible())
+        on_btnRenameCancel_clicked();
+    showFolder(homeFolder());
 }
 
 void MkWidgetFileManager::setFontMode()
@@ -302,6 +356,19 @@ void MkWidgetFileManager::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void MkWidgetFileManager::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    removable->setWatching(true);
+    QTimer::singleShot(0, this, &MkWidgetFileManager::refreshDrives);
+}
+
+void MkWidgetFileManager::hideEvent(QHideEvent *event)
+{
+    removable->setWatching(false);
+    QDialog::hideEvent(event);
+}
+
 void MkWidgetFileManager::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
@@ -351,6 +418,7 @@ bool MkWidgetFileManager::showFolder(const QString &path, bool updatePosition)
         model->fetchMore(index);
     selection->clear();
     ui->filesList->setRootIndex(index);
+    shownPath = model->filePath(index);
     hideProtectedEntries();
     if (updatePosition)
         ui->editPosition->setText(model->filePath(index));
@@ -394,8 +462,13 @@ void MkWidgetFileManager::driveClicked(QListWidgetItem *item)
 {
     QString path = item->text();
     if (path == QLatin1String("/"))
-        path = fontMode ? MkFactoryDefaults::fontFolder() : MkProgramFolder::path();
+        path = homeFolder();
     showFolder(path);
+}
+
+QString MkWidgetFileManager::homeFolder() const
+{
+    return fontMode ? MkFactoryDefaults::fontFolder() : MkProgramFolder::path();
 }
 
 void MkWidgetFileManager::fileClicked(const QModelIndex &index)

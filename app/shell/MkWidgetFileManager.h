@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class MkFileCopyEngine;
+class MkRemovableDrives;
 class QFileSystemModel;
 class QItemSelection;
 class QItemSelectionModel;
@@ -21,7 +22,9 @@ class MkWidgetFileManager;
 // paste, delete, up one level and go to a typed path. The static functions
 // run it modally in one of its modes and return the chosen path. It starts in
 // the folder "markfile" of the program folder; the drive "/" stands for the
-// program folder (the font folder when importing fonts). The system
+// program folder (the font folder when importing fonts), and the mounted
+// removable drives follow it, listed again while the dialog shows: a drive
+// pulled out leaves the list, and a dialog showing it goes back to "/". The system
 // partition opens only after its access code, asked once per run. It changes
 // nothing outside its file areas (MkFileAreas): there it only reads, and an
 // operation that would write is refused with a message. Its file operations
@@ -69,8 +72,8 @@ public:
     void setDocumentFile(const QString &path);
     // Entries matching none of the filters are hidden.
     void setNameFilters(const QStringList &filters);
-    // Roots the dialog at path and lists it, with the mounted partitions but
-    // the panel's hidden one, among the drives.
+    // Roots the dialog at path and lists it among the drives, before the
+    // removable drives.
     void setRootPath(const QString &path);
 
     // The folder shown and the dialog's result.
@@ -94,6 +97,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void on_btnUpLevel_clicked();
@@ -113,6 +118,12 @@ private:
     void retranslate();
     void setFontMode();
     void driveClicked(QListWidgetItem *item);
+    // The folder the drive "/" stands for.
+    QString homeFolder() const;
+    // Lists the removable drives again; leaves a drive that was pulled out.
+    void refreshDrives();
+    void fillDriveList();
+    void leavePulledDrives(const QStringList &pulled);
     void fileClicked(const QModelIndex &index);
     void fileDoubleClicked(const QModelIndex &index);
     void recordSource(int pendingOperation);
@@ -135,7 +146,14 @@ private:
     QFileSystemModel *model;
     QItemSelectionModel *selection;
     MkFileCopyEngine *engine;
+    MkRemovableDrives *removable;
     MkFileAreas areas;
+    // The file-system roots (and a root path set), then the removable drives.
+    QStringList fixedDrives;
+    QStringList removableDrives;
+    // The folder shown, also once it is gone from the model.
+    QString shownPath;
+    bool listingDrives = false;
     int operationValue = NoOperation;
     // The mode set, which a pending copy or cut does not overwrite.
     int dialogMode = NoOperation;

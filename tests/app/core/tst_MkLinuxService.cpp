@@ -269,6 +269,7 @@ private slots:
         QTest::newRow("older lsblk") << twoPartitions << QStringList({QStringLiteral("/media/usb0"), QString()});
         QTest::newRow("newer lsblk") << twoPartitionsNewer << QStringList({QStringLiteral("/media/usb0"), QString()});
         QTest::newRow("no drives") << QByteArray(R"({"blockdevices": []})") << QStringList();
+        QTest::newRow("no output, no block devices") << QByteArray("\n") << QStringList();
         QTest::newRow("not lsblk's") << QByteArray(R"({"devices": [1, 2]})") << QStringList();
     }
     void mountPointsOfThePartitions()

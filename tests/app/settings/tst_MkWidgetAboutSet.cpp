@@ -285,6 +285,8 @@ private slots:
         MkFileDialogs::Choosers choosers;
         choosers.importFont = &MkWidgetFileManager::getImportFontFileName;
         MkFileDialogs::install(choosers);
+        // The dialog lists the drives through the runner, not this machine's lsblk.
+        MkRecordingCommandRunner commands;
         MkModalDriver driver;
         QString title;
         driver.onDialog([&](QWidget *dialog) {

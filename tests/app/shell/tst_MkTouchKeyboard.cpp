@@ -6,6 +6,7 @@
 #include "MkKeypadFilter.h"
 #include "MkPasswordDigest.h"
 #include "MkProgramFolder.h"
+#include "MkRecordingCommandRunner.h"
 #include "MkScreenshot.h"
 #include "MkStartup.h"
 #include "MkStartupFiles.h"
@@ -396,6 +397,8 @@ private slots:
     {
         const QString saved = MkProgramFolder::filePath(QStringLiteral("markfile/job1.sld"));
         QVERIFY(!QFile::exists(saved));
+        // The dialog lists the drives through the runner, not this machine's lsblk.
+        MkRecordingCommandRunner commands;
         whileModal(child(editor(), "btnSaveFile"), [this](QWidget *dialog) {
             QVERIFY(qobject_cast<MkWidgetFileManager *>(dialog));
             auto *name = child<QLineEdit>(dialog, "editFileName");

@@ -5,6 +5,7 @@
 #include "MkPermissionTable.h"
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
+#include "MkRemovableDrives.h"
 #include "MkRights.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
@@ -57,6 +58,8 @@ class tst_MkWidgetFileManager : public QObject
 
 private:
     QTemporaryDir folder;
+    // No test runs a command of this machine; lsblk lists nothing unless a test says otherwise.
+    MkRecordingCommandRunner noCommands;
 
     QString mark(const QString &relative = QString()) const
     {
@@ -149,15 +152,28 @@ private:
                           drives->visualItemRect(found.first()).center());
     }
 
-    // What "lsblk -J" prints for one disk with these partitions' mount points
+    // What "lsblk -J" prints for disks with these partitions' mount points
     // (empty for one not mounted).
-    static QByteArray lsblk(const QStringList &mountPoints)
+    static QByteArray lsblkDisks(const QList<QStringList> &disks)
     {
-        QJsonArray children;
-        for (const QString &mount : mountPoints)
-            children.append(QJsonObject{{"name", "sda"}, {"mountpoint", mount.isEmpty() ? QJsonValue() : mount}});
-        const QJsonObject disk{{"name", "sda"}, {"mountpoint", QJsonValue()}, {"children", children}};
-        return QJsonDocument(QJsonObject{{"blockdevices", QJsonArray{disk}}}).toJson();
+        QJsonArray devices;
+        for (const QStringList &partitions : disks) {
+            QJsonArray children;
+            for (const QString &mount : partitions)
+                children.append(QJsonObject{{"name", "sdx1"}, {"mountpoint", mount.isEmpty() ? QJsonValue() : mount}});
+            devices.append(QJsonObject{{"name", "sdx"}, {"mountpoint", QJsonValue()}, {"children", children}});
+        }
+        return QJsonDocument(QJsonObject{{"blockdevices", devices}}).toJson();
+    }
+    static QByteArray lsblk(const QStringList &mountPoints) { return lsblkDisks({mountPoints}); }
+
+    static QStringList driveNames(QWidget &dialog)
+    {
+        QListWidget *drives = child<QListWidget>(dialog, "driveList");
+        QStringList names;
+        for (int row = 0; row < drives->count(); ++row)
+            names << drives->item(row)->text();
+        return names;
     }
 
     static void press(QWidget &dialog, const char *button) { child<QPushButton>(dialog, button)->click(); }
@@ -425,20 +441,172 @@ private slots:
 
     void rootPathListsTheMountedPartitions()
     {
+        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        const QString usb = QDir::cleanPath(media.filePath("usb0"));
+        QVERIFY(QDir().mkpath(usb));
+        setFactory("FileManager/RemovableDrives", media.path());
         MkRecordingCommandRunner commands;
-        commands.answer(QStringLiteral("lsblk"),
-                        MkRecordingCommandRunner::exited(0, lsblk({"/media/usb0", "", "/media/mmcblk3p2",
-                                                                   "/media/sdb1", "/media/mmcblk3p2/"})));
+        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({usb, ""})));
         MkWidgetFileManager dialog;
         dialog.setRootPath(mark("sub"));
         QCOMPARE(dialog.shownFolder(), mark("sub"));
         QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark("sub"));
         QCOMPARE(commands.argv(), QList<QStringList>{QStringList({"lsblk", "-J"})});
-        QListWidget *drives = child<QListWidget>(dialog, "driveList");
-        QStringList shown;
-        for (int row = 0; row < drives->count(); ++row)
-            shown << drives->item(row)->text();
-        QCOMPARE(shown, (QStringList{"/", mark("sub"), "/media/usb0", "/media/sdb1", "/media/mmcblk3p2/"}));
+        QCOMPARE(driveNames(dialog), (QStringList{"/", mark("sub"), usb}));
+    }
+
+    // The open, save and font-import dialogs list the program folder's
+    // drive and the mounted removable drives, also for a login without File
+    // Manager, and nothing else of the panel's listing: not a partition that
+    // is not mounted, not the panel's own partitions (root, boot, the system
+    // and the hidden partition), not one mounted elsewhere, nor mount points
+    // that only look as if they lay below the drives folder. A tap on a
+    // drive lists its files.
+    void theDialogsListTheRemovableDrives_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<bool>("fileManager");
+        QTest::addColumn<QString>("fileOnDrive");
+        QTest::newRow("open") << "openMark" << true << "job.sld";
+        QTest::newRow("save, without File Manager") << "save" << false << "job.sld";
+        QTest::newRow("font import") << "font" << true << "x.ttf";
+    }
+    void theDialogsListTheRemovableDrives()
+    {
+        QFETCH(QString, function);
+        QFETCH(bool, fileManager);
+        QFETCH(QString, fileOnDrive);
+        // A short path, so that a drive's name fits the list as "/media/usb0" does.
+        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        const QString drives = QDir::cleanPath(media.path());
+        const QString usb = drives + "/usb0";
+        write(usb + "/job.sld");
+        write(usb + "/x.ttf");
+        for (const char *made : {"usb1", "mmcblk3p1", "mmcblk3p2"})
+            QVERIFY(QDir(drives).mkpath(made));
+        const QString elsewhere = folder.filePath("mnt/data");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, drives + "/link"));
+        QVERIFY(QDir().mkpath(folder.filePath("fonts")));
+        setFactory("FileManager/RemovableDrives", drives);
+        setFactory("FileManager/SystemPartition", drives + "/mmcblk3p1");
+        setFactory("FileManager/FontFolder", folder.filePath("fonts"));
+        QStringList functions = MkPermissionTable::allFunctionIds();
+        if (!fileManager)
+            functions.removeAll(MkPermissionTable::FileManager);
+        MkRights::setGranted(QSet<QString>(functions.begin(), functions.end()));
+
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("lsblk"),
+                        MkRecordingCommandRunner::exited(
+                            0, lsblkDisks({{usb, ""},
+                                           {"/", "/boot", drives + "/mmcblk3p1", drives + "/mmcblk3p2"},
+                                           {elsewhere, drives + "/link", drives + "/usb0/../usb1", drives,
+                                            "usb1"}})));
+        MkModalDriver answers;
+        QString shownOnDrive;
+        whenOpen([&](MkWidgetFileManager &dialog) {
+            QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
+            clickDrive(dialog, usb);
+            QCOMPARE(dialog.shownFolder(), usb);
+            QVERIFY(entry(dialog, fileOnDrive).isValid());
+            shownOnDrive = listedNames(dialog).join(',');
+            MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-drives-" + function);
+            if (function == "font") {
+                press(dialog, "btnClose");
+                return;
+            }
+            if (function == "save")
+                type(dialog, "editFileName", QStringLiteral("new.sld"));
+            else
+                clickEntry(dialog, fileOnDrive, true);
+        });
+        QString result;
+        if (function == "font")
+            MkWidgetFileManager::getImportFontFileName(nullptr);
+        else
+            result = run(function);
+        QCOMPARE(shownOnDrive, fileOnDrive);
+        const QString chosen = function == "save" ? QStringLiteral("new.sld") : fileOnDrive;
+        QCOMPARE(result, function == "font" ? QString() : usb + "/" + chosen);
+        QCOMPARE(answers.boxes(), QStringList());
+    }
+
+    // A drive pulled out while the dialog shows one of its folders leaves
+    // the list, and the dialog goes back to the program folder, asking and
+    // reporting nothing; plugged in again, it is back. The system removes
+    // the folder it mounted the drive on, or leaves a fixed one empty.
+    void aPulledDriveLeavesTheListQuietly_data()
+    {
+        QTest::addColumn<bool>("folderRemoved");
+        QTest::newRow("mount folder removed") << true;
+        QTest::newRow("fixed mount folder") << false;
+    }
+    void aPulledDriveLeavesTheListQuietly()
+    {
+        QFETCH(bool, folderRemoved);
+        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        const QString usb = QDir::cleanPath(media.path()) + "/usb0";
+        write(usb + "/jobs/job.sld");
+        setFactory("FileManager/RemovableDrives", media.path());
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({usb})));
+        MkModalDriver answers;
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::OpenMode);
+        dialog.show();
+        QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
+        clickDrive(dialog, usb);
+        clickEntry(dialog, QStringLiteral("jobs"), true);
+        clickEntry(dialog, QStringLiteral("job.sld"));
+        QCOMPARE(child<QLineEdit>(dialog, "editFileName")->text(), usb + "/jobs/job.sld");
+
+        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({""})));
+        QVERIFY(QDir(folderRemoved ? usb : usb + "/jobs").removeRecursively());
+        QTRY_COMPARE(driveNames(dialog), QStringList{"/"});
+        QCOMPARE(dialog.shownFolder(), QDir::cleanPath(MkProgramFolder::path()));
+        QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), dialog.shownFolder());
+        QCOMPARE(child<QLineEdit>(dialog, "editFileName")->text(), QString());
+        QCOMPARE(dialog.selectedPath(), QString());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(answers.boxes(), QStringList());
+
+        QVERIFY(QDir().mkpath(usb));
+        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({usb})));
+        QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
+    }
+
+    // A listing that fails offers the program folder's drive alone, with
+    // one log line and no box, and is not run again every few seconds.
+    void aFailingListingLeavesTheProgramFolderDrive_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("lsblk missing") << false << -1 << QByteArray();
+        QTest::newRow("lsblk fails") << true << 1 << QByteArray();
+        QTest::newRow("output not lsblk's") << true << 0 << QByteArray("lsblk: unknown column");
+    }
+    void aFailingListingLeavesTheProgramFolderDrive()
+    {
+        QFETCH(bool, started);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("lsblk"), started ? MkRecordingCommandRunner::exited(exitCode, output)
+                                                         : MkRecordingCommandRunner::notStarted());
+        MkMessageLog log;
+        MkModalDriver answers;
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::OpenMode);
+        dialog.show();
+        QTRY_COMPARE(commands.commands.size(), 1);
+        QTest::qWait(MkRemovableDrives::pollMs + 500);
+        QCOMPARE(commands.commands.size(), 1);
+        QCOMPARE(driveNames(dialog), QStringList{"/"});
+        QCOMPARE(dialog.shownFolder(), mark());
+        QCOMPARE(answers.boxes(), QStringList());
+        QCOMPARE(log.all().filter(QStringLiteral("MkLinuxService")).size(), 1);
     }
 
     void savingInTheRootFolderGivesOneSlash()
@@ -660,8 +828,6 @@ private slots:
         QTest::addColumn<bool>("entered");
         // The site left "FileManager/SystemPartitionCode" empty.
         QTest::addColumn<bool>("switchedOff");
-        QTest::newRow("drive, right code") << "drive" << "wexa" << true << true << false;
-        QTest::newRow("drive, wrong code") << "drive" << "wexaa" << true << false << false;
         QTest::newRow("Go To, right code") << "goto" << "wexa" << true << true << false;
         QTest::newRow("Go To, wrong code") << "goto" << "wexb" << true << false << false;
         QTest::newRow("Go To, code typed but cancelled") << "goto" << "wexa" << false << false << false;
@@ -711,9 +877,7 @@ private slots:
         dialog.show();
         dialog.setRootPath(mark());
         const QString start = dialog.shownFolder();
-        if (route == "drive")
-            clickDrive(dialog, partition);
-        else if (route == "goto")
+        if (route == "goto")
             type(dialog, "editPosition", partition);
         else if (route == "link")
             clickEntry(dialog, QStringLiteral("system"), true);

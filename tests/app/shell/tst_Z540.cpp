@@ -1415,6 +1415,8 @@ void tst_Z540::savingNeverReplacesAnotherFileUnasked()
     const QByteArray ownBefore = fileBytes(own);
     QVERIFY(!otherBefore.isEmpty() && otherBefore != ownBefore);
 
+    // The dialog lists the drives through the runner, not this machine's lsblk.
+    MkRecordingCommandRunner commands;
     MkFileDialogs::Choosers choosers;
     choosers.saveAsFile = &MkWidgetFileManager::getSaveAsFileName;
     MkFileDialogs::install(choosers);
