@@ -2,6 +2,7 @@
 
 #include "MkDataStreamUtil.h"
 #include "MkLogging.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkTextEncoding.h"
 
 #include <QDataStream>
@@ -137,7 +138,8 @@ void MkIOSource::applyIoRecord(const IoRecord &record)
     m_homologNo = record.homologNo;
     m_queue = record.queue;
     m_queuedBytes = storedBytes(m_queue);
-    if (record.storedValues > m_queue.size())
+    // Said once per document: not by the check that reads records only.
+    if (record.storedValues > m_queue.size() && !MkRecordsOnlyScope::isActive())
         qCWarning(lcMk).noquote() << QStringLiteral("%1 source: stored queue of %2 values cut to its %3 oldest "
                                                     "(a queue holds at most %4 values, %5 bytes stored)")
                                          .arg(getType()).arg(record.storedValues).arg(m_queue.size())

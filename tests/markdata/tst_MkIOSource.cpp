@@ -233,8 +233,9 @@ private slots:
     }
 
     // A stored queue is within the bound: one stored larger (before queues
-    // were bounded) opens with its oldest values, cut with a log line; a
-    // cache limit lowered after the queue filled cuts what is saved.
+    // were bounded) opens with its oldest values (the log line:
+    // tst_MkDocumentSources); a cache limit lowered after the queue filled
+    // cuts what is saved.
     void storedQueuesAreWithinTheBound()
     {
         MkUdpSource source(QUrl(QStringLiteral("//127.0.0.1:9")));
@@ -261,7 +262,6 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             bytes += StreamBytes::bytesOf(QString::number(i));
         bytes += record.right(4 + 13 + 4); // the URL and no used URLs
-        MkMessageLog log;
         MkUdpSource old;
         QDataStream in(bytes);
         in.setVersion(QDataStream::Qt_5_9);
@@ -271,7 +271,6 @@ private slots:
         QCOMPARE(old.getUrl(), QUrl(QStringLiteral("//127.0.0.1:9")));
         QCOMPARE(old.getDataNum(), 2560);
         QCOMPARE(old.update(), QStringLiteral("0"));
-        QCOMPARE(log.all().filter(QStringLiteral("stored queue of 5000 values cut to its 2560 oldest")).size(), 1);
     }
 
     void recordHasExactBytes()
