@@ -159,7 +159,7 @@ protected:
     QStringList m_queue;
     bool m_isReadData = false;
     bool m_isHeldBack = false;
-    // The last update took a value from the queue (the text holds it).
+    // The last update took a value from the queue (m_takenValue).
     bool m_valueTaken = false;
     // The source's own connection: the port, the client connection or the
     // datagram socket it reads (a listener keeps one per accepted client),

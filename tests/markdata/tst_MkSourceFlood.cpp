@@ -172,7 +172,9 @@ private slots:
         // while marks take one value at a time: every value comes, in order.
         const int frames = 600;
         WaitingPeer waiting(kind, port, frames);
-        QTest::qWait(300);
+        // Answered up to the cache limit; the frame after it waits.
+        QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), source->getCacheNum() + 1, 10000);
+        QTest::qWait(200);
         QCOMPARE(source->getDataNum(), source->getCacheNum() + 1);
         QStringList taken;
         QVERIFY(QTest::qWaitFor([&] {
