@@ -22,6 +22,7 @@
 #include "MkLargeDocumentBench.h"
 #include "MkFakeController.h"
 #include "MkLinkFloodBench.h"
+#include "MkSourceFloodBench.h"
 #include "MkPointSort.h"
 #include "MkProductionLabel.h"
 #include "MkReferenceJob.h"
@@ -399,6 +400,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    if (argc > 3 && qstrcmp(argv[1], "--source-flood") == 0)
+        return MkSourceFloodBench::child(app, QString::fromLocal8Bit(argv[2]), quint16(QByteArray(argv[3]).toUInt()));
     registerProgramItemTypes();
     if (argc > 2 && qstrcmp(argv[1], "--memory") == 0)
         return memoryRun(quint16(QByteArray(argv[2]).toUInt()));
@@ -594,6 +597,23 @@ int main(int argc, char **argv)
                    QStringLiteral("<= 20 MB / < 100 KB a minute"), flood.memoryRiseMb <= 20 && logPerMinute < 100);
         } else {
             std::fprintf(stderr, "flood: %s\n", qPrintable(error));
+        }
+        MkSourceFloodBench::Result sources;
+        if (MkSourceFloodBench::run(10, &sources, &error)) {
+            const double logPerMinute = sources.logBytes / 1024.0 * 60 / sources.seconds;
+            addRow(QStringLiteral("variable text, %1 s of frames from 8 peers at full rate into a TCP-server source (%2 MB): memory rise / log growth / longest GUI-thread gap / SIGTERM to the end / one-item mark, quiet and flooded / job file")
+                           .arg(sources.seconds, 0, 'f', 1).arg(sources.floodedMb, 0, 'f', 0),
+                   QStringLiteral("%1 MB / %2 bytes (%3 KB a minute) / %4 ms / %5 ms%6 / %7 ms, %8 ms / %9 to %10 bytes")
+                           .arg(sources.memoryRiseMb, 0, 'f', 1).arg(sources.logBytes).arg(logPerMinute, 0, 'f', 1)
+                           .arg(sources.longestStallMs, 0, 'f', 0).arg(sources.sigtermMs, 0, 'f', 0)
+                           .arg(sources.ended ? QString() : QStringLiteral(" (not a clean end)"))
+                           .arg(sources.markQuietMs, 0, 'f', 0).arg(sources.markFloodMs, 0, 'f', 0)
+                           .arg(sources.jobBytes).arg(sources.jobBytesAfter),
+                   QStringLiteral("<= 20 MB / < 100 KB a minute / <= 500 ms / < 2 s"),
+                   sources.memoryRiseMb <= 20 && logPerMinute < 100 && sources.longestStallMs <= 500
+                           && sources.sigtermMs < 2000 && sources.ended && sources.markFloodMs >= 0);
+        } else {
+            std::fprintf(stderr, "source flood: %s\n", qPrintable(error));
         }
     }
 

@@ -98,8 +98,7 @@ void MkFrameCutter::cut(QStringList &frames)
         if ((end >= 0 && end - head > maxFrameBytes)
             || (end < 0 && m_buffer.size() - head > maxFrameBytes + m_end.size())) {
             // Too long, wherever the reads split it.
-            qCWarning(lcMk) << "frame without an end marker after" << maxFrameBytes
-                            << "bytes dropped; waiting for the next start marker";
+            logDrop();
             m_inFrame = false;
             if (end >= 0) {
                 consumeTo(end + m_end.size());
@@ -119,6 +118,21 @@ void MkFrameCutter::cut(QStringList &frames)
         m_scanned = qMax(0, m_buffer.size() - (longestMarker - 1));
         return;
     }
+}
+
+void MkFrameCutter::logDrop()
+{
+    ++m_unloggedDrops;
+    if (m_dropLogged.isValid() && m_dropLogged.elapsed() < 1000)
+        return;
+    if (m_unloggedDrops == 1)
+        qCWarning(lcMk) << "frame without an end marker after" << maxFrameBytes
+                        << "bytes dropped; waiting for the next start marker";
+    else
+        qCWarning(lcMk) << m_unloggedDrops << "frames without an end marker after" << maxFrameBytes
+                        << "bytes dropped since the last line";
+    m_unloggedDrops = 0;
+    m_dropLogged.start();
 }
 
 QString MkFrameCutter::frameText(const QByteArray &body) const

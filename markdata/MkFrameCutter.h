@@ -4,6 +4,7 @@
 #include "MkMarkDataManagerGlobal.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QStringList>
 
 // Cuts the bytes of one device connection into frames between a start and an
@@ -12,8 +13,9 @@
 // frames, an end without a start and an unfinished frame that a new start
 // replaces are dropped. A frame is decoded whole (MkTextEncoding) and keeps
 // every character between its markers, blanks and tabs included. A frame
-// that has not ended after maxFrameBytes is dropped with one log line, and
-// cutting goes on at the next start marker.
+// that has not ended after maxFrameBytes is dropped, and cutting goes on at
+// the next start marker; such drops are logged at most once a second, with
+// their count.
 //     MkFrameCutter cutter;                    // STX ... ETX
 //     cutter.feed("\x02" " LOT ");             // {}
 //     cutter.feed("12 \x03");                  // {" LOT 12 "}
@@ -50,6 +52,7 @@ public:
 
 private:
     void cut(QStringList &frames);
+    void logDrop();
     QString frameText(const QByteArray &body) const;
 
     QByteArray m_start;
@@ -61,6 +64,9 @@ private:
     // Bytes of the buffer known to begin no marker.
     int m_scanned = 0;
     bool m_inFrame = false;
+    // Frames too long since the last log line, and when that was.
+    int m_unloggedDrops = 0;
+    QElapsedTimer m_dropLogged;
 };
 
 #endif // MKFRAMECUTTER_H

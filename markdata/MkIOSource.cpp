@@ -2,9 +2,14 @@
 
 #include "MkDataStreamUtil.h"
 #include "MkLogging.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkTextEncoding.h"
 
 #include <QDataStream>
+#include <QIODevice>
+#include <QTimer>
+
+#include <limits>
 
 MK_LOGGING_CATEGORY(MkIOSource)
 
@@ -17,12 +22,18 @@ QString nextInstanceNo()
     return QString::number(s_instanceCounter++);
 }
 
-qint64 charsOf(const QStringList &values)
+// What a value takes in a stored queue: its length and its UTF-16.
+qint64 storedBytes(const QString &value)
 {
-    qint64 chars = 0;
+    return 4 + 2 * qint64(value.size());
+}
+
+qint64 storedBytes(const QStringList &values)
+{
+    qint64 bytes = 0;
     for (const QString &value : values)
-        chars += value.size();
-    return chars;
+        bytes += storedBytes(value);
+    return bytes;
 }
 } // namespace
 
@@ -49,7 +60,7 @@ MkIOSource::MkIOSource(const MkIOSource &other)
     , m_queue(other.m_queue)
     , m_cutter(other.m_cutter)
     , m_errorString(other.m_errorString)
-    , m_queuedChars(other.m_queuedChars)
+    , m_queuedBytes(other.m_queuedBytes)
 {
 }
 
@@ -58,10 +69,13 @@ MkIOSource::~MkIOSource() = default;
 void MkIOSource::save(QDataStream &stream) const
 {
     MkAbstractDataSource::save(stream);
+    // A cache limit lowered after the queue filled does not let the stored
+    // queue pass the bound.
+    const int count = qMin(m_queue.size(), queueBound());
     stream << qint32(m_cacheNum) << m_eop << m_separate << m_replyCmd << m_clearCmd
-           << qint32(m_homologNo) << qint32(m_queue.size());
-    for (const QString &value : m_queue)
-        stream << value;
+           << qint32(m_homologNo) << qint32(count);
+    for (int i = 0; i < count; ++i)
+        stream << m_queue.at(i);
 }
 
 bool MkIOSource::load(QDataStream &stream)
@@ -87,13 +101,27 @@ bool MkIOSource::readIoRecord(QDataStream &stream, IoRecord &record)
         stream.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
-    if (!MkDataStreamUtil::readStringList(stream, record.queue))
+    // A queue stored before it was bounded is read whole and cut: only the
+    // oldest values the bound takes are kept.
+    int count = 0;
+    if (!MkDataStreamUtil::readCount(stream, 4, count))
         return false;
-    if (record.queue.size() > maxQueuedValues || charsOf(record.queue) > maxQueuedChars) {
-        qCWarning(lcMk) << "device source record queues more than a source holds";
-        stream.setStatus(QDataStream::ReadCorruptData);
-        return false;
+    const int bound = queueBoundFor(cacheNum);
+    qint64 bytes = 0;
+    bool full = false;
+    QStringList queue;
+    QString value;
+    for (int i = 0; i < count; ++i) {
+        if (!MkDataStreamUtil::readString(stream, value))
+            return false;
+        full = full || queue.size() >= bound || bytes + storedBytes(value) > maxQueuedBytes;
+        if (!full) {
+            queue.append(value);
+            bytes += storedBytes(value);
+        }
     }
+    record.queue = queue;
+    record.storedValues = count;
     record.cacheNum = cacheNum;
     record.homologNo = qMax(1, int(homologNo));
     return true;
@@ -109,8 +137,13 @@ void MkIOSource::applyIoRecord(const IoRecord &record)
     m_clearCmd = record.clearCmd;
     m_homologNo = record.homologNo;
     m_queue = record.queue;
-    m_queuedChars = charsOf(m_queue);
-    m_queueOverflow = false;
+    m_queuedBytes = storedBytes(m_queue);
+    // Said once per document: not by the check that reads records only.
+    if (record.storedValues > m_queue.size() && !MkRecordsOnlyScope::isActive())
+        qCWarning(lcMk).noquote() << QStringLiteral("%1 source: stored queue of %2 values cut to its %3 oldest "
+                                                    "(a queue holds at most %4 values, %5 bytes stored)")
+                                         .arg(getType()).arg(record.storedValues).arg(m_queue.size())
+                                         .arg(queueBound()).arg(maxQueuedBytes);
 }
 
 void MkIOSource::setCacheNum(int cacheNum)
@@ -166,6 +199,17 @@ void MkIOSource::setErrorString(const QString &error)
 int MkIOSource::getCacheNum() const
 {
     return m_cacheNum;
+}
+
+int MkIOSource::queueBoundFor(int cacheNum)
+{
+    const qint64 bound = qint64(cacheNum) * queueBoundFactor;
+    return int(qBound(qint64(minQueueBound), bound, qint64(std::numeric_limits<int>::max())));
+}
+
+int MkIOSource::queueBound() const
+{
+    return queueBoundFor(m_cacheNum);
 }
 
 QString MkIOSource::getClearCmd() const
@@ -245,13 +289,16 @@ QVector<QString> MkIOSource::dealBufLine(QString frame)
 }
 
 void MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes,
-                         const std::function<void(const QString &)> &reply)
+                         const std::function<void(const QByteArray &)> &reply)
 {
     syncMarkers(cutter);
     const QStringList frames = cutter.feed(bytes);
+    if (frames.isEmpty())
+        return;
+    const QByteArray replyBytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
     for (const QString &frame : frames) {
         if (m_queue.size() < m_cacheNum)
-            reply(m_replyCmd);
+            reply(replyBytes);
         else
             m_isHeldBack = true;
         const QVector<QString> fields = dealBufLine(frame);
@@ -260,14 +307,46 @@ void MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes,
     }
 }
 
+bool MkIOSource::receiveSlice(QIODevice *device, MkFrameCutter &cutter,
+                              const std::function<void(const QByteArray &)> &reply)
+{
+    if (!device->isOpen())
+        return false;
+    const QByteArray bytes = device->read(sliceBytes);
+    if (!bytes.isEmpty())
+        receive(cutter, bytes, reply);
+    return device->isOpen() && device->bytesAvailable() > 0;
+}
+
+void MkIOSource::atNextTurn(QObject *context, const std::function<void()> &slice)
+{
+    const std::weak_ptr<const bool> life = m_life;
+    QTimer::singleShot(0, context, [life, slice] {
+        if (life.lock())
+            slice();
+    });
+}
+
+void MkIOSource::writeReply(QIODevice *device, const QByteArray &bytes)
+{
+    if (device->bytesToWrite() >= maxUnreadReplyBytes) {
+        ++m_unsentReplies;
+        countingSecond();
+        return;
+    }
+    device->write(bytes);
+}
+
 bool MkIOSource::takeValue()
 {
     keepTaken();
     m_text.clear();
     m_valueTaken = !m_queue.isEmpty();
+    m_takenValue.clear();
     if (m_valueTaken) {
-        m_text = m_queue.takeFirst();
-        m_queuedChars -= m_text.size();
+        m_takenValue = m_queue.takeFirst();
+        m_queuedBytes -= storedBytes(m_takenValue);
+        m_text = m_takenValue;
     }
     const bool replyDue = m_isHeldBack;
     m_isHeldBack = false;
@@ -276,11 +355,13 @@ bool MkIOSource::takeValue()
 
 void MkIOSource::giveBack()
 {
+    // The value taken, whatever a preview has put into the text since.
     if (hasTaken() && m_valueTaken) {
-        m_queue.prepend(m_text);
-        m_queuedChars += m_text.size();
+        m_queue.prepend(m_takenValue);
+        m_queuedBytes += storedBytes(m_takenValue);
     }
     m_valueTaken = false;
+    m_takenValue.clear();
     MkAbstractDataSource::giveBack();
 }
 
@@ -309,15 +390,44 @@ void MkIOSource::appendField(const QVector<QString> &fields)
 {
     const int index = qMax(1, m_homologNo) - 1;
     const QString value = index < fields.size() ? fields.at(index) : QString();
-    if (m_queue.size() >= maxQueuedValues || m_queuedChars + value.size() > maxQueuedChars) {
-        if (!m_queueOverflow)
-            qCWarning(lcMk) << "queue of instance" << m_instanceNo << "full: values dropped";
-        m_queueOverflow = true;
+    const qint64 bytes = storedBytes(value);
+    if (m_queue.size() >= queueBound() || m_queuedBytes + bytes > maxQueuedBytes) {
+        ++m_droppedValues;
+        countingSecond();
         return;
     }
-    m_queueOverflow = false;
     m_queue.append(value);
-    m_queuedChars += value.size();
+    m_queuedBytes += bytes;
+}
+
+void MkIOSource::countingSecond()
+{
+    if (!m_secondTimer) {
+        m_secondTimer.reset(new QTimer);
+        m_secondTimer->setInterval(1000);
+        QObject::connect(m_secondTimer.get(), &QTimer::timeout, [this] { endSecond(); });
+    }
+    if (!m_secondTimer->isActive())
+        m_secondTimer->start();
+}
+
+void MkIOSource::endSecond()
+{
+    if (m_droppedValues == 0 && m_unsentReplies == 0) {
+        m_secondTimer->stop();
+        return;
+    }
+    const QString name = getType() + QLatin1Char(' ') + getRule();
+    if (m_droppedValues > 0)
+        qCWarning(lcMk).noquote() << QStringLiteral("%1 values dropped in the last second by %2: its queue is full "
+                                                    "(at most %3 values, %4 bytes stored)")
+                                         .arg(m_droppedValues).arg(name).arg(queueBound()).arg(maxQueuedBytes);
+    if (m_unsentReplies > 0)
+        qCWarning(lcMk).noquote() << QStringLiteral("%1 replies not sent in the last second by %2: "
+                                                    "a peer does not read them")
+                                         .arg(m_unsentReplies).arg(name);
+    m_droppedValues = 0;
+    m_unsentReplies = 0;
 }
 
 void MkIOSource::queueFields(const QList<MkIOSource *> &group, const QVector<QString> &fields)
@@ -330,6 +440,6 @@ void MkIOSource::clearQueues(const QList<MkIOSource *> &group)
 {
     for (MkIOSource *source : group) {
         source->m_queue.clear();
-        source->m_queuedChars = 0;
+        source->m_queuedBytes = 0;
     }
 }

@@ -8,6 +8,11 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+
+class QIODevice;
+class QObject;
+class QTimer;
 
 template <typename Key>
 class MkDeviceRegistry;
@@ -21,15 +26,36 @@ class MkDeviceRegistry;
 // command empties the queues. `update` takes the oldest queued value;
 // `giveBack` puts it back at the head (its reply, if one was due, has gone).
 //
+// No device holds the event loop: a connection is read a slice at a time,
+// one slice a turn, its device reading at most readBufferBytes ahead; the
+// system holds the rest, which holds the peer back. The queue is bounded
+// (queueBound values, maxQueuedBytes as stored): a value that comes while it
+// is full is dropped, and so is a reply to a peer that leaves
+// maxUnreadReplyBytes of them unread; both are counted in the log once a
+// second.
+//
 // Sources naming the same device share it: the first opens and reads it (the
 // reader), the others receive its frames (sharers). The device classes keep
 // one registry each and implement attaching and detaching on it.
 class MKMARKDATAMANAGER_EXPORT MkIOSource : public MkAbstractDataSource
 {
 public:
-    // Bounds on what a device can make a source hold; more is dropped.
-    static constexpr int maxQueuedValues = 1000000;
-    static constexpr qint64 maxQueuedChars = 32 * 1024 * 1024; // 64 MiB as UTF-16
+    // The queue holds at most queueBoundFactor times the cache limit, and no
+    // fewer than minQueueBound values: far more than a peer that waits for
+    // each reply can send. Nor more than maxQueuedBytes as a document
+    // stores them (4 bytes a value and 2 a character).
+    static constexpr int minQueueBound = 1000;
+    static constexpr int queueBoundFactor = 10;
+    static constexpr qint64 maxQueuedBytes = 1024 * 1024;
+    // Bytes of one connection handled in one turn of the event loop.
+    static constexpr int sliceBytes = 4 * 1024;
+    // Bytes a socket or port reads ahead of its source.
+    static constexpr qint64 readBufferBytes = 64 * 1024;
+    // Replies waiting unread at a peer beyond which none is written to it.
+    static constexpr qint64 maxUnreadReplyBytes = 64 * 1024;
+
+    // The values a source with this cache limit holds at most.
+    static int queueBoundFor(int cacheNum);
 
     MkIOSource();
     // Takes every setting and the queue; no device, and a new instance number.
@@ -61,6 +87,7 @@ public:
     virtual void setErrorString(const QString &error);
 
     int getCacheNum() const;
+    int queueBound() const;
     QString getClearCmd() const;
     QString getReplyCmd() const;
     QString getSeparate() const;
@@ -92,7 +119,9 @@ protected:
         QString replyCmd;
         QString clearCmd;
         int homologNo = 1;
+        // The oldest values of the stored queue, as many as the bound takes.
         QStringList queue;
+        int storedValues = 0;
     };
     // Reads the whole record and refuses a damaged one (stream left corrupt).
     static bool readIoRecord(QDataStream &stream, IoRecord &record);
@@ -100,9 +129,19 @@ protected:
 
     // The receiving steps of the reading source for bytes read from one
     // connection, cut by that connection's cutter; reply sends the
-    // immediate reply on its device.
+    // immediate reply (the reply command's bytes) on its device.
     void receive(MkFrameCutter &cutter, const QByteArray &bytes,
-                 const std::function<void(const QString &)> &reply);
+                 const std::function<void(const QByteArray &)> &reply);
+    // Receives one slice of what the device holds; true when bytes are left
+    // for another turn.
+    bool receiveSlice(QIODevice *device, MkFrameCutter &cutter,
+                      const std::function<void(const QByteArray &)> &reply);
+    // Runs slice at the next turn of the event loop, unless this source or
+    // context has gone by then.
+    void atNextTurn(QObject *context, const std::function<void()> &slice);
+    // Writes a reply to a peer unless it leaves maxUnreadReplyBytes unread;
+    // a reply not written is counted.
+    void writeReply(QIODevice *device, const QByteArray &bytes);
     // Takes the oldest value into the text; true when a held-back reply is due.
     bool takeValue();
     // getNext of every device source: the oldest value or the type name.
@@ -123,19 +162,32 @@ protected:
     QStringList m_queue;
     bool m_isReadData = false;
     bool m_isHeldBack = false;
-    // The last update took a value from the queue (the text holds it).
+    // The last update took a value from the queue (m_takenValue).
     bool m_valueTaken = false;
     // The source's own connection: the port, the client connection or the
-    // datagram socket it reads (a listener keeps one per accepted client).
+    // datagram socket it reads (a listener keeps one per accepted client),
+    // and whether its next slice waits for the next turn.
     MkFrameCutter m_cutter;
+    bool m_sliceDue = false;
     QString m_errorString;
 
 private:
     void appendField(const QVector<QString> &fields);
     void syncMarkers(MkFrameCutter &cutter) const;
+    // Counts one second of drops, and logs them when it ends.
+    void countingSecond();
+    void endSecond();
 
-    qint64 m_queuedChars = 0;
-    bool m_queueOverflow = false;
+    qint64 m_queuedBytes = 0;
+    // The value the last update took, for giveBack.
+    QString m_takenValue;
+    // What this second dropped: values for a full queue, replies for a peer
+    // that does not read them.
+    int m_droppedValues = 0;
+    int m_unsentReplies = 0;
+    std::unique_ptr<QTimer> m_secondTimer;
+    // Lives as long as the source: a slice due after it went does nothing.
+    std::shared_ptr<const bool> m_life = std::make_shared<const bool>(true);
 };
 
 #endif // MKIOSOURCE_H

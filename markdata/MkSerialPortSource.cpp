@@ -234,6 +234,8 @@ bool MkSerialPortSource::openPort(bool quiet)
         return false;
     }
     m_port = port;
+    // What the source has not read stays in the system.
+    m_port->setReadBufferSize(readBufferBytes);
     m_port->setBaudRate(m_settings.baudRate, QSerialPort::AllDirections);
     m_port->setParity(QSerialPort::Parity(m_settings.parity));
     m_port->setDataBits(QSerialPort::DataBits(m_settings.dataBits));
@@ -244,6 +246,7 @@ bool MkSerialPortSource::openPort(bool quiet)
             portLost();
     });
     m_cutter.reset();
+    m_sliceDue = false;
     m_errorString.clear();
     qCInfo(lcMk) << "init SerialPort " + name + " ..";
     return true;
@@ -286,6 +289,7 @@ void MkSerialPortSource::dropPort()
     qCInfo(lcMk) << "Close SerialPort " + m_settings.portName;
     QSerialPort *port = m_port;
     m_port = nullptr;
+    m_sliceDue = false;
     port->disconnect();
     port->close();
     port->deleteLater();
@@ -315,12 +319,26 @@ QStringList MkSerialPortSource::getAllSerialPortName()
 
 void MkSerialPortSource::readData()
 {
-    while (m_port && m_port->bytesAvailable() > 0)
-        receive(m_cutter, m_port->read(MkFrameCutter::maxFrameBytes), [this](const QString &reply) { writeData(reply); });
+    // A slice already waits for its turn.
+    if (m_port && !m_sliceDue)
+        readSlice(m_port);
+}
+
+void MkSerialPortSource::readSlice(QSerialPort *port)
+{
+    m_sliceDue = false;
+    const bool more = receiveSlice(port, m_cutter, [this, port](const QByteArray &reply) { writeReply(port, reply); });
+    if (more) {
+        m_sliceDue = true;
+        atNextTurn(port, [this, port] {
+            if (m_port == port)
+                readSlice(port);
+        });
+    }
 }
 
 void MkSerialPortSource::writeData(const QString &text)
 {
     if (m_port && m_port->isOpen())
-        m_port->write(MkTextEncoding::toLocal8Bit(text));
+        writeReply(m_port, MkTextEncoding::toLocal8Bit(text));
 }

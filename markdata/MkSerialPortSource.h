@@ -67,6 +67,7 @@ private:
     void reopenPort();
     void dropPort();
     void readData();
+    void readSlice(QSerialPort *port);
     void writeData(const QString &text);
 
     Settings m_settings;

@@ -201,7 +201,11 @@ QList<QUrl> MkTcpClientSource::getUsedUrls() const
 bool MkTcpClientSource::connectToServer()
 {
     m_cutter.reset();
+    m_sliceDue = false;
     m_socket = new QTcpSocket;
+    // What the source has not read stays in the system, which holds the
+    // server back.
+    m_socket->setReadBufferSize(readBufferBytes);
     QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this] { readData(); });
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, m_socket, [this] { displayError(); });
 
@@ -231,6 +235,7 @@ void MkTcpClientSource::dropConnection()
         return;
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
+    m_sliceDue = false;
     socket->disconnect();
     socket->abort();
     socket->deleteLater();
@@ -247,12 +252,29 @@ void MkTcpClientSource::displayError()
 
 void MkTcpClientSource::readData()
 {
-    while (m_socket && m_socket->bytesAvailable() > 0)
-        receive(m_cutter, m_socket->read(MkFrameCutter::maxFrameBytes), [this](const QString &reply) { writeData(reply); });
+    // A slice already waits for its turn.
+    if (m_socket && !m_sliceDue)
+        readSlice(m_socket);
+}
+
+void MkTcpClientSource::readSlice(QTcpSocket *socket)
+{
+    m_sliceDue = false;
+    const bool more = receiveSlice(socket, m_cutter, [this](const QByteArray &reply) {
+        if (isOpen())
+            writeReply(m_socket, reply);
+    });
+    if (more) {
+        m_sliceDue = true;
+        atNextTurn(socket, [this, socket] {
+            if (m_socket == socket)
+                readSlice(socket);
+        });
+    }
 }
 
 void MkTcpClientSource::writeData(const QString &text)
 {
     if (isOpen())
-        m_socket->write(MkTextEncoding::toLocal8Bit(text));
+        writeReply(m_socket, MkTextEncoding::toLocal8Bit(text));
 }

@@ -52,6 +52,7 @@ private:
     bool connectToServer();
     void dropConnection();
     void readData();
+    void readSlice(QTcpSocket *socket);
     void displayError();
     void writeData(const QString &text);
 

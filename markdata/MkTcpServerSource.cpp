@@ -293,13 +293,16 @@ void MkTcpServerSource::newClientConnect()
             qCInfo(lcMk) << "closing silent client" << socket->peerAddress().toString();
             socket->abort();
         });
-        // Each client's bytes are cut on their own.
-        auto cutter = std::make_shared<MkFrameCutter>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, idle, cutter] {
+        // What the source has not read stays in the system, which holds
+        // the host back. Each client's bytes are cut on their own.
+        socket->setReadBufferSize(readBufferBytes);
+        auto client = std::make_shared<Client>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, idle, client] {
             idle->start();
-            socketReadData(socket, *cutter);
+            socketReadData(socket, client);
         });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                         [this, socket, client] { clientGone(socket, client); });
     }
 }
 
@@ -314,15 +317,41 @@ void MkTcpServerSource::refuse(QTcpSocket *socket)
     socket->deleteLater();
 }
 
-void MkTcpServerSource::socketReadData(QTcpSocket *socket, MkFrameCutter &cutter)
+void MkTcpServerSource::socketReadData(QTcpSocket *socket, const std::shared_ptr<Client> &client)
 {
-    while (socket->bytesAvailable() > 0)
-        receive(cutter, socket->read(MkFrameCutter::maxFrameBytes),
-                [this, socket](const QString &reply) { writeData(socket, reply); });
+    // A slice already waits for its turn.
+    if (!client->sliceDue)
+        readSlice(socket, client);
+}
+
+void MkTcpServerSource::readSlice(QTcpSocket *socket, const std::shared_ptr<Client> &client)
+{
+    client->sliceDue = false;
+    const bool more = receiveSlice(socket, client->cutter, [this, socket](const QByteArray &reply) {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            writeReply(socket, reply);
+    });
+    if (more) {
+        client->sliceDue = true;
+        atNextTurn(socket, [this, socket, client] { readSlice(socket, client); });
+    } else if (socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->deleteLater();
+    }
+}
+
+void MkTcpServerSource::clientGone(QTcpSocket *socket, const std::shared_ptr<Client> &client)
+{
+    // What it sent before it left is still read, a slice a turn.
+    if (client->sliceDue)
+        return;
+    if (socket->bytesAvailable() > 0)
+        readSlice(socket, client);
+    else
+        socket->deleteLater();
 }
 
 void MkTcpServerSource::writeData(QTcpSocket *socket, const QString &text)
 {
     if (socket && socket->state() == QAbstractSocket::ConnectedState)
-        socket->write(MkTextEncoding::toLocal8Bit(text));
+        writeReply(socket, MkTextEncoding::toLocal8Bit(text));
 }

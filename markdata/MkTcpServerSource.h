@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -64,11 +66,21 @@ public:
     static void setIdleTimeout(int ms);
 
 private:
+    // One accepted host: the cutter of its bytes and whether its next slice
+    // waits for the next turn.
+    struct Client
+    {
+        MkFrameCutter cutter;
+        bool sliceDue = false;
+    };
+
     bool listen();
     void dropListener();
     void newClientConnect();
     void refuse(QTcpSocket *socket);
-    void socketReadData(QTcpSocket *socket, MkFrameCutter &cutter);
+    void socketReadData(QTcpSocket *socket, const std::shared_ptr<Client> &client);
+    void readSlice(QTcpSocket *socket, const std::shared_ptr<Client> &client);
+    void clientGone(QTcpSocket *socket, const std::shared_ptr<Client> &client);
     void writeData(QTcpSocket *socket, const QString &text);
 
     int m_port = 8080;

@@ -9,6 +9,7 @@
 
 #include <QDataStream>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
 MK_LOGGING_CATEGORY(MkUdpSource)
@@ -185,6 +186,19 @@ bool MkUdpSource::bindSocket()
         return false;
     }
     m_cutter.reset();
+    m_sliceDue = false;
+    m_datagram.clear();
+    m_datagramRead = 0;
+    m_readyUnanswered = false;
+    QUdpSocket *socket = m_socket;
+    m_watch = new QTimer(socket);
+    m_watch->setInterval(100);
+    QObject::connect(m_watch, &QTimer::timeout, socket, [this, socket] {
+        if (socket->hasPendingDatagrams()) {
+            m_watch->stop();
+            readData();
+        }
+    });
     QObject::connect(m_socket, &QUdpSocket::readyRead, m_socket, [this] { readData(); });
     qCInfo(lcMk) << "init Udp...";
     return true;
@@ -196,6 +210,12 @@ void MkUdpSource::dropSocket()
         return;
     QUdpSocket *socket = m_socket;
     m_socket = nullptr;
+    m_sliceDue = false;
+    m_datagram.clear();
+    m_datagramRead = 0;
+    if (m_watch)
+        m_watch->stop();
+    m_watch = nullptr;
     socket->disconnect();
     // Closing frees the address at once; the object goes later.
     socket->close();
@@ -204,17 +224,57 @@ void MkUdpSource::dropSocket()
 
 void MkUdpSource::readData()
 {
-    while (m_socket && m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        const QByteArray bytes = datagram.data();
-        if (bytes.isEmpty())
-            continue;
-        QUrl sender;
-        sender.setHost(datagram.senderAddress().toString());
-        sender.setPort(datagram.senderPort());
-        m_lastSender = sender;
-        // A frame may go on in the next datagram, from whichever sender.
-        receive(m_cutter, bytes, [this, sender](const QString &reply) { writeData(reply, sender); });
+    m_readyUnanswered = true;
+    // A slice already waits for its turn.
+    if (m_socket && !m_sliceDue)
+        readSlice(m_socket);
+}
+
+void MkUdpSource::readSlice(QUdpSocket *socket)
+{
+    m_sliceDue = false;
+    // The system holds the datagrams not read yet; a datagram is read a
+    // slice a turn, like the bytes of a connection. Empty datagrams cost a
+    // little of the slice too.
+    int budget = sliceBytes;
+    while (budget > 0) {
+        if (m_datagramRead >= m_datagram.size()) {
+            if (!socket->hasPendingDatagrams())
+                break;
+            const QNetworkDatagram datagram = socket->receiveDatagram();
+            m_readyUnanswered = false;
+            budget -= 64;
+            m_datagram = datagram.data();
+            m_datagramRead = 0;
+            if (m_datagram.isEmpty())
+                continue;
+            QUrl sender;
+            sender.setHost(datagram.senderAddress().toString());
+            sender.setPort(datagram.senderPort());
+            m_lastSender = sender;
+            m_datagramSender = datagram.senderAddress();
+            m_datagramPort = quint16(datagram.senderPort());
+        }
+        const int take = qMin(qMax(budget, 1), m_datagram.size() - m_datagramRead); // at least a byte a slice
+        const QByteArray bytes = m_datagram.mid(m_datagramRead, take);
+        m_datagramRead += take;
+        budget -= take;
+        // A frame may go on in the next datagram, from whichever sender;
+        // each is answered to the sender of the datagram that ended it.
+        receive(m_cutter, bytes, [this, socket](const QByteArray &reply) {
+            socket->writeDatagram(reply, m_datagramSender, m_datagramPort);
+        });
+        if (m_socket != socket)
+            return;
+    }
+    if (m_datagramRead < m_datagram.size() || socket->hasPendingDatagrams()) {
+        m_sliceDue = true;
+        atNextTurn(socket, [this, socket] {
+            if (m_socket == socket)
+                readSlice(socket);
+        });
+    } else if (m_readyUnanswered) {
+        m_watch->start();
     }
 }
 

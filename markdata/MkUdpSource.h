@@ -3,8 +3,10 @@
 
 #include "MkNetWorkSource.h"
 
+#include <QHostAddress>
 #include <QList>
 
+class QTimer;
 class QUdpSocket;
 
 // A device source bound to a local UDP address and port; every datagram is
@@ -48,11 +50,22 @@ private:
     bool bindSocket();
     void dropSocket();
     void readData();
+    void readSlice(QUdpSocket *socket);
     void writeData(const QString &text, const QUrl &to);
 
     QUdpSocket *m_socket = nullptr;
     QList<QUrl> m_usedUrls;
     QUrl m_lastSender;
+    // The datagram being read, a slice a turn, and its sender.
+    QByteArray m_datagram;
+    int m_datagramRead = 0;
+    QHostAddress m_datagramSender;
+    quint16 m_datagramPort = 0;
+    // A readyRead came since the last datagram was read. The socket emits
+    // no other until one is read, so one that found none (a slice had read
+    // them) leaves the next datagram unannounced: the watch looks for it.
+    bool m_readyUnanswered = false;
+    QTimer *m_watch = nullptr;
 };
 
 #endif // MKUDPSOURCE_H

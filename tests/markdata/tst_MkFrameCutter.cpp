@@ -125,6 +125,22 @@ private slots:
         QCOMPARE(cutter.feed(QByteArray(10000000, 'n') + STX + longest + ETX), QStringList({QString(longest)}));
         QCOMPARE(cutterWarnings(log), 1);
     }
+
+    // A flood of endless frames is logged once a second, with its count.
+    void endlessFramesAreCountedOnceASecond()
+    {
+        MkMessageLog log;
+        MkFrameCutter cutter;
+        const QByteArray endless = STX + QByteArray(MkFrameCutter::maxFrameBytes + 100, 'x');
+        for (int i = 0; i < 50; ++i)
+            cutter.feed(endless);
+        QCOMPARE(cutterWarnings(log), 1);
+        QTest::qWait(1100);
+        cutter.feed(endless);
+        QCOMPARE(cutterWarnings(log), 2);
+        QVERIFY2(log.all().last().contains(QStringLiteral(" 50 frames without an end marker")),
+                 qPrintable(log.all().last()));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_MkFrameCutter)

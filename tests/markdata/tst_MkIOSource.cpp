@@ -1,6 +1,7 @@
 #include "MkRecordsOnlyScope.h"
 #include "MkTcpServerSource.h"
 #include "MkUdpSource.h"
+#include "MkMessageLog.h"
 #include "StreamBytes.h"
 
 #include <QDataStream>
@@ -143,45 +144,133 @@ private slots:
         QCOMPARE(source.getText(), QStringLiteral("Udp"));
     }
 
-    // A value taken for a mark that was never sent is the next one taken.
+    // A value taken for a mark that was never sent is the next one taken,
+    // whatever a preview showed meanwhile.
     void aValueGivenBackIsTakenAgain()
     {
         MkUdpSource source;
-        source.insertData({"A"});
-        source.insertData({"B"});
+        for (const char *value : {"A", "B", "C"})
+            source.insertData({QString::fromLatin1(value)});
         QCOMPARE(source.update(), QStringLiteral("A"));
+        QCOMPARE(source.getNext(), QStringLiteral("B"));
         source.giveBack();
-        QCOMPARE(source.getDataNum(), 2);
+        QCOMPARE(source.getDataNum(), 3);
         QCOMPARE(source.update(), QStringLiteral("A"));
         QCOMPARE(source.update(), QStringLiteral("B"));
+        QCOMPARE(source.update(), QStringLiteral("C"));
         // An update that found the queue empty gives nothing back.
         QCOMPARE(source.update(), QString());
         source.giveBack();
         QCOMPARE(source.getDataNum(), 0);
     }
 
-    void inputBeyondTheBoundsIsDroppedWithOneWarning()
+    // The queue holds ten times the cache limit, at least 1,000 values, and
+    // at most 1 MiB as stored; what comes beyond is dropped.
+    void theQueueIsBounded_data()
+    {
+        QTest::addColumn<int>("cacheNum");
+        QTest::addColumn<int>("valueLength");
+        QTest::addColumn<int>("held");
+        QTest::newRow("no cache limit") << 0 << 6 << 1000;
+        QTest::newRow("negative cache limit") << -5 << 6 << 1000;
+        QTest::newRow("factory cache limit") << 256 << 6 << 2560;
+        // 4 + 2 x 1,000 bytes a value.
+        QTest::newRow("long values: the bytes bound") << 100000 << 1000 << 523;
+        QTest::newRow("empty values: the bytes bound") << 1000000 << 0 << 262144;
+    }
+
+    void theQueueIsBounded()
+    {
+        QFETCH(int, cacheNum);
+        QFETCH(int, valueLength);
+        QFETCH(int, held);
+        MkUdpSource source;
+        source.setCacheNum(cacheNum);
+        const QString value(valueLength, QLatin1Char('v'));
+        for (int i = 0; i < held + 10; ++i)
+            source.insertData({value});
+        QCOMPARE(source.getDataNum(), held);
+        // Room for one again once one is taken.
+        source.update();
+        source.insertData({value});
+        QCOMPARE(source.getDataNum(), held);
+    }
+
+    // Drops are counted and logged once a second, with the source's name.
+    void dropsAreLoggedOnceASecond()
+    {
+        MkMessageLog log;
+        MkUdpSource source(QUrl(QStringLiteral("udp://127.0.0.1:9")));
+        for (int i = 0; i < source.queueBound() + 300; ++i)
+            source.insertData({QStringLiteral("x")});
+        QTest::qWait(1300);
+        for (int i = 0; i < 200; ++i)
+            source.insertData({QStringLiteral("x")});
+        QTest::qWait(2300);
+        QCOMPARE(log.all().filter(QStringLiteral("Z540.LogMkIOSource")),
+                 QStringList({QStringLiteral("Z540.LogMkIOSource: 300 values dropped in the last second by Udp "
+                                             "udp://127.0.0.1:9: its queue is full (at most 2560 values, "
+                                             "1048576 bytes stored)"),
+                              QStringLiteral("Z540.LogMkIOSource: 200 values dropped in the last second by Udp "
+                                             "udp://127.0.0.1:9: its queue is full (at most 2560 values, "
+                                             "1048576 bytes stored)")}));
+    }
+
+    // A frame that never ends is dropped once it passes the bound.
+    void anEndlessFrameIsDroppedWithOneWarning()
     {
         s_warnings = 0;
         s_previous = qInstallMessageHandler(countWarnings);
         MkUdpSource source;
-        for (int i = 0; i < MkIOSource::maxQueuedValues + 5; ++i)
-            source.insertData({QString()});
-        QCOMPARE(source.getDataNum(), MkIOSource::maxQueuedValues);
-        QCOMPARE(s_warnings, 1);
-        source.update();
-        source.insertData({QStringLiteral("last")});
-        QCOMPARE(source.getDataNum(), MkIOSource::maxQueuedValues);
-
-        // A frame that never ends is dropped once it passes the bound.
         const QString chunk(100000, QLatin1Char('x'));
         source.dealLine(STX + chunk);
         for (int i = 0; i < 6; ++i)
             source.dealLine(chunk);
-        QCOMPARE(s_warnings, 2);
+        QCOMPARE(s_warnings, 1);
         QCOMPARE(source.dealLine(QStringLiteral("y") + ETX), QStringList());
         QCOMPARE(source.dealLine(framed("ok")), QStringList({"ok"}));
         qInstallMessageHandler(s_previous);
+    }
+
+    // A stored queue is within the bound: one stored larger (before queues
+    // were bounded) opens with its oldest values (the log line:
+    // tst_MkDocumentSources); a cache limit lowered after the queue filled
+    // cuts what is saved.
+    void storedQueuesAreWithinTheBound()
+    {
+        MkUdpSource source(QUrl(QStringLiteral("//127.0.0.1:9")));
+        source.setCacheNum(1000);
+        for (int i = 0; i < 5000; ++i)
+            source.insertData({QString::number(i)});
+        QCOMPARE(source.getDataNum(), 5000);
+        source.setCacheNum(256);
+        MkUdpSource reloaded;
+        {
+            QDataStream in(saved(source));
+            in.setVersion(QDataStream::Qt_5_9);
+            MkRecordsOnlyScope recordsOnly;
+            QVERIFY(reloaded.load(in));
+        }
+        QCOMPARE(reloaded.getDataNum(), 2560);
+
+        // A record of 5000 values as an unbounded queue wrote it: the
+        // saved one with its queue replaced.
+        const QByteArray record = saved(source);
+        const int countAt = record.indexOf(QByteArray::fromHex("00000a00" "00000002" "0030"));
+        QVERIFY(countAt > 0);
+        QByteArray bytes = record.left(countAt) + StreamBytes::bytesOf(qint32(5000));
+        for (int i = 0; i < 5000; ++i)
+            bytes += StreamBytes::bytesOf(QString::number(i));
+        bytes += record.right(4 + 13 + 4); // the URL and no used URLs
+        MkUdpSource old;
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_5_9);
+        MkRecordsOnlyScope recordsOnly;
+        QVERIFY(old.load(in));
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(old.getUrl(), QUrl(QStringLiteral("//127.0.0.1:9")));
+        QCOMPARE(old.getDataNum(), 2560);
+        QCOMPARE(old.update(), QStringLiteral("0"));
     }
 
     void recordHasExactBytes()

@@ -5,6 +5,7 @@
 #include "MkGraphicsTextItem.h"
 #include "MkInputSource.h"
 #include "MkLineSource.h"
+#include "MkMessageLog.h"
 #include "MkProgramFolder.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkPseudoTerminal.h"
@@ -21,6 +22,7 @@
 #include "MkTxtSource.h"
 #include "MkUdpSource.h"
 #include "MkVariantText.h"
+#include "StreamBytes.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -327,6 +329,41 @@ private slots:
             QCOMPARE(manager.getShapeList().size(), 0);
             QTRY_COMPARE(openDescriptors(), baseline);
         }
+    }
+
+    // A document stored with more queued values than a source now holds
+    // (before queues were bounded) opens with each queue cut to its oldest
+    // values and a log line, and is saved again within the bound.
+    void queuesStoredBeyondTheBoundOpenCut()
+    {
+        QByteArray bytes;
+        {
+            MkShapeManager original;
+            auto *item = dynamic_cast<MkGraphicsTextItem *>(original.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+            QVERIFY(item);
+            item->setEnableVariantText(true);
+            auto *datagrams = new MkUdpSource(freeUdpUrl());
+            datagrams->setCacheNum(1000);
+            for (int i = 0; i < 5000; ++i)
+                datagrams->insertData({QString::number(i)});
+            item->getVariantText()->addSource(datagrams);
+            bytes = saveDocument(original);
+        }
+        // The stored cache limit (1000, then the end of frame) becomes the
+        // factory's 256, whose bound is 2560 values.
+        const int at = bytes.indexOf(StreamBytes::bytesOf(qint32(1000)) + StreamBytes::bytesOf(QString(QChar(0x03))));
+        QVERIFY(at > 0);
+        StreamBytes::putInt32(bytes, at, 256);
+
+        MkMessageLog log;
+        MkShapeManager manager;
+        QVERIFY(loadDocument(manager, bytes));
+        auto *source = static_cast<MkIOSource *>(textItemOf(manager)->getVariantText()->getSource(0));
+        QCOMPARE(source->getDataNum(), 2560);
+        QCOMPARE(source->getNext(), QStringLiteral("0"));
+        QCOMPARE(log.all().filter(QStringLiteral("Udp source: stored queue of 5000 values cut to its 2560 oldest")).size(), 1);
+        const QByteArray resaved = saveDocument(manager);
+        QVERIFY2(resaved.size() < bytes.size() - 2440 * 10, qPrintable(QString::number(resaved.size())));
     }
 };
 
