@@ -376,7 +376,7 @@ bool MkIOSource::takePlace(const MkAbstractDataSource &other)
         return false;
     const auto &device = static_cast<const MkIOSource &>(other);
     m_queue = device.m_queue;
-    m_queuedChars = device.m_queuedChars;
+    m_queuedBytes = device.m_queuedBytes;
     return true;
 }
 
