@@ -296,6 +296,10 @@ bool MkWidgetLensSet::runTestFigure(bool redLight)
     if (refused != MkAbstractMarkDevice::NoFailure)
         return refuse(refused);
     laserTestRunning = !redLight;
+    if (redLight)
+        showTestProgress([] { return tr("Red Test: the red light traces the figure until Red Test is pressed again"); });
+    else
+        showTestProgress([] { return tr("Laser Test: the figure is being marked"); });
     return true;
 }
 
@@ -318,6 +322,8 @@ void MkWidgetLensSet::on_RedTestBtn_toggled(bool checked)
         device->setMarkGraph(false, nullptr);
         device->setPreview(false);
     }
+    if (statusIsProgress)
+        showTestStatus(MkAbstractMarkDevice::Wording());
 }
 
 void MkWidgetLensSet::testFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text)
@@ -340,21 +346,34 @@ void MkWidgetLensSet::testFailed(MkAbstractMarkDevice::MarkFailure failure, cons
 
 void MkWidgetLensSet::testEnded()
 {
+    if (!laserTestRunning)
+        return;
     laserTestRunning = false;
+    showTestProgress([] { return tr("Laser Test: the figure is marked"); });
 }
 
 void MkWidgetLensSet::showTestStatus(const MkAbstractMarkDevice::Wording &status,
                                      MkAbstractMarkDevice::MarkFailure cause)
 {
     testStatus = status;
+    statusIsProgress = false;
     refusal = status ? cause : MkAbstractMarkDevice::NoFailure;
     noFigure = false;
+    wordTestStatus();
+}
+
+void MkWidgetLensSet::showTestProgress(const MkAbstractMarkDevice::Wording &progress)
+{
+    showTestStatus(progress);
+    statusIsProgress = true;
     wordTestStatus();
 }
 
 void MkWidgetLensSet::wordTestStatus()
 {
     ui->labelTestStatus->setText(testStatus ? testStatus() : QString());
+    ui->labelTestStatus->setStyleSheet(statusIsProgress ? QStringLiteral("color: rgb(0, 100, 0);")
+                                                        : QStringLiteral("color: rgb(200, 0, 0);"));
 }
 
 void MkWidgetLensSet::keepStatusRoom()

@@ -83,6 +83,8 @@ private:
     // it does; NoFailure for a reason that stays until the next test.
     void showTestStatus(const MkAbstractMarkDevice::Wording &status,
                         MkAbstractMarkDevice::MarkFailure cause = MkAbstractMarkDevice::NoFailure);
+    // What a running test is doing, in the same room, not as a fault.
+    void showTestProgress(const MkAbstractMarkDevice::Wording &progress);
     // The reason of a refused test goes once the device would run one.
     void recheckRefusal();
     // The room of the reason: two lines of the page's font.
@@ -103,6 +105,8 @@ private:
     // The laser test's figure is being marked.
     bool laserTestRunning = false;
     MkAbstractMarkDevice::Wording testStatus;
+    // testStatus tells a test's progress, not why it failed.
+    bool statusIsProgress = false;
     MkAbstractMarkDevice::MarkFailure refusal = MkAbstractMarkDevice::NoFailure;
     // The reason shown is that the working scope gives no figure.
     bool noFigure = false;

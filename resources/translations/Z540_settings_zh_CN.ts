@@ -863,6 +863,18 @@
         <translation>测试已结束：%1</translation>
     </message>
     <message>
+        <source>Red Test: the red light traces the figure until Red Test is pressed again</source>
+        <translation>红光测试：红光描绘图形，再按红光测试停止</translation>
+    </message>
+    <message>
+        <source>Laser Test: the figure is being marked</source>
+        <translation>激光测试：正在打标图形</translation>
+    </message>
+    <message>
+        <source>Laser Test: the figure is marked</source>
+        <translation>激光测试：图形已打标</translation>
+    </message>
+    <message>
         <location line="+44"/>
         <source>Ratio correction</source>
         <translation>比例校正</translation>

@@ -319,16 +319,19 @@ private slots:
         QLabel *status = page->findChild<QLabel *>(QStringLiteral("labelTestStatus"));
         QPushButton *red = button("RedTestBtn");
         const QString refused = QStringLiteral("The test was not run: the controller is not connected");
+        const QString redRunning =
+            QStringLiteral("Red Test: the red light traces the figure until Red Test is pressed again");
 
         button("LaserTestBtn")->click();
         QVERIFY(waitForIdleMode());
         QCOMPARE(bench->commandRuns(), QStringList({"11:01", "03", "02", "01", "11:00"}));
-        QCOMPARE(status->text(), QString());
+        QTRY_COMPARE(status->text(), QStringLiteral("Laser Test: the figure is marked"));
 
         bench->controller.clearRecords();
         bench->controller.setMarkDuration(200);
         red->click();
         QVERIFY(red->isChecked());
+        QCOMPARE(status->text(), redRunning);
         QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
         QCOMPARE(bench->commands().first(), QStringLiteral("11:08"));
 
@@ -358,9 +361,10 @@ private slots:
         QCOMPARE(status->text(), QString());
         red->click();
         QVERIFY(red->isChecked());
-        QCOMPARE(status->text(), QString());
+        QCOMPARE(status->text(), redRunning);
         QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
         red->click();
+        QCOMPARE(status->text(), QString());
         QVERIFY(waitForIdleMode());
     }
 
