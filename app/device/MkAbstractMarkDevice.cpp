@@ -658,6 +658,12 @@ bool MkAbstractMarkDevice::isIdle() const
     return idle;
 }
 
+bool MkAbstractMarkDevice::awaitsMarkDone() const
+{
+    // A device that keeps no account of its replies takes each one.
+    return true;
+}
+
 bool MkAbstractMarkDevice::isBusy() const
 {
     return !idle || triggerDelayTimer->isActive() || jobs->isRunning();

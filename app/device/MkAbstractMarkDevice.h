@@ -218,6 +218,8 @@ public:
     // True while anything runs: a real mark, a trigger delay, a preview pass,
     // a build.
     virtual bool isBusy() const;
+    // A mark sent waits for the controller's mark done.
+    virtual bool awaitsMarkDone() const;
     bool isBuilding() const;
     int pending() const;
 
@@ -273,6 +275,7 @@ public:
 signals:
     void sigMarkState(MkMarkState state);
     void sigMissedMark();
+    // The controller's time of a job's mark (not of a test figure).
     void sigMarkDurationTime(int ms);
     void sigUpdateFinish();
     void sigUpdateMarkCount(int count);

@@ -21,7 +21,9 @@ bool MkCmdMarkDone::handle(QByteArray &data)
     if (!device)
         return false;
     const int milliseconds = int(qMin<quint32>(duration, std::numeric_limits<int>::max()));
-    emit device->sigMarkDurationTime(milliseconds);
+    // A test figure's time is no job's mark time, nor is a reply nothing waits for.
+    if (device->awaitsMarkDone() && !device->isFigureMarking())
+        emit device->sigMarkDurationTime(milliseconds);
     emit device->sigMarkState(MarkDone);
     return false;
 }

@@ -127,6 +127,11 @@ bool MkDeviceZ540Mark::isBusy() const
     return MkAbstractMarkDevice::isBusy() || job || replyTimer->isActive();
 }
 
+bool MkDeviceZ540Mark::awaitsMarkDone() const
+{
+    return replyTimer->isActive();
+}
+
 MkAbstractMarkDevice::SendProgress MkDeviceZ540Mark::sendProgress() const
 {
     SendProgress progress;

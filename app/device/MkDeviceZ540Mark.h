@@ -46,6 +46,7 @@ public:
     void setWorkMode(int mode) override;
     bool isLinkUp() const override;
     bool isBusy() const override;
+    bool awaitsMarkDone() const override;
     SendProgress sendProgress() const override;
 
     void sendObjectNumber(quint16 count);

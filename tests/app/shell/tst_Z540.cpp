@@ -542,7 +542,7 @@ void tst_Z540::anImportKeepsTheFileAndItsSerials()
 
 // A test figure of the lens page is no job: with the job shown on the mark
 // page and an edit not saved, the figure goes out, and neither the file nor
-// the count nor the job's serial number moves.
+// the count, the mark time shown nor the job's serial number moves.
 void tst_Z540::aLensTestIsNoJob_data()
 {
     QTest::addColumn<QString>("test");
@@ -559,6 +559,7 @@ void tst_Z540::aLensTestIsNoJob()
     QVERIFY(editor()->hasUnsavedChanges());
     const QByteArray before = fileBytes(path);
     child("btnMarking")->click();
+    const QString markTime = markPage()->findChild<QLabel *>("labelMarkTime")->text();
     child("btnSetings")->click();
     child<QWidget>("widgetSetting")->findChild<QAbstractButton *>("btnLens")->click();
     bench->controller.clearRecords();
@@ -578,6 +579,7 @@ void tst_Z540::aLensTestIsNoJob()
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(bench->device->markCount(), 0);
     QCOMPARE(markPage()->findChild<QLabel *>("labelMarkTotal")->text(), QStringLiteral("0"));
+    QCOMPARE(markPage()->findChild<QLabel *>("labelMarkTime")->text(), markTime);
     QVERIFY(editor()->hasUnsavedChanges());
     for (MkAbstractGraphicsItem *item : markPage()->items()) {
         if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
