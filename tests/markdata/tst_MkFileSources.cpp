@@ -2,6 +2,7 @@
 #include "MkMessageLog.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkTxtSource.h"
+#include "StreamBytes.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -17,15 +18,6 @@
 // on the spreadsheet fixtures of tests/markdata/data (written anew by
 // make_xlsx_fixtures.py when its writer is installed).
 namespace {
-QByteArray saved(const MkAbstractDataSource &source)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_9);
-    source.save(out);
-    return bytes;
-}
-
 bool loadFrom(MkAbstractDataSource &source, const QByteArray &bytes)
 {
     QDataStream in(bytes);
@@ -211,7 +203,7 @@ private slots:
         source.setBufNum(3);
         QVERIFY(source.setFileName(path));
         updates(source, 4);
-        const QByteArray record = saved(source);
+        const QByteArray record = StreamBytes::savedBytes(source);
 
         MkTxtSource loaded;
         QVERIFY(loadFrom(loaded, record));
@@ -233,7 +225,7 @@ private slots:
         MkTxtSource source;
         source.setBufNum(2);
         QVERIFY(source.setFileName(path));
-        const QByteArray record = saved(source);
+        const QByteArray record = StreamBytes::savedBytes(source);
         QVERIFY(QFile::remove(path));
 
         MkTxtSource loaded;
@@ -253,12 +245,12 @@ private slots:
     {
         MkTxtSource text;
         text.setBufNum(2);
-        QCOMPARE(saved(text).toHex(),
+        QCOMPARE(StreamBytes::savedBytes(text).toHex(),
                  QByteArray("ffffffff" "0000000000000001" "0000000000000001" "00" // base record
                             "ffffffff" "00" "00000002" "00000000"                 // name, open, buffer
                             "0000000000000000"));                                  // read position
         MkExcelSource sheet;
-        QCOMPARE(saved(sheet).toHex().mid(2 * 34),
+        QCOMPARE(StreamBytes::savedBytes(sheet).toHex().mid(2 * 34),
                  QByteArray("ffffffff" "00000001")); // sheet name, column
     }
 
@@ -318,7 +310,7 @@ private slots:
         source.setSheetName(QStringLiteral("Lots"));
         source.setColIndex(1);
         source.update();
-        const QByteArray record = saved(source);
+        const QByteArray record = StreamBytes::savedBytes(source);
 
         MkExcelSource loaded;
         QVERIFY(loadFrom(loaded, record));

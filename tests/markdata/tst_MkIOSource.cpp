@@ -26,15 +26,6 @@ QStringList cut(MkIOSource &source, const QStringList &reads)
     return frames;
 }
 
-QByteArray saved(const MkAbstractDataSource &source)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_9);
-    source.save(out);
-    return bytes;
-}
-
 int s_warnings = 0;
 QtMessageHandler s_previous = nullptr;
 void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -246,7 +237,7 @@ private slots:
         source.setCacheNum(256);
         MkUdpSource reloaded;
         {
-            QDataStream in(saved(source));
+            QDataStream in(StreamBytes::savedBytes(source));
             in.setVersion(QDataStream::Qt_5_9);
             MkRecordsOnlyScope recordsOnly;
             QVERIFY(reloaded.load(in));
@@ -255,7 +246,7 @@ private slots:
 
         // A record of 5000 values as an unbounded queue wrote it: the
         // saved one with its queue replaced.
-        const QByteArray record = saved(source);
+        const QByteArray record = StreamBytes::savedBytes(source);
         const int countAt = record.indexOf(QByteArray::fromHex("00000a00" "00000002" "0030"));
         QVERIFY(countAt > 0);
         QByteArray bytes = record.left(countAt) + StreamBytes::bytesOf(qint32(5000));
@@ -279,7 +270,7 @@ private slots:
         source.setCacheNum(7);
         source.setHomologNo(2);
         source.insertData({"x", "v"});
-        QCOMPARE(saved(source).toHex(),
+        QCOMPARE(StreamBytes::savedBytes(source).toHex(),
                  QByteArray("ffffffff"                                   // text: null
                             "0000000000000001" "0000000000000001" "00"   // current, increment, loop
                             "00000007"                                   // cache limit
@@ -300,11 +291,11 @@ private slots:
         server.insertData({"a"});
         server.insertData({"b"});
         MkTcpServerSource loaded;
-        QDataStream in(saved(server));
+        QDataStream in(StreamBytes::savedBytes(server));
         in.setVersion(QDataStream::Qt_5_9);
         QVERIFY(loaded.load(in));
         QVERIFY(!loaded.isOpen()); // a loaded listener waits for init
-        QCOMPARE(saved(loaded), saved(server));
+        QCOMPARE(StreamBytes::savedBytes(loaded), StreamBytes::savedBytes(server));
         QCOMPARE(loaded.getSeparate(), QStringLiteral(","));
         QCOMPARE(loaded.getRule(), QStringLiteral("0"));
         QCOMPARE(loaded.update(), QStringLiteral("a"));
@@ -315,7 +306,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         MkUdpSource good(QUrl(QStringLiteral("//127.0.0.1:9")));
         good.insertData({"queued"});
-        const QByteArray record = saved(good);
+        const QByteArray record = StreamBytes::savedBytes(good);
         // The base record takes 21 bytes, the cache limit 4: the end of frame
         // follows at 25.
         QCOMPARE(record.mid(25, 6), StreamBytes::bytesOf(ETX));
@@ -347,7 +338,7 @@ private slots:
     {
         MkUdpSource source(QUrl(QStringLiteral("//127.0.0.1:9")));
         source.setHomologNo(5);
-        QByteArray bytes = saved(source);
+        QByteArray bytes = StreamBytes::savedBytes(source);
         const int homologAt = 21 + 4 + 6 + 6 + 8 + 14;
         QCOMPARE(StreamBytes::int32At(bytes, homologAt), 5);
         StreamBytes::putInt32(bytes, homologAt, 0);

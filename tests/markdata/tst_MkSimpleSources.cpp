@@ -2,6 +2,7 @@
 #include "MkLineSource.h"
 #include "MkSerialNumberSource.h"
 #include "MkStringSource.h"
+#include "StreamBytes.h"
 
 #include <QDataStream>
 #include <QtTest>
@@ -17,14 +18,6 @@ QStringList updates(MkAbstractDataSource &source, int n)
     return values;
 }
 
-QByteArray saved(const MkAbstractDataSource &source)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_9);
-    source.save(out);
-    return bytes;
-}
 } // namespace
 
 class tst_MkSimpleSources : public QObject
@@ -36,7 +29,7 @@ private slots:
         MkStringSource source;
         source.setText(QStringLiteral("AB"));
         QCOMPARE(source.getType(), QStringLiteral("Text"));
-        QCOMPARE(saved(source).toHex(),
+        QCOMPARE(StreamBytes::savedBytes(source).toHex(),
                  QByteArray("00000004" "00410042"      // text
                             "0000000000000001"          // current
                             "0000000000000001"          // increment
@@ -164,7 +157,7 @@ private slots:
         source.setIsLoop(true);
         source.setRepeat(3);
 
-        const QByteArray bytes = saved(source);
+        const QByteArray bytes = StreamBytes::savedBytes(source);
         QCOMPARE(bytes.size(), 21 + 21); // base record with a null text, then the own fields
         QCOMPARE(bytes.right(21).toHex(),
                  QByteArray("0000000000000005" "000000000000012c" "01" "00000002"));
@@ -229,7 +222,7 @@ private slots:
     {
         MkInputSource source;
         source.setTip(QStringLiteral("Operator"));
-        const QByteArray bytes = saved(source);
+        const QByteArray bytes = StreamBytes::savedBytes(source);
 
         MkInputSource target;
         target.setTip(QStringLiteral("kept"));

@@ -5,6 +5,7 @@
 #include "MkFloodPeers.h"
 #include "MkMessageLog.h"
 #include "MkResidentMemory.h"
+#include "StreamBytes.h"
 
 #include <QDataStream>
 #include <QUdpSocket>
@@ -19,15 +20,6 @@
 // the source keeps turning, memory and queue stay bounded, and afterwards a
 // peer that waits for each reply loses nothing.
 namespace {
-QByteArray saved(const MkAbstractDataSource &source)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_9);
-    source.save(out);
-    return bytes;
-}
-
 // A reading source of the kind on a free loopback port.
 std::unique_ptr<MkIOSource> openSource(MkFloodPeers::Kind kind, quint16 &port)
 {
@@ -152,7 +144,7 @@ private slots:
         QVERIFY(drops.first().contains(source->getType()));
 
         // What a job stores of it is within the bound too.
-        const QByteArray record = saved(*source);
+        const QByteArray record = StreamBytes::savedBytes(*source);
         QVERIFY2(record.size() < 64 * 1024, qPrintable(QString::number(record.size())));
 
         // Marks take what was queued; the peers' last bytes are read.

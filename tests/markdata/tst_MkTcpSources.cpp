@@ -5,6 +5,7 @@
 #include "MkVariantText.h"
 
 #include "MkMessageLog.h"
+#include "StreamBytes.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -129,14 +130,6 @@ int openDescriptors()
     return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
 }
 
-QByteArray saved(const MkAbstractDataSource &source)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_9);
-    source.save(out);
-    return bytes;
-}
 } // namespace
 
 class tst_MkTcpSources : public QObject
@@ -495,7 +488,7 @@ private slots:
         QCOMPARE(facade.getUrl(), QUrl(QStringLiteral("tcp://127.0.0.1:8080")));
         facade.setHomologNo(0);
         QCOMPARE(facade.getHomologNo(), 0);
-        QCOMPARE(saved(facade).toHex(), QByteArray("00000000"));
+        QCOMPARE(StreamBytes::savedBytes(facade).toHex(), QByteArray("00000000"));
     }
 
     void facadeBuildsItsInnerSourceAndPassesItsSettings()
@@ -540,9 +533,9 @@ private slots:
         client.setUrl(peer.url());
         client.setHomologNo(2);
         QVERIFY(client.init());
-        const QByteArray clientRecord = saved(client);
+        const QByteArray clientRecord = StreamBytes::savedBytes(client);
         QCOMPARE(clientRecord.left(4).toHex(), QByteArray("00000000"));
-        QCOMPARE(clientRecord.mid(4), saved(*client.innerSource()));
+        QCOMPARE(clientRecord.mid(4), StreamBytes::savedBytes(*client.innerSource()));
         client.close();
 
         std::unique_ptr<MkTcpSource> loaded(MkTcpSource::forStoredType(QStringLiteral("TcpClient")));
@@ -563,7 +556,7 @@ private slots:
         QVERIFY(server.init());
         server.close();
         std::unique_ptr<MkTcpSource> listener(MkTcpSource::forStoredType(QStringLiteral("TcpServer")));
-        QDataStream serverIn(saved(server));
+        QDataStream serverIn(StreamBytes::savedBytes(server));
         serverIn.setVersion(QDataStream::Qt_5_9);
         QVERIFY(listener->load(serverIn));
         QVERIFY(listener->isOpen()); // a stored listener listens again
@@ -584,7 +577,7 @@ private slots:
         server.setUrl(QUrl(QStringLiteral("tcp://127.0.0.1:%1").arg(port)));
         server.setTcpType(MkTcpSource::Server);
         QVERIFY(server.init());
-        const QByteArray record = saved(server);
+        const QByteArray record = StreamBytes::savedBytes(server);
         server.close();
 
         std::unique_ptr<MkTcpSource> listener(MkTcpSource::forStoredType(QStringLiteral("TcpServer")));

@@ -19,6 +19,17 @@ QByteArray bytesOf(const T &value)
     return bytes;
 }
 
+// A record that writes itself (save(QDataStream &)), as a document stores it.
+template <typename T>
+QByteArray savedBytes(const T &record)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_9);
+    record.save(stream);
+    return bytes;
+}
+
 template <typename T>
 T readBack(const QByteArray &bytes, QDataStream::Status *status = nullptr)
 {

@@ -40,6 +40,40 @@ MkRecvCmdManager *registry()
 {
     return MkRecvCmdManager::getInstance();
 }
+
+// The link to a fake controller, with ipConfig.ini in a program folder of its
+// own; as the mark device does, the replies waiting go through the registry
+// in this thread.
+struct LinkToFakeController
+{
+    QTemporaryDir dir;
+    MkFakeController controller;
+    std::unique_ptr<MkDeviceZ540> link;
+
+    bool start()
+    {
+        MkProgramFolder::setPath(dir.path());
+        if (!controller.listen())
+            return false;
+        QFile config(dir.filePath("ipConfig.ini"));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("[ip]\nip=127.0.0.1\nport=" + QByteArray::number(controller.port()) + "\n[opt]\npackSleep=1\n");
+        config.close();
+        link.reset(new MkDeviceZ540);
+        MkDeviceZ540 *device = link.get();
+        QObject::connect(device, &MkDeviceZ540::sigRepliesWaiting, device, [device]() {
+            for (const MkReplyGate::Reply &reply : device->takeReplies())
+                MkRecvCmdManager::getInstance()->handle(reply.data);
+        });
+        return true;
+    }
+    ~LinkToFakeController()
+    {
+        link.reset();
+        MkProgramFolder::setPath(QString());
+    }
+};
 }
 
 // Replies from the controller dispatched by command byte, and mark done
@@ -198,22 +232,11 @@ void tst_MkRecvCmdManager::theLinkChecksARepliesKind()
 
 void tst_MkRecvCmdManager::markDoneFromTheController()
 {
-    QTemporaryDir dir;
-    MkProgramFolder::setPath(dir.path());
-    MkFakeController controller;
-    QVERIFY(controller.listen());
+    LinkToFakeController wire;
+    QVERIFY(wire.start());
+    MkFakeController &controller = wire.controller;
+    MkDeviceZ540 &link = *wire.link;
     controller.setMarkDuration(40);
-    QFile config(dir.filePath("ipConfig.ini"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("[ip]\nip=127.0.0.1\nport=" + QByteArray::number(controller.port()) + "\n[opt]\npackSleep=1\n");
-    config.close();
-
-    MkDeviceZ540 link;
-    // As the mark device does: the replies waiting go through the registry in this thread.
-    connect(&link, &MkDeviceZ540::sigRepliesWaiting, this, [&link]() {
-        for (const MkReplyGate::Reply &reply : link.takeReplies())
-            MkRecvCmdManager::getInstance()->handle(reply.data);
-    });
     QTRY_VERIFY(link.isConnected());
 
     // One mark: work mode 1, one object of 300 points, its two point packets.
@@ -232,28 +255,16 @@ void tst_MkRecvCmdManager::markDoneFromTheController()
     QCOMPARE(controller.records().size(), 5);
     QCOMPARE(controller.workMode(), 1);
     QVERIFY(controller.errors().isEmpty());
-    MkProgramFolder::setPath(QString());
 }
 
 // A controller that sends a mark done of three duration bytes, then a whole
 // one: only the whole one is a mark done; the other is counted as malformed.
 void tst_MkRecvCmdManager::aMarkDoneCutShortFromTheControllerCountsNothing()
 {
-    QTemporaryDir dir;
-    MkProgramFolder::setPath(dir.path());
-    MkFakeController controller;
-    QVERIFY(controller.listen());
-    QFile config(dir.filePath("ipConfig.ini"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("[ip]\nip=127.0.0.1\nport=" + QByteArray::number(controller.port()) + "\n[opt]\npackSleep=1\n");
-    config.close();
-
-    MkDeviceZ540 link;
-    connect(&link, &MkDeviceZ540::sigRepliesWaiting, this, [&link]() {
-        for (const MkReplyGate::Reply &reply : link.takeReplies())
-            MkRecvCmdManager::getInstance()->handle(reply.data);
-    });
-    QTRY_VERIFY(link.isConnected());
+    LinkToFakeController wire;
+    QVERIFY(wire.start());
+    MkFakeController &controller = wire.controller;
+    QTRY_VERIFY(wire.link->isConnected());
     QTRY_COMPARE(controller.clientCount(), 1);
 
     MkMessageLog log;
@@ -267,7 +278,6 @@ void tst_MkRecvCmdManager::aMarkDoneCutShortFromTheControllerCountsNothing()
     QTRY_VERIFY_WITH_TIMEOUT(log.all().contains(QStringLiteral(
                                  "Z540.LogMkDeviceZ540: malformed reply from the controller: reply 02 10 00 00 16 too short for its command")),
                              3000);
-    MkProgramFolder::setPath(QString());
 }
 
 QTEST_GUILESS_MAIN(tst_MkRecvCmdManager)
