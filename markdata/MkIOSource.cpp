@@ -327,6 +327,21 @@ void MkIOSource::atNextTurn(QObject *context, const std::function<void()> &slice
     });
 }
 
+void MkIOSource::readOwnConnection(QObject *connection, const std::function<const QObject *()> &current,
+                                   const std::function<bool()> &slice)
+{
+    if (!connection || m_sliceDue || !slice())
+        return;
+    m_sliceDue = true;
+    atNextTurn(connection, [this, connection, current, slice] {
+        // A connection dropped since has cleared m_sliceDue for its successor.
+        if (current() != connection)
+            return;
+        m_sliceDue = false;
+        readOwnConnection(connection, current, slice);
+    });
+}
+
 void MkIOSource::writeReply(QIODevice *device, const QByteArray &bytes)
 {
     if (device->bytesToWrite() >= maxUnreadReplyBytes) {

@@ -139,6 +139,12 @@ protected:
     // Runs slice at the next turn of the event loop, unless this source or
     // context has gone by then.
     void atNextTurn(QObject *context, const std::function<void()> &slice);
+    // Reads the source's own connection a slice a turn (m_sliceDue): slice
+    // reads one and tells whether more is left; the next waits for the next
+    // turn while connection is still the one current() gives. Nothing when
+    // a slice already waits.
+    void readOwnConnection(QObject *connection, const std::function<const QObject *()> &current,
+                           const std::function<bool()> &slice);
     // Writes a reply to a peer unless it leaves maxUnreadReplyBytes unread;
     // a reply not written is counted.
     void writeReply(QIODevice *device, const QByteArray &bytes);

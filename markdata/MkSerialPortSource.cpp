@@ -319,22 +319,10 @@ QStringList MkSerialPortSource::getAllSerialPortName()
 
 void MkSerialPortSource::readData()
 {
-    // A slice already waits for its turn.
-    if (m_port && !m_sliceDue)
-        readSlice(m_port);
-}
-
-void MkSerialPortSource::readSlice(QSerialPort *port)
-{
-    m_sliceDue = false;
-    const bool more = receiveSlice(port, m_cutter, [this, port](const QByteArray &reply) { writeReply(port, reply); });
-    if (more) {
-        m_sliceDue = true;
-        atNextTurn(port, [this, port] {
-            if (m_port == port)
-                readSlice(port);
-        });
-    }
+    QSerialPort *port = m_port;
+    readOwnConnection(port, [this] { return m_port; }, [this, port] {
+        return receiveSlice(port, m_cutter, [this, port](const QByteArray &reply) { writeReply(port, reply); });
+    });
 }
 
 void MkSerialPortSource::writeData(const QString &text)

@@ -252,25 +252,13 @@ void MkTcpClientSource::displayError()
 
 void MkTcpClientSource::readData()
 {
-    // A slice already waits for its turn.
-    if (m_socket && !m_sliceDue)
-        readSlice(m_socket);
-}
-
-void MkTcpClientSource::readSlice(QTcpSocket *socket)
-{
-    m_sliceDue = false;
-    const bool more = receiveSlice(socket, m_cutter, [this](const QByteArray &reply) {
-        if (isOpen())
-            writeReply(m_socket, reply);
-    });
-    if (more) {
-        m_sliceDue = true;
-        atNextTurn(socket, [this, socket] {
-            if (m_socket == socket)
-                readSlice(socket);
+    QTcpSocket *socket = m_socket;
+    readOwnConnection(socket, [this] { return m_socket; }, [this, socket] {
+        return receiveSlice(socket, m_cutter, [this](const QByteArray &reply) {
+            if (isOpen())
+                writeReply(m_socket, reply);
         });
-    }
+    });
 }
 
 void MkTcpClientSource::writeData(const QString &text)

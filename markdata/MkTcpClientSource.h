@@ -52,7 +52,6 @@ private:
     bool connectToServer();
     void dropConnection();
     void readData();
-    void readSlice(QTcpSocket *socket);
     void displayError();
     void writeData(const QString &text);
 

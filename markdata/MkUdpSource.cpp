@@ -225,14 +225,12 @@ void MkUdpSource::dropSocket()
 void MkUdpSource::readData()
 {
     m_readyUnanswered = true;
-    // A slice already waits for its turn.
-    if (m_socket && !m_sliceDue)
-        readSlice(m_socket);
+    QUdpSocket *socket = m_socket;
+    readOwnConnection(socket, [this] { return m_socket; }, [this, socket] { return readSlice(socket); });
 }
 
-void MkUdpSource::readSlice(QUdpSocket *socket)
+bool MkUdpSource::readSlice(QUdpSocket *socket)
 {
-    m_sliceDue = false;
     // The system holds the datagrams not read yet; a datagram is read a
     // slice a turn, like the bytes of a connection. Empty datagrams cost a
     // little of the slice too.
@@ -265,17 +263,13 @@ void MkUdpSource::readSlice(QUdpSocket *socket)
             socket->writeDatagram(reply, m_datagramSender, m_datagramPort);
         });
         if (m_socket != socket)
-            return;
+            return false;
     }
-    if (m_datagramRead < m_datagram.size() || socket->hasPendingDatagrams()) {
-        m_sliceDue = true;
-        atNextTurn(socket, [this, socket] {
-            if (m_socket == socket)
-                readSlice(socket);
-        });
-    } else if (m_readyUnanswered) {
+    if (m_datagramRead < m_datagram.size() || socket->hasPendingDatagrams())
+        return true;
+    if (m_readyUnanswered)
         m_watch->start();
-    }
+    return false;
 }
 
 void MkUdpSource::writeData(const QString &text, const QUrl &to)

@@ -50,7 +50,8 @@ private:
     bool bindSocket();
     void dropSocket();
     void readData();
-    void readSlice(QUdpSocket *socket);
+    // One slice of the datagrams waiting; true when more are left.
+    bool readSlice(QUdpSocket *socket);
     void writeData(const QString &text, const QUrl &to);
 
     QUdpSocket *m_socket = nullptr;
