@@ -20,7 +20,7 @@ MkAbstractGraphicsItem *MkAbstractItemPropertyEditor::item() const
 
 bool MkAbstractItemPropertyEditor::setItem(MkAbstractGraphicsItem *item)
 {
-    currentItem = item;
+    holdItem(item);
     // An editor the login may not use stays locked.
     MkControlLock::setEnabled(this, item != nullptr);
     return item != nullptr;
@@ -49,6 +49,11 @@ QUndoStack *MkAbstractItemPropertyEditor::undoStack() const
 bool MkAbstractItemPropertyEditor::isAccepted() const
 {
     return accepted;
+}
+
+void MkAbstractItemPropertyEditor::holdItem(MkAbstractGraphicsItem *item)
+{
+    currentItem = item;
 }
 
 void MkAbstractItemPropertyEditor::setAccepted(bool value)

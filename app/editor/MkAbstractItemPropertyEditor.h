@@ -50,6 +50,8 @@ signals:
 
 protected:
     void setAccepted(bool accepted);
+    // Stores the item as setItem does, leaving the enabled state alone.
+    void holdItem(MkAbstractGraphicsItem *item);
     // Pushes the command on the undo stack while accepted and an item and a
     // stack are set; otherwise deletes it. True when pushed (sigItemEdited
     // follows).

@@ -717,7 +717,8 @@ void MkWidgetEditor::cloneText(MkGraphics2DCodeItem *code)
     if (target->isEnableVariantText())
         target->cloneVariantText(source->getVarTxt());
     text->update();
-    markChanged();
+    // One undo step, as a text made by the Text button.
+    addedShape(text);
 }
 
 void MkWidgetEditor::restoreItems(const QList<MkAbstractGraphicsItem *> &items)

@@ -100,6 +100,8 @@ void MkWidgetItem2DCodeEditor::applyParam(const Mk2DCodeParam &param)
     if (!isAccepted() || !codeItem)
         return;
     const Mk2DCodeParam old = codeItem->Get2DCodeParam();
+    if (param == old)
+        return;
     codeItem->Set2DCodeParam(param);
     record(new Mk2DCodeCommand(codeItem, scene(), old, param));
 }

@@ -94,8 +94,16 @@ void MkWidgetItemBarcodeEditor::updateFromItem()
     setAccepted(true);
 }
 
+void MkWidgetItemBarcodeEditor::setScene(QGraphicsScene *scene)
+{
+    ui->widget_3->setScene(scene);
+    MkAbstractItemPropertyEditor::setScene(scene);
+}
+
 void MkWidgetItemBarcodeEditor::setUndoStack(QUndoStack *stack)
 {
+    // The code's text is recorded on the same stack.
+    ui->widget_3->setUndoStack(stack);
     if (undoStack() && undoStack() != stack)
         disconnect(undoStack(), nullptr, this, nullptr);
     // Undo and redo show the code's settings as they are then.

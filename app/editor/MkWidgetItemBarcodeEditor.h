@@ -30,6 +30,8 @@ public:
 
     // Loads the form from the item handed last.
     void updateFromItem();
+    // Also the text block's.
+    void setScene(QGraphicsScene *scene) override;
     void setUndoStack(QUndoStack *stack) override;
 
 protected:

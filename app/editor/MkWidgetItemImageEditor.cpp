@@ -3,6 +3,8 @@
 
 #include "MkPixmap.h"
 #include "MkUntouchedFields.h"
+#include "undocommand/MkItemPropertyCommand.h"
+#include "undocommand/MkItemTransformCommand.h"
 
 #include <QEvent>
 #include <QIntValidator>
@@ -35,6 +37,7 @@ void MkWidgetItemImageEditor::retranslate()
 
 bool MkWidgetItemImageEditor::setItem(MkAbstractGraphicsItem *item)
 {
+    setAccepted(false);
     imageItem = dynamic_cast<MkPixmap *>(item);
     if (imageItem) {
         const QRectF bounds = imageItem->boundingRect();
@@ -48,7 +51,9 @@ bool MkWidgetItemImageEditor::setItem(MkAbstractGraphicsItem *item)
         const QSignalBlocker blocker(ui->comboBox);
         ui->comboBox->setCurrentIndex(imageItem->format());
     }
-    return MkAbstractItemPropertyEditor::setItem(item);
+    const bool taken = MkAbstractItemPropertyEditor::setItem(item);
+    setAccepted(imageItem != nullptr);
+    return taken;
 }
 
 void MkWidgetItemImageEditor::showTypePage(const QString &type)
@@ -63,22 +68,39 @@ QString MkWidgetItemImageEditor::shownTypePage() const
 }
 
 // The validators let only whole numbers from 1 to 2000 finish an edit.
+void MkWidgetItemImageEditor::resizeImage(QLineEdit *field, bool width)
+{
+    if (!imageItem || untouched->keeps(field))
+        return;
+    const QTransform old = imageItem->getTransformParam();
+    if (width)
+        imageItem->setWidth(field->text().toInt());
+    else
+        imageItem->setHeight(field->text().toInt());
+    const QTransform now = imageItem->getTransformParam();
+    if (now != old && !record(new MkItemTransformCommand(imageItem, old, now)))
+        edited();
+}
+
 void MkWidgetItemImageEditor::on_lineEdit_editingFinished()
 {
-    if (imageItem && !untouched->keeps(ui->lineEdit))
-        imageItem->setWidth(ui->lineEdit->text().toInt());
+    resizeImage(ui->lineEdit, true);
 }
 
 void MkWidgetItemImageEditor::on_lineEdit_2_editingFinished()
 {
-    if (imageItem && !untouched->keeps(ui->lineEdit_2))
-        imageItem->setHeight(ui->lineEdit_2->text().toInt());
+    resizeImage(ui->lineEdit_2, false);
 }
 
 void MkWidgetItemImageEditor::on_comboBox_currentIndexChanged(int index)
 {
-    if (imageItem)
-        imageItem->setFormat(index);
+    if (!imageItem || index < 0 || index == imageItem->format())
+        return;
+    // The command reads the format it gives back before the change.
+    auto *command = new MkItemPropertyCommand(imageItem, QStringLiteral("format"), index);
+    imageItem->setFormat(index);
+    if (!record(command))
+        edited();
 }
 
 void MkWidgetItemImageEditor::changeEvent(QEvent *event)

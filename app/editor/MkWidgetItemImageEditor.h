@@ -7,14 +7,15 @@
 
 class MkPixmap;
 class MkUntouchedFields;
+class QLineEdit;
 
 namespace Ui {
 class MkWidgetItemImageEditor;
 }
 
 // The image page of the property panel: an image's width, height and
-// display format, set straight on the item without undo; an empty page
-// for a vector drawing.
+// display format, each change one undo step; an empty page for a vector
+// drawing.
 class MkWidgetItemImageEditor : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ private slots:
 
 private:
     void retranslate();
+    // Sets the image's width or height from the field and records it.
+    void resizeImage(QLineEdit *field, bool width);
 
     Ui::MkWidgetItemImageEditor *ui;
     MkUntouchedFields *untouched;

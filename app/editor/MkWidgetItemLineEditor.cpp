@@ -4,6 +4,7 @@
 #include "MkGraphicsLineItem.h"
 #include "MkIntValidator.h"
 #include "MkUntouchedFields.h"
+#include "undocommand/MkItemPropertyCommand.h"
 
 #include <QEvent>
 
@@ -26,6 +27,7 @@ MkWidgetItemLineEditor::~MkWidgetItemLineEditor()
 
 bool MkWidgetItemLineEditor::setItem(MkAbstractGraphicsItem *item)
 {
+    setAccepted(false);
     lineItem = dynamic_cast<MkGraphicsLineItem *>(item);
     if (lineItem) {
         const QList<QPair<QLineEdit *, double>> values = {{ui->lineEdit, lineItem->length()},
@@ -36,7 +38,9 @@ bool MkWidgetItemLineEditor::setItem(MkAbstractGraphicsItem *item)
             untouched->load(value.first, text.toDouble() != value.second);
         }
     }
-    return MkAbstractItemPropertyEditor::setItem(item);
+    const bool taken = MkAbstractItemPropertyEditor::setItem(item);
+    setAccepted(lineItem != nullptr);
+    return taken;
 }
 
 MkGraphicsLineItem *MkWidgetItemLineEditor::line() const
@@ -53,20 +57,30 @@ bool MkWidgetItemLineEditor::read(QLineEdit *field, double &value) const
     return std::isfinite(value);
 }
 
+void MkWidgetItemLineEditor::change(MkGraphicsLineItem *current, const QString &property, double value)
+{
+    // The command reads the value it gives back before the change.
+    auto *command = new MkItemPropertyCommand(current, property, value);
+    current->setProperty(property.toUtf8().constData(), value);
+    if (!record(command))
+        edited();
+}
+
 void MkWidgetItemLineEditor::on_lineEdit_editingFinished()
 {
     double length = 0;
-    if (MkGraphicsLineItem *current = line())
-        if (read(ui->lineEdit, length))
-            current->setLength(length);
+    MkGraphicsLineItem *current = line();
+    // A length of 0 leaves the line as it is.
+    if (current && read(ui->lineEdit, length) && length != 0 && length != current->length())
+        change(current, QStringLiteral("length"), length);
 }
 
 void MkWidgetItemLineEditor::on_lineEdit_2_editingFinished()
 {
     double angle = 0;
-    if (MkGraphicsLineItem *current = line())
-        if (read(ui->lineEdit_2, angle))
-            current->setAngle(angle);
+    MkGraphicsLineItem *current = line();
+    if (current && read(ui->lineEdit_2, angle) && angle != current->angle())
+        change(current, QStringLiteral("angle"), angle);
 }
 
 void MkWidgetItemLineEditor::changeEvent(QEvent *event)

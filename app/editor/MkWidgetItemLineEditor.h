@@ -13,8 +13,8 @@ namespace Ui {
 class MkWidgetItemLineEditor;
 }
 
-// The line page of the property panel: a line's length and angle, written
-// straight into the item without undo. The panel hands it the item only
+// The line page of the property panel: a line's length and angle, each
+// change one undo step. The panel hands it the item only
 // when it shows the page, so it may still hold a line the document has
 // since dropped; it never touches a line outside every scene.
 class MkWidgetItemLineEditor : public MkAbstractItemPropertyEditor
@@ -39,6 +39,8 @@ private:
     MkGraphicsLineItem *line() const;
     // The field's number; false for one that is not finite ("inf", "nan").
     bool read(QLineEdit *field, double &value) const;
+    // Sets the line's property to value and records it.
+    void change(MkGraphicsLineItem *current, const QString &property, double value);
 
     Ui::MkWidgetItemLineEditor *ui;
     MkUntouchedFields *untouched;

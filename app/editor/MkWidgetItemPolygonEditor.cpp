@@ -41,7 +41,9 @@ void MkWidgetItemPolygonEditor::on_sideCount_editingFinished()
     const int count = ui->sideCount->value();
     const int old = polygonItem->getSideCount();
     polygonItem->setSideCount(count);
-    record(new MkPolygonCommand(polygonItem, scene(), old, count));
+    // A count the item keeps as it was changes nothing.
+    if (polygonItem->getSideCount() != old)
+        record(new MkPolygonCommand(polygonItem, scene(), old, count));
 }
 
 void MkWidgetItemPolygonEditor::changeEvent(QEvent *event)

@@ -168,6 +168,7 @@ void MkWidgetItemPropertyEditor::setScene(QGraphicsScene *scene)
     for (MkAbstractItemPropertyEditor *editor : subEditors())
         editor->setScene(scene);
     ui->page_barcode->setScene(scene);
+    ui->page_line->setScene(scene);
 }
 
 void MkWidgetItemPropertyEditor::setUndoStack(QUndoStack *stack)
@@ -181,9 +182,10 @@ void MkWidgetItemPropertyEditor::setUndoStack(QUndoStack *stack)
     MkAbstractItemPropertyEditor::setUndoStack(stack);
     for (MkAbstractItemPropertyEditor *editor : subEditors())
         editor->setUndoStack(stack);
-    // The barcode page records its changes too, also for the item it shows
-    // before the panel is given the stack.
+    // The barcode and line pages record their changes too, also for the
+    // item they show before the panel is given the stack.
     ui->page_barcode->setUndoStack(stack);
+    ui->page_line->setUndoStack(stack);
 }
 
 void MkWidgetItemPropertyEditor::on_btnClose_clicked()

@@ -3,8 +3,12 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkControlLock.h"
-#include "MkVariantText.h"
+#include "MkFixedTextCommand.h"
 #include "MkPanelScreen.h"
+#include "MkVariantText.h"
+#include "MkVariantTextCommand.h"
+#include "MkVariantTextRecord.h"
+#include "MkVariantTextSwitchCommand.h"
 #include "MkWidgetVariantText.h"
 
 #include <QEvent>
@@ -25,6 +29,9 @@ MkWidgetItemTextEditor::~MkWidgetItemTextEditor()
 bool MkWidgetItemTextEditor::setItem(MkAbstractGraphicsItem *item)
 {
     currentText = dynamic_cast<MkAbstractGraphicsTextItem *>(item);
+    // The text item the edits are recorded for.
+    setAccepted(false);
+    holdItem(currentText);
     if (!currentText) {
         hide();
         return false;
@@ -34,6 +41,7 @@ bool MkWidgetItemTextEditor::setItem(MkAbstractGraphicsItem *item)
     (variant ? ui->rbVText : ui->rbText)->setChecked(true);
     showVariant(variant);
     show();
+    setAccepted(true);
     return true;
 }
 
@@ -55,22 +63,24 @@ MkAbstractGraphicsTextItem *MkWidgetItemTextEditor::documentText() const
 
 void MkWidgetItemTextEditor::on_rbText_clicked(bool)
 {
-    MkAbstractGraphicsTextItem *text = documentText();
-    if (!text)
-        return;
-    text->setEnableVariantText(false);
-    showVariant(false);
-    edited();
+    switchText(false);
 }
 
 void MkWidgetItemTextEditor::on_rbVText_clicked(bool)
 {
+    switchText(true);
+}
+
+void MkWidgetItemTextEditor::switchText(bool variant)
+{
     MkAbstractGraphicsTextItem *text = documentText();
     if (!text)
         return;
-    text->setEnableVariantText(true);
-    showVariant(true);
-    edited();
+    const bool old = text->isEnableVariantText();
+    text->setEnableVariantText(variant);
+    showVariant(variant);
+    if (old != variant && !record(new MkVariantTextSwitchCommand(text, scene(), old, variant)))
+        edited();
 }
 
 void MkWidgetItemTextEditor::on_lineEdit_editingFinished()
@@ -78,8 +88,13 @@ void MkWidgetItemTextEditor::on_lineEdit_editingFinished()
     MkAbstractGraphicsTextItem *text = documentText();
     if (!text)
         return;
-    text->setFixedText(ui->lineEdit->text());
-    edited();
+    const QString old = text->getFixedText();
+    const QString entered = ui->lineEdit->text();
+    if (entered == old)
+        return;
+    text->setFixedText(entered);
+    if (!record(new MkFixedTextCommand(text, scene(), old, entered)))
+        edited();
 }
 
 void MkWidgetItemTextEditor::on_lineEdit_textChanged(const QString &)
@@ -89,28 +104,37 @@ void MkWidgetItemTextEditor::on_lineEdit_textChanged(const QString &)
 void MkWidgetItemTextEditor::on_btnSet_clicked()
 {
     MkAbstractGraphicsTextItem *text = documentText();
-    if (!text || !text->getVariantText())
+    MkVariantText *variantText = text ? text->getVariantText() : nullptr;
+    if (!variantText)
         return;
+    // What the dialog changes in place is one step: the text before and
+    // after, both previewed (a file may read ahead), and where each source
+    // came from.
+    variantText->getNext();
+    const QByteArray before = MkVariantTextRecord::of(*variantText);
+    QVector<int> origins;
     {
-        // Edits the sources in place; nothing is read back from it.
         MkWidgetVariantText dialog;
         dialog.setObjectName(QStringLiteral("wvt"));
-        dialog.setVariantText(text->getVariantText());
+        dialog.setVariantText(variantText);
         // The screen it opens on, also without a window manager.
         MkPanelScreen::fill(&dialog, MkPanelScreen::screenOf(this));
         // Full screen as it is run modally: a dialog already shown would
         // not become modal.
         dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);
         dialog.exec();
+        origins = dialog.origins();
     }
     // Whatever the answer, the item shows the preview; no source advances.
     text = documentText();
-    MkVariantText *variantText = text ? text->getVariantText() : nullptr;
-    if (!variantText)
+    if (!text || text->getVariantText() != variantText)
         return;
     variantText->getNext();
     text->fromVariantTextSetText();
-    edited();
+    const QByteArray after = MkVariantTextRecord::of(*variantText);
+    if (MkVariantTextRecord::sameSetup(before, after)
+        || !record(new MkVariantTextCommand(text, scene(), before, after, origins)))
+        edited();
 }
 
 void MkWidgetItemTextEditor::changeEvent(QEvent *event)

@@ -14,7 +14,8 @@ class MkWidgetItemTextEditor;
 // The fixed-or-variable text block of the text, 2D-code and barcode pages:
 // switches a text item between its fixed and its variable text, edits the
 // fixed text and opens the variable-text dialog. It writes straight into
-// the item, without undo, and hides itself without a text item.
+// the item and records each change that changes something as one undo
+// step (the dialog's as one); it hides itself without a text item.
 class MkWidgetItemTextEditor : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
     explicit MkWidgetItemTextEditor(QWidget *parent = nullptr);
     ~MkWidgetItemTextEditor() override;
 
-    // Keeps the item when it is a text item; leaves the base's item and
+    // Keeps the item when it is a text item (else none); leaves the block's
     // enabled state alone.
     bool setItem(MkAbstractGraphicsItem *item) override;
     MkAbstractGraphicsTextItem *textItem() const;
@@ -40,6 +41,7 @@ private slots:
 
 private:
     void showVariant(bool variant);
+    void switchText(bool variant);
     // The held text while it is in a scene: the barcode page keeps its
     // item after the document has dropped it.
     MkAbstractGraphicsTextItem *documentText() const;

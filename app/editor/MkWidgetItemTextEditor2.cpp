@@ -3,6 +3,7 @@
 
 #include "MkFontParam.h"
 #include "MkGraphicsTextItem.h"
+#include "MkLockAspectCommand.h"
 #include "MkRoundCommand.h"
 #include "MkRoundingParam.h"
 #include "MkShapeBase.h"
@@ -118,13 +119,15 @@ void MkWidgetItemTextEditor2::applyRoundingParam(const MkRoundingParam &param)
     if (!isAccepted() || !textItem)
         return;
     const MkRoundingParam old = textItem->getRoundingParam();
+    if (param == old)
+        return;
     textItem->setRoundingParam(param);
     record(new MkRoundCommand(textItem, scene(), old, param));
 }
 
 void MkWidgetItemTextEditor2::applyFontParam(const MkFontParam &param)
 {
-    if (!isAccepted() || !textItem)
+    if (!isAccepted() || !textItem || param == textItem->getFontParam())
         return;
     // The command sets the new font as it is pushed.
     record(new MkTextFontCommand(textItem, scene(), textItem->getFontParam(), param));
@@ -278,8 +281,15 @@ void MkWidgetItemTextEditor2::on_hight_editingFinished()
 void MkWidgetItemTextEditor2::on_checkBox_clicked()
 {
     MkAbstractGraphicsItem *current = item();
-    if (current && current->getShapeBase())
-        current->getShapeBase()->setLockAspectRatio(ui->checkBox->isChecked());
+    if (!current || !current->getShapeBase())
+        return;
+    const bool old = current->getShapeBase()->getLockAspectRatio();
+    const bool locked = ui->checkBox->isChecked();
+    if (locked == old)
+        return;
+    current->getShapeBase()->setLockAspectRatio(locked);
+    if (!record(new MkLockAspectCommand(current, old, locked)))
+        edited();
 }
 
 void MkWidgetItemTextEditor2::changeEvent(QEvent *event)

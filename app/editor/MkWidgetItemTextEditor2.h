@@ -17,7 +17,8 @@ class MkWidgetItemTextEditor2;
 // The text page of the property panel: the fixed-or-variable text block,
 // the arc placement, the TrueType and SHX fonts, spacing and the lock of
 // the aspect ratio. Every font change is one font command, every arc
-// change one arc command; the lock has no undo.
+// change one arc command, the lock one command; an entry that changes
+// nothing records nothing.
 class MkWidgetItemTextEditor2 : public MkAbstractItemPropertyEditor
 {
     Q_OBJECT

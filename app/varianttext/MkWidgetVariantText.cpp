@@ -108,9 +108,17 @@ MkWidgetVariantText::~MkWidgetVariantText()
 void MkWidgetVariantText::setVariantText(MkVariantText *text)
 {
     variantText = text;
+    rowOrigins.clear();
+    for (int row = 0; text && row < text->count(); ++row)
+        rowOrigins.append(row);
     setEnabled(text != nullptr);
     if (text && !text->getSourceNameList().isEmpty())
         showList(text->getSourceNameList());
+}
+
+QVector<int> MkWidgetVariantText::origins() const
+{
+    return rowOrigins;
 }
 
 void MkWidgetVariantText::showList(const QStringList &names)
@@ -274,6 +282,7 @@ void MkWidgetVariantText::on_btnNewLine_clicked()
     if (applying || !variantText)
         return;
     variantText->addSource(new MkLineSource);
+    rowOrigins.append(-1);
     refreshList();
 }
 
@@ -337,6 +346,8 @@ void MkWidgetVariantText::on_btnUp_clicked()
     if (applying || !variantText)
         return;
     variantText->upMove(workingRow);
+    if (workingRow > 0 && workingRow < rowOrigins.size())
+        rowOrigins.swapItemsAt(workingRow, workingRow - 1);
     refreshList();
     selectionModel->setCurrentIndex(listModel->index(workingRow - 1, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Current);
@@ -347,6 +358,8 @@ void MkWidgetVariantText::on_btnDown_clicked()
     if (applying || !variantText)
         return;
     variantText->downMove(workingRow);
+    if (workingRow >= 0 && workingRow < rowOrigins.size() - 1)
+        rowOrigins.swapItemsAt(workingRow, workingRow + 1);
     refreshList();
     selectionModel->setCurrentIndex(listModel->index(workingRow + 1, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Current);
@@ -358,6 +371,8 @@ void MkWidgetVariantText::on_btnRemove_clicked()
         return;
     forgetSource(variantText->getSource(workingRow));
     variantText->removeSource(workingRow);
+    if (workingRow >= 0 && workingRow < rowOrigins.size())
+        rowOrigins.removeAt(workingRow);
     refreshList();
 }
 
@@ -389,9 +404,10 @@ void MkWidgetVariantText::on_btnAddSrc_clicked()
     if (index == FixedTextPage)
         fixedTextPage->commitText();
     if (pendingSource) {
-        if (variantText)
+        if (variantText) {
             variantText->addSource(pendingSource);
-        else
+            rowOrigins.append(-1);
+        } else
             delete pendingSource;
         pendingSource = nullptr;
         if (index == FilePage) {

@@ -2,6 +2,7 @@
 #define MKWIDGETVARIANTTEXT_H
 
 #include <QDialog>
+#include <QVector>
 
 class MkAbstractDataSource;
 class MkVariantText;
@@ -32,6 +33,9 @@ public:
 
     // The text to edit, not owned; null disables the dialog.
     void setVariantText(MkVariantText *text);
+    // For each source of the text, the row it had when the dialog was given
+    // the text; -1 for a source added since.
+    QVector<int> origins() const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -98,6 +102,7 @@ private:
     MkVariantText *variantText = nullptr;
     QStringListModel *listModel;
     QStringList listedNames;
+    QVector<int> rowOrigins;
     QItemSelectionModel *selectionModel;
     int workingRow = 0;
     MkAbstractDataSource *pendingSource = nullptr;

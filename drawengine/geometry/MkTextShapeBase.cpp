@@ -95,6 +95,19 @@ void MkTextShapeBase::cloneVariantText(MkVariantText *source)
     m_variantText = copy;
 }
 
+void MkTextShapeBase::setVariantText(MkVariantText *text)
+{
+    if (!text || text == m_variantText)
+        return;
+    delete m_variantText;
+    m_variantText = text;
+}
+
+MkVariantText *MkTextShapeBase::variantText() const
+{
+    return m_variantText;
+}
+
 void MkTextShapeBase::setEnableVariantText(bool enable)
 {
     m_enableVariantText = enable;

@@ -38,6 +38,11 @@ public:
 
     // Owns a copy of source in place of the current variable text.
     void cloneVariantText(MkVariantText *source);
+    // Owns text in place of the current variable text, which goes; null is
+    // ignored.
+    void setVariantText(MkVariantText *text);
+    // The variable text, also while it is switched off.
+    MkVariantText *variantText() const;
     void setEnableVariantText(bool enable);
     bool isEnableVariantText() const;
     void setFixedText(const QString &text);

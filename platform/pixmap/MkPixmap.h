@@ -18,6 +18,7 @@ class MkPixmapShape;
 class MKPIXMAP_EXPORT MkPixmap : public MkAbstractGraphicsItem
 {
     Q_OBJECT
+    Q_PROPERTY(int format READ format WRITE setFormat)
 
 public:
     enum { Type = UserType + 40 };

@@ -23,8 +23,19 @@
 #include "MkShapeManager.h"
 #include "MkShapeMetaTypes.h"
 #include "MkTestItemFactories.h"
+#include "MkSerialNumberSource.h"
+#include "MkStringSource.h"
+#include "MkTcpServerSource.h"
+#include "MkTcpSource.h"
 #include "MkTextFontCommand.h"
+#include "MkTextShapeBase.h"
+#include "MkTxtSource.h"
+#include "MkVariantText.h"
+#include "MkVariantTextCommand.h"
+#include "MkVariantTextRecord.h"
 
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -95,6 +106,37 @@ private:
         scene()->clearSelection();
         for (MkAbstractGraphicsItem *item : items)
             item->setSelected(true);
+    }
+
+    // A text showing its variable text: a fixed text "sn-", then source.
+    MkGraphicsTextItem *countingText(MkAbstractDataSource *source)
+    {
+        auto *text = static_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
+        text->setEnableVariantText(true);
+        auto *prefix = new MkStringSource;
+        prefix->setText(QStringLiteral("sn-"));
+        text->getVariantText()->addSource(prefix);
+        text->getVariantText()->addSource(source);
+        return text;
+    }
+
+    // A mark of the text: its sources move on.
+    static void mark(MkGraphicsTextItem *text)
+    {
+        static_cast<MkTextShapeBase *>(text->getShapeBase())->fromVariantTextUpdateText();
+    }
+
+    // What the variable-text dialog does: the text is changed in place by
+    // edit, then recorded as one step.
+    void editVariantText(MkGraphicsTextItem *text, const std::function<void(MkVariantText *)> &edit,
+                         const QVector<int> &origins)
+    {
+        MkVariantText *variant = text->getVariantText();
+        const QByteArray before = MkVariantTextRecord::of(*variant);
+        edit(variant);
+        variant->getNext();
+        text->fromVariantTextSetText();
+        stack()->push(new MkVariantTextCommand(text, scene(), before, MkVariantTextRecord::of(*variant), origins));
     }
 
     static bool near(const QTransform &a, const QTransform &b)
@@ -418,6 +460,130 @@ private slots:
         MkRotateCommand unpushed(frame, scene(), 45, -45);
         unpushed.undo();
         QVERIFY(near(other->getTransformParam(), otherStart));
+    }
+
+    // Undo and redo of a variable-text step give back the setup; a serial
+    // number goes on from where marking left it, and comes back exactly
+    // only while nothing was marked since.
+    void variableTextStepsNeverGiveBackAMarkedNumber_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<QString>("undone");
+        QTest::addColumn<QString>("redone");
+        QTest::newRow("prefix, nothing marked") << "prefix" << 0 << "sn-1000" << "zz1000";
+        QTest::newRow("prefix, two marked") << "prefix" << 2 << "sn-1002" << "zz1002";
+        QTest::newRow("number set, nothing marked") << "number" << 0 << "sn-1000" << "sn-5000";
+        QTest::newRow("number set, two marked") << "number" << 2 << "sn-5002" << "sn-5002";
+        QTest::newRow("order, one marked") << "order" << 1 << "sn-1001" << "1001sn-";
+        QTest::newRow("a number added, two marked") << "added" << 2 << "sn-1002" << "sn-10023";
+        QTest::newRow("the number removed, two marked") << "removed" << 2 << "sn-1000" << "sn-";
+    }
+
+    void variableTextStepsNeverGiveBackAMarkedNumber()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, marks);
+        QFETCH(QString, undone);
+        QFETCH(QString, redone);
+        auto *serial = new MkSerialNumberSource;
+        serial->setBegin(1);
+        serial->setEnd(99999);
+        serial->setCurrent(1000);
+        MkGraphicsTextItem *text = countingText(serial);
+        QVector<int> origins{0, 1};
+        if (edit == "order")
+            origins = {1, 0};
+        else if (edit == "added")
+            origins = {0, 1, -1};
+        else if (edit == "removed")
+            origins = {0};
+        editVariantText(text, [edit, serial](MkVariantText *variant) {
+            if (edit == "prefix") {
+                static_cast<MkStringSource *>(variant->getSource(0))->setText(QStringLiteral("zz"));
+            } else if (edit == "number") {
+                serial->setCurrent(5000);
+            } else if (edit == "order") {
+                variant->upMove(1);
+            } else if (edit == "added") {
+                auto *second = new MkSerialNumberSource;
+                second->setBegin(1);
+                second->setEnd(9);
+                variant->addSource(second);
+            } else {
+                variant->removeSource(1);
+            }
+        }, origins);
+        for (int i = 0; i < marks; ++i)
+            mark(text);
+
+        stack()->undo();
+        QCOMPARE(text->text(), undone);
+        stack()->redo();
+        QCOMPARE(text->text(), redone);
+        // Nothing marked since: the same again.
+        stack()->undo();
+        QCOMPARE(text->text(), undone);
+        mark(text);
+        QCOMPARE(text->text(), undone);
+    }
+
+    // The lines a text file gave and the values a device queued stay taken
+    // through undo and redo; the restored device source reads the device.
+    void variableTextStepsKeepLinesAndQueuesTaken_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "file";
+        QTest::newRow("device queue") << "device";
+    }
+
+    void variableTextStepsKeepLinesAndQueuesTaken()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        MkAbstractDataSource *source = nullptr;
+        if (kind == "file") {
+            QFile lines(folder.filePath(QStringLiteral("lines.txt")));
+            QVERIFY(lines.open(QIODevice::WriteOnly));
+            lines.write("a\nb\nc\nd\n");
+            lines.close();
+            auto *file = new MkTxtSource(QString(), QIODevice::ReadOnly);
+            QVERIFY(file->setFileName(lines.fileName()));
+            source = file;
+        } else {
+            auto *listener = new MkTcpServerSource(0);
+            QVERIFY(listener->init());
+            for (const char *value : {"a", "b", "c", "d"})
+                listener->insertData({QString::fromLatin1(value)});
+            source = listener;
+        }
+        MkGraphicsTextItem *text = countingText(source);
+        editVariantText(text, [](MkVariantText *variant) {
+            static_cast<MkStringSource *>(variant->getSource(0))->setText(QStringLiteral("zz"));
+        }, {0, 1});
+        mark(text);
+        mark(text);
+        QCOMPARE(text->text(), QStringLiteral("zzb"));
+
+        stack()->undo();
+        QCOMPARE(text->text(), QStringLiteral("sn-c"));
+        stack()->redo();
+        QCOMPARE(text->text(), QStringLiteral("zzc"));
+        mark(text);
+        QCOMPARE(text->text(), QStringLiteral("zzc"));
+        stack()->undo();
+        QCOMPARE(text->text(), QStringLiteral("sn-d"));
+        if (kind == "device") {
+            // The restored listener takes the device over from the event loop.
+            auto *restored = static_cast<MkTcpSource *>(text->getVariantText()->getSource(1));
+            auto *listener = static_cast<MkTcpServerSource *>(restored->innerSource());
+            QTRY_VERIFY_WITH_TIMEOUT(listener->isOpen(), 10000);
+            QTcpSocket peer;
+            peer.connectToHost(QHostAddress::LocalHost, quint16(listener->listeningPort()));
+            QVERIFY(peer.waitForConnected(5000));
+            peer.write("\x02" "e\x03");
+            QTRY_COMPARE_WITH_TIMEOUT(restored->getDataNum(), 2, 10000);
+        }
     }
 
     void mirrorUndoRestoresItsOwnItems()

@@ -158,7 +158,7 @@ private slots:
             QVERIFY(qAbs(now.height() - old.height()) < 0.01);
     }
 
-    void lineFieldsWriteStraightIntoTheLine()
+    void lineFieldsAreUndoSteps()
     {
         auto *line = static_cast<MkGraphicsLineItem *>(f->add(ShapeType::Line));
         line->setLength(12.3456789);
@@ -169,7 +169,7 @@ private slots:
         auto *angle = f->field<QLineEdit>("page_line", "lineEdit_2");
         QCOMPARE(length->text(), QStringLiteral("12.3457"));
         QCOMPARE(angle->text(), QStringLiteral("30"));
-        const int commands = f->stack()->count();
+        const QPointF start = line->mapToScene(line->getShapeBase()->getTransformParam().map(QPointF()));
 
         // Cut to six digits: leaving the field untouched keeps the length.
         EditorPanelFixture::leave(length);
@@ -186,9 +186,22 @@ private slots:
         QCOMPARE(line->angle(), 45.0);
         EditorPanelFixture::type(length, "nan");
         QCOMPARE(line->length(), 25.0);
+        EditorPanelFixture::type(angle, "45");
         EditorPanelFixture::type(angle, "abc");
         QCOMPARE(line->angle(), 0.0);
-        QCOMPARE(f->stack()->count(), commands);
+        // Each change one step, nothing for the rest; undone, the line
+        // turns and shrinks back about its start.
+        QCOMPARE(f->stack()->count(), 3);
+        f->stack()->undo();
+        QCOMPARE(line->angle(), 45.0);
+        f->stack()->undo();
+        f->stack()->undo();
+        QCOMPARE(line->length(), 12.3456789);
+        QCOMPARE(line->angle(), 30.0);
+        const QPointF back = line->mapToScene(line->getShapeBase()->getTransformParam().map(QPointF()));
+        QVERIFY(QLineF(start, back).length() < 1e-6);
+        f->stack()->redo();
+        QCOMPARE(line->length(), 25.0);
     }
 
     void sideCountIsOneUndoStepAsEntered()
@@ -208,9 +221,9 @@ private slots:
         QCOMPARE(polygon->getSideCount(), 6);
         f->stack()->redo();
         QCOMPARE(polygon->getSideCount(), 3);
-        // Leaving without a change is recorded all the same.
-        EditorPanelFixture::leave(sides);
-        QCOMPARE(f->stack()->count(), before + 2);
+        // Leaving without a change records nothing.
+        EditorPanelFixture::type(sides, "3");
+        QCOMPARE(f->stack()->count(), before + 1);
     }
 
     void pagesWithAnItem_data()

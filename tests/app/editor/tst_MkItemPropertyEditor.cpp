@@ -241,6 +241,8 @@ private slots:
         if (kind == QLatin1String("ean13")) {
             child<MkWidgetItemBarcodeEditor>("page_barcode")->findChild<QComboBox *>("comboBox")->setCurrentIndex(0);
         } else if (kind == QLatin1String("datamatrix")) {
+            // The long text as the code's fixed text, which undo gives back.
+            static_cast<MkGraphics2DCodeItem *>(item)->setFixedText(QString(4000, QLatin1Char('A')));
             auto *text = child<MkWidgetItem2DCodeEditor>("twodcodeEditor")->findChild<QLineEdit *>("lineEdit");
             text->selectAll();
             QTest::keyClicks(text, QStringLiteral("Z540"));

@@ -1,3 +1,4 @@
+#include "MkAbstractGraphicsTextItem.h"
 #include "MkCoord.h"
 #include "MkDocumentFile.h"
 #include "MkEventLoopPulse.h"
@@ -46,12 +47,15 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTcpServer>
@@ -691,6 +695,118 @@ private slots:
         }
     }
 
+    // An edit confirmed in the item window is one undo step: New asks about
+    // it, Undo gives the old value back with the item kept, Redo applies it
+    // again. A window closed with nothing changed adds no step.
+    void itemWindowEditsAreUndoSteps_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("text page's text") << "text" << "TEXT" << "abc";
+        QTest::newRow("barcode's text") << "barcode" << "123456" << "abc";
+        QTest::newRow("switched to its variable text") << "switch" << "TEXT" << "sn-1000";
+        QTest::newRow("serial number's prefix") << "prefix" << "sn-1000" << "zz1000";
+        QTest::newRow("Fixed Text added") << "fixed text" << "sn-1000" << "sn-1000lot";
+        QTest::newRow("text left as it was") << "text unchanged" << "TEXT" << "TEXT";
+        QTest::newRow("an entry confirmed as it was") << "entry unchanged" << "sn-1000" << "sn-1000";
+    }
+
+    void itemWindowEditsAreUndoSteps()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        auto *item = dynamic_cast<MkAbstractGraphicsTextItem *>(add(kind == "barcode" ? ShapeType::BarCode
+                                                                                        : ShapeType::Text));
+        item->setFixedText(kind == "barcode" ? QStringLiteral("123456") : QStringLiteral("TEXT"));
+        if (kind != "text" && kind != "barcode" && kind != "text unchanged") {
+            item->setEnableVariantText(true);
+            auto *prefix = new MkStringSource;
+            prefix->setText(QStringLiteral("sn-"));
+            item->getVariantText()->addSource(prefix);
+            auto *serial = new MkSerialNumberSource;
+            serial->setEnd(9999);
+            serial->setCurrent(1000);
+            item->getVariantText()->addSource(serial);
+            item->getVariantText()->updateSrcList();
+            item->getVariantText()->getNext();
+            item->fromVariantTextSetText();
+            item->setEnableVariantText(kind != "switch");
+        }
+        saveAnswer = path("job.sld");
+        child("btnSaveFile")->click();
+        QCOMPARE(item->text(), before);
+        QVERIFY(!page->hasUnsavedChanges());
+
+        select({item});
+        page->editItem();
+        MkWidgetItemPropertyEditor *panel = page->propertyEditor();
+        QVERIFY(panel->isVisible());
+        const char *editor = kind == "barcode" ? "page_barcode" : "textEditor2";
+        QWidget *block = mkFindChild<QWidget>(panel, editor);
+        auto *fixed = mkFindChild<QLineEdit>(kind == "barcode" ? mkFindChild<QWidget>(block, "widget_3")
+                                                               : mkFindChild<QWidget>(block, "itemTextEditor"),
+                                             "lineEdit");
+        MkModalDriver driver;
+        driver.setAnswer(QStringLiteral("Cancel"));
+        // The variable-text dialog, as the operator works it.
+        bool dialogDone = false;
+        driver.onDialog([&](QWidget *dialog) {
+            if (dialog->objectName() != QLatin1String("wvt") || dialogDone)
+                return;
+            dialogDone = true;
+            QListView *list = mkFindChild<QListView>(dialog, "listView");
+            auto press = [dialog](const char *name) { mkFindChild<QPushButton>(dialog, name)->click(); };
+            QLineEdit *text = mkFindChild<QLineEdit>(mkFindChild<QWidget>(dialog, "FixedTextPage"), "lineEdit");
+            if (kind == "fixed text") {
+                press("btnFixedText");
+                text->setText(QStringLiteral("lot"));
+            } else {
+                list->selectionModel()->setCurrentIndex(list->model()->index(kind == "prefix" ? 0 : 1, 0),
+                                                        QItemSelectionModel::ClearAndSelect);
+                press("btnEdit");
+                if (kind == "prefix")
+                    text->setText(QStringLiteral("zz"));
+            }
+            press("btnAddSrc");
+            press("btnClose");
+        });
+        if (kind == "text" || kind == "barcode") {
+            fixed->selectAll();
+            QTest::keyClicks(fixed, QStringLiteral("abc"));
+            QTest::keyClick(fixed, Qt::Key_Return);
+        } else if (kind == "text unchanged") {
+            QTest::keyClick(fixed, Qt::Key_Return);
+        } else if (kind == "switch") {
+            mkFindChild<QRadioButton>(block, "rbVText")->click();
+        } else {
+            mkFindChild<QPushButton>(block, "btnSet")->click();
+            QVERIFY(dialogDone);
+        }
+        mkFindChild<QPushButton>(panel, "btnClose")->click();
+        QCOMPARE(item->text(), after);
+        const bool changed = before != after;
+        QCOMPARE(stack()->count(), changed ? 1 : 0);
+        QCOMPARE(page->hasUnsavedChanges(), changed);
+
+        child("btnNewFile")->click();
+        if (!changed) {
+            QVERIFY(driver.boxes().isEmpty());
+            QVERIFY(page->isEmpty());
+            return;
+        }
+        QCOMPARE(driver.boxes(), QStringList{": Save the changes to this document before starting a new one?"});
+        QCOMPARE(page->itemList(), QList<MkAbstractGraphicsItem *>{item});
+        child("btnUndo")->click();
+        QCOMPARE(item->text(), before);
+        QCOMPARE(page->itemList(), QList<MkAbstractGraphicsItem *>{item});
+        QVERIFY(!page->hasUnsavedChanges());
+        child("btnRedo")->click();
+        QCOMPARE(item->text(), after);
+        QVERIFY(page->hasUnsavedChanges());
+    }
+
     // Open File and File ask as New does before a file chosen replaces a
     // document with changes; Cancel keeps it. A login without Save File is
     // offered no Save.
@@ -1293,7 +1409,7 @@ private slots:
         QSignalSpy announced(doc()->itemMag(), &MkShapeManager::sigAddedShape);
         emit page->propertyEditor()->findChild<MkWidgetItem2DCodeEditor *>("twodcodeEditor")->sigCloneText();
         QCOMPARE(page->itemList().size(), 2);
-        QCOMPARE(stack()->count(), 0);
+        QCOMPARE(stack()->count(), 1);
         QCOMPARE(announced.count(), 0);
         MkGraphicsTextItem *text = nullptr;
         for (MkAbstractGraphicsItem *item : page->itemList()) {
@@ -1303,6 +1419,12 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->getFixedText(), QStringLiteral("ABC-123"));
         QCOMPARE(text->text(), code->text());
+        QCOMPARE(listed(text), QStringLiteral("ABC-123"));
+        // One step: undo takes the new text away, not the code.
+        stack()->undo();
+        QCOMPARE(page->itemList(), QList<MkAbstractGraphicsItem *>{code});
+        stack()->redo();
+        QCOMPARE(page->itemList().size(), 2);
         QCOMPARE(listed(text), QStringLiteral("ABC-123"));
         page->propertyEditor()->hide();
     }

@@ -145,11 +145,11 @@ private slots:
         EditorPanelFixture::type(field<QSpinBox>("sbDelete"), "4");
         QCOMPARE(param().del, 4);
         QCOMPARE(param().yMultiple, 3);
+        // Left as it is, a box records nothing.
         EditorPanelFixture::leave(field<QSpinBox>("sbXMultiple"));
         field<QCheckBox>("cbReversal")->click();
         QVERIFY(param().reversal);
-        QCOMPARE(f->stack()->count(), 5);
-        f->stack()->undo();
+        QCOMPARE(f->stack()->count(), 4);
         f->stack()->undo();
         f->stack()->undo();
         QCOMPARE(param().del, 2);

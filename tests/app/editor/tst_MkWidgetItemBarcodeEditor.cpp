@@ -172,13 +172,17 @@ private slots:
         QVERIFY(!param().displayText);
         QCOMPARE(f->stack()->count(), 3);
         // The text block's field is the content, not the height.
+        const QString text = code->getFixedText();
         EditorPanelFixture::type(f->field<QLineEdit>("widget_3", "lineEdit"), "987");
         QCOMPARE(code->getFixedText(), QStringLiteral("987"));
         QCOMPARE(param().height, 12.3456789);
+        QCOMPARE(f->stack()->count(), 4);
+        f->stack()->undo();
+        QCOMPARE(code->getFixedText(), text);
         f->stack()->undo();
         QVERIFY(param().displayText);
         QVERIFY(field<QCheckBox>("checkBox_2")->isChecked());
-        QCOMPARE(f->stack()->count(), 3);
+        QCOMPARE(f->stack()->count(), 4);
         f->stack()->undo();
         f->stack()->undo();
         QVERIFY(param() == old);

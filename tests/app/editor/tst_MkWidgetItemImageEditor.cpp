@@ -52,32 +52,43 @@ private slots:
         MK_VERIFY_LAYOUT(f->panel(), MkLayoutCheck::Dialog, "editor-panel-image");
     }
 
-    void entriesGoStraightToTheImage_data()
+    // Each entry that changes the image is one undo step.
+    void entriesAreUndoSteps_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("shownWidth");
-        QTest::newRow("a whole number") << "250" << 250.0;
-        QTest::newRow("beyond 2000") << "2500" << 120.0;
-        QTest::newRow("zero") << "0" << 120.0;
+        QTest::addColumn<int>("steps");
+        QTest::newRow("a whole number") << "250" << 250.0 << 2;
+        QTest::newRow("beyond 2000") << "2500" << 120.0 << 1;
+        QTest::newRow("zero") << "0" << 120.0 << 1;
+        QTest::newRow("the width shown") << "120" << 120.0 << 1;
     }
 
-    void entriesGoStraightToTheImage()
+    void entriesAreUndoSteps()
     {
         QFETCH(QString, text);
         QFETCH(double, shownWidth);
+        QFETCH(int, steps);
         EditorPanelFixture::type(width(), text);
         QCOMPARE(image->boundingRect().width(), shownWidth);
         EditorPanelFixture::type(height(), "40");
         QCOMPARE(image->boundingRect().height(), 40.0);
-        QCOMPARE(f->stack()->count(), 0);
+        QCOMPARE(f->stack()->count(), steps);
+        while (f->stack()->canUndo())
+            f->stack()->undo();
+        QCOMPARE(image->boundingRect().size(), QSizeF(120, 80));
+        while (f->stack()->canRedo())
+            f->stack()->redo();
+        QCOMPARE(image->boundingRect().size(), QSizeF(shownWidth, 40));
     }
 
-    void theFormatChangesAtOnceWithoutUndo()
+    void theFormatIsOneUndoStep()
     {
         format()->setCurrentIndex(MkPixmap::Binary);
         QCOMPARE(image->format(), int(MkPixmap::Binary));
-        QCOMPARE(f->stack()->count(), 0);
+        QCOMPARE(f->stack()->count(), 1);
         f->stack()->undo();
+        QCOMPARE(image->format(), int(MkPixmap::Source));
         f->stack()->redo();
         QCOMPARE(image->format(), int(MkPixmap::Binary));
     }

@@ -150,22 +150,23 @@ private slots:
         QCOMPARE(font().rowSpac, 120.0);
     }
 
-    void leavingAFontBoxRecordsEvenUnchanged_data()
+    // Leaving a font box records a font command when it changes the font.
+    void leavingAFontBoxRecordsAChange_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("commands");
-        QTest::newRow("size unchanged") << "size" << QString() << 1;
+        QTest::newRow("size unchanged") << "size" << QString() << 0;
         QTest::newRow("size") << "size" << "60" << 1;
-        QTest::newRow("size 0") << "size" << "0" << 1;
-        QTest::newRow("word space unchanged") << "wordSpace" << QString() << 1;
+        QTest::newRow("size 0, no size") << "size" << "0" << 0;
+        QTest::newRow("word space unchanged") << "wordSpace" << QString() << 0;
         QTest::newRow("row space clamped, untouched") << "rowSpace" << QString() << 0;
         QTest::newRow("row space typed") << "rowSpace" << "2.5" << 1;
         QTest::newRow("height 12.7 shown as 12, untouched") << "hight" << QString() << 0;
         QTest::newRow("height typed") << "hight" << "20" << 1;
     }
 
-    void leavingAFontBoxRecordsEvenUnchanged()
+    void leavingAFontBoxRecordsAChange()
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
@@ -214,10 +215,10 @@ private slots:
         zh->setCurrentIndex(2);
         emit zh->activated(zh->itemText(2));
         QCOMPARE(font().shxFont.zhName, zh->itemText(2));
+        // The font it has already: nothing.
         auto *family = field<QComboBox>("fontName");
         emit family->activated(family->currentText());
-        QCOMPARE(f->stack()->count(), 3);
-        f->stack()->undo();
+        QCOMPARE(f->stack()->count(), 2);
         f->stack()->undo();
         QCOMPARE(font().shxFont.enName, en->itemText(1));
         QCOMPARE(font().shxFont.zhName, zh->itemText(1));
@@ -240,7 +241,8 @@ private slots:
 
         zh->setCurrentIndex(0);
         emit zh->activated(zh->itemText(0));
-        QCOMPARE(f->stack()->count(), 4);
+        // The regular font and the big font chosen were the text's already.
+        QCOMPARE(f->stack()->count(), 2);
         QVERIFY(font().shxFont.zhName.isEmpty());
         QVERIFY(font().shxFont.parser.regularParser());
         QVERIFY(!font().shxFont.parser.bigParser());
@@ -288,14 +290,18 @@ private slots:
         QVERIFY(!text->getRoundingParam().isEnableRounding);
     }
 
-    void theLockHasNoUndo()
+    void theLockIsOneUndoStep()
     {
         auto *lock = field<QCheckBox>("checkBox");
         const bool locked = text->getShapeBase()->getLockAspectRatio();
         QCOMPARE(lock->isChecked(), locked);
         lock->click();
         QCOMPARE(text->getShapeBase()->getLockAspectRatio(), !locked);
-        QCOMPARE(f->stack()->count(), 0);
+        QCOMPARE(f->stack()->count(), 1);
+        f->stack()->undo();
+        QCOMPARE(text->getShapeBase()->getLockAspectRatio(), locked);
+        f->stack()->redo();
+        QCOMPARE(text->getShapeBase()->getLockAspectRatio(), !locked);
     }
 
     void theBlockSwitchesAndEditsTheText()
@@ -310,7 +316,15 @@ private slots:
         QVERIFY(!text->isEnableVariantText());
         EditorPanelFixture::type(field<QLineEdit>("lineEdit"), "ABC");
         QCOMPARE(text->getFixedText(), QStringLiteral("ABC"));
-        QCOMPARE(f->stack()->count(), 0);
+        // Each a step; clicked again or left as it is, nothing.
+        QCOMPARE(f->stack()->count(), 3);
+        field<QRadioButton>("rbText")->click();
+        EditorPanelFixture::leave(field<QLineEdit>("lineEdit"));
+        QCOMPARE(f->stack()->count(), 3);
+        f->stack()->undo();
+        QCOMPARE(text->getFixedText(), QStringLiteral("Z540"));
+        f->stack()->undo();
+        QVERIFY(text->isEnableVariantText());
     }
 
     // The dialog edits the sources in place; afterwards the item shows

@@ -133,6 +133,27 @@ private slots:
         QVERIFY(!unbound.isEnabled());
     }
 
+    // Each source of the text knows the row it came from (-1: added), as
+    // the undo step of the dialog needs it.
+    void originsFollowTheRows()
+    {
+        MkVariantText text;
+        for (const char *value : {"a", "b", "c"}) {
+            auto *fixed = new MkStringSource;
+            fixed->setText(QString::fromLatin1(value));
+            text.addSource(fixed);
+        }
+        text.updateSrcList();
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        QCOMPARE(dialog.origins(), (QVector<int>{0, 1, 2}));
+        for (const QString &action : {"pick:0", "btnDown", "btnNewLine", "btnFixedText", "text:d", "btnAddSrc",
+                                      "pick:2", "btnRemove", "pick:2", "btnUp", "pick:0", "btnUp"})
+            step(dialog, action);
+        QCOMPARE(rows(dialog), (QStringList{"Text:b", "Line:\\n", "Text:a", "Text:d"}));
+        QCOMPARE(dialog.origins(), (QVector<int>{1, -1, 0, -1}));
+    }
+
     void buttonSequences_data()
     {
         QTest::addColumn<QStringList>("actions");

@@ -1,0 +1,121 @@
+#include "MkVariantTextRecord.h"
+
+#include "MkAbstractDataSource.h"
+#include "MkAbstractGraphicsTextItem.h"
+#include "MkDataStreamUtil.h"
+#include "MkFileSource.h"
+#include "MkIOSource.h"
+#include "MkLogging.h"
+#include "MkRecordsOnlyScope.h"
+#include "MkTextShapeBase.h"
+#include "MkVariantText.h"
+
+#include <QDataStream>
+
+#include <memory>
+
+MK_LOGGING_CATEGORY(MkVariantTextRecord)
+
+namespace {
+std::unique_ptr<MkVariantText> load(const QByteArray &record)
+{
+    auto text = std::make_unique<MkVariantText>();
+    QDataStream in(record);
+    MkDataStreamUtil::setStreamVersion(in);
+    if (!text->load(in))
+        return nullptr;
+    return text;
+}
+
+// Each source of the record as it writes itself.
+QList<QByteArray> entriesOf(const QByteArray &record)
+{
+    const MkRecordsOnlyScope recordsOnly;
+    QList<QByteArray> entries;
+    if (const std::unique_ptr<MkVariantText> text = load(record)) {
+        for (int i = 0; i < text->count(); ++i)
+            entries.append(MkVariantText::saveEntry(*text->getSource(i)));
+    }
+    return entries;
+}
+
+// The lines a file source has read belong to its file.
+bool readsTheSame(const MkAbstractDataSource &a, const MkAbstractDataSource &b)
+{
+    const auto *fileA = dynamic_cast<const MkFileSource *>(&a);
+    const auto *fileB = dynamic_cast<const MkFileSource *>(&b);
+    return !fileA || !fileB || fileA->getFileName() == fileB->getFileName();
+}
+} // namespace
+
+QByteArray MkVariantTextRecord::of(const MkVariantText &text)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    MkDataStreamUtil::setStreamVersion(out);
+    out << text;
+    return bytes;
+}
+
+bool MkVariantTextRecord::sameSetup(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return true;
+    const MkRecordsOnlyScope recordsOnly;
+    const std::unique_ptr<MkVariantText> textA = load(a);
+    const std::unique_ptr<MkVariantText> textB = load(b);
+    if (!textA || !textB || textA->count() != textB->count())
+        return false;
+    for (int i = 0; i < textA->count(); ++i) {
+        MkAbstractDataSource *sourceA = textA->getSource(i);
+        MkAbstractDataSource *sourceB = textB->getSource(i);
+        if (sourceA->getType() != sourceB->getType())
+            return false;
+        if (MkVariantText::saveEntry(*sourceA) == MkVariantText::saveEntry(*sourceB))
+            continue;
+        // Both read now: a date or a time shows the same.
+        sourceA->getNext();
+        sourceB->getNext();
+        if (dynamic_cast<MkIOSource *>(sourceA))
+            sourceA->takePlace(*sourceB);
+        else if (!sourceA->isCounting())
+            // Listing a fixed text, for one, counts it on for nothing.
+            sourceA->setCurrent(sourceB->getCurrent());
+        if (MkVariantText::saveEntry(*sourceA) != MkVariantText::saveEntry(*sourceB))
+            return false;
+    }
+    return true;
+}
+
+void MkVariantTextRecord::put(MkAbstractGraphicsTextItem *item, QByteArray &enter, QByteArray &left,
+                              const QVector<int> &liveRows)
+{
+    auto *shape = item ? dynamic_cast<MkTextShapeBase *>(item->getShapeBase()) : nullptr;
+    if (!shape)
+        return;
+    std::unique_ptr<MkVariantText> text = load(enter);
+    if (!text) {
+        qCWarning(lcMk) << "a variable text kept for undo does not load: the item's stays";
+        return;
+    }
+    const MkVariantText &live = *shape->variantText();
+    const QList<QByteArray> recorded = entriesOf(left);
+    for (int row = 0; row < text->count(); ++row) {
+        MkAbstractDataSource *source = text->getSource(row);
+        const int liveRow = liveRows.value(row, -1);
+        const MkAbstractDataSource *current = live.getSource(liveRow);
+        // A live source as it was recorded has taken nothing since: the
+        // record's own place stands.
+        if (!current || !source->isCounting() || !readsTheSame(*source, *current)
+            || MkVariantText::saveEntry(*current) == recorded.value(liveRow))
+            continue;
+        if (source->takePlace(*current))
+            qCInfo(lcMk) << source->getType() << "of row" << row << "goes on where it stands, not where it stood";
+    }
+    left = of(live);
+    shape->setVariantText(text.release());
+    MkVariantText *now = shape->variantText();
+    now->getNext();
+    item->fromVariantTextSetText();
+    enter = of(*now);
+}
