@@ -7,6 +7,7 @@
 #include "MkIOSource.h"
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkStringSource.h"
 #include "MkTextShapeBase.h"
 #include "MkVariantText.h"
 
@@ -39,6 +40,29 @@ QList<QByteArray> entriesOf(const QByteArray &record)
     return entries;
 }
 
+// Whether two entries are one source set up the same and standing at the
+// same place. What the clock gives, the values a device queued and the
+// count a source that counts nothing keeps are no difference.
+bool sameSource(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return true;
+    const MkRecordsOnlyScope recordsOnly;
+    const std::unique_ptr<MkAbstractDataSource> sourceA(MkVariantText::loadEntry(a));
+    const std::unique_ptr<MkAbstractDataSource> sourceB(MkVariantText::loadEntry(b));
+    if (!sourceA || !sourceB || sourceA->getType() != sourceB->getType())
+        return false;
+    // Both read now: a date or a time shows the same.
+    sourceA->getNext();
+    sourceB->getNext();
+    if (dynamic_cast<MkIOSource *>(sourceA.get()))
+        sourceA->takePlace(*sourceB);
+    else if (!sourceA->isCounting())
+        // Listing a fixed text, for one, counts it on for nothing.
+        sourceA->setCurrent(sourceB->getCurrent());
+    return MkVariantText::saveEntry(*sourceA) == MkVariantText::saveEntry(*sourceB);
+}
+
 // The lines a file source has read belong to its file.
 bool readsTheSame(const MkAbstractDataSource &a, const MkAbstractDataSource &b)
 {
@@ -61,27 +85,12 @@ bool MkVariantTextRecord::sameSetup(const QByteArray &a, const QByteArray &b)
 {
     if (a == b)
         return true;
-    const MkRecordsOnlyScope recordsOnly;
-    const std::unique_ptr<MkVariantText> textA = load(a);
-    const std::unique_ptr<MkVariantText> textB = load(b);
-    if (!textA || !textB || textA->count() != textB->count())
+    const QList<QByteArray> entriesA = entriesOf(a);
+    const QList<QByteArray> entriesB = entriesOf(b);
+    if (entriesA.size() != entriesB.size())
         return false;
-    for (int i = 0; i < textA->count(); ++i) {
-        MkAbstractDataSource *sourceA = textA->getSource(i);
-        MkAbstractDataSource *sourceB = textB->getSource(i);
-        if (sourceA->getType() != sourceB->getType())
-            return false;
-        if (MkVariantText::saveEntry(*sourceA) == MkVariantText::saveEntry(*sourceB))
-            continue;
-        // Both read now: a date or a time shows the same.
-        sourceA->getNext();
-        sourceB->getNext();
-        if (dynamic_cast<MkIOSource *>(sourceA))
-            sourceA->takePlace(*sourceB);
-        else if (!sourceA->isCounting())
-            // Listing a fixed text, for one, counts it on for nothing.
-            sourceA->setCurrent(sourceB->getCurrent());
-        if (MkVariantText::saveEntry(*sourceA) != MkVariantText::saveEntry(*sourceB))
+    for (int i = 0; i < entriesA.size(); ++i) {
+        if (!sameSource(entriesA.at(i), entriesB.at(i)))
             return false;
     }
     return true;
@@ -98,21 +107,30 @@ void MkVariantTextRecord::put(MkAbstractGraphicsTextItem *item, QByteArray &ente
         qCWarning(lcMk) << "a variable text kept for undo does not load: the item's stays";
         return;
     }
-    const MkVariantText &live = *shape->variantText();
+    MkVariantText &live = *shape->variantText();
+    const QByteArray leaving = of(live);
     const QList<QByteArray> recorded = entriesOf(left);
     for (int row = 0; row < text->count(); ++row) {
         MkAbstractDataSource *source = text->getSource(row);
         const int liveRow = liveRows.value(row, -1);
-        const MkAbstractDataSource *current = live.getSource(liveRow);
-        // A live source as it was recorded has taken nothing since: the
-        // record's own place stands.
-        if (!current || !source->isCounting() || !readsTheSame(*source, *current)
-            || MkVariantText::saveEntry(*current) == recorded.value(liveRow))
+        MkAbstractDataSource *current = live.getSource(liveRow);
+        if (!current)
+            continue;
+        const QByteArray currentEntry = MkVariantText::saveEntry(*current);
+        // A live source as the record has it goes on as it is: a device
+        // stays open, its peers connected.
+        if (sameSource(MkVariantText::saveEntry(*source), currentEntry)) {
+            delete text->replaceSource(row, live.replaceSource(liveRow, new MkStringSource));
+            continue;
+        }
+        // One as it was recorded has taken nothing since: the record's own
+        // place stands.
+        if (!source->isCounting() || !readsTheSame(*source, *current) || currentEntry == recorded.value(liveRow))
             continue;
         if (source->takePlace(*current))
             qCInfo(lcMk) << source->getType() << "of row" << row << "goes on where it stands, not where it stood";
     }
-    left = of(live);
+    left = leaving;
     shape->setVariantText(text.release());
     MkVariantText *now = shape->variantText();
     now->getNext();

@@ -13,10 +13,12 @@ class MkVariantText;
 //
 // Where the counting sources stand (serial numbers, lines of files, values
 // waiting from devices) never goes back past what a mark took: putting a
-// record in, each of its counting sources that is a live source of the
-// item (liveRows gives its row there) takes that source's place when the
-// live one has moved on since it was recorded, so that undo and redo give
-// back the sources' setup, not numbers already marked.
+// record in, each of its sources that is a live source of the item
+// (liveRows gives its row there) stays that live source when the record
+// sets it up the same (a device stays open), and otherwise, counting,
+// takes the live source's place when the live one has moved on since it
+// was recorded; so undo and redo give back the sources' setup, not numbers
+// already marked.
 //     MkVariantTextRecord::put(item, before, after, liveRowsOfBefore); // undo
 class MkVariantTextRecord
 {

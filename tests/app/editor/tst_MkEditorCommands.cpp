@@ -26,7 +26,6 @@
 #include "MkSerialNumberSource.h"
 #include "MkStringSource.h"
 #include "MkTcpServerSource.h"
-#include "MkTcpSource.h"
 #include "MkTextFontCommand.h"
 #include "MkTextShapeBase.h"
 #include "MkTxtSource.h"
@@ -529,7 +528,8 @@ private slots:
     }
 
     // The lines a text file gave and the values a device queued stay taken
-    // through undo and redo; the restored device source reads the device.
+    // through undo and redo; a device source set up as before stays open,
+    // its peer connected.
     void variableTextStepsKeepLinesAndQueuesTaken_data()
     {
         QTest::addColumn<QString>("kind");
@@ -541,6 +541,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QTemporaryDir folder;
+        QTcpSocket peer;
         MkAbstractDataSource *source = nullptr;
         if (kind == "file") {
             QFile lines(folder.filePath(QStringLiteral("lines.txt")));
@@ -553,8 +554,10 @@ private slots:
         } else {
             auto *listener = new MkTcpServerSource(0);
             QVERIFY(listener->init());
-            for (const char *value : {"a", "b", "c", "d"})
-                listener->insertData({QString::fromLatin1(value)});
+            peer.connectToHost(QHostAddress::LocalHost, quint16(listener->listeningPort()));
+            QVERIFY(peer.waitForConnected(5000));
+            peer.write("\x02" "a\x03\x02" "b\x03\x02" "c\x03\x02" "d\x03");
+            QTRY_COMPARE_WITH_TIMEOUT(listener->getDataNum(), 4, 10000);
             source = listener;
         }
         MkGraphicsTextItem *text = countingText(source);
@@ -574,15 +577,10 @@ private slots:
         stack()->undo();
         QCOMPARE(text->text(), QStringLiteral("sn-d"));
         if (kind == "device") {
-            // The restored listener takes the device over from the event loop.
-            auto *restored = static_cast<MkTcpSource *>(text->getVariantText()->getSource(1));
-            auto *listener = static_cast<MkTcpServerSource *>(restored->innerSource());
-            QTRY_VERIFY_WITH_TIMEOUT(listener->isOpen(), 10000);
-            QTcpSocket peer;
-            peer.connectToHost(QHostAddress::LocalHost, quint16(listener->listeningPort()));
-            QVERIFY(peer.waitForConnected(5000));
+            QCOMPARE(text->getVariantText()->getSource(1), source);
             peer.write("\x02" "e\x03");
-            QTRY_COMPARE_WITH_TIMEOUT(restored->getDataNum(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(static_cast<MkIOSource *>(source)->getDataNum(), 2, 10000);
+            QCOMPARE(peer.state(), QAbstractSocket::ConnectedState);
         }
     }
 
