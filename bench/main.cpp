@@ -294,9 +294,9 @@ void storeRows(const QString &name, MkShapeManager *document, const QString &fol
     }
     QVector<double> storeMs;
     bool stored = true;
-    const auto store = [&](MkAbstractMarkDevice::Wording *) {
+    const auto store = [&](const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *) {
         const Clock::time_point start = Clock::now();
-        const MkJobFile::Problem problem = job.storeCounts(document->markItems());
+        const MkJobFile::Problem problem = job.storeCounts(items);
         storeMs.append(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         stored = stored && !problem;
         return !problem;

@@ -628,8 +628,13 @@ bool MkAbstractMarkDevice::storedBeforeSend()
 {
     if (!beforeSend || mode != MarkMode || figureMark)
         return true;
+    QList<MkAbstractGraphicsItem *> items;
+    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(takenTexts)) {
+        if (item)
+            items.append(item.data());
+    }
     Wording why;
-    if (beforeSend(&why))
+    if (beforeSend(items, &why))
         return true;
     failMark(NotStored, why);
     return false;

@@ -203,11 +203,12 @@ public:
     // not counted, reports no Marking to the pages (no save follows) and
     // takes or gives back no variable text; sigFigureMarked tells its end.
     bool isFigureMarking() const;
-    // Runs once a real job is ready to go, before its first frame leaves:
-    // stores what the job takes, so that a power cut never has the same
-    // serial number marked twice. False, with why, keeps the job from going
-    // (NotStored): nothing is sent and its texts give back what they took.
-    typedef std::function<bool(Wording *why)> BeforeSend;
+    // Runs once a real job is ready to go, before its first frame leaves,
+    // with the items whose texts the job advanced: stores what the job
+    // takes, so that a power cut never has the same serial number marked
+    // twice. False, with why, keeps the job from going (NotStored): nothing
+    // is sent and its texts give back what they took.
+    typedef std::function<bool(const QList<MkAbstractGraphicsItem *> &items, Wording *why)> BeforeSend;
     void setBeforeSend(const BeforeSend &store);
 
     // The object list whose rows name the items of a refused job; an item

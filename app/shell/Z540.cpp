@@ -85,8 +85,8 @@ Z540::Z540(QWidget *parent)
         // A refused job names its item by its row in the editor's object list.
         device->setObjectList(editor()->document()->itemMag()->itemModel());
         const QPointer<Z540> self(this);
-        device->setBeforeSend([self](MkAbstractMarkDevice::Wording *why) {
-            return !self || self->storeBeforeSend(why);
+        device->setBeforeSend([self](const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why) {
+            return !self || self->storeBeforeSend(items, why);
         });
     }
     markPage()->setMarkGate([this]() { return savedBeforeMark(); });
@@ -294,10 +294,10 @@ QString Z540::whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits)
     return tr("The next Mark tries again.");
 }
 
-bool Z540::storeBeforeSend(MkAbstractMarkDevice::Wording *why)
+bool Z540::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why)
 {
     MkJobFile &file = editor()->jobFile();
-    MkJobFile::Problem problem = file.storeCounts(markedItems());
+    MkJobFile::Problem problem = file.storeCounts(items);
     const bool mayStoreEdits = marksMayStoreEdits();
     // A counting text the file does not hold as it is: the job is saved
     // whole, as the save after the mark would.

@@ -84,10 +84,11 @@ private:
     // The save after a mark failed: production stops and the operator is told.
     void saveFailed(const MkJobFile::Problem &problem);
     // Before a real job's first frame: the job file takes the numbers the
-    // job takes (MkJobFile::storeCounts); a login that may save files saves
-    // the job whole when the file holds no match of its counting texts.
-    // False, with why, keeps the job from going; production stops.
-    bool storeBeforeSend(MkAbstractMarkDevice::Wording *why);
+    // items' texts took (MkJobFile::storeCounts); a login that may save
+    // files saves the job whole when the file holds no match of its
+    // counting texts. False, with why, keeps the job from going; production
+    // stops.
+    bool storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why);
     // The mark page's gate: a save owed by this job is tried again before
     // its next mark, and a job whose counts its file cannot keep is not
     // marked.
