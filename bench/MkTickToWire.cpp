@@ -77,7 +77,7 @@ bool writeLinkConfig(const QString &programFolder, quint16 port, int packSleep, 
 } // namespace
 
 bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
-                           QList<Result> *results, QString *error)
+                           QList<Result> *results, QString *error, const MkAbstractMarkDevice::BeforeSend &store)
 {
     QThread controllerThread;
     auto *controller = new MkFakeController;
@@ -122,8 +122,10 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
         *error = QStringLiteral("the link did not connect");
         ok = false;
     }
-    if (ok)
+    if (ok) {
         device->setShapeManager(document);
+        device->setBeforeSend(store);
+    }
     for (int run = -1; ok && run < runs; ++run) {
         // A repeat tick comes on a quiet link: the controller has taken
         // every frame before it (nothing arrived for 20 ms).

@@ -1,6 +1,8 @@
 #ifndef MKTICKTOWIRE_H
 #define MKTICKTOWIRE_H
 
+#include "MkAbstractMarkDevice.h"
+
 #include <QString>
 
 class MkShapeManager;
@@ -21,9 +23,11 @@ public:
 
     // The controller runs in a thread of its own so that its arrival times
     // are not held up by the marking thread. packSleep is the pause after
-    // each frame (ms) written to ipConfig.ini.
+    // each frame (ms) written to ipConfig.ini. store, when given, stores
+    // what each job takes before its first frame, as the program does.
     static bool measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
-                        QList<Result> *results, QString *error);
+                        QList<Result> *results, QString *error,
+                        const MkAbstractMarkDevice::BeforeSend &store = MkAbstractMarkDevice::BeforeSend());
     struct Sending
     {
         double seconds = -1;       // from the mark request to the last frame at the controller

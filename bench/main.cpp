@@ -21,6 +21,7 @@
 #include "MkEditorBench.h"
 #include "MkLargeDocumentBench.h"
 #include "MkFakeController.h"
+#include "MkJobFile.h"
 #include "MkLinkFloodBench.h"
 #include "MkSourceFloodBench.h"
 #include "MkPointSort.h"
@@ -35,6 +36,7 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -277,6 +279,55 @@ void tickRows(const QString &name, MkShapeManager *document, const QString &fold
     }
 }
 
+// Mark to the job's first frame at the controller, without and with the
+// numbers the job takes stored in its file before that frame leaves (the
+// counts carried into the file, written whole and synced), and the store
+// itself; from the second mark on, as a repeat mark runs.
+void storeRows(const QString &name, MkShapeManager *document, const QString &folder)
+{
+    MkJobFile job;
+    const QString path = folder + QStringLiteral("/job.sld");
+    QString error;
+    if (!job.save(*document, document->storedItems(), path, &error)) {
+        std::fprintf(stderr, "store: %s\n", qPrintable(error));
+        return;
+    }
+    QVector<double> storeMs;
+    bool stored = true;
+    const auto store = [&](const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *) {
+        const Clock::time_point start = Clock::now();
+        const MkJobFile::Problem problem = job.storeCounts(items);
+        storeMs.append(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        stored = stored && !problem;
+        return !problem;
+    };
+    QList<MkTickToWire::Result> without, with;
+    if (!MkTickToWire::measure(document, folder, 9, 0, &without, &error)
+        || !MkTickToWire::measure(document, folder, 9, 0, &with, &error, store) || !stored) {
+        std::fprintf(stderr, "store: %s\n", stored ? qPrintable(error) : "the job's numbers were not stored");
+        return;
+    }
+    // The first mark's store is not a repeat mark's.
+    storeMs.removeFirst();
+    QVector<double> firstWithout, firstWith, beside;
+    for (const MkTickToWire::Result &result : qAsConst(without))
+        firstWithout.append(result.firstFrameMs);
+    for (int run = 0; run < with.size() && run < storeMs.size(); ++run) {
+        firstWith.append(with.at(run).firstFrameMs);
+        // What each mark spent besides its store.
+        beside.append(with.at(run).firstFrameMs - storeMs.at(run));
+    }
+    const double growth = median(beside) - median(firstWithout);
+    addRow(QStringLiteral("%1: Mark to the first frame, without / with its numbers stored before it (job file of %2 bytes)")
+               .arg(name).arg(QFileInfo(path).size()),
+           QStringLiteral("%1 / %2 ms median of %3; the store %4 ms median, %5 ms worst; each mark less its store %6 ms")
+               .arg(median(firstWithout), 0, 'f', 2).arg(median(firstWith), 0, 'f', 2).arg(firstWith.size())
+               .arg(median(storeMs), 0, 'f', 2).arg(*std::max_element(storeMs.begin(), storeMs.end()), 0, 'f', 2)
+               .arg(median(beside), 0, 'f', 2),
+           QStringLiteral("grows by no more than the store (each mark less its store within 0.5 ms of the mark without)"),
+           growth <= 0.5);
+}
+
 void printTable()
 {
     std::printf("\n| measure | figure | target | met |\n| --- | --- | --- | --- |\n");
@@ -468,8 +519,9 @@ int main(int argc, char **argv)
                         object.outline.size(), object.fillLines.size());
     }
 
-    // MK_BENCH_PART picks one part of the table (chain, sort, tick, label,
-    // memory, curves, link, flood, editor, documents) and skips the stages.
+    // MK_BENCH_PART picks one part of the table (chain, sort, tick, store,
+    // label, memory, curves, link, flood, editor, documents) and skips the
+    // stages.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -624,6 +676,18 @@ int main(int argc, char **argv)
     }
     if (part("tick"))
         tickRows(QStringLiteral("production label"), label.document(), label.programFolder(), 2);
+    if (part("store")) {
+        storeRows(QStringLiteral("production label"), label.document(), label.programFolder());
+        // The label marked alone in a large job file: the store reads, checks
+        // and writes the whole file.
+        std::unique_ptr<MkShapeManager> large = copiedJob(label.document(), 1);
+        for (QGraphicsItem *item : large->scene()->items())
+            item->setSelected(true);
+        for (int i = 0; i < 10000; ++i)
+            large->addShape(ShapeType::Rect, QRectF(i % 100, i / 100, 0.5, 0.5));
+        storeRows(QStringLiteral("production label selected among 10,000 rectangles"), large.get(),
+                  label.programFolder());
+    }
     if (part("label")) {
         // What one repeat mark costs: the texts advance, the graph is
         // rebuilt, the paths built and packed.

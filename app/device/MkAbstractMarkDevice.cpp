@@ -419,6 +419,8 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Not marked: a pen of the job has no usable speed");
     case OutsideField:
         return tr("Not marked: an item of the job lies outside the marking field");
+    case NotStored:
+        return tr("Not marked: the job's numbers could not be stored");
     }
     return QString();
 }
@@ -615,6 +617,27 @@ bool MkAbstractMarkDevice::isFigureMarking() const
 void MkAbstractMarkDevice::setObjectList(QAbstractItemModel *list)
 {
     objectList = list;
+}
+
+void MkAbstractMarkDevice::setBeforeSend(const BeforeSend &store)
+{
+    beforeSend = store;
+}
+
+bool MkAbstractMarkDevice::storedBeforeSend()
+{
+    if (!beforeSend || mode != MarkMode || figureMark)
+        return true;
+    QList<MkAbstractGraphicsItem *> items;
+    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(takenTexts)) {
+        if (item)
+            items.append(item.data());
+    }
+    Wording why;
+    if (beforeSend(items, &why))
+        return true;
+    failMark(NotStored, why);
+    return false;
 }
 
 void MkAbstractMarkDevice::setAutoTrigger(bool on)

@@ -86,7 +86,10 @@ public:
         UnusablePen,
         // Refused before anything was sent: an item of the job reaches past
         // the marking field (the text names it and says how far).
-        OutsideField
+        OutsideField,
+        // Refused before anything was sent: what the job takes (its serial
+        // numbers) could not be stored (the text says why).
+        NotStored
     };
     Q_ENUM(MarkFailure)
 
@@ -200,6 +203,14 @@ public:
     // not counted, reports no Marking to the pages (no save follows) and
     // takes or gives back no variable text; sigFigureMarked tells its end.
     bool isFigureMarking() const;
+    // Runs once a real job is ready to go, before its first frame leaves,
+    // with the items whose texts the job advanced: stores what the job
+    // takes, so that a power cut never has the same serial number marked
+    // twice. False, with why, keeps the job from going (NotStored): nothing
+    // is sent and its texts give back what they took.
+    typedef std::function<bool(const QList<MkAbstractGraphicsItem *> &items, Wording *why)> BeforeSend;
+    void setBeforeSend(const BeforeSend &store);
+
     // The object list whose rows name the items of a refused job; an item
     // it does not hold (or, without it, any item) is named by its place in
     // the document, bottom first.
@@ -324,6 +335,9 @@ protected:
     void giveBackTakenTexts();
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
+    // The store of setBeforeSend for a real job; false once it refused
+    // the job (failMark).
+    bool storedBeforeSend();
     // Whether a job holding an item that cannot be built is refused; a
     // device that only shows paths plays what can be built.
     virtual bool checksItems() const;
@@ -404,6 +418,7 @@ private:
     // Items may leave the document while the device holds the list.
     QList<QPointer<MkAbstractGraphicsItem>> itemList;
     QPointer<QAbstractItemModel> objectList;
+    BeforeSend beforeSend;
     bool settingsIn = false;
     int duration;
     MkRepeatTimer *repeatTimer;

@@ -279,6 +279,9 @@ void MkDeviceZ540Mark::stateReadyMark()
         failMark(LinkDown);
         return;
     }
+    // The numbers a job takes are stored before its first frame leaves.
+    if (!storedBeforeSend())
+        return;
     if (sentMode != workMode())
         sendWorkMode(quint8(workMode()));
     slotSendGraph();

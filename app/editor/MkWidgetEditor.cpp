@@ -5,7 +5,6 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkCoord.h"
-#include "MkCountingPlaces.h"
 #include "MkDocumentBuilder.h"
 #include "MkDocumentFile.h"
 #include "MkDocumentLoader.h"
@@ -18,7 +17,6 @@
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
 #include "MkItemPropertyEditorManager.h"
-#include "MkJobCheck.h"
 #include "MkLogging.h"
 #include "MkPixmapFactory.h"
 #include "MkPermissionTable.h"
@@ -104,6 +102,7 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
     connect(panel, &MkWidgetItemPropertyEditor::twoDCodeCloneText, this, &MkWidgetEditor::cloneText);
 
     doc->setObjectTree(ui->treeView);
+    job.setObjectList(doc->itemMag()->itemModel());
     connect(doc, &MkGraphicsDocument::sigDeleteItems, this, [this] { editorManager->setEditorItem(nullptr); });
 
     connect(doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
@@ -189,6 +188,11 @@ QString MkWidgetEditor::currentFilePath() const
     return currentPath;
 }
 
+MkJobFile &MkWidgetEditor::jobFile()
+{
+    return job;
+}
+
 void MkWidgetEditor::setButtonStyle()
 {
     const QString style = QStringLiteral(
@@ -237,6 +241,8 @@ void MkWidgetEditor::changeEvent(QEvent *event)
 
 void MkWidgetEditor::setCurrentPath(const QString &path)
 {
+    if (path.isEmpty())
+        job.forget();
     currentPath = path;
     emit sigFilePathChanged(path);
 }
@@ -340,6 +346,7 @@ void MkWidgetEditor::open(const QString &path)
 
 void MkWidgetEditor::build(const QString &path, const QByteArray &bytes)
 {
+    job.reading(path, bytes);
     QString error;
     if (!documentBuilder->start(path, bytes, &error)) {
         notOpened(error);
@@ -423,6 +430,7 @@ void MkWidgetEditor::documentBuilt(const QString &path)
     ui->doc->view()->viewport()->setUpdatesEnabled(true);
     ui->treeView->setUpdatesEnabled(true);
     ui->doc->update();
+    job.opened(path, ui->doc->itemMag()->storedItems());
     setCurrentPath(path);
 }
 
@@ -453,6 +461,7 @@ bool MkWidgetEditor::loadFile(const QString &path)
         notOpened(error);
         return false;
     }
+    job.reading(path, bytes);
     return takeAtOnce(builder, path);
 }
 
@@ -465,6 +474,7 @@ bool MkWidgetEditor::takeAtOnce(MkDocumentBuilder &builder, const QString &path)
     }
     clearDocument();
     builder.takeAll(ui->doc->itemMag());
+    job.opened(path, ui->doc->itemMag()->storedItems());
     setCurrentPath(path);
     return true;
 }
@@ -488,87 +498,22 @@ void MkWidgetEditor::on_btnAsSaveFile_clicked()
         saveTo(MkDocumentFile::withSuffix(answer), true);
 }
 
-bool MkWidgetEditor::savefile(QString *error)
+MkJobFile::Problem MkWidgetEditor::savefile()
 {
-    return currentPath.isEmpty() || saveTo(MkDocumentFile::withSuffix(currentPath), false, error);
-}
-
-bool MkWidgetEditor::saveCounts(const QList<MkAbstractGraphicsItem *> &job, QString *error)
-{
-    if (currentPath.isEmpty())
-        return true;
-    QByteArray file;
-    QByteArray carried;
-    std::function<QString()> problem;
-    if (!carryCounts(job, &file, &carried, &problem)) {
-        const QString why = problem();
-        qCWarning(lcMk) << "counts not stored:" << why;
-        if (error)
-            *error = why;
-        return false;
-    }
-    if (carried == file)
-        return true;
-    const QString target = MkDocumentFile::withSuffix(currentPath);
-    if (!MkDocumentFile::write(carried, target, error)) {
-        qCWarning(lcMk) << "counts not stored in" << target;
-        return false;
-    }
-    qCInfo(lcMk) << "counts stored in" << target << "- the document's changes stay unsaved";
-    return true;
-}
-
-std::function<QString()> MkWidgetEditor::countsProblem(const QList<MkAbstractGraphicsItem *> &job) const
-{
-    if (currentPath.isEmpty())
-        return nullptr;
-    QByteArray file;
-    QByteArray carried;
-    std::function<QString()> problem;
-    return carryCounts(job, &file, &carried, &problem) ? nullptr : problem;
-}
-
-bool MkWidgetEditor::carryCounts(const QList<MkAbstractGraphicsItem *> &job, QByteArray *file, QByteArray *carried,
-                                 std::function<QString()> *problem) const
-{
-    const QString path = MkDocumentFile::withSuffix(currentPath);
-    QString error;
-    if (!MkDocumentFile::read(path, file, &error)) {
-        *problem = [error] { return error; };
-        return false;
-    }
-    const MkCountingPlaces::Result result = MkCountingPlaces::carry(*file, job);
-    switch (result.outcome) {
-    case MkCountingPlaces::Result::Carried:
-        *carried = result.stream;
-        return true;
-    case MkCountingPlaces::Result::Unmatched: {
-        const QPointer<const MkWidgetEditor> editor(this);
-        const QPointer<MkAbstractGraphicsItem> item(result.item);
-        *problem = [editor, item] {
-            return tr("%1 is not as the job's file holds it")
-                .arg(editor && item ? editor->itemName(item) : tr("a text of the job"));
-        };
-        return false;
-    }
-    case MkCountingPlaces::Result::Unreadable:
-        break;
-    }
-    *problem = [path] { return tr("the job's file %1 cannot take the numbers marked").arg(QDir::toNativeSeparators(path)); };
-    return false;
-}
-
-QString MkWidgetEditor::itemName(MkAbstractGraphicsItem *item) const
-{
-    const QList<MkAbstractGraphicsItem *> none;
-    const QList<QPointer<MkAbstractGraphicsItem>> handedOver;
-    return MkJobCheck(none, true, handedOver, false, ui->doc->itemMag()->itemModel()).itemName(item);
+    MkShapeManager *manager = ui->doc->itemMag();
+    const MkJobFile::Problem problem = job.saveInPlace(*manager, manager->storedItems());
+    if (problem)
+        qCWarning(lcMk) << "not saved:" << problem.text();
+    else if (!currentPath.isEmpty())
+        markSaved();
+    return problem;
 }
 
 bool MkWidgetEditor::saveTo(const QString &target, bool tellOperator, QString *reason)
 {
     QString error;
-    if (!MkDocumentFile::save(*ui->doc->itemMag(), target, &error)) {
+    MkShapeManager *manager = ui->doc->itemMag();
+    if (!job.save(*manager, manager->storedItems(), target, &error)) {
         qCWarning(lcMk) << "not saved:" << error;
         if (tellOperator)
             QMessageBox::warning(nullptr, tr("Save"), tr("The file was not saved: %1.").arg(error));

@@ -1,11 +1,11 @@
 #ifndef MKWIDGETEDITOR_H
 #define MKWIDGETEDITOR_H
 
+#include "MkJobFile.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class MkAbstractGraphicsItem;
 class MkDocumentBuilder;
@@ -49,6 +49,8 @@ public:
     MkWidgetGeometricItem *shapePicker() const;
     // The file the document was last opened from or saved to; empty when untitled.
     QString currentFilePath() const;
+    // That file as the program last read or wrote it.
+    MkJobFile &jobFile();
 
     // Takes the items back from the mark page, variable texts showing
     // their next value.
@@ -62,6 +64,13 @@ public:
     // The document holds what its file does not: edits since the last save
     // or open, or items of an untitled document.
     bool hasUnsavedChanges() const;
+    // The document holds what its file does not, though no edit shows it
+    // (a save after a mark failed): New and Open ask about it.
+    void markChanged();
+    // Saves to the current path without asking, into the file only as the
+    // program last read or wrote it (MkJobFile::saveInPlace); nothing when
+    // untitled. The problem when it was not written (the old file stays).
+    MkJobFile::Problem savefile();
     // Every pen of the settings store saves the store when it changes; a
     // second call adds nothing.
     void connectPenSignals();
@@ -77,21 +86,6 @@ public slots:
     void LoadPenParam();
     void SavePenParam();
     void workSizeChange();
-    // Saves to the current path without asking; nothing when untitled.
-    // False, with the reason in *error, when the file could not be written
-    // (the old file stays as it was).
-    bool savefile(QString *error = nullptr);
-    // What a mark stores in place of savefile for a login that may not save
-    // the operator's edits: where the counting sources of the job's items
-    // stand (serial numbers, lines of files, values from devices), carried
-    // into the document's file as it stands, whose items stay otherwise as
-    // they are (MkCountingPlaces); the edits stay unsaved. Nothing when
-    // untitled. False, with the reason, when the file cannot take them.
-    bool saveCounts(const QList<MkAbstractGraphicsItem *> &job, QString *error = nullptr);
-    // Why saveCounts would fail now, worded when it is shown (an item of the
-    // job whose counting text the file does not hold as it is, or a file
-    // that cannot be read); null when it would not.
-    std::function<QString()> countsProblem(const QList<MkAbstractGraphicsItem *> &job) const;
     void on_btnSaveFile_clicked();
     // Save: to the current path, or to one the operator chooses. False when
     // nothing was saved (no path chosen, or the save failed; the operator
@@ -144,8 +138,6 @@ private:
     void setCurrentPath(const QString &path);
     // The document now is what its file holds.
     void markSaved();
-    // An edit that is not on the undo stack.
-    void markChanged();
     // Empties the document; no editor keeps an item of it.
     void clearDocument();
     // Whether the document may give way to another: asks with question
@@ -172,12 +164,6 @@ private:
     // Writes the document to target; the operator hears of a failure only
     // when asked.
     bool saveTo(const QString &target, bool tellOperator, QString *error = nullptr);
-    // The document's file as it stands (*file) and with the job's counts
-    // carried into it (*carried); false with the reason in *problem.
-    bool carryCounts(const QList<MkAbstractGraphicsItem *> &job, QByteArray *file, QByteArray *carried,
-                     std::function<QString()> *problem) const;
-    // "item N of the object list (Type)", as a refused mark names it.
-    QString itemName(MkAbstractGraphicsItem *item) const;
     void moveSelection(double dx, double dy);
     void rotateSelection(double undoAngle, double redoAngle);
     // The selected document items, in selection order.
@@ -205,6 +191,7 @@ private:
     MkDocumentLoader *documentLoader = nullptr;
     QPointer<QProgressDialog> documentProgress;
     MkDocumentBuilder *documentBuilder = nullptr;
+    MkJobFile job;
     // Filling the pen lists at construction changes cbbPens2 once; that
     // change sets no pen.
     bool firstPenChange = true;

@@ -324,6 +324,16 @@ void MkWidgetLensSet::on_RedTestBtn_toggled(bool checked)
     }
     if (statusIsProgress)
         showTestStatus(MkAbstractMarkDevice::Wording());
+    // The red light kept a test back: that ends with it, without a report.
+    recheckRefusal();
+}
+
+void MkWidgetLensSet::showEvent(QShowEvent *event)
+{
+    // What kept a test back may have ended while another page showed (a
+    // preview switched off there reports nothing).
+    recheckRefusal();
+    QWidget::showEvent(event);
 }
 
 void MkWidgetLensSet::testFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text)

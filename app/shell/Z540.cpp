@@ -84,6 +84,10 @@ Z540::Z540(QWidget *parent)
                 Qt::DirectConnection);
         // A refused job names its item by its row in the editor's object list.
         device->setObjectList(editor()->document()->itemMag()->itemModel());
+        const QPointer<Z540> self(this);
+        device->setBeforeSend([self](const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why) {
+            return !self || self->storeBeforeSend(items, why);
+        });
     }
     markPage()->setMarkGate([this]() { return savedBeforeMark(); });
     connect(editor(), &MkWidgetEditor::sigSelectItem, this, &Z540::selectionChanged);
@@ -236,25 +240,28 @@ void Z540::on_ButtonGroup(int id)
 void Z540::afterMark()
 {
     // The mark page shows the next values; the editor takes the items back,
-    // saves silently and hands them over again.
+    // saves and hands them over again.
     markPage()->refreshVariableTexts();
-    QString error;
-    if (saveDocument(&error))
+    MkJobFile::Problem problem;
+    if (saveAfterMark(&problem))
         return;
     saveOwed = true;
+    owedJob = editor()->jobFile().job();
+    // New and Open ask about it: the file does not hold the document.
+    editor()->markChanged();
     // This runs inside the device's report: production stops once it is over.
-    QTimer::singleShot(0, this, [this, error]() { saveFailed(error); });
+    QTimer::singleShot(0, this, [this, problem]() { saveFailed(problem); });
 }
 
-bool Z540::saveDocument(QString *error)
+bool Z540::saveAfterMark(MkJobFile::Problem *problem)
 {
-    // Listed before the items move: those the mark took.
-    const QList<MkAbstractGraphicsItem *> job = markedItems();
     editor()->restoreItems(markPageItems());
-    // Without Save File a mark writes no edit: the file takes the counts only.
-    const bool saved = marksMayStoreEdits() ? editor()->savefile(error) : editor()->saveCounts(job, error);
+    // The job's numbers went into its file before it was sent; a login
+    // that may save files saves the job whole, showing the next values.
+    if (marksMayStoreEdits())
+        *problem = editor()->savefile();
     setMarkPageItems(editor()->itemList());
-    return saved;
+    return !*problem;
 }
 
 QList<MkAbstractGraphicsItem *> Z540::markedItems() const
@@ -267,12 +274,65 @@ bool Z540::marksMayStoreEdits() const
     return MkRights::allows(QLatin1String(MkPermissionTable::SaveFile));
 }
 
-void Z540::saveFailed(const QString &error)
+QString Z540::whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits)
 {
-    const MkAbstractMarkDevice::Wording reason = [error] {
-        return tr("The document could not be saved (%1): serial numbers marked since the last save "
-                  "would be marked again after a restart. Marking has stopped; the next Mark saves "
-                  "first.").arg(error);
+    switch (kind) {
+    case MkJobFile::Problem::NotInFile:
+    case MkJobFile::Problem::Changed:
+        return mayStoreEdits ? tr("Save the job.")
+                             : tr("Undo the change, or have the job saved by an account that may save files.");
+    case MkJobFile::Problem::Gone:
+        return mayStoreEdits ? tr("Save the job.") : tr("Have the job saved by an account that may save files.");
+    case MkJobFile::Problem::ChangedOutside:
+    case MkJobFile::Problem::Unreadable:
+        return mayStoreEdits ? tr("Open the job again, or save it.")
+                             : tr("Open the job again, or have it saved by an account that may save files.");
+    case MkJobFile::Problem::NotWritten:
+    case MkJobFile::Problem::None:
+        break;
+    }
+    return tr("The next Mark tries again.");
+}
+
+bool Z540::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why)
+{
+    MkJobFile &file = editor()->jobFile();
+    MkJobFile::Problem problem = file.storeCounts(items);
+    const bool mayStoreEdits = marksMayStoreEdits();
+    // A counting text the file does not hold as it is: the job is saved
+    // whole, as the save after the mark would.
+    if (mayStoreEdits
+        && (problem.kind == MkJobFile::Problem::NotInFile || problem.kind == MkJobFile::Problem::Changed
+            || problem.kind == MkJobFile::Problem::Gone)) {
+        qCInfo(lcMk) << "the job is saved whole before it is sent:" << problem.text();
+        problem = file.saveInPlace(*editor()->document()->itemMag(), markPage()->document()->itemMag()->storedItems());
+    }
+    if (!problem)
+        return true;
+    *why = [problem, mayStoreEdits] {
+        return tr("%1. Nothing was sent and marking has stopped. %2")
+            .arg(problem.text(), whatHelps(problem.kind, mayStoreEdits));
+    };
+    // This runs inside the device's report: production stops once the
+    // device has refused the job.
+    QTimer::singleShot(0, this, [this]() {
+        MkAbstractMarkDevice *device = findMarkDevice("device_z540");
+        const MkAbstractMarkDevice::Wording reason = device ? device->lastFailureWording() : MkAbstractMarkDevice::Wording();
+        markPage()->stopProduction(reason);
+        if (reason)
+            QMessageBox::warning(nullptr, tr("Mark"), reason());
+    });
+    return false;
+}
+
+void Z540::saveFailed(const MkJobFile::Problem &problem)
+{
+    const bool mayStoreEdits = marksMayStoreEdits();
+    const MkAbstractMarkDevice::Wording reason = [problem, mayStoreEdits] {
+        const QString help = problem.kind == MkJobFile::Problem::NotWritten ? tr("The next Mark saves first.")
+                                                                           : whatHelps(problem.kind, mayStoreEdits);
+        return tr("The job was marked and its numbers are stored, but the document could not be saved: %1. "
+                  "Marking has stopped. %2").arg(problem.text(), help);
     };
     markPage()->stopProduction(reason);
     QMessageBox::warning(nullptr, tr("Save"), reason());
@@ -280,10 +340,22 @@ void Z540::saveFailed(const QString &error)
 
 bool Z540::savedBeforeMark()
 {
+    if (saveOwed && editor()->jobFile().job() != owedJob) {
+        // The job it belonged to is no longer open: Open and New asked about it.
+        qCInfo(lcMk) << "the save owed by the job before is dropped: another job is open";
+        saveOwed = false;
+    } else if (saveOwed && !editor()->hasUnsavedChanges()) {
+        qCInfo(lcMk) << "the save owed by the job was made since";
+        saveOwed = false;
+    } else if (saveOwed && !marksMayStoreEdits()) {
+        // Its numbers are stored before each job; its edits are not this login's to save.
+        qCInfo(lcMk) << "the save owed by the job is dropped: the login may not save files";
+        saveOwed = false;
+    }
     if (saveOwed) {
-        QString error;
-        if (!saveDocument(&error)) {
-            saveFailed(error);
+        MkJobFile::Problem problem;
+        if (!saveAfterMark(&problem)) {
+            saveFailed(problem);
             return false;
         }
         qCInfo(lcMk) << "document saved again before the next mark";
@@ -296,14 +368,13 @@ bool Z540::countsCanBeKept()
 {
     if (marksMayStoreEdits())
         return true;
-    const std::function<QString()> problem = editor()->countsProblem(markedItems());
+    const MkJobFile::Problem problem = editor()->jobFile().countsProblem(markedItems());
     if (!problem)
         return true;
-    qCWarning(lcMk) << "Mark refused: the counts cannot be kept:" << problem();
+    qCWarning(lcMk) << "Mark refused: the counts cannot be kept:" << problem.text();
     markPage()->showStatus([problem] {
         return tr("Not marked: %1, and this account may not save the job: the next start would mark its "
-                  "numbers again. Open the file again, or have the job saved by an account that may save files.")
-            .arg(problem());
+                  "numbers again. %2").arg(problem.text(), whatHelps(problem.kind, false));
     });
     return false;
 }
@@ -499,14 +570,26 @@ void Z540::terminate()
 void Z540::closeEvent(QCloseEvent *event)
 {
     if (terminating) {
-        // Nobody to ask: a document the login may not save stays unwritten.
-        if (MkRights::allows(QLatin1String(MkPermissionTable::SaveFile)))
+        // Nobody to ask: a document the login may not save stays unwritten
+        // but for where its counting sources stand.
+        if (MkRights::allows(QLatin1String(MkPermissionTable::SaveFile))) {
             saveDocument(true);
-        else if (documentChanged())
-            qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
-    } else if (!keepDocumentAtClosing()) {
-        event->ignore();
-        return;
+        } else {
+            if (documentChanged())
+                qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
+            storeCountsAtClosing();
+        }
+    } else {
+        switch (keepDocumentAtClosing()) {
+        case Stay:
+            event->ignore();
+            return;
+        case NotSaved:
+            storeCountsAtClosing();
+            break;
+        case Saved:
+            break;
+        }
     }
     if (MkWidgetLogin::isLoggedIn()) {
         saveSettingsPage();
@@ -524,17 +607,17 @@ bool Z540::documentChanged() const
     return editor()->hasUnsavedChanges() || (editor()->currentFilePath().isEmpty() && !markPageItems().isEmpty());
 }
 
-bool Z540::keepDocumentAtClosing()
+Z540::Closing Z540::keepDocumentAtClosing()
 {
     // Without Save File nothing is written: changes are given up only when
     // the operator says so.
     if (!MkRights::allows(QLatin1String(MkPermissionTable::SaveFile))) {
         if (!documentChanged())
-            return true;
+            return NotSaved;
         const MkSaveQuestion::Answer answer = MkSaveQuestion::ask(
             tr("This account may not save the document: its changes will be lost. Close without saving?"),
             QString(), tr("Don't save"), tr("Cancel"));
-        return answer == MkSaveQuestion::Discard;
+        return answer == MkSaveQuestion::Discard ? NotSaved : Stay;
     }
     const bool ask = MkSettingsManager::getInstance()->getSystemParam()->isAskSaveOnClose();
     const bool holdsItems = !editor()->isEmpty() || !markPageItems().isEmpty();
@@ -542,18 +625,18 @@ bool Z540::keepDocumentAtClosing()
     // Unasked, a document with a file name is saved as after every mark; an
     // untitled one with items would be gone, so it is asked about.
     if (!ask && !untitled)
-        return saveDocument(false);
+        return saveDocument(false) ? Saved : Stay;
     if (!holdsItems)
-        return true;
+        return NotSaved;
     switch (MkSaveQuestion::ask(tr("save file"), tr("Save"), tr("Not save"), tr("Cancel"))) {
     case MkSaveQuestion::Save:
-        return saveDocument(false);
+        return saveDocument(false) ? Saved : Stay;
     case MkSaveQuestion::Discard:
-        return true;
+        return NotSaved;
     case MkSaveQuestion::Cancel:
         break;
     }
-    return false;
+    return Stay;
 }
 
 bool Z540::saveDocument(bool silently)
@@ -563,14 +646,18 @@ bool Z540::saveDocument(bool silently)
     const QList<MkAbstractGraphicsItem *> marking = markPageItems();
     if (!marking.isEmpty())
         editor()->restoreItems(marking);
-    bool saved = true;
-    if (silently)
-        editor()->savefile();
-    else
-        saved = editor()->saveDocument();
+    const bool saved = silently ? !editor()->savefile() : editor()->saveDocument();
     if (!marking.isEmpty())
         setMarkPageItems(editor()->itemList());
     return saved;
+}
+
+void Z540::storeCountsAtClosing()
+{
+    // Wherever the items are: the editor's page or the mark page.
+    const QList<MkAbstractGraphicsItem *> items = editor()->itemList() + markPageItems();
+    if (const MkJobFile::Problem problem = editor()->jobFile().storeCounts(items, true))
+        qCWarning(lcMk) << "closing: the job's counts were not stored:" << problem.text();
 }
 
 bool Z540::markPageIsBusy() const

@@ -1,6 +1,8 @@
 #ifndef Z540_H
 #define Z540_H
 
+#include "MkAbstractMarkDevice.h"
+#include "MkJobFile.h"
 #include "MkOperatorNotice.h"
 #include "MkTranslations.h"
 
@@ -75,34 +77,48 @@ private slots:
 private:
     void connectSettingsPages();
     void afterMark();
-    // The editor takes the mark page's items back, saves silently and hands
-    // them over again; false, with the reason, when the file was not written.
-    bool saveDocument(QString *error);
-    // A save after a mark failed: production stops and the operator is told.
-    void saveFailed(const QString &error);
-    // The mark page's gate: a save owed is tried again before the next mark,
-    // and a job whose counts its file cannot keep is not marked.
+    // The editor takes the mark page's items back, saves them whole when
+    // the login may save files, and hands them over again; false, with the
+    // problem, when the file was not written.
+    bool saveAfterMark(MkJobFile::Problem *problem);
+    // The save after a mark failed: production stops and the operator is told.
+    void saveFailed(const MkJobFile::Problem &problem);
+    // Before a real job's first frame: the job file takes the numbers the
+    // items' texts took (MkJobFile::storeCounts); a login that may save
+    // files saves the job whole when the file holds no match of its
+    // counting texts. False, with why, keeps the job from going; production
+    // stops.
+    bool storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why);
+    // The mark page's gate: a save owed by this job is tried again before
+    // its next mark, and a job whose counts its file cannot keep is not
+    // marked.
     bool savedBeforeMark();
     // The items the mark page's mark takes (MkShapeManager::markItems).
     QList<MkAbstractGraphicsItem *> markedItems() const;
     // Whether the save after a mark may write the document as it is: the
-    // login may save files. Otherwise it stores the counts only
-    // (MkWidgetEditor::saveCounts), changes or not: not every change shows
-    // as one (a variable text is edited in place).
+    // login may save files. Otherwise only the job's numbers are stored,
+    // before it is sent, changes or not: not every change shows as one (a
+    // variable text is edited in place).
     bool marksMayStoreEdits() const;
     // Without that, a job marks only when its file can keep its counts;
     // otherwise the mark page says why and what to do.
     bool countsCanBeKept();
+    // What helps when the job file cannot take what it must.
+    static QString whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits);
     void selectionChanged(bool selected);
-    // The document at closing: saved, or asked about; false when the window
+    enum Closing { Stay, Saved, NotSaved };
+    // The document at closing: saved, or asked about; Stay when the window
     // stays open (the operator cancelled, or the save failed and said so).
     // Without the login's Save File right it is never written.
-    bool keepDocumentAtClosing();
+    Closing keepDocumentAtClosing();
     // The document holds what its file does not, wherever its items are.
     bool documentChanged() const;
     // Saves the document wherever its items are: silently to its own path,
     // or as the editor's Save does; false when that was not saved.
     bool saveDocument(bool silently);
+    // A job not saved whole at closing keeps where its counting sources
+    // stand (device queues included); nothing else of it is written.
+    void storeCountsAtClosing();
     void showFilePath(const QString &path);
     // The notices posted for the operator, in the head bar in place of the
     // file name, one at a time until touched.
@@ -125,8 +141,10 @@ private:
     QTranslator *translators[MkTranslations::Count] = {};
     int clockTimer = 0;
     int powerTimer = 0;
-    // A save after a mark failed and has not succeeded since.
+    // A save after a mark failed and has not succeeded since, and the job
+    // it belongs to (MkJobFile::job).
     bool saveOwed = false;
+    int owedJob = 0;
     MkPowerShow *power;
     QString filePath;
     QList<MkOperatorNotice::Text> notices;

@@ -2,6 +2,7 @@
 
 #include "MkAbstractDataSource.h"
 #include "MkAbstractGraphicsItem.h"
+#include "MkAbstractGraphicsTextItem.h"
 #include "MkDocumentReader.h"
 #include "MkDrawEngineLib.h"
 #include "MkGraphicsItemFactory.h"
@@ -13,11 +14,12 @@
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QHash>
+#include <QMap>
+#include <QPointF>
+#include <QtEndian>
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 MK_LOGGING_CATEGORY(MkCountingPlaces)
 
@@ -38,27 +40,94 @@ MkVariantText *countingText(const MkShapeBase *shape)
     return nullptr;
 }
 
+void useStreamVersion(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_5_9);
+}
+
 // A variable text as the document stream holds it, inside its item's record.
 QByteArray textRecord(const MkVariantText &text)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_9);
+    useStreamVersion(out);
     out << text;
     return bytes;
 }
 
-// A counting item of the file and where its record stands.
+// Whether bytes are one variable text's record, whole.
+bool isTextRecord(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    useStreamVersion(in);
+    MkVariantText text;
+    return text.load(in) && in.status() == QDataStream::Ok && in.device()->atEnd();
+}
+
+// One item as a record holds it: type, position and the shape's record.
 struct StoredItem
 {
-    qint64 begin = 0;
-    qint64 end = 0;
     quint8 type = 0;
+    QPointF pos;
     std::unique_ptr<MkAbstractGraphicsItem> item;
-    // Its variable text as the file holds it, and with the places carried.
-    QByteArray text;
-    QByteArray carried;
 };
+
+// Reads the next item record of the stream (records only); false when it
+// holds none.
+bool readItem(QDataStream &in, StoredItem *stored)
+{
+    in >> stored->type;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    const char *name = ShapeType2String(static_cast<ShapeType>(stored->type));
+    if (std::strcmp(name, "unknown") == 0)
+        return false;
+    stored->item.reset(MkGraphicsItemFactory::create(name));
+    if (!stored->item)
+        return false;
+    in >> stored->pos;
+    stored->item->readRecord(in);
+    return in.status() == QDataStream::Ok;
+}
+
+// The item of one record, which it must hold whole.
+bool readRecord(const QByteArray &record, StoredItem *stored)
+{
+    QDataStream in(record);
+    useStreamVersion(in);
+    return readItem(in, stored) && in.device()->atEnd();
+}
+
+QByteArray recordOf(const StoredItem &stored)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    useStreamVersion(out);
+    out << stored.type << stored.pos;
+    stored.item->getShapeBase()->save(out);
+    return bytes;
+}
+
+// Every load marks a shape to be drawn; the record keeps the flag as the
+// file holds it, so that the rest of it writes back as it was read. The
+// flag's place is where the record differs with the flag set and clear.
+void keepDrawnFlag(StoredItem &stored, const QByteArray &original)
+{
+    MkShapeBase *shape = stored.item->getShapeBase();
+    const int loaded = shape->isUpdate() ? 1 : 0;
+    shape->setUpdate(0);
+    const QByteArray clear = recordOf(stored);
+    shape->setUpdate(1);
+    const QByteArray set = recordOf(stored);
+    shape->setUpdate(loaded);
+    int at = 0;
+    while (at < clear.size() && at < set.size() && clear.at(at) == set.at(at))
+        ++at;
+    // A big-endian 32-bit field whose last byte is the flag.
+    if (at < 3 || at >= original.size() || clear.size() != set.size())
+        return;
+    shape->setUpdate(qFromBigEndian<qint32>(reinterpret_cast<const uchar *>(original.constData()) + at - 3));
+}
 
 // The file's text takes the places of the live one's counting sources; false
 // when a counting source has no source of its kind, set up the same, at its
@@ -81,6 +150,24 @@ bool takePlaces(MkVariantText &file, const MkVariantText &live)
     return true;
 }
 
+// The file's text shows what the next mark gives: each counting source's
+// next value as the live one has it (a copy read as records only opens no
+// file to read a line from), the file's own others.
+void showNext(MkVariantText &file, const MkVariantText &live)
+{
+    if (file.count() != live.count())
+        return;
+    QList<QPair<int, MkAbstractDataSource *>> lent;
+    for (int i = 0; i < live.count(); ++i) {
+        if (live.getSource(i)->isCounting())
+            lent.append({i, file.replaceSource(i, live.getSource(i))});
+    }
+    file.getNext();
+    // The live sources go back to their text, the file's to theirs.
+    for (const auto &entry : qAsConst(lent))
+        file.replaceSource(entry.first, entry.second);
+}
+
 } // namespace
 
 bool MkCountingPlaces::counts(const MkAbstractGraphicsItem *item)
@@ -88,7 +175,51 @@ bool MkCountingPlaces::counts(const MkAbstractGraphicsItem *item)
     return item && countingText(item->getShapeBase());
 }
 
-MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const QList<MkAbstractGraphicsItem *> &items)
+bool MkCountingPlaces::index(const QByteArray &file, QVector<Record> *records, QString *reason)
+{
+    const auto fail = [reason](const char *why) {
+        qCWarning(lcMk) << "no document to carry counts into:" << why;
+        if (reason)
+            *reason = QString::fromLatin1(why);
+        return false;
+    };
+    // Records only: the file's texts attach no device and open no file.
+    const MkRecordsOnlyScope recordsOnly;
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    useStreamVersion(in);
+    qint32 lastId = 0;
+    QList<MkVariantTextManager::Entry> table;
+    if (!MkVariantTextManager::read(in, lastId, table))
+        return fail("variable-text table damaged");
+    MkVariantTextManager::deleteEntries(table);
+    qint32 counter = 0;
+    qint32 count = 0;
+    in >> counter >> count;
+    if (in.status() != QDataStream::Ok || count < 0 || count > MkDocumentReader::MaxItems
+        || qint64(count) * MkDocumentReader::MinItemBytes > buffer.size() - buffer.pos())
+        return fail("item count damaged");
+    QVector<Record> found;
+    found.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        Record record;
+        record.begin = buffer.pos();
+        StoredItem stored;
+        if (!readItem(in, &stored))
+            return fail("item record damaged");
+        record.end = buffer.pos();
+        found.append(record);
+    }
+    if (!buffer.atEnd())
+        return fail("bytes after the document");
+    *records = found;
+    return true;
+}
+
+MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const QVector<Record> &records,
+                                                 const QList<Place> &places, bool skipUnmatched)
 {
     Result result;
     const auto unreadable = [&result](const char *why) {
@@ -97,102 +228,97 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
         result.reason = QString::fromLatin1(why);
         return result;
     };
-
-    QList<MkAbstractGraphicsItem *> counting;
-    for (MkAbstractGraphicsItem *item : items) {
-        if (counts(item) && !counting.contains(item))
-            counting.append(item);
-    }
-    if (counting.isEmpty()) {
-        result.outcome = Result::Carried;
-        result.stream = file;
-        return result;
-    }
-
     // Records only: the file's texts attach no device and open no file.
     const MkRecordsOnlyScope recordsOnly;
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    in.setVersion(QDataStream::Qt_5_9);
-    qint32 lastId = 0;
-    QList<MkVariantTextManager::Entry> table;
-    if (!MkVariantTextManager::read(in, lastId, table))
-        return unreadable("variable-text table damaged");
-    MkVariantTextManager::deleteEntries(table);
-    qint32 counter = 0;
-    qint32 count = 0;
-    in >> counter >> count;
-    if (in.status() != QDataStream::Ok || count < 0 || count > MkDocumentReader::MaxItems)
-        return unreadable("item count damaged");
-
-    std::vector<StoredItem> stored;
-    // Shape id to its counting item; -1 when two share the id.
-    QHash<int, int> byId;
-    for (qint32 i = 0; i < count; ++i) {
-        StoredItem entry;
-        entry.begin = buffer.pos();
-        in >> entry.type;
-        if (in.status() != QDataStream::Ok)
-            return unreadable("stream ends before an item");
-        const char *name = ShapeType2String(static_cast<ShapeType>(entry.type));
-        std::unique_ptr<MkAbstractGraphicsItem> item(
-            std::strcmp(name, "unknown") == 0 ? nullptr : MkGraphicsItemFactory::create(name));
-        if (!item)
-            return unreadable("item of no known type");
-        QPointF pos;
-        in >> pos;
-        item->readRecord(in);
-        if (in.status() != QDataStream::Ok)
-            return unreadable("item record damaged");
-        entry.end = buffer.pos();
-        if (!countingText(item->getShapeBase()))
+    // Record number to its new bytes.
+    QMap<int, QByteArray> carried;
+    for (const Place &place : places) {
+        MkVariantText *live = place.item ? countingText(place.item->getShapeBase()) : nullptr;
+        if (!live)
             continue;
-        const int id = item->getShapeBase()->getId();
-        byId.insert(id, byId.contains(id) ? -1 : int(stored.size()));
-        entry.item = std::move(item);
-        stored.push_back(std::move(entry));
-    }
-    if (!buffer.atEnd())
-        return unreadable("bytes after the document");
-
-    for (MkAbstractGraphicsItem *live : qAsConst(counting)) {
-        const int at = byId.value(live->getShapeBase()->getId(), -1);
-        StoredItem *match = at >= 0 ? &stored[size_t(at)] : nullptr;
-        if (match && match->carried.isEmpty() && match->type == quint8(live->getShapeType())) {
-            MkVariantText &text = *countingText(match->item->getShapeBase());
-            // The text's record is found in the item's as it was read; only
-            // that record changes.
-            match->text = textRecord(text);
-            const QByteArray record = file.mid(int(match->begin), int(match->end - match->begin));
-            const int place = record.indexOf(match->text);
-            if (place < 0 || record.indexOf(match->text, place + 1) >= 0)
-                return unreadable("the variable text of an item of the file does not write back as it was read");
-            if (takePlaces(text, *countingText(live->getShapeBase()))) {
-                match->carried = textRecord(text);
-                continue;
+        const auto unmatched = [&](Result::Outcome outcome) {
+            if (skipUnmatched) {
+                result.skipped.append(place.item);
+                return true;
             }
+            result.outcome = outcome;
+            result.item = place.item;
+            return false;
+        };
+        if (place.record < 0 || place.record >= records.size()) {
+            if (unmatched(Result::NotInFile))
+                continue;
+            return result;
         }
-        result.outcome = Result::Unmatched;
-        result.item = live;
+        const Record &record = records.at(place.record);
+        if (record.begin < 0 || record.end > file.size() || record.end < record.begin)
+            return unreadable("a record lies outside the file");
+        const QByteArray original = file.mid(int(record.begin), int(record.end - record.begin));
+        StoredItem stored;
+        if (!readRecord(original, &stored))
+            return unreadable("an item record of the file is damaged");
+        MkVariantText *text = countingText(stored.item->getShapeBase());
+        if (carried.contains(place.record) || stored.type != quint8(place.item->getShapeType()) || !text) {
+            if (unmatched(Result::Changed))
+                continue;
+            return result;
+        }
+        // All of the record but its variable text writes back as the file
+        // holds it; only the text changes.
+        keepDrawnFlag(stored, original);
+        const QByteArray before = textRecord(*text);
+        const QByteArray rewritten = recordOf(stored);
+        const int at = rewritten.indexOf(before);
+        if (at < 0 || rewritten.indexOf(before, at + 1) >= 0)
+            return unreadable("an item of the file does not write back as it was read");
+        const QByteArray head = rewritten.left(at);
+        const QByteArray tail = rewritten.mid(at + before.size());
+        if (original.size() < head.size() + tail.size() || !original.startsWith(head) || !original.endsWith(tail)
+            || !isTextRecord(original.mid(head.size(), original.size() - head.size() - tail.size())))
+            return unreadable("an item of the file does not write back as it was read");
+        // The live sources preview their next values first: a source's
+        // record holds the value it shows.
+        showNext(*text, *live);
+        if (!takePlaces(*text, *live)) {
+            if (unmatched(Result::Changed))
+                continue;
+            return result;
+        }
+        if (auto *textItem = dynamic_cast<MkAbstractGraphicsTextItem *>(stored.item.get()))
+            textItem->fromVariantTextSetText();
+        const QByteArray now = recordOf(stored);
+        // What the program writes, it opens.
+        StoredItem check;
+        if (!readRecord(now, &check))
+            return unreadable("the item with its counts carried would not read back");
+        carried.insert(place.record, now);
+    }
+
+    result.outcome = Result::Carried;
+    if (carried.isEmpty()) {
+        result.stream = file;
+        result.records = records;
         return result;
     }
-
-    QByteArray carried;
-    carried.reserve(file.size() + 64);
+    QByteArray stream;
+    stream.reserve(file.size() + 256);
+    QVector<Record> moved = records;
     qint64 copied = 0;
-    for (const StoredItem &entry : stored) {
-        if (entry.carried.isEmpty())
-            continue;
-        QByteArray record = file.mid(int(entry.begin), int(entry.end - entry.begin));
-        record.replace(record.indexOf(entry.text), entry.text.size(), entry.carried);
-        carried.append(file.constData() + copied, int(entry.begin - copied));
-        carried.append(record);
-        copied = entry.end;
+    qint64 shift = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        const Record &record = records.at(i);
+        moved[i].begin = record.begin + shift;
+        const auto found = carried.constFind(i);
+        if (found != carried.constEnd()) {
+            stream.append(file.constData() + copied, int(record.begin - copied));
+            stream.append(*found);
+            copied = record.end;
+            shift += found->size() - (record.end - record.begin);
+        }
+        moved[i].end = record.end + shift;
     }
-    carried.append(file.constData() + copied, int(file.size() - copied));
-    result.outcome = Result::Carried;
-    result.stream = carried;
+    stream.append(file.constData() + copied, int(file.size() - copied));
+    result.stream = stream;
+    result.records = moved;
     return result;
 }

@@ -6,47 +6,79 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 class MkAbstractGraphicsItem;
 
-// Where the counting sources of a job stand (serial numbers, lines of files,
+// Where the counting sources of items stand (serial numbers, lines of files,
 // values from devices; MkAbstractDataSource::isCounting), carried into the
-// document stream of the job's file, which keeps every other byte as it has
-// it: what a mark stores when the operator's edits may not be saved.
+// document stream of their file, which keeps every other item's bytes as it
+// has them: what is stored of a job before it is sent, and when the
+// operator's edits may not be saved.
 //
-// An item of the job counts when its variable text is in use and holds a
-// counting source. It is matched with the file's item of the same shape id
-// and type whose variable text has as many sources, and at the place of each
-// counting source one of the same kind set up the same way; only the places
-// of those sources change in the file: the item's variable text, read as
-// records only (no device attached, no file opened), must write back exactly
-// as the file holds it, and only its record is replaced.
-//     MkCountingPlaces::Result result = MkCountingPlaces::carry(fileBytes, jobItems);
+// Each item is matched with the record of the file that holds it (the
+// caller knows which: the record the item was read from or written to), of
+// the same type, whose variable text has as many sources, and at the place
+// of each counting source one of the same kind set up the same way. The
+// record is read as records only (no device attached, no file opened); all
+// of it but its variable text must write back as the file holds it (a queue
+// the reader cut to its bound is carried as cut). The record then takes the
+// places of the item's counting sources, and shows the text the next mark
+// gives: the live counting sources' next values, the file's own others.
+//     QVector<MkCountingPlaces::Record> records;
+//     MkCountingPlaces::index(fileBytes, &records);
+//     MkCountingPlaces::Result result = MkCountingPlaces::carry(fileBytes, records, {{item, 3}});
 //     if (result.outcome == MkCountingPlaces::Result::Carried)
 //         write(result.stream);
 class MKDRAWENGINELIB_EXPORT MkCountingPlaces
 {
 public:
+    // Where one item's record stands in a document stream: [begin, end).
+    struct Record
+    {
+        qint64 begin = 0;
+        qint64 end = 0;
+    };
+    // An item and the record of the file that holds it; -1: none does.
+    struct Place
+    {
+        MkAbstractGraphicsItem *item = nullptr;
+        int record = -1;
+    };
+
     struct Result
     {
         enum Outcome {
             // stream holds the file's document with the places carried (the
-            // file's own bytes when no item of the job counts).
+            // file's own bytes when no item counts); records where its items
+            // stand now.
             Carried,
-            // item, of the job, has no match in the file: the operator changed
-            // its counting text, or the file no longer holds it.
-            Unmatched,
+            // item counts, and the file holds no record of it: it was added
+            // after the file was written.
+            NotInFile,
+            // item's counting text is not as its record holds it: set up
+            // anew, or of another kind.
+            Changed,
             // The file's document cannot take them (reason, for the log).
             Unreadable
         };
         Outcome outcome = Unreadable;
         QByteArray stream;
+        QVector<Record> records;
         MkAbstractGraphicsItem *item = nullptr;
         QString reason;
+        // Items left as the file holds them (skipUnmatched).
+        QList<MkAbstractGraphicsItem *> skipped;
     };
 
-    // file: a whole document stream, as its file holds it.
-    static Result carry(const QByteArray &file, const QList<MkAbstractGraphicsItem *> &items);
+    // Where each item record of a whole document stream stands; false, with
+    // the reason, when the bytes are no whole document.
+    static bool index(const QByteArray &file, QVector<Record> *records, QString *reason = nullptr);
+    // file: a whole document stream; records: its index. An item that does
+    // not match its record refuses the whole (NotInFile, Changed), unless
+    // skipUnmatched, which leaves its record as the file holds it.
+    static Result carry(const QByteArray &file, const QVector<Record> &records, const QList<Place> &places,
+                        bool skipUnmatched = false);
     // Whether the item counts: its variable text is in use and holds a counting source.
     static bool counts(const MkAbstractGraphicsItem *item);
 

@@ -148,11 +148,29 @@ bool MkShapeManager::clearStep(QDeadlineTimer deadline)
 
 void MkShapeManager::save(QDataStream &stream)
 {
+    save(stream, storedItems());
+}
+
+void MkShapeManager::save(QDataStream &stream, const QList<MkAbstractGraphicsItem *> &items, QVector<qint64> *offsets)
+{
     const int version = stream.version();
     stream.setVersion(QDataStream::Qt_5_9);
     MkVariantTextManager::getInstance()->save(stream);
     stream << qint32(idCounter);
+    stream << qint32(items.size());
+    if (offsets)
+        offsets->clear();
+    for (MkAbstractGraphicsItem *item : items) {
+        if (offsets)
+            offsets->append(stream.device() ? stream.device()->pos() : -1);
+        stream << quint8(item->getShapeType()) << item->pos();
+        item->getShapeBase()->save(stream);
+    }
+    stream.setVersion(version);
+}
 
+QList<MkAbstractGraphicsItem *> MkShapeManager::storedItems() const
+{
     QList<MkAbstractGraphicsItem *> items;
     const QList<QGraphicsItem *> all = graphicsScene->items(Qt::AscendingOrder);
     for (QGraphicsItem *item : all) {
@@ -160,12 +178,7 @@ void MkShapeManager::save(QDataStream &stream)
         if (graphicsItem && graphicsItem->getShapeBase())
             items.append(graphicsItem);
     }
-    stream << qint32(items.size());
-    for (MkAbstractGraphicsItem *item : qAsConst(items)) {
-        stream << quint8(item->getShapeType()) << item->pos();
-        item->getShapeBase()->save(stream);
-    }
-    stream.setVersion(version);
+    return items;
 }
 
 bool MkShapeManager::load(QDataStream &stream)

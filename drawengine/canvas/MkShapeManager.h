@@ -67,6 +67,12 @@ public:
     bool clearStep(QDeadlineTimer deadline);
 
     void save(QDataStream &stream);
+    // The document's head with these items as its items (as storedItems
+    // lists them); *offsets receives where each item's record begins in
+    // the stream's device.
+    void save(QDataStream &stream, const QList<MkAbstractGraphicsItem *> &items, QVector<qint64> *offsets = nullptr);
+    // The items save writes, in the order it writes them (bottom first).
+    QList<MkAbstractGraphicsItem *> storedItems() const;
     // Adds the items of a stored document to this one. A damaged or
     // truncated stream, or a document MkDocumentReader refuses (too many
     // items), adds nothing, changes nothing and gives false.

@@ -394,7 +394,7 @@ private slots:
 
     // A reason takes room kept for it above the buttons, which never move;
     // it goes when what kept the test back ends: the controller back, the
-    // running mark done.
+    // running mark done, the red light switched off.
     void theReasonMovesNoButtonAndGoesWithItsCause()
     {
         loadPage();
@@ -432,6 +432,15 @@ private slots:
         QTRY_COMPARE(bench->device->markCount(), 1);
         QCOMPARE(status->text(), QString());
         QVERIFY(!button("RedTestBtn")->isChecked());
+
+        // The red light keeps the laser test back until it is switched off.
+        button("RedTestBtn")->click();
+        QVERIFY(button("RedTestBtn")->isChecked());
+        button("LaserTestBtn")->click();
+        QCOMPARE(status->text(), QStringLiteral("The test was not run: a mark is in progress"));
+        button("RedTestBtn")->click();
+        QVERIFY(!button("RedTestBtn")->isChecked());
+        QCOMPARE(status->text(), QString());
     }
 
     void ratioFromTheCalculator_data()

@@ -81,12 +81,9 @@ private slots:
     void busyMarkPageKeepsTheOperatorThere();
     void itemsMoveBetweenTheEditorAndTheMarkPage();
     void aMarkSavesTheDocumentAndHandsTheItemsBack();
-    void aFailedSaveStopsProduction();
     void anImportKeepsTheFileAndItsSerials();
     void aLensTestIsNoJob_data();
     void aLensTestIsNoJob();
-    void withoutSaveFileAMarkStoresOnlyTheCounts_data();
-    void withoutSaveFileAMarkStoresOnlyTheCounts();
     void leavingTheSettingsSavesOnce();
     void languageInstallsFiveTranslatorsOnce();
     void ctrlLShowsTheLogWindow();
@@ -191,23 +188,6 @@ private:
                 return text->getVariantText()->getNext();
         }
         return QString();
-    }
-    // The serial number's source as the job saved at path stores it.
-    static QByteArray serialEntryIn(const QString &path)
-    {
-        const MkRecordsOnlyScope recordsOnly;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray();
-        QDataStream in(&file);
-        MkShapeManager reopened;
-        if (!reopened.load(in))
-            return QByteArray();
-        for (QGraphicsItem *item : reopened.scene()->items()) {
-            if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
-                return MkVariantText::saveEntry(*text->getVariantText()->getSource(1));
-        }
-        return QByteArray();
     }
     QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
     // One Mark on the mark page, until the device rests again; the
@@ -453,64 +433,6 @@ void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
 }
 
-// The silent save after each mark keeps the serial numbers; when it fails,
-// production stops (repeat marking ends, no mark starts) and the operator
-// hears why. The next Mark saves first and marks only once the save holds.
-void tst_Z540::aFailedSaveStopsProduction()
-{
-    setLanguage(1);
-    const QString folder = bench->folder.filePath("jobs");
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = folder + "/job.sld";
-    makeSerialJob(path);
-    QCOMPARE(nextSerialIn(path), QStringLiteral("SN7"));
-    MkFlyParam fly = *MkSettingsManager::getInstance()->getFlyParam();
-    fly.setRecycleMark(true);
-    fly.setRecycleTime(100);
-    MkSettingsManager::getInstance()->setFlyParam(fly);
-    bench->controller.setMarkDuration(5);
-    child("btnMarking")->click();
-    markButton("btnStaticMark")->click();
-
-    // The folder cannot be written any more: a file stands in its place.
-    QVERIFY(QDir(folder).removeRecursively());
-    QFile blocker(folder);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-
-    MkModalDriver driver;
-    markButton("btnMark")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, 10000);
-    QVERIFY2(driver.boxes().first().startsWith("Save: The document could not be saved"), qPrintable(driver.boxes().first()));
-    QVERIFY(driver.boxes().first().contains("serial numbers marked since the last save would be marked again after a restart"));
-    QTRY_VERIFY(!markPage()->isBusy());
-    QVERIFY(!bench->device->isAutoMarking());
-    QTRY_VERIFY(bench->device->isIdle());
-    QCOMPARE(bench->controller.marksBegun(), 1);
-    QTest::qWait(500);
-    QCOMPARE(bench->controller.marksBegun(), 1);
-    QVERIFY(markPage()->findChild<QLabel *>("labelMarkStatus")->text().contains("could not be saved"));
-    QVERIFY(MkScreenshot::save(window, "z540-marking-save-failed"));
-
-    // Still not writable: the next Mark tries the save, says so again and marks nothing.
-    markButton("btnMark")->click();
-    QTRY_COMPARE(driver.boxes().size(), 2);
-    QVERIFY(!markPage()->isBusy());
-    QTest::qWait(300);
-    QCOMPARE(bench->controller.marksBegun(), 1);
-
-    // Writable again: the next Mark saves first (SN8 is next), then marks SN8.
-    QVERIFY(QFile::remove(folder));
-    QVERIFY(QDir().mkpath(folder));
-    markButton("btnStaticMark")->click();
-    markButton("btnMark")->click();
-    QTRY_COMPARE(bench->device->markCount(), 2);
-    QTRY_VERIFY(bench->device->isIdle());
-    QCOMPARE(driver.boxes().size(), 2);
-    QCOMPARE(nextSerialIn(path), QStringLiteral("SN9"));
-    QVERIFY(markPage()->findChild<QLabel *>("labelMarkStatus")->text().isEmpty());
-}
-
 // A drawing imported into a named document joins it: the head bar keeps the
 // name and the save after each mark keeps storing the serial numbers.
 void tst_Z540::anImportKeepsTheFileAndItsSerials()
@@ -584,90 +506,6 @@ void tst_Z540::aLensTestIsNoJob()
     for (MkAbstractGraphicsItem *item : markPage()->items()) {
         if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
             QCOMPARE(text->getVariantText()->getNext(), QStringLiteral("SN7"));
-    }
-}
-
-// The save after a mark keeps the serial numbers. A login without Save File
-// writes no edit by marking: the file keeps its items as they are and takes
-// the serial numbers' new place only; a job whose counting text no longer
-// matches its file is not marked, and the page says why and what to do.
-void tst_Z540::withoutSaveFileAMarkStoresOnlyTheCounts_data()
-{
-    QTest::addColumn<bool>("saveFile");
-    QTest::addColumn<bool>("newSerial");
-    QTest::addColumn<int>("itemsInFile");
-    QTest::addColumn<QString>("nextSerial");
-    QTest::newRow("Save File: the job is saved") << true << false << 3 << "SN8";
-    QTest::newRow("no Save File: the counts only") << false << false << 2 << "SN8";
-    // Set up anew in place, as the variable-text dialog does: no change the
-    // undo list shows.
-    QTest::newRow("no Save File, the serial set up anew: refused") << false << true << 2 << "SN7";
-}
-
-void tst_Z540::withoutSaveFileAMarkStoresOnlyTheCounts()
-{
-    QFETCH(bool, saveFile);
-    QFETCH(bool, newSerial);
-    QFETCH(int, itemsInFile);
-    QFETCH(QString, nextSerial);
-    setLanguage(1);
-    const QString path = bench->folder.filePath("job.sld");
-    makeSerialJob(path);
-    const QByteArray before = fileBytes(path);
-    QVERIFY(QFile::copy(path, bench->folder.filePath("before.sld")));
-    writeRights(saveFile ? allFunctionsBut({}) : allFunctionsBut({ "Save File", "As Save File" }));
-    logIn("olga", "Operation-1");
-    setLanguage(1);
-    if (newSerial) {
-        for (MkAbstractGraphicsItem *item : editor()->itemList()) {
-            if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
-                static_cast<MkSerialNumberSource *>(text->getVariantText()->getSource(1))->setEnd(500);
-        }
-    } else {
-        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
-    }
-    bench->controller.setMarkDuration(5);
-    child("btnMarking")->click();
-    QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
-    markButton("btnMark")->click();
-    if (newSerial) {
-        const QString reason = markPage()->findChild<QLabel *>("labelMarkStatus")->text();
-        QVERIFY2(reason.startsWith("Not marked: item "), qPrintable(reason));
-        QVERIFY2(reason.contains("(Text) is not as the job's file holds it, and this account may not save the job"),
-                 qPrintable(reason));
-        QVERIFY2(reason.contains("Open the file again"), qPrintable(reason));
-        QTest::qWait(200);
-        QVERIFY(MkScreenshot::save(window, "z540-marking-counts-not-kept"));
-        QVERIFY(!markPage()->isBusy());
-        QCOMPARE(bench->controller.marksBegun(), 0);
-        QCOMPARE(fileBytes(path), before);
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
-    }
-    // The next start reads the file: its items, and the serial number to mark next.
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QDataStream in(&file);
-    MkShapeManager reopened;
-    QVERIFY(reopened.load(in));
-    QCOMPARE(reopened.getShapeList().size(), itemsInFile);
-    QCOMPARE(nextSerialIn(path), nextSerial);
-    if (!saveFile && !newSerial) {
-        // The file's items as they were, byte for byte, but for the serial
-        // number's source.
-        const QByteArray after = fileBytes(path);
-        const QByteArray serialBefore = serialEntryIn(bench->folder.filePath("before.sld"));
-        QCOMPARE(before.count(serialBefore), 1);
-        QCOMPARE(QByteArray(before).replace(serialBefore, serialEntryIn(path)), after);
-        QVERIFY(editor()->hasUnsavedChanges());
-        // And again: each mark stores its number.
-        QTRY_VERIFY(!markPage()->isBusy());
-        finished.clear();
-        markButton("btnMark")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
-        QCOMPARE(nextSerialIn(path), QStringLiteral("SN9"));
     }
 }
 

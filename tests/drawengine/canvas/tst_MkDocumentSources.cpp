@@ -241,16 +241,25 @@ private slots:
             QVERIFY2(marked.contains(part), qPrintable(marked));
     }
 
-    // What a mark stores when the operator's edits may not be saved: where
-    // each counting source stands (numbers, lines, values waiting at each
-    // device) goes into the file, which keeps everything else as it was:
-    // the other sources, the other items, no item added. A counting source
-    // set up anew has no match there; a cut file takes nothing.
+    // What a job stores before it is sent: where each counting source
+    // stands (numbers, lines, values waiting at each device) goes into the
+    // item's record of the file, which keeps everything else as it was: the
+    // other sources, the other items, no item added; the record shows the
+    // text the next mark gives. A counting source set up anew, or an item
+    // the file holds no record of, has no match there; a cut file takes
+    // nothing.
     void countsOfEveryKindCarryIntoTheFile()
     {
         MkShapeManager live;
         buildDocument(live);
         const QByteArray file = saveDocument(live);
+        const QList<MkAbstractGraphicsItem *> inFile = live.storedItems();
+        const auto place = [&inFile](MkAbstractGraphicsItem *item) {
+            return MkCountingPlaces::Place{item, int(inFile.indexOf(item))};
+        };
+        QVector<MkCountingPlaces::Record> records;
+        QVERIFY(MkCountingPlaces::index(file, &records));
+        QCOMPARE(records.size(), 2);
         MkGraphicsTextItem *item = textItemOf(live);
         MkVariantText *text = item->getVariantText();
 
@@ -270,17 +279,19 @@ private slots:
             QTRY_COMPARE(static_cast<MkIOSource *>(text->getSource(i))->getDataNum(), 2);
         text->update();
         // Edits beside the counts, which the file must not take.
-        MkAbstractGraphicsItem *rect = nullptr;
-        for (MkAbstractGraphicsItem *other : live.markItems()) {
-            if (other != item)
-                rect = other;
-        }
+        MkAbstractGraphicsItem *rect = inFile.at(1);
         const QPointF rectAt = rect->pos();
         rect->setPos(rectAt + QPointF(30, 30));
         MkAbstractGraphicsItem *added = live.addShape(ShapeType::Ellipse, QRectF(0, 0, 5, 5));
 
-        const MkCountingPlaces::Result result = MkCountingPlaces::carry(file, {item, rect, added});
+        const MkCountingPlaces::Result result =
+            MkCountingPlaces::carry(file, records, {place(item), place(rect), place(added)});
         QCOMPARE(result.outcome, MkCountingPlaces::Result::Carried);
+        // Only the text's record moved: the rectangle's bytes stand as they were.
+        QCOMPARE(result.records.size(), 2);
+        QCOMPARE(result.stream.mid(int(result.records[1].begin), int(result.records[1].end - result.records[1].begin)),
+                 file.mid(int(records[1].begin), int(records[1].end - records[1].begin)));
+        QCOMPARE(result.records[1].end, qint64(result.stream.size()));
         const MkRecordsOnlyScope recordsOnly;
         MkShapeManager stored;
         QVERIFY(loadDocument(stored, result.stream));
@@ -301,13 +312,25 @@ private slots:
         }
         QCOMPARE(storedText->getSource(1)->getNext(), QStringLiteral("8"));
         QCOMPARE(static_cast<MkIOSource *>(storedText->getSource(12))->getDataNum(), 1);
+        // Reopened, the text shows what the next mark marks, its file's line and devices' values too.
+        for (const QString &shown : {textItemOf(stored)->text(), storedText->getText()}) {
+            QVERIFY2(shown.startsWith(QStringLiteral("Lot 8\n")), qPrintable(shown));
+            for (const char *next : {"second", "p2", "n2", "l2", "u2"})
+                QVERIFY2(shown.contains(QLatin1String(next)), qPrintable(shown));
+        }
 
         static_cast<MkSerialNumberSource *>(text->getSource(1))->setEnd(500);
-        const MkCountingPlaces::Result setUpAnew = MkCountingPlaces::carry(file, {rect, item});
-        QCOMPARE(setUpAnew.outcome, MkCountingPlaces::Result::Unmatched);
+        const MkCountingPlaces::Result setUpAnew = MkCountingPlaces::carry(file, records, {place(rect), place(item)});
+        QCOMPARE(setUpAnew.outcome, MkCountingPlaces::Result::Changed);
         QCOMPARE(setUpAnew.item, item);
-        QCOMPARE(MkCountingPlaces::carry(file.left(file.size() - 3), {item}).outcome,
-                 MkCountingPlaces::Result::Unreadable);
+        const MkCountingPlaces::Result notInFile = MkCountingPlaces::carry(file, records, {{item, -1}});
+        QCOMPARE(notInFile.outcome, MkCountingPlaces::Result::NotInFile);
+        const MkCountingPlaces::Result skipped = MkCountingPlaces::carry(file, records, {place(item)}, true);
+        QCOMPARE(skipped.outcome, MkCountingPlaces::Result::Carried);
+        QCOMPARE(skipped.stream, file);
+        QCOMPARE(skipped.skipped, QList<MkAbstractGraphicsItem *>{item});
+        QVector<MkCountingPlaces::Record> cut;
+        QVERIFY(!MkCountingPlaces::index(file.left(file.size() - 3), &cut));
     }
 
     void cutDocumentsAreRefusedAndLeaveNothingOpen()

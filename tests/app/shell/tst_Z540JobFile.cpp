@@ -1,0 +1,663 @@
+#include "MkAccountsFile.h"
+#include "MkDocumentFile.h"
+#include "MkFileDialogs.h"
+#include "MkGraphicsDocument.h"
+#include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
+#include "MkMarkTestBench.h"
+#include "MkModalDriver.h"
+#include "MkParamRangeManager.h"
+#include "MkPermissionTable.h"
+#include "MkRecordsOnlyScope.h"
+#include "MkScreenshot.h"
+#include "MkSerialText.h"
+#include "MkSettingsManager.h"
+#include "MkShapeBase.h"
+#include "MkShapeManager.h"
+#include "MkSlotNameGuard.h"
+#include "MkSystemFile.h"
+#include "MkTestProgramItemTypes.h"
+#include "MkUdpSource.h"
+#include "MkWidgetEditor.h"
+#include "MkWidgetLogin.h"
+#include "MkWidgetMark.h"
+#include "StreamBytes.h"
+#include "Z540.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMutex>
+#include <QPushButton>
+#include <QThread>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+
+// The job's file as marking and closing keep it, in the main window on the
+// fake controller: the numbers a job takes are stored before its first frame
+// leaves, a store that fails sends nothing, a login without Save File marks
+// any job nobody changed, a file changed outside the program takes nothing,
+// a save owed stays with its job, and closing keeps what devices sent.
+namespace {
+
+// The fake controller in a thread of its own, so that what it receives it
+// sees while the program's thread is still busy.
+class ControllerThread
+{
+public:
+    explicit ControllerThread(MkFakeController &controller)
+        : controller(controller)
+    {
+        controller.moveToThread(&thread);
+        thread.start();
+    }
+    ~ControllerThread()
+    {
+        QThread *home = QCoreApplication::instance()->thread();
+        QMetaObject::invokeMethod(&controller, [this, home] { controller.moveToThread(home); },
+                                  Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+private:
+    MkFakeController &controller;
+    QThread thread;
+};
+
+// Writes to files fail beyond bytes while it lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limited = old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+
+private:
+    rlimit old{};
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool putBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What each text of the document in bytes shows, and the value its next
+// mark gives, as "shown/next", in the file's order.
+QStringList textsIn(const QByteArray &bytes)
+{
+    const MkRecordsOnlyScope recordsOnly;
+    QDataStream in(bytes);
+    MkShapeManager reopened;
+    if (!reopened.load(in))
+        return {QStringLiteral("<not a document>")};
+    QStringList texts;
+    for (MkAbstractGraphicsItem *item : reopened.storedItems()) {
+        if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
+            texts << text->text() + QLatin1Char('/') + text->getVariantText()->getNext();
+    }
+    return texts;
+}
+
+QUrl freeUdpUrl()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(probe.localPort()));
+}
+
+} // namespace
+
+class tst_Z540JobFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void aJobsNumbersAreStoredBeforeItsFirstFrame_data();
+    void aJobsNumbersAreStoredBeforeItsFirstFrame();
+    void aStoreThatFailsSendsNothing_data();
+    void aStoreThatFailsSendsNothing();
+    void withoutSaveFileAMarkStoresOnlyTheCounts_data();
+    void withoutSaveFileAMarkStoresOnlyTheCounts();
+    void jobsNobodyChangedMarkWithoutSaveFile_data();
+    void jobsNobodyChangedMarkWithoutSaveFile();
+    void aSaveOwedStaysWithItsJob();
+    // Its termination row last: it ends the test's event loops for good.
+    void closingKeepsTheValuesReceived_data();
+    void closingKeepsTheValuesReceived();
+
+private:
+    template <class T = QPushButton>
+    T *child(const char *name) const
+    {
+        T *widget = window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qWarning("no child %s", name);
+        return widget;
+    }
+    MkWidgetEditor *editor() const { return child<MkWidgetEditor>("widgetEditor"); }
+    MkWidgetMark *markPage() const { return child<MkWidgetMark>("widgetMarking"); }
+    QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
+    QString markStatus() const { return markPage()->findChild<QLabel *>("labelMarkStatus")->text(); }
+    MkGraphicsTextItem *addText() const
+    {
+        return dynamic_cast<MkGraphicsTextItem *>(
+            editor()->document()->itemMag()->addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+    }
+    void saveAs(const QString &path)
+    {
+        MkFileDialogs::Choosers choosers;
+        choosers.saveFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        editor()->on_btnSaveFile_clicked();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+    }
+    void openFile(const QString &path)
+    {
+        MkFileDialogs::Choosers choosers;
+        choosers.openMarkFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        child("btnOpenFile")->click();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+    }
+    // "SN" and a serial number from 7, beside rectangles, saved to path; the
+    // text is selected, so that a mark takes it alone.
+    MkGraphicsTextItem *makeSerialJob(const QString &path, int rectangles = 1)
+    {
+        MkMarkTestBench::setPens(2000);
+        MkGraphicsTextItem *text = addText();
+        giveSerialNumbers(text, 7, 99999);
+        for (int i = 0; i < rectangles; ++i)
+            editor()->document()->itemMag()->addShape(ShapeType::Rect, QRectF(i % 50, i / 50, 1, 1));
+        saveAs(path);
+        text->setSelected(true);
+        return text;
+    }
+    void logInWithoutSaveFile()
+    {
+        QScopedPointer<QSettings> system(MkSystemFile::open());
+        for (const QString &id : MkPermissionTable::allFunctionIds()) {
+            const QString granted = id == "Save File" || id == "As Save File" ? "0" : "1";
+            system->setValue(id, QVariantMap{{"A", "1"}, {"B", granted}, {"C", "0"}, {"D", "0"}});
+        }
+        system->sync();
+        QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+        accounts.setValue("AccountGroup/olga", "olga");
+        accounts.setValue("olga/AccountName", "olga");
+        accounts.setValue("olga/AccountType", "Operation-1");
+        accounts.setValue("Login/CurrentLogin", "olga");
+        accounts.sync();
+        window->on_Status(true);
+        window->on_language(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+    // One Mark, until the page and the device rest again; false when no job
+    // was sent (the mark was refused).
+    bool markOnce()
+    {
+        child("btnMarking")->click();
+        QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
+        QSignalSpy failed(bench->device, &MkAbstractMarkDevice::sigMarkFailed);
+        markButton("btnMark")->click();
+        QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty() || !markPage()->isBusy(); }, 10000);
+        QTest::qWaitFor([this] { return bench->device->isIdle() && !markPage()->isBusy(); }, 10000);
+        return !finished.isEmpty();
+    }
+    // The commands of jobs the controller received: work mode 1 and object counts.
+    QStringList jobFrames() const
+    {
+        QStringList frames = bench->commands().filter(QRegularExpression("^(11:01|03)$"));
+        return frames;
+    }
+
+    MkMarkTestBench *bench = nullptr;
+    Z540 *window = nullptr;
+};
+
+void tst_Z540JobFile::initTestCase()
+{
+    registerProgramItemTypes();
+}
+
+void tst_Z540JobFile::init()
+{
+    bench = new MkMarkTestBench;
+    QVERIFY(bench->start(0));
+    MkParamRangeManager::getInstance()->load();
+    MkAccountsFile::forgetSessionLogin();
+    MkAccountsFile::writeFirstAccount(true);
+    MkSlotNameGuard slotNames;
+    window = new Z540;
+    window->resize(800, 600);
+    window->show();
+    window->on_language(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    bench->controller.setMarkDuration(5);
+}
+
+void tst_Z540JobFile::cleanup()
+{
+    MkDocumentFile::setIo({});
+    delete window;
+    window = nullptr;
+    delete bench;
+    bench = nullptr;
+}
+
+// At the moment the controller receives a job's first frame, the job file
+// already holds the next serial number, and shows it, with Save File (whose
+// whole save follows the mark) and without; the file is large enough that
+// its save takes longer than many pauses of the link.
+void tst_Z540JobFile::aJobsNumbersAreStoredBeforeItsFirstFrame_data()
+{
+    QTest::addColumn<bool>("saveFile");
+    QTest::newRow("Save File") << true;
+    QTest::newRow("no Save File") << false;
+}
+
+void tst_Z540JobFile::aJobsNumbersAreStoredBeforeItsFirstFrame()
+{
+    QFETCH(bool, saveFile);
+    const QString path = bench->folder.filePath("job.sld");
+    makeSerialJob(path, 3000);
+    QVERIFY2(QFileInfo(path).size() > 500000, qPrintable(QString::number(QFileInfo(path).size())));
+    if (!saveFile)
+        logInWithoutSaveFile();
+    child("btnMarking")->click();
+
+    QMutex mutex;
+    QByteArray atFirstFrame;
+    bool seen = false;
+    QMetaObject::Connection watch;
+    {
+        ControllerThread thread(bench->controller);
+        watch = connect(&bench->controller, &MkFakeController::payloadReceived, &bench->controller,
+                        [&](const QByteArray &payload) {
+                            const QMutexLocker locker(&mutex);
+                            if (!seen && payload.startsWith(QByteArray::fromHex("801101"))) {
+                                seen = true;
+                                atFirstFrame = fileBytes(path);
+                            }
+                        },
+                        Qt::DirectConnection);
+        QVERIFY(markOnce());
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            const QMutexLocker locker(&mutex);
+            return seen;
+        }(), 10000);
+    }
+    disconnect(watch);
+    QCOMPARE(bench->device->markCount(), 1);
+    QCOMPARE(textsIn(atFirstFrame), QStringList{"SN8/SN8"});
+    QCOMPARE(textsIn(fileBytes(path)), QStringList{"SN8/SN8"});
+    QCOMPARE(editor()->hasUnsavedChanges(), false);
+}
+
+// A store that fails (a file-size limit, as on a full disk) sends nothing:
+// the controller hears no part of the job, repeat marking ends, the page and
+// a message say why, and the number is the next good mark's. A job file
+// replaced outside the program since it was opened, with its size and time
+// kept, is not written over either; once opened again, its number marks.
+void tst_Z540JobFile::aStoreThatFailsSendsNothing_data()
+{
+    QTest::addColumn<bool>("saveFile");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("box");
+    const QString limit = "Not marked: the job's numbers could not be stored: the job file %1 could not be written";
+    const QString replaced = "the job file %1 was changed outside the program";
+    QTest::newRow("file-size limit, Save File") << true << "limit" << limit << true;
+    QTest::newRow("file-size limit, no Save File") << false << "limit" << limit << true;
+    QTest::newRow("replaced, Save File") << true << "replaced" << "Not marked: the job's numbers could not be stored: " + replaced << true;
+    // Refused before the texts advance.
+    QTest::newRow("replaced, no Save File") << false << "replaced" << "Not marked: " + replaced << false;
+}
+
+void tst_Z540JobFile::aStoreThatFailsSendsNothing()
+{
+    QFETCH(bool, saveFile);
+    QFETCH(QString, cause);
+    QFETCH(QString, said);
+    QFETCH(bool, box);
+    const QString path = bench->folder.filePath("job.sld");
+    makeSerialJob(path);
+    if (!saveFile)
+        logInWithoutSaveFile();
+    MkFlyParam fly = *MkSettingsManager::getInstance()->getFlyParam();
+    fly.setRecycleMark(true);
+    fly.setRecycleTime(100);
+    MkSettingsManager::getInstance()->setFlyParam(fly);
+    child("btnMarking")->click();
+    markButton("btnStaticMark")->click();
+
+    QByteArray stands = fileBytes(path);
+    if (cause == "replaced") {
+        // Another job of the same size and time: its serial number is 100.
+        const QDateTime time = QFileInfo(path).lastModified();
+        const QByteArray entry = [&] {
+            const MkRecordsOnlyScope recordsOnly;
+            QDataStream in(stands);
+            MkShapeManager stored;
+            stored.load(in);
+            auto *text = dynamic_cast<MkGraphicsTextItem *>(stored.storedItems().first());
+            return MkVariantText::saveEntry(*text->getVariantText()->getSource(1));
+        }();
+        std::unique_ptr<MkAbstractDataSource> other(MkVariantText::loadEntry(entry));
+        other->setCurrent(100);
+        QCOMPARE(stands.count(entry), 1);
+        stands.replace(entry, MkVariantText::saveEntry(*other));
+        QCOMPARE(stands.size(), fileBytes(path).size());
+        QVERIFY(putBytes(path, stands));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        file.close();
+        QCOMPARE(QFileInfo(path).lastModified(), time);
+    }
+
+    MkModalDriver driver;
+    {
+        std::unique_ptr<FileSizeLimit> limit(cause == "limit" ? new FileSizeLimit(0) : nullptr);
+        markButton("btnMark")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!markPage()->isBusy() && bench->device->isIdle(), 10000);
+        QTRY_COMPARE(driver.boxes().size(), box ? 1 : 0);
+    }
+    const QString words = said.arg(QDir::toNativeSeparators(path));
+    QVERIFY2(markStatus().startsWith(words), qPrintable(markStatus()));
+    if (box)
+        QVERIFY2(driver.boxes().first().startsWith("Mark: " + words), qPrintable(driver.boxes().first()));
+    QVERIFY(markStatus().contains(cause == "limit" ? "The next Mark tries again."
+                                  : saveFile      ? "Open the job again, or save it."
+                                                  : "Open the job again, or have it saved by an account that may save files."));
+    QVERIFY(MkScreenshot::save(window, "z540-marking-not-stored-" + cause));
+    QTest::qWait(300);
+    QCOMPARE(jobFrames(), QStringList());
+    QVERIFY(!bench->device->isAutoMarking());
+    QCOMPARE(bench->device->markCount(), 0);
+    QCOMPARE(fileBytes(path), stands);
+
+    // The cause gone, the next good mark marks the number kept back.
+    if (cause == "replaced") {
+        child("btnHome")->click();
+        openFile(path);
+        QTRY_COMPARE(editor()->currentFilePath(), path);
+    }
+    markButton("btnStaticMark")->click();
+    QVERIFY(markOnce());
+    QCOMPARE(bench->device->markCount(), 1);
+    QCOMPARE(textsIn(fileBytes(path)), QStringList{cause == "limit" ? "SN8/SN8" : "SN101/SN101"});
+    QVERIFY(markStatus().isEmpty());
+}
+
+// Without Save File a mark writes no edit: the file keeps its items as they
+// are and takes the serial number's place and shown text only, so that
+// reopened it shows the number the next mark uses. A counting text set up
+// anew (no change the undo list shows), or one added since the save, is
+// not marked, and the page says why and what helps.
+void tst_Z540JobFile::withoutSaveFileAMarkStoresOnlyTheCounts_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("an ellipse added") << "ellipse" << "";
+    QTest::newRow("the serial set up anew") << "serial"
+                                            << "Not marked: the counting text of item %1 of the object list (Text) "
+                                               "is not as the job's file holds it";
+    QTest::newRow("a serial text added") << "text" << "Not marked: item %1 of the object list (Text) was added "
+                                                      "after the job's file was last saved";
+}
+
+void tst_Z540JobFile::withoutSaveFileAMarkStoresOnlyTheCounts()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, refusal);
+    const QString path = bench->folder.filePath("job.sld");
+    MkGraphicsTextItem *text = makeSerialJob(path);
+    text->setSelected(false);
+    const QByteArray before = fileBytes(path);
+    logInWithoutSaveFile();
+    MkGraphicsTextItem *changed = text;
+    if (edit == "serial") {
+        static_cast<MkSerialNumberSource *>(text->getVariantText()->getSource(1))->setEnd(500);
+    } else if (edit == "text") {
+        changed = addText();
+        giveSerialNumbers(changed, 1, 99);
+    } else {
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    }
+
+    const bool marked = markOnce();
+    if (!refusal.isEmpty()) {
+        QVERIFY(!marked);
+        QCOMPARE(markStatus(), refusal.arg(changed->getShapeBase()->getId())
+                 + ", and this account may not save the job: the next start would mark its numbers again. "
+                   "Undo the change, or have the job saved by an account that may save files.");
+        QVERIFY(MkScreenshot::save(window, "z540-marking-counts-not-kept"));
+        QCOMPARE(jobFrames(), QStringList());
+        QCOMPARE(fileBytes(path), before);
+        return;
+    }
+    QVERIFY(marked);
+    // The file's items as they were, byte for byte, but for the text's record.
+    const QByteArray after = fileBytes(path);
+    QVector<MkCountingPlaces::Record> was, is;
+    QVERIFY(MkCountingPlaces::index(before, &was));
+    QVERIFY(MkCountingPlaces::index(after, &is));
+    QCOMPARE(is.size(), 2);
+    QCOMPARE(after.left(int(is[0].begin)), before.left(int(was[0].begin)));
+    QCOMPARE(after.mid(int(is[1].begin)), before.mid(int(was[1].begin)));
+    QVERIFY(editor()->hasUnsavedChanges());
+    QVERIFY(markOnce());
+    QCOMPARE(textsIn(fileBytes(path)), QStringList{"SN9/SN9"});
+
+    // Opened again (the edit given up), the editor and its object list show
+    // the number the next mark uses.
+    child("btnHome")->click();
+    MkModalDriver driver;
+    driver.setAnswer(QStringLiteral("Don't save"));
+    openFile(path);
+    QTRY_COMPARE(editor()->itemList().size(), 2);
+    QCOMPARE(driver.boxes().size(), 1);
+    QStringList shown;
+    QAbstractItemModel *list = editor()->document()->itemMag()->itemModel();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        for (int column = 0; column < list->columnCount(); ++column)
+            shown << list->index(row, column).data().toString();
+    }
+    QVERIFY2(shown.contains("SN9"), qPrintable(shown.join('|')));
+    for (MkAbstractGraphicsItem *item : editor()->itemList()) {
+        if (auto *reopened = dynamic_cast<MkGraphicsTextItem *>(item))
+            QCOMPARE(reopened->text(), QStringLiteral("SN9"));
+    }
+}
+
+// Jobs nobody changed mark without Save File: two counting texts stored
+// under one shape id (the document renumbers the second on opening), and a
+// device queue stored beyond the bound it now has (cut on opening, carried
+// as cut).
+void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("two counting texts of one shape id") << "ids" << QStringList{"SN8/SN8", "SN101/SN101"};
+    QTest::newRow("a stored queue beyond the bound") << "queue" << QStringList{"1/1"};
+}
+
+void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile()
+{
+    QFETCH(QString, job);
+    QFETCH(QStringList, stored);
+    const QString path = bench->folder.filePath("job.sld");
+    MkMarkTestBench::setPens(2000);
+    if (job == "ids") {
+        MkGraphicsTextItem *first = addText();
+        giveSerialNumbers(first, 7, 99999);
+        MkGraphicsTextItem *second = addText();
+        giveSerialNumbers(second, 100, 99999);
+        second->getShapeBase()->setId(first->getShapeBase()->getId());
+        saveAs(path);
+    } else {
+        QByteArray bytes;
+        {
+            MkShapeManager original;
+            auto *text = dynamic_cast<MkGraphicsTextItem *>(original.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+            QVERIFY(text);
+            text->setEnableVariantText(true);
+            auto *datagrams = new MkUdpSource(freeUdpUrl());
+            QVERIFY(datagrams->initUdp());
+            datagrams->setCacheNum(1000);
+            for (int i = 0; i < 5000; ++i)
+                datagrams->insertData({QString::number(i)});
+            text->getVariantText()->addSource(datagrams);
+            text->fromVariantTextSetText();
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            original.save(out);
+        }
+        // Stored with a cache limit of 1000; the bound of 256 now is 2560 values.
+        const int at = bytes.indexOf(StreamBytes::bytesOf(qint32(1000)) + StreamBytes::bytesOf(QString(QChar(0x03))));
+        QVERIFY(at > 0);
+        StreamBytes::putInt32(bytes, at, 256);
+        QVERIFY(putBytes(path, bytes));
+    }
+    QVERIFY(editor()->loadFile(path));
+    if (job == "ids") {
+        QSet<int> ids;
+        for (MkAbstractGraphicsItem *item : editor()->itemList())
+            ids << item->getShapeBase()->getId();
+        QCOMPARE(ids.size(), 2);
+    }
+    logInWithoutSaveFile();
+
+    QVERIFY(markOnce());
+    QCOMPARE(bench->device->markCount(), 1);
+    QVERIFY(markStatus().isEmpty());
+    QCOMPARE(textsIn(fileBytes(path)), stored);
+    if (job == "queue") {
+        const MkRecordsOnlyScope recordsOnly;
+        QDataStream in(fileBytes(path));
+        MkShapeManager reopened;
+        QVERIFY(reopened.load(in));
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(reopened.storedItems().first());
+        QCOMPARE(static_cast<MkIOSource *>(text->getVariantText()->getSource(0))->getDataNum(), 2559);
+    }
+}
+
+// A save after a mark that failed belongs to its job: New and Open ask
+// about it, and opening another job drops it; the other job marks, and the
+// first job's file keeps the number stored before its mark was sent.
+void tst_Z540JobFile::aSaveOwedStaysWithItsJob()
+{
+    const QString first = bench->folder.filePath("first.sld");
+    const QString second = bench->folder.filePath("second.sld");
+    editor()->document()->itemMag()->addShape(ShapeType::Rect, QRectF(0, 0, 5, 5));
+    saveAs(second);
+    child("btnNewFile")->click();
+    makeSerialJob(first);
+
+    // The store before sending goes through; every write after it fails.
+    int writes = 0;
+    MkDocumentFile::Io io;
+    io.write = [&writes](QFile &file, const QByteArray &bytes) { return ++writes > 1 ? qint64(-1) : file.write(bytes); };
+    MkDocumentFile::setIo(io);
+    MkModalDriver driver;
+    QVERIFY(markOnce());
+    QTRY_COMPARE(driver.boxes().size(), 1);
+    QVERIFY2(driver.boxes().first().startsWith("Save: The job was marked and its numbers are stored, but the document "
+                                               "could not be saved"),
+             qPrintable(driver.boxes().first()));
+    QVERIFY(markStatus().contains("Marking has stopped. The next Mark saves first."));
+    QCOMPARE(textsIn(fileBytes(first)), QStringList{"SN8/SN8"});
+    MkDocumentFile::setIo({});
+
+    child("btnHome")->click();
+    driver.setAnswer(QStringLiteral("Don't save"));
+    openFile(second);
+    QTRY_COMPARE(editor()->currentFilePath(), second);
+    QCOMPARE(driver.boxes().size(), 2);
+    QVERIFY(driver.boxes().last().contains("Save the changes to this document before opening another one?"));
+
+    QVERIFY(markOnce());
+    QCOMPARE(bench->device->markCount(), 2);
+    QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
+    QCOMPARE(driver.boxes().size(), 2);
+    QCOMPARE(textsIn(fileBytes(first)), QStringList{"SN8/SN8"});
+}
+
+// Closing a job that is not saved whole (a login without Save File, or the
+// operator's "Not save") keeps the values its devices sent, acknowledged,
+// in the job's file; nothing else of the job is written.
+void tst_Z540JobFile::closingKeepsTheValuesReceived_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("saveFile");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("power button, no Save File") << "power" << false << "";
+    QTest::newRow("power button, Save File, Not save") << "power" << true << "Not save";
+    QTest::newRow("termination, no Save File") << "terminate" << false << "";
+}
+
+void tst_Z540JobFile::closingKeepsTheValuesReceived()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, saveFile);
+    QFETCH(QString, answer);
+    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(saveFile);
+    const QUrl url = freeUdpUrl();
+    MkGraphicsTextItem *text = addText();
+    text->setEnableVariantText(true);
+    auto *datagrams = new MkUdpSource(url);
+    QVERIFY(datagrams->initUdp());
+    text->getVariantText()->addSource(datagrams);
+    text->fromVariantTextSetText();
+    const QString path = bench->folder.filePath("job.sld");
+    saveAs(path);
+    if (!saveFile)
+        logInWithoutSaveFile();
+    // An edit that is not the counts: never written.
+    editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    child("btnMarking")->click();
+
+    QUdpSocket device;
+    for (int i = 1; i <= 5; ++i)
+        device.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost, quint16(url.port()));
+    QTRY_COMPARE(datagrams->getDataNum(), 5);
+
+    MkModalDriver driver;
+    driver.setAnswer(answer.isEmpty() ? QStringLiteral("Don't save") : answer);
+    if (way == "power")
+        child("pushButton_5")->click();
+    else
+        window->terminate();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(textsIn(fileBytes(path)), QStringList{"v1/v1"});
+    const MkRecordsOnlyScope recordsOnly;
+    QDataStream in(fileBytes(path));
+    MkShapeManager reopened;
+    QVERIFY(reopened.load(in));
+    QCOMPARE(reopened.storedItems().size(), 1);
+    auto *stored = dynamic_cast<MkGraphicsTextItem *>(reopened.storedItems().first());
+    QCOMPARE(static_cast<MkIOSource *>(stored->getVariantText()->getSource(0))->getDataNum(), 5);
+}
+
+QTEST_MAIN(tst_Z540JobFile)
+#include "tst_Z540JobFile.moc"
