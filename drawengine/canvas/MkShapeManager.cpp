@@ -1,4 +1,6 @@
 #include "MkShapeManager.h"
+#include "MkShapeRecordCheck.h"
+#include "MkTextShapeBase.h"
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
@@ -148,11 +150,7 @@ bool MkShapeManager::clearStep(QDeadlineTimer deadline)
 
 void MkShapeManager::save(QDataStream &stream)
 {
-    const int version = stream.version();
-    stream.setVersion(QDataStream::Qt_5_9);
-    MkVariantTextManager::getInstance()->save(stream);
-    stream << qint32(idCounter);
-
+    lastSaveProblem.clear();
     QList<MkAbstractGraphicsItem *> items;
     const QList<QGraphicsItem *> all = graphicsScene->items(Qt::AscendingOrder);
     for (QGraphicsItem *item : all) {
@@ -160,12 +158,42 @@ void MkShapeManager::save(QDataStream &stream)
         if (graphicsItem && graphicsItem->getShapeBase())
             items.append(graphicsItem);
     }
+    // What is written opens again: an item the reader refuses (a value from
+    // a device too long for any text) would make the whole file unreadable.
+    for (int i = 0; i < items.size(); ++i) {
+        MkShapeBase *shape = items.at(i)->getShapeBase();
+        if (const char *why = MkShapeRecordCheck::checkWritten(*shape)) {
+            const auto *text = dynamic_cast<const MkTextShapeBase *>(shape);
+            qCWarning(lcMk) << "document not written: item" << i + 1 << "of" << items.size()
+                            << "would not open again:" << why << (text ? text->text().size() : 0) << "characters";
+            lastSaveProblem = text ? tr("item %1 of the document holds a text of %2 characters, which could not be "
+                                        "opened again (%3)")
+                                             .arg(i + 1)
+                                             .arg(text->text().size())
+                                             .arg(QString::fromLatin1(why))
+                                   : tr("item %1 of the document could not be opened again (%2)")
+                                             .arg(i + 1)
+                                             .arg(QString::fromLatin1(why));
+            stream.setStatus(QDataStream::WriteFailed);
+            return;
+        }
+    }
+
+    const int version = stream.version();
+    stream.setVersion(QDataStream::Qt_5_9);
+    MkVariantTextManager::getInstance()->save(stream);
+    stream << qint32(idCounter);
     stream << qint32(items.size());
     for (MkAbstractGraphicsItem *item : qAsConst(items)) {
         stream << quint8(item->getShapeType()) << item->pos();
         item->getShapeBase()->save(stream);
     }
     stream.setVersion(version);
+}
+
+QString MkShapeManager::saveProblem() const
+{
+    return lastSaveProblem;
 }
 
 bool MkShapeManager::load(QDataStream &stream)

@@ -66,7 +66,12 @@ public:
     // the items; true while items remain.
     bool clearStep(QDeadlineTimer deadline);
 
+    // Writes the document stream. An item the reader would refuse (a text
+    // too long to be laid out) is never written: the stream is set to
+    // WriteFailed, nothing more is written and saveProblem says why.
     void save(QDataStream &stream);
+    // Why the last save wrote nothing, for the operator; empty after a save.
+    QString saveProblem() const;
     // Adds the items of a stored document to this one. A damaged or
     // truncated stream, or a document MkDocumentReader refuses (too many
     // items), adds nothing, changes nothing and gives false.
@@ -138,6 +143,7 @@ private:
     MkGraphicsScene *graphicsScene = nullptr;
     MkItemModel *model = nullptr;
     int idCounter = 0;
+    QString lastSaveProblem;
     // The items a clear still has to remove.
     bool clearing = false;
     QList<QPointer<MkAbstractGraphicsItem>> leaving;
