@@ -56,7 +56,7 @@ void MkAbstractDataSource::giveBack()
     m_current = m_takenCurrent;
 }
 
-bool MkAbstractDataSource::takenDeviceValue(QString *) const
+bool MkAbstractDataSource::nextDeviceValue(QString *) const
 {
     return false;
 }

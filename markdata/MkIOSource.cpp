@@ -490,12 +490,12 @@ void MkIOSource::giveBack()
     MkAbstractDataSource::giveBack();
 }
 
-bool MkIOSource::takenDeviceValue(QString *value) const
+bool MkIOSource::nextDeviceValue(QString *value) const
 {
-    if (!hasTaken() || !m_valueTaken)
+    if (m_queue.isEmpty())
         return false;
     if (value)
-        *value = m_takenValue;
+        *value = m_queue.first();
     return true;
 }
 

@@ -96,7 +96,7 @@ public:
     virtual void cleanUp();
     // The value the last update took goes back to the head of the queue.
     void giveBack() override;
-    bool takenDeviceValue(QString *value) const override;
+    bool nextDeviceValue(QString *value) const override;
     // Drops value from the head of the queue, where a refused mark gave it back.
     bool setAsideValue(const QString &value) override;
     // Hosts whose held-back reply waits for a mark to take a value.

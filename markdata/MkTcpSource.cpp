@@ -138,9 +138,9 @@ void MkTcpSource::giveBack()
         m_inner->giveBack();
 }
 
-bool MkTcpSource::takenDeviceValue(QString *value) const
+bool MkTcpSource::nextDeviceValue(QString *value) const
 {
-    return m_inner && m_inner->takenDeviceValue(value);
+    return m_inner && m_inner->nextDeviceValue(value);
 }
 
 bool MkTcpSource::setAsideValue(const QString &value)
