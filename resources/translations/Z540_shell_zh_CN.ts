@@ -22,7 +22,7 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+385"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+453"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
@@ -32,7 +32,7 @@
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
-        <location line="-194"/>
+        <location line="-257"/>
         <source>%1 exists. Replace it?</source>
         <translation>%1 已存在。是否替换？</translation>
     </message>
@@ -42,7 +42,7 @@
         <translation>替换</translation>
     </message>
     <message>
-        <location line="+411"/>
+        <location line="+479"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -74,7 +74,7 @@
     <message>
         <location line="+5"/>
         <location line="+99"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-410"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-478"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -90,7 +90,7 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+296"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+364"/>
         <source>Create Folder</source>
         <translation>新建文件夹</translation>
     </message>
@@ -128,14 +128,14 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-576"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-648"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+532"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+604"/>
         <location line="+27"/>
         <location line="+11"/>
         <source>Cut</source>
@@ -167,7 +167,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-577"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-649"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -189,12 +189,12 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+202"/>
+        <location line="+255"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+105"/>
         <source>please enter password</source>
         <translation>请输入密码</translation>
     </message>
@@ -204,12 +204,12 @@
         <translation>密码：</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+40"/>
         <source>A name may not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &quot;/&quot;, &quot;\&quot; or control characters.</source>
         <translation>名称不能为空，不能是“.”或“..”，也不能包含“/”、“\”或控制字符。</translation>
     </message>
     <message>
-        <location line="+119"/>
+        <location line="+124"/>
         <source>NewFolder</source>
         <translation>新建文件夹</translation>
     </message>
@@ -344,7 +344,12 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+77"/>
+        <source>Set aside</source>
+        <translation>搁置</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Zoom in</source>
         <translation>放大</translation>
     </message>
@@ -395,7 +400,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+466"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+492"/>
         <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -415,8 +420,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-354"/>
-        <location line="+62"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-380"/>
+        <location line="+88"/>
         <location line="+230"/>
         <location line="+63"/>
         <source>Preview</source>
@@ -428,15 +433,20 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-355"/>
-        <location line="+93"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-381"/>
+        <location line="+119"/>
         <location line="+261"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-199"/>
+        <location line="-316"/>
+        <source>Set aside, not marked: %1</source>
+        <translation>已搁置，未打标：%1</translation>
+    </message>
+    <message>
+        <location line="+117"/>
         <location line="+200"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
@@ -452,7 +462,7 @@
         <translation>控制器未连接</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.ui" line="-184"/>
+        <location filename="../../app/shell/MkWidgetMark.ui" line="-196"/>
         <source>Whole job</source>
         <translation>整个作业</translation>
     </message>
