@@ -321,7 +321,8 @@ bool MkTcpClientSource::answer()
     if (!isOpen())
         return false;
     ++m_owed;
-    payOwedReplies(m_socket, m_owed);
+    if (!m_receiving)
+        payOwedReplies(m_socket, m_owed);
     return true;
 }
 
@@ -329,7 +330,9 @@ void MkTcpClientSource::readData()
 {
     QTcpSocket *socket = m_socket;
     readOwnConnection(socket, [this] { return m_socket; }, [this, socket] {
+        m_receiving = true;
         const bool more = receiveSlice(socket, m_cutter, m_url.toString(), [this](const QByteArray &) { return answer(); });
+        m_receiving = false;
         if (!more) {
             // Everything read: what the server is owed goes now, or, when
             // it has gone, the connection is made again.

@@ -71,6 +71,8 @@ private:
     QList<QUrl> m_usedUrls;
     // Replies owed to the server, written once all it sent is read.
     int m_owed = 0;
+    // A slice is being received: its replies are paid at its end.
+    bool m_receiving = false;
     // Runs while a reader's connection is gone.
     QTimer *m_reconnectTimer = nullptr;
     bool m_lostLogged = false;

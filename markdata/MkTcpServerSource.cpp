@@ -393,7 +393,8 @@ bool MkTcpServerSource::answer(const std::shared_ptr<Client> &client)
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return false;
     ++client->owed;
-    payOwedReplies(socket, client->owed);
+    if (!client->receiving)
+        payOwedReplies(socket, client->owed);
     return true;
 }
 
@@ -404,8 +405,10 @@ void MkTcpServerSource::readSlice(const std::shared_ptr<Client> &client)
     if (!socket)
         return;
     int frames = 0;
+    client->receiving = true;
     const bool more = receiveSlice(socket, client->cutter, client->name,
                                    [this, client](const QByteArray &) { return answer(client); }, &frames);
+    client->receiving = false;
     if (frames > 0)
         client->heard.start();
     if (more) {

@@ -84,6 +84,8 @@ private:
         QString name;
         MkFrameCutter cutter;
         bool sliceDue = false;
+        // A slice is being received: its replies are paid at its end.
+        bool receiving = false;
         int owed = 0;
         QElapsedTimer heard;
     };
