@@ -327,17 +327,18 @@ int MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes, const QS
         return 0;
     const QByteArray replyBytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
     for (const QString &frame : frames) {
+        // The queue's length as the frame came: below the cache limit it is
+        // answered, once its value is in the queue (the clear command as a
+        // value kept); otherwise its host waits for a mark to take one.
+        const int before = m_queue.size();
         const QVector<QString> fields = dealBufLine(frame);
-        // The clear command is answered as a value that was kept.
         bool kept = true;
         if (!fields.isEmpty()) {
             m_lastKept = false;
             insertData(fields);
             kept = m_lastKept;
         }
-        // A value is answered once it is in the queue, and only below the
-        // cache limit; otherwise its host waits for a mark to take one.
-        if (kept && m_queue.size() <= m_cacheNum)
+        if (kept && before < m_cacheNum)
             reply(replyBytes);
         else
             holdBack(host, reply);

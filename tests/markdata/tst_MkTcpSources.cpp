@@ -518,7 +518,7 @@ private slots:
     }
 
     // A client source whose server closes the connection says so once,
-    // connects again by itself and takes the next value.
+    // tries again every 2 s until the server is back, and takes the next value.
     void aClientSourceConnectsAgainByItself()
     {
         MkMessageLog log;
@@ -528,8 +528,13 @@ private slots:
         QTRY_COMPARE(peer.connections.size(), 1);
         peer.connections.first()->write(frame("first"));
         QTRY_COMPARE(source.getDataNum(), 1);
+        // Gone a while: the tries fail until the server listens again.
+        const quint16 port = peer.server.serverPort();
+        peer.server.close();
         peer.connections.first()->close();
         QTRY_VERIFY(!source.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(source.getErrorString().contains(QStringLiteral("refused")), 10000);
+        QVERIFY(peer.server.listen(QHostAddress::LocalHost, port));
         QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 2, 10000);
         QTRY_VERIFY(source.isOpen());
         peer.connections.last()->write(frame("second"));
