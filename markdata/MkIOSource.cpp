@@ -559,12 +559,10 @@ void MkIOSource::countingSecond()
     // Named now, while the whole source is there: the last line may come
     // from the destructor.
     m_dropName = getType() + QLatin1Char(' ') + getRule();
-    if (countingSources().isEmpty() && QCoreApplication::instance()) {
-        static bool connected = false;
-        if (!connected) {
-            connected = true;
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &MkIOSource::tellAllDrops);
-        }
+    static bool toldAtQuit = false;
+    if (!toldAtQuit && QCoreApplication::instance()) {
+        toldAtQuit = true;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &MkIOSource::tellAllDrops);
     }
     countingSources().insert(this);
     if (!m_secondTimer) {
