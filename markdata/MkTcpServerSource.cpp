@@ -261,7 +261,7 @@ bool MkTcpServerSource::listen()
     // A host waiting for a place is looked at again when one may be free.
     m_waitingHost = new QTimer(m_server);
     m_waitingHost->setSingleShot(true);
-    QObject::connect(m_waitingHost, &QTimer::timeout, m_server, [this] { newClientConnect(); });
+    QObject::connect(m_waitingHost, &QTimer::timeout, m_server, [this] { admitWaiting(); });
     QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { newClientConnect(); });
     // Out of descriptors the listener pauses; it tries again a second later
     // instead of waking the event loop at once.
@@ -285,6 +285,7 @@ void MkTcpServerSource::dropListener()
         m_waitingHost->stop();
     m_waitingHost = nullptr;
     m_clientList.clear();
+    m_waitingSockets.clear();
     server->disconnect();
     server->close();
     // Its connections are its children: closed now, deleted with it.
@@ -298,40 +299,71 @@ void MkTcpServerSource::dropListener()
 
 void MkTcpServerSource::newClientConnect()
 {
+    // Every connection is taken at once and bounded (a pending one would
+    // buffer all its host sends); those beyond the places wait, a few at a
+    // time (the listener pauses), the rest in the system's queue.
     while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        socket->setReadBufferSize(readBufferBytes);
+        m_waitingSockets.append(socket);
+    }
+    admitWaiting();
+}
+
+void MkTcpServerSource::admitWaiting()
+{
+    while (m_server && !m_waitingSockets.isEmpty()) {
+        QPointer<QTcpSocket> socket = m_waitingSockets.first();
+        if (!socket) {
+            m_waitingSockets.removeFirst();
+            continue;
+        }
         if (m_clientList.size() >= maxClients) {
             qint64 waitMs = 0;
             const std::shared_ptr<Client> silent = evictable(&waitMs);
             if (!silent) {
-                // Left in the system's queue until a place may be had.
                 m_waitingHost->start(int(qMax<qint64>(waitMs, 50)));
-                return;
+                break;
             }
-            evict(silent, nullptr);
+            evict(silent, socket);
         }
-        QTcpSocket *socket = m_server->nextPendingConnection();
-        auto client = std::make_shared<Client>();
-        client->socket = socket;
-        client->name = QStringLiteral("client %1").arg(++s_clientCounter);
-        client->heard.start();
-        m_clientList.append(client);
-        QObject::connect(socket, &QObject::destroyed, m_server, [this, client] { forget(client); });
-        auto *idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        idle->start(idleTimeoutMs());
-        QObject::connect(idle, &QTimer::timeout, socket, [socket] {
-            qCInfo(lcMk) << "closing silent client" << socket->peerAddress().toString();
-            socket->abort();
-        });
-        // What the source has not read stays in the system, which holds
-        // the host back. Each client's bytes are cut on their own.
-        socket->setReadBufferSize(readBufferBytes);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, idle, client] {
-            idle->start();
-            socketReadData(client);
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, client] { clientGone(client); });
+        m_waitingSockets.removeFirst();
+        admit(socket);
     }
+    if (!m_server)
+        return;
+    if (m_waitingSockets.size() >= maxWaitingHosts)
+        m_server->pauseAccepting();
+    else
+        m_server->resumeAccepting();
+}
+
+void MkTcpServerSource::admit(QTcpSocket *socket)
+{
+    auto client = std::make_shared<Client>();
+    client->socket = socket;
+    client->name = QStringLiteral("client %1").arg(++s_clientCounter);
+    client->heard.start();
+    m_clientList.append(client);
+    QObject::connect(socket, &QObject::destroyed, m_server, [this, client] { forget(client); });
+    auto *idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    idle->start(idleTimeoutMs());
+    QObject::connect(idle, &QTimer::timeout, socket, [socket] {
+        qCInfo(lcMk) << "closing silent client" << socket->peerAddress().toString();
+        socket->abort();
+    });
+    // Each client's bytes are cut on their own.
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, idle, client] {
+        idle->start();
+        socketReadData(client);
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, client] { clientGone(client); });
+    // What it sent while it waited for its place.
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        clientGone(client);
+    else if (socket->bytesAvailable() > 0)
+        socketReadData(client);
 }
 
 std::shared_ptr<MkTcpServerSource::Client> MkTcpServerSource::evictable(qint64 *waitMs) const
@@ -376,8 +408,8 @@ void MkTcpServerSource::forget(const std::shared_ptr<Client> &client)
         return;
     client->owed = 0;
     // A host waiting for a place takes this one.
-    if (m_server && m_server->hasPendingConnections())
-        atNextTurn(m_server, [this] { newClientConnect(); });
+    if (m_server && !m_waitingSockets.isEmpty())
+        atNextTurn(m_server, [this] { admitWaiting(); });
 }
 
 void MkTcpServerSource::socketReadData(const std::shared_ptr<Client> &client)

@@ -27,6 +27,8 @@ public:
     static const int maxClients = 8;
     static const int defaultIdleTimeoutMs = 10 * 60 * 1000;
     static const int defaultEvictAfterMs = 5 * 1000;
+    // Hosts held waiting for a place at most; more wait in the system.
+    static const int maxWaitingHosts = 8;
 
     MkTcpServerSource();
     explicit MkTcpServerSource(const int &port);
@@ -93,6 +95,9 @@ private:
     bool listen();
     void dropListener();
     void newClientConnect();
+    // Gives the waiting hosts the places free or freed, oldest first.
+    void admitWaiting();
+    void admit(QTcpSocket *socket);
     // The client silent longest, or null while every client has sent a
     // frame within the eviction time; *waitMs says when one may be.
     std::shared_ptr<Client> evictable(qint64 *waitMs) const;
@@ -109,6 +114,8 @@ private:
     QTcpServer *m_server = nullptr;
     QList<std::shared_ptr<Client>> m_clientList;
     QTimer *m_waitingHost = nullptr;
+    // Hosts taken from the listener that wait for a place, oldest first.
+    QList<QPointer<QTcpSocket>> m_waitingSockets;
     QElapsedTimer m_evictionLogged;
 };
 
