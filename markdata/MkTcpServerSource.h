@@ -16,8 +16,9 @@ class QTcpSocket;
 // Sources listening on the same port share the listener. It serves at most
 // maxClients hosts at a time: when all places are taken, a new host takes the
 // place of the host that has sent no frame for longest, once that one has
-// been silent for the eviction time at least; until then the new host waits
-// in the system's queue of connections, never refused for silent ones. A
+// been silent for the eviction time at least; until then the new host waits,
+// taken from the listener with its read bounded, never refused for silent
+// ones (beyond maxWaitingHosts the listener pauses). A
 // host silent for the idle time-out is closed. A host's replies wait until
 // everything it sent has been read (payOwedReplies), so that a host that
 // sends a batch and hangs up loses none of it.
