@@ -325,7 +325,7 @@ void MkTcpServerSource::admitWaiting()
                 m_waitingHost->start(int(qMax<qint64>(waitMs, 50)));
                 break;
             }
-            evict(silent, socket);
+            evict(silent);
         }
         m_waitingSockets.removeFirst();
         admit(socket);
@@ -383,7 +383,7 @@ std::shared_ptr<MkTcpServerSource::Client> MkTcpServerSource::evictable(qint64 *
     return silent;
 }
 
-void MkTcpServerSource::evict(const std::shared_ptr<Client> &client, QTcpSocket *)
+void MkTcpServerSource::evict(const std::shared_ptr<Client> &client)
 {
     if (!m_evictionLogged.isValid() || m_evictionLogged.elapsed() >= evictionLogIntervalMs) {
         m_evictionLogged.start();

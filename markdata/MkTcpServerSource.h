@@ -11,6 +11,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // A device source listening on a TCP port; each connected host sends lines.
 // Sources listening on the same port share the listener. It serves at most
@@ -18,10 +19,10 @@ class QTcpSocket;
 // place of the host that has sent no frame for longest, once that one has
 // been silent for the eviction time at least; until then the new host waits,
 // taken from the listener with its read bounded, never refused for silent
-// ones (beyond maxWaitingHosts the listener pauses). A
-// host silent for the idle time-out is closed. A host's replies wait until
-// everything it sent has been read (payOwedReplies), so that a host that
-// sends a batch and hangs up loses none of it.
+// ones (beyond maxWaitingHosts the listener pauses). A host silent for the
+// idle time-out is closed. A host's replies wait until everything it sent
+// has been read (payOwedReplies), so that a host that sends a batch and
+// hangs up loses none of it.
 class MKMARKDATAMANAGER_EXPORT MkTcpServerSource : public MkNetWorkSource
 {
 public:
@@ -102,7 +103,7 @@ private:
     // The client silent longest, or null while every client has sent a
     // frame within the eviction time; *waitMs says when one may be.
     std::shared_ptr<Client> evictable(qint64 *waitMs) const;
-    void evict(const std::shared_ptr<Client> &client, QTcpSocket *newcomer);
+    void evict(const std::shared_ptr<Client> &client);
     void socketReadData(const std::shared_ptr<Client> &client);
     void readSlice(const std::shared_ptr<Client> &client);
     void clientGone(const std::shared_ptr<Client> &client);

@@ -8,7 +8,6 @@
 #include "StreamBytes.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
