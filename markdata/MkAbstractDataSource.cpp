@@ -56,6 +56,16 @@ void MkAbstractDataSource::giveBack()
     m_current = m_takenCurrent;
 }
 
+bool MkAbstractDataSource::nextDeviceValue(QString *) const
+{
+    return false;
+}
+
+bool MkAbstractDataSource::setAsideValue(const QString &)
+{
+    return false;
+}
+
 void MkAbstractDataSource::keepTaken()
 {
     m_taken = true;

@@ -36,6 +36,14 @@ public:
     // a source that takes nothing (date, time, shift, operator input) keeps
     // what it holds.
     virtual void giveBack();
+    // The value the next update takes from a device's queue (one a refused
+    // mark gave back stands first); false for a source that takes none, or
+    // whose queue is empty.
+    virtual bool nextDeviceValue(QString *value) const;
+    // Drops value where giveBack put it (the head of a device's queue), so
+    // that the next update takes the value behind it; false, with nothing
+    // changed, when value is not there.
+    virtual bool setAsideValue(const QString &value);
     virtual QString getType() const = 0;
 
     virtual quint64 getCurrent() const;

@@ -1,9 +1,6 @@
 #include "MkFrameCutter.h"
 
-#include "MkLogging.h"
 #include "MkTextEncoding.h"
-
-MK_LOGGING_CATEGORY(MkFrameCutter)
 
 MkFrameCutter::MkFrameCutter(LineEnds lineEnds)
     : MkFrameCutter(QByteArray(1, '\x02'), QByteArray(1, '\x03'), lineEnds)
@@ -64,6 +61,13 @@ bool MkFrameCutter::inFrame() const
     return m_inFrame;
 }
 
+int MkFrameCutter::takeDroppedFrames()
+{
+    const int dropped = m_droppedFrames;
+    m_droppedFrames = 0;
+    return dropped;
+}
+
 void MkFrameCutter::cut(QStringList &frames)
 {
     const int longestMarker = qMax(m_start.size(), m_end.size());
@@ -98,7 +102,7 @@ void MkFrameCutter::cut(QStringList &frames)
         if ((end >= 0 && end - head > maxFrameBytes)
             || (end < 0 && m_buffer.size() - head > maxFrameBytes + m_end.size())) {
             // Too long, wherever the reads split it.
-            logDrop();
+            ++m_droppedFrames;
             m_inFrame = false;
             if (end >= 0) {
                 consumeTo(end + m_end.size());
@@ -118,21 +122,6 @@ void MkFrameCutter::cut(QStringList &frames)
         m_scanned = qMax(0, m_buffer.size() - (longestMarker - 1));
         return;
     }
-}
-
-void MkFrameCutter::logDrop()
-{
-    ++m_unloggedDrops;
-    if (m_dropLogged.isValid() && m_dropLogged.elapsed() < 1000)
-        return;
-    if (m_unloggedDrops == 1)
-        qCWarning(lcMk) << "frame without an end marker after" << maxFrameBytes
-                        << "bytes dropped; waiting for the next start marker";
-    else
-        qCWarning(lcMk) << m_unloggedDrops << "frames without an end marker after" << maxFrameBytes
-                        << "bytes dropped since the last line";
-    m_unloggedDrops = 0;
-    m_dropLogged.start();
 }
 
 QString MkFrameCutter::frameText(const QByteArray &body) const

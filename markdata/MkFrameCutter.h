@@ -4,7 +4,6 @@
 #include "MkMarkDataManagerGlobal.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QStringList>
 
 // Cuts the bytes of one device connection into frames between a start and an
@@ -14,8 +13,8 @@
 // replaces are dropped. A frame is decoded whole (MkTextEncoding) and keeps
 // every character between its markers, blanks and tabs included. A frame
 // that has not ended after maxFrameBytes is dropped, and cutting goes on at
-// the next start marker; such drops are logged at most once a second, with
-// their count.
+// the next start marker; such drops are counted for whoever reads the
+// cutter to tell (takeDroppedFrames).
 //     MkFrameCutter cutter;                    // STX ... ETX
 //     cutter.feed("\x02" " LOT ");             // {}
 //     cutter.feed("12 \x03");                  // {" LOT 12 "}
@@ -49,10 +48,11 @@ public:
     void reset();
     // Whether a frame has begun and not yet ended.
     bool inFrame() const;
+    // Frames dropped for want of an end marker since the last call.
+    int takeDroppedFrames();
 
 private:
     void cut(QStringList &frames);
-    void logDrop();
     QString frameText(const QByteArray &body) const;
 
     QByteArray m_start;
@@ -64,9 +64,8 @@ private:
     // Bytes of the buffer known to begin no marker.
     int m_scanned = 0;
     bool m_inFrame = false;
-    // Frames too long since the last log line, and when that was.
-    int m_unloggedDrops = 0;
-    QElapsedTimer m_dropLogged;
+    // Frames too long since the last takeDroppedFrames.
+    int m_droppedFrames = 0;
 };
 
 #endif // MKFRAMECUTTER_H

@@ -5,11 +5,20 @@
 #include "MkRecordsOnlyScope.h"
 #include "MkTextEncoding.h"
 
+#include <QAbstractSocket>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
+#include <QSet>
 #include <QTimer>
 
 #include <limits>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/ioctl.h>
+#endif
 
 MK_LOGGING_CATEGORY(MkIOSource)
 
@@ -20,6 +29,21 @@ quint64 s_instanceCounter = 0;
 QString nextInstanceNo()
 {
     return QString::number(s_instanceCounter++);
+}
+
+// Sources with drops not yet logged: told when the program quits.
+QSet<MkIOSource *> &countingSources()
+{
+    static QSet<MkIOSource *> sources;
+    return sources;
+}
+
+// A value as a log line quotes it.
+QString quoted(const QString &value)
+{
+    const int shown = 40;
+    return QLatin1Char('"') + (value.size() > shown ? value.left(shown) + QStringLiteral("...") : value)
+           + QLatin1Char('"');
 }
 
 // What a value takes in a stored queue: its length and its UTF-16.
@@ -64,7 +88,11 @@ MkIOSource::MkIOSource(const MkIOSource &other)
 {
 }
 
-MkIOSource::~MkIOSource() = default;
+MkIOSource::~MkIOSource()
+{
+    tellDrops();
+    countingSources().remove(this);
+}
 
 void MkIOSource::save(QDataStream &stream) const
 {
@@ -265,7 +293,9 @@ int MkIOSource::indexOfEop(const QString &text, int from) const
 QStringList MkIOSource::dealLine(QString text)
 {
     syncMarkers(m_cutter);
-    return m_cutter.feed(MkTextEncoding::toLocal8Bit(text));
+    const QStringList frames = m_cutter.feed(MkTextEncoding::toLocal8Bit(text));
+    countDroppedFrames(m_cutter);
+    return frames;
 }
 
 void MkIOSource::syncMarkers(MkFrameCutter &cutter) const
@@ -288,34 +318,76 @@ QVector<QString> MkIOSource::dealBufLine(QString frame)
     return frame.split(m_separate, Qt::KeepEmptyParts, Qt::CaseSensitive).toVector();
 }
 
-void MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes,
-                         const std::function<void(const QByteArray &)> &reply)
+int MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes, const QString &host, const Reply &reply)
 {
     syncMarkers(cutter);
     const QStringList frames = cutter.feed(bytes);
+    countDroppedFrames(cutter);
     if (frames.isEmpty())
-        return;
+        return 0;
     const QByteArray replyBytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
     for (const QString &frame : frames) {
-        if (m_queue.size() < m_cacheNum)
+        // The queue's length as the frame came: below the cache limit it is
+        // answered, once its value is in the queue (the clear command as a
+        // value kept); otherwise its host waits for a mark to take one.
+        const int before = m_queue.size();
+        const QVector<QString> fields = dealBufLine(frame);
+        bool kept = true;
+        if (!fields.isEmpty()) {
+            m_lastKept = false;
+            insertData(fields);
+            kept = m_lastKept;
+        }
+        if (kept && before < m_cacheNum)
             reply(replyBytes);
         else
-            m_isHeldBack = true;
-        const QVector<QString> fields = dealBufLine(frame);
-        if (!fields.isEmpty())
-            insertData(fields);
+            holdBack(host, reply);
     }
+    return frames.size();
 }
 
-bool MkIOSource::receiveSlice(QIODevice *device, MkFrameCutter &cutter,
-                              const std::function<void(const QByteArray &)> &reply)
+bool MkIOSource::receiveSlice(QIODevice *device, MkFrameCutter &cutter, const QString &host, const Reply &reply,
+                              int *frames)
 {
+    if (frames)
+        *frames = 0;
     if (!device->isOpen())
         return false;
     const QByteArray bytes = device->read(sliceBytes);
-    if (!bytes.isEmpty())
-        receive(cutter, bytes, reply);
+    if (!bytes.isEmpty()) {
+        const int received = receive(cutter, bytes, host, reply);
+        if (frames)
+            *frames = received;
+    }
     return device->isOpen() && device->bytesAvailable() > 0;
+}
+
+void MkIOSource::holdBack(const QString &host, const Reply &reply)
+{
+    for (const Waiting &waiting : qAsConst(m_waiting)) {
+        if (waiting.host == host)
+            return;
+    }
+    if (m_waiting.size() >= maxWaitingHosts) {
+        ++m_unsentReplies;
+        countingSecond();
+        return;
+    }
+    m_waiting.append({host, reply});
+}
+
+int MkIOSource::waitingHosts() const
+{
+    return m_waiting.size();
+}
+
+void MkIOSource::countDroppedFrames(MkFrameCutter &cutter)
+{
+    const int dropped = cutter.takeDroppedFrames();
+    if (dropped == 0)
+        return;
+    m_droppedFrames += dropped;
+    countingSecond();
 }
 
 void MkIOSource::atNextTurn(QObject *context, const std::function<void()> &slice)
@@ -352,7 +424,42 @@ void MkIOSource::writeReply(QIODevice *device, const QByteArray &bytes)
     device->write(bytes);
 }
 
-bool MkIOSource::takeValue()
+bool MkIOSource::holdsUnread(QAbstractSocket *socket)
+{
+    if (socket->bytesAvailable() > 0)
+        return true;
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor == -1)
+        return false;
+#ifdef Q_OS_WIN
+    u_long waiting = 0;
+    if (ioctlsocket(SOCKET(descriptor), FIONREAD, &waiting) != 0)
+        return false;
+#else
+    int waiting = 0;
+    if (::ioctl(int(descriptor), FIONREAD, &waiting) != 0)
+        return false;
+#endif
+    return waiting > 0;
+}
+
+void MkIOSource::payOwedReplies(QAbstractSocket *socket, int &owed)
+{
+    if (owed == 0 || !socket)
+        return;
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        // The host's end is seen: nobody is left to answer.
+        owed = 0;
+        return;
+    }
+    if (holdsUnread(socket))
+        return;
+    const QByteArray bytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
+    for (; owed > 0; --owed)
+        writeReply(socket, bytes);
+}
+
+void MkIOSource::takeValue()
 {
     keepTaken();
     m_text.clear();
@@ -363,9 +470,13 @@ bool MkIOSource::takeValue()
         m_queuedBytes -= storedBytes(m_takenValue);
         m_text = m_takenValue;
     }
-    const bool replyDue = m_isHeldBack;
-    m_isHeldBack = false;
-    return replyDue;
+    // One place freed, one host answered: the oldest that is still there.
+    const QByteArray bytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
+    while (!m_waiting.isEmpty()) {
+        const Waiting waiting = m_waiting.takeFirst();
+        if (waiting.reply(bytes))
+            break;
+    }
 }
 
 void MkIOSource::giveBack()
@@ -378,6 +489,26 @@ void MkIOSource::giveBack()
     m_valueTaken = false;
     m_takenValue.clear();
     MkAbstractDataSource::giveBack();
+}
+
+bool MkIOSource::nextDeviceValue(QString *value) const
+{
+    if (m_queue.isEmpty())
+        return false;
+    if (value)
+        *value = m_queue.first();
+    return true;
+}
+
+bool MkIOSource::setAsideValue(const QString &value)
+{
+    if (m_queue.isEmpty() || m_queue.first() != value)
+        return false;
+    m_queue.removeFirst();
+    m_queuedBytes -= storedBytes(value);
+    qCWarning(lcMk).noquote() << QStringLiteral("%1 %2: value %3 set aside by the operator, not marked")
+                                     .arg(getType(), getRule(), quoted(value));
+    return true;
 }
 
 bool MkIOSource::isCounting() const
@@ -401,22 +532,39 @@ const QString &MkIOSource::peekValue()
     return m_text;
 }
 
-void MkIOSource::appendField(const QVector<QString> &fields)
+bool MkIOSource::appendField(const QVector<QString> &fields)
 {
     const int index = qMax(1, m_homologNo) - 1;
     const QString value = index < fields.size() ? fields.at(index) : QString();
     const qint64 bytes = storedBytes(value);
+    m_lastKept = false;
+    if (value.size() > maxValueChars) {
+        ++m_longValues;
+        countingSecond();
+        return false;
+    }
     if (m_queue.size() >= queueBound() || m_queuedBytes + bytes > maxQueuedBytes) {
         ++m_droppedValues;
         countingSecond();
-        return;
+        return false;
     }
     m_queue.append(value);
     m_queuedBytes += bytes;
+    m_lastKept = true;
+    return true;
 }
 
 void MkIOSource::countingSecond()
 {
+    // Named now, while the whole source is there: the last line may come
+    // from the destructor.
+    m_dropName = getType() + QLatin1Char(' ') + getRule();
+    static bool toldAtQuit = false;
+    if (!toldAtQuit && QCoreApplication::instance()) {
+        toldAtQuit = true;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &MkIOSource::tellAllDrops);
+    }
+    countingSources().insert(this);
     if (!m_secondTimer) {
         m_secondTimer.reset(new QTimer);
         m_secondTimer->setInterval(1000);
@@ -428,21 +576,44 @@ void MkIOSource::countingSecond()
 
 void MkIOSource::endSecond()
 {
-    if (m_droppedValues == 0 && m_unsentReplies == 0) {
+    if (m_droppedValues == 0 && m_longValues == 0 && m_droppedFrames == 0 && m_unsentReplies == 0) {
         m_secondTimer->stop();
+        countingSources().remove(this);
         return;
     }
-    const QString name = getType() + QLatin1Char(' ') + getRule();
+    tellDrops();
+}
+
+void MkIOSource::tellDrops()
+{
+    const QString &name = m_dropName;
     if (m_droppedValues > 0)
         qCWarning(lcMk).noquote() << QStringLiteral("%1 values dropped in the last second by %2: its queue is full "
                                                     "(at most %3 values, %4 bytes stored)")
                                          .arg(m_droppedValues).arg(name).arg(queueBound()).arg(maxQueuedBytes);
+    if (m_longValues > 0)
+        qCWarning(lcMk).noquote() << QStringLiteral("%1 values dropped in the last second by %2: longer than "
+                                                    "%3 characters")
+                                         .arg(m_longValues).arg(name).arg(maxValueChars);
+    if (m_droppedFrames > 0)
+        qCWarning(lcMk).noquote() << QStringLiteral("%1 frames dropped in the last second by %2: no end marker "
+                                                    "after %3 bytes")
+                                         .arg(m_droppedFrames).arg(name).arg(MkFrameCutter::maxFrameBytes);
     if (m_unsentReplies > 0)
         qCWarning(lcMk).noquote() << QStringLiteral("%1 replies not sent in the last second by %2: "
                                                     "a peer does not read them")
                                          .arg(m_unsentReplies).arg(name);
     m_droppedValues = 0;
+    m_longValues = 0;
+    m_droppedFrames = 0;
     m_unsentReplies = 0;
+}
+
+void MkIOSource::tellAllDrops()
+{
+    const QSet<MkIOSource *> sources = countingSources();
+    for (MkIOSource *source : sources)
+        source->tellDrops();
 }
 
 void MkIOSource::queueFields(const QList<MkIOSource *> &group, const QVector<QString> &fields)

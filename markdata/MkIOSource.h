@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractSocket;
 class QIODevice;
 class QObject;
 class QTimer;
@@ -21,18 +22,22 @@ class MkDeviceRegistry;
 // into frames between a start and an end of frame (MkFrameCutter, one per
 // connection or port), each frame is split into fields at the separator, and
 // every source sharing the device queues the field at its homolog number.
-// Each frame is answered with the reply command, held back while the queue of
-// the reading source is at its cache limit; a frame equal to the clear
-// command empties the queues. `update` takes the oldest queued value;
-// `giveBack` puts it back at the head (its reply, if one was due, has gone).
+// Each frame is answered with the reply command once its value is in the
+// queue; the reply is held back while the queue of the reading source is at
+// its cache limit, and for a value the queue refuses. A held-back reply goes
+// to the host whose frame it answers, the oldest waiting host first, when a
+// mark takes a value. A frame equal to the clear command empties the queues.
+// `update` takes the oldest queued value; `giveBack` puts it back at the head
+// (its reply, if one was due, has gone); `setAsideValue` drops it there.
 //
 // No device holds the event loop: a connection is read a slice at a time,
 // one slice a turn, its device reading at most readBufferBytes ahead; the
 // system holds the rest, which holds the peer back. The queue is bounded
 // (queueBound values, maxQueuedBytes as stored): a value that comes while it
-// is full is dropped, and so is a reply to a peer that leaves
-// maxUnreadReplyBytes of them unread; both are counted in the log once a
-// second.
+// is full is dropped, and so is a value longer than maxValueChars, a frame
+// without its end marker (MkFrameCutter) and a reply to a peer that leaves
+// maxUnreadReplyBytes of them unread; all are counted in the log once a
+// second, and once more when the source ends or the program quits.
 //
 // Sources naming the same device share it: the first opens and reads it (the
 // reader), the others receive its frames (sharers). The device classes keep
@@ -53,6 +58,17 @@ public:
     static constexpr qint64 readBufferBytes = 64 * 1024;
     // Replies waiting unread at a peer beyond which none is written to it.
     static constexpr qint64 maxUnreadReplyBytes = 64 * 1024;
+    // The longest value taken from a frame: more than a 2D code holds in
+    // practice, and far past any text a marking field holds (a text item
+    // of the factory font cannot be built beyond about 1,700 characters;
+    // the document writer refuses to store such an item).
+    static constexpr int maxValueChars = 4096;
+    // Hosts a held-back reply may wait for at once.
+    static constexpr int maxWaitingHosts = 256;
+
+    // Sends the reply command's bytes to one host; false when the host has
+    // gone and nothing was sent.
+    using Reply = std::function<bool(const QByteArray &)>;
 
     // The values a source with this cache limit holds at most.
     static int queueBoundFor(int cacheNum);
@@ -80,6 +96,11 @@ public:
     virtual void cleanUp();
     // The value the last update took goes back to the head of the queue.
     void giveBack() override;
+    bool nextDeviceValue(QString *value) const override;
+    // Drops value from the head of the queue, where a refused mark gave it back.
+    bool setAsideValue(const QString &value) override;
+    // Hosts whose held-back reply waits for a mark to take a value.
+    int waitingHosts() const;
     bool isCounting() const override;
     // Also the values waiting.
     bool takePlace(const MkAbstractDataSource &other) override;
@@ -128,14 +149,14 @@ protected:
     void applyIoRecord(const IoRecord &record);
 
     // The receiving steps of the reading source for bytes read from one
-    // connection, cut by that connection's cutter; reply sends the
-    // immediate reply (the reply command's bytes) on its device.
-    void receive(MkFrameCutter &cutter, const QByteArray &bytes,
-                 const std::function<void(const QByteArray &)> &reply);
+    // connection, cut by that connection's cutter; host names the peer that
+    // sent them and reply answers it, now or, held back, when a mark takes
+    // a value. Returns the number of frames.
+    int receive(MkFrameCutter &cutter, const QByteArray &bytes, const QString &host, const Reply &reply);
     // Receives one slice of what the device holds; true when bytes are left
-    // for another turn.
-    bool receiveSlice(QIODevice *device, MkFrameCutter &cutter,
-                      const std::function<void(const QByteArray &)> &reply);
+    // for another turn. frames counts the frames the slice completed.
+    bool receiveSlice(QIODevice *device, MkFrameCutter &cutter, const QString &host, const Reply &reply,
+                      int *frames = nullptr);
     // Runs slice at the next turn of the event loop, unless this source or
     // context has gone by then.
     void atNextTurn(QObject *context, const std::function<void()> &slice);
@@ -148,8 +169,16 @@ protected:
     // Writes a reply to a peer unless it leaves maxUnreadReplyBytes unread;
     // a reply not written is counted.
     void writeReply(QIODevice *device, const QByteArray &bytes);
-    // Takes the oldest value into the text; true when a held-back reply is due.
-    bool takeValue();
+    // Writes the replies owed to a TCP host once nothing it sent waits
+    // unread, here or in the system: a host that has hung up answers a
+    // reply with a reset, and the reset throws away what it sent before.
+    // Nothing once the host's end is seen; owed counts what is left.
+    void payOwedReplies(QAbstractSocket *socket, int &owed);
+    // Whether bytes of the connection wait unread, in the socket or in the system.
+    static bool holdsUnread(QAbstractSocket *socket);
+    // Takes the oldest value into the text and answers the oldest waiting
+    // host that is still there.
+    void takeValue();
     // getNext of every device source: the oldest value or the type name.
     const QString &peekValue();
 
@@ -167,7 +196,6 @@ protected:
     int m_cacheNum = 256;
     QStringList m_queue;
     bool m_isReadData = false;
-    bool m_isHeldBack = false;
     // The last update took a value from the queue (m_takenValue).
     bool m_valueTaken = false;
     // The source's own connection: the port, the client connection or the
@@ -178,19 +206,39 @@ protected:
     QString m_errorString;
 
 private:
-    void appendField(const QVector<QString> &fields);
+    struct Waiting
+    {
+        QString host;
+        Reply reply;
+    };
+
+    // Queues this source's field of a frame; false when it was dropped.
+    bool appendField(const QVector<QString> &fields);
+    void holdBack(const QString &host, const Reply &reply);
     void syncMarkers(MkFrameCutter &cutter) const;
+    void countDroppedFrames(MkFrameCutter &cutter);
     // Counts one second of drops, and logs them when it ends.
     void countingSecond();
     void endSecond();
+    // Logs what was dropped since the last line.
+    void tellDrops();
+    static void tellAllDrops();
 
     qint64 m_queuedBytes = 0;
     // The value the last update took, for giveBack.
     QString m_takenValue;
-    // What this second dropped: values for a full queue, replies for a peer
-    // that does not read them.
+    // What this second dropped: values for a full queue, values too long,
+    // frames without an end, replies for a peer that does not read them.
     int m_droppedValues = 0;
+    int m_longValues = 0;
+    int m_droppedFrames = 0;
     int m_unsentReplies = 0;
+    // The source's name as the drop line gives it, taken while it counts.
+    QString m_dropName;
+    // Whether the field of the frame being received was queued here.
+    bool m_lastKept = false;
+    // Hosts whose reply is held back, oldest first, each once.
+    QList<Waiting> m_waiting;
     std::unique_ptr<QTimer> m_secondTimer;
     // Lives as long as the source: a slice due after it went does nothing.
     std::shared_ptr<const bool> m_life = std::make_shared<const bool>(true);

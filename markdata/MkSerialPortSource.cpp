@@ -131,8 +131,7 @@ bool MkSerialPortSource::load(QDataStream &stream)
 
 const QString &MkSerialPortSource::update()
 {
-    if (takeValue())
-        writeData(m_replyCmd);
+    takeValue();
     return m_text;
 }
 
@@ -321,12 +320,11 @@ void MkSerialPortSource::readData()
 {
     QSerialPort *port = m_port;
     readOwnConnection(port, [this] { return m_port; }, [this, port] {
-        return receiveSlice(port, m_cutter, [this, port](const QByteArray &reply) { writeReply(port, reply); });
+        return receiveSlice(port, m_cutter, m_settings.portName, [this](const QByteArray &reply) {
+            if (!isOpen())
+                return false;
+            writeReply(m_port, reply);
+            return true;
+        });
     });
-}
-
-void MkSerialPortSource::writeData(const QString &text)
-{
-    if (m_port && m_port->isOpen())
-        writeReply(m_port, MkTextEncoding::toLocal8Bit(text));
 }

@@ -67,7 +67,6 @@ private:
     void reopenPort();
     void dropPort();
     void readData();
-    void writeData(const QString &text);
 
     Settings m_settings;
     QSerialPort *m_port = nullptr;

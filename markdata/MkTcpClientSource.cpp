@@ -44,6 +44,7 @@ MkTcpClientSource::MkTcpClientSource(const MkTcpClientSource &other)
 MkTcpClientSource::~MkTcpClientSource()
 {
     closeTcpClient();
+    delete m_reconnectTimer;
 }
 
 MkAbstractDataSource *MkTcpClientSource::clone()
@@ -102,8 +103,7 @@ bool MkTcpClientSource::load(QDataStream &stream)
 
 const QString &MkTcpClientSource::update()
 {
-    if (takeValue())
-        writeData(m_replyCmd);
+    takeValue();
     return m_text;
 }
 
@@ -198,16 +198,26 @@ QList<QUrl> MkTcpClientSource::getUsedUrls() const
     return m_usedUrls;
 }
 
-bool MkTcpClientSource::connectToServer()
+QTcpSocket *MkTcpClientSource::newSocket()
 {
     m_cutter.reset();
     m_sliceDue = false;
-    m_socket = new QTcpSocket;
+    m_owed = 0;
+    auto *socket = new QTcpSocket;
     // What the source has not read stays in the system, which holds the
     // server back.
-    m_socket->setReadBufferSize(readBufferBytes);
-    QObject::connect(m_socket, &QTcpSocket::readyRead, m_socket, [this] { readData(); });
-    QObject::connect(m_socket, &QTcpSocket::errorOccurred, m_socket, [this] { displayError(); });
+    socket->setReadBufferSize(readBufferBytes);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { readData(); });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this] { displayError(); });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { connectionLost(); });
+    return socket;
+}
+
+bool MkTcpClientSource::connectToServer()
+{
+    if (m_reconnectTimer)
+        m_reconnectTimer->stop();
+    m_socket = newSocket();
 
     // The wait ends on connection, on an error or after a second; the event
     // loop runs meanwhile, without user input.
@@ -223,19 +233,24 @@ bool MkTcpClientSource::connectToServer()
         timer.start(connectTimeoutMs);
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (isOpen())
+    if (isOpen()) {
+        m_lostLogged = false;
         return true;
+    }
     m_errorString = QCoreApplication::translate("MkTcpClientSource", "connect fail");
     return false;
 }
 
 void MkTcpClientSource::dropConnection()
 {
+    if (m_reconnectTimer)
+        m_reconnectTimer->stop();
     if (!m_socket)
         return;
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     m_sliceDue = false;
+    m_owed = 0;
     socket->disconnect();
     socket->abort();
     socket->deleteLater();
@@ -246,23 +261,85 @@ void MkTcpClientSource::displayError()
 {
     if (!m_socket)
         return;
-    qCWarning(lcMk) << "tcpSocket error:" << m_socket->errorString();
+    // Once the loss is logged, the failed tries to connect again are not.
+    if (!m_lostLogged)
+        qCWarning(lcMk) << "tcpSocket error:" << m_socket->errorString();
     m_errorString = MkSystemError::text(m_socket->errorString());
+    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+        connectionLost();
+}
+
+void MkTcpClientSource::connectionLost()
+{
+    // Only a reader whose connection ended connects again; what the
+    // connection still holds is read first (readData comes back here).
+    if (!m_socket || !m_isReadData || m_socket->state() != QAbstractSocket::UnconnectedState)
+        return;
+    m_owed = 0;
+    if (m_sliceDue || m_socket->bytesAvailable() > 0) {
+        readData();
+        return;
+    }
+    if (!m_lostLogged) {
+        m_lostLogged = true;
+        qCWarning(lcMk).noquote() << QStringLiteral("TcpClient %1 gone; connecting again every %2 s")
+                                         .arg(m_url.toString())
+                                         .arg(reconnectIntervalMs / 1000);
+    }
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect();
+    socket->deleteLater();
+    if (!m_reconnectTimer) {
+        m_reconnectTimer = new QTimer;
+        m_reconnectTimer->setSingleShot(true);
+        QObject::connect(m_reconnectTimer, &QTimer::timeout, m_reconnectTimer, [this] { reconnect(); });
+    }
+    m_reconnectTimer->start(reconnectIntervalMs);
+}
+
+void MkTcpClientSource::reconnect()
+{
+    // The source left its URL meanwhile, or has a connection again.
+    if (!m_isReadData || m_socket)
+        return;
+    m_socket = newSocket();
+    QTcpSocket *socket = m_socket;
+    QObject::connect(socket, &QTcpSocket::connected, socket, [this] {
+        qCInfo(lcMk).noquote() << QStringLiteral("TcpClient %1 back").arg(m_url.toString());
+        m_lostLogged = false;
+        m_errorString.clear();
+    });
+    // A failed try: the socket goes and the next try comes in 2 s
+    // (connectionLost, through displayError).
+    socket->connectToHost(m_url.host(QUrl::FullyDecoded), quint16(m_url.port()), QIODevice::ReadWrite,
+                          QAbstractSocket::AnyIPProtocol);
+}
+
+bool MkTcpClientSource::answer()
+{
+    if (!isOpen())
+        return false;
+    ++m_owed;
+    if (!m_receiving)
+        payOwedReplies(m_socket, m_owed);
+    return true;
 }
 
 void MkTcpClientSource::readData()
 {
     QTcpSocket *socket = m_socket;
     readOwnConnection(socket, [this] { return m_socket; }, [this, socket] {
-        return receiveSlice(socket, m_cutter, [this](const QByteArray &reply) {
-            if (isOpen())
-                writeReply(m_socket, reply);
-        });
+        m_receiving = true;
+        const bool more = receiveSlice(socket, m_cutter, m_url.toString(), [this](const QByteArray &) { return answer(); });
+        m_receiving = false;
+        if (!more) {
+            // Everything read: what the server is owed goes now, or, when
+            // it has gone, the connection is made again.
+            payOwedReplies(socket, m_owed);
+            if (socket->state() == QAbstractSocket::UnconnectedState)
+                atNextTurn(socket, [this] { connectionLost(); });
+        }
+        return more;
     });
-}
-
-void MkTcpClientSource::writeData(const QString &text)
-{
-    if (isOpen())
-        writeReply(m_socket, MkTextEncoding::toLocal8Bit(text));
 }

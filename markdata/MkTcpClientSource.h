@@ -6,14 +6,21 @@
 #include <QList>
 
 class QTcpSocket;
+class QTimer;
 
 // A device source connected to a TCP server that sends lines. Sources naming
-// the same URL share the connection.
+// the same URL share the connection. When the server closes the connection
+// or it fails, what the server sent is still read, and the reader connects
+// again every reconnectIntervalMs until it is back; the log says once when
+// it is gone and when it is back. Replies wait until everything the server
+// sent has been read (payOwedReplies).
 class MKMARKDATAMANAGER_EXPORT MkTcpClientSource : public MkNetWorkSource
 {
 public:
     // How long attaching waits for the connection.
     static constexpr int connectTimeoutMs = 1000;
+    // How often a reader whose connection was lost tries again.
+    static constexpr int reconnectIntervalMs = 2000;
 
     MkTcpClientSource();
     explicit MkTcpClientSource(const QUrl &url);
@@ -50,13 +57,25 @@ public:
 
 private:
     bool connectToServer();
+    // A new socket for the URL, wired to this source; not yet connecting.
+    QTcpSocket *newSocket();
     void dropConnection();
     void readData();
     void displayError();
-    void writeData(const QString &text);
+    // The connection ended: once what it holds is read, connect again.
+    void connectionLost();
+    void reconnect();
+    bool answer();
 
     QTcpSocket *m_socket = nullptr;
     QList<QUrl> m_usedUrls;
+    // Replies owed to the server, written once all it sent is read.
+    int m_owed = 0;
+    // A slice is being received: its replies are paid at its end.
+    bool m_receiving = false;
+    // Runs while a reader's connection is gone.
+    QTimer *m_reconnectTimer = nullptr;
+    bool m_lostLogged = false;
 };
 
 #endif // MKTCPCLIENTSOURCE_H

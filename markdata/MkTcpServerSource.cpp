@@ -29,8 +29,17 @@ int &idleTimeoutMs()
     return ms;
 }
 
-// Refusals are logged at most once in this many milliseconds.
-const qint64 refusalLogIntervalMs = 60 * 1000;
+int &evictAfterMs()
+{
+    static int ms = MkTcpServerSource::defaultEvictAfterMs;
+    return ms;
+}
+
+// Evictions are logged at most once in this many milliseconds.
+const qint64 evictionLogIntervalMs = 60 * 1000;
+
+// Names each accepted host for the replies held back for it.
+quint64 s_clientCounter = 0;
 
 int validPort(int port)
 {
@@ -105,8 +114,7 @@ bool MkTcpServerSource::load(QDataStream &stream)
 
 const QString &MkTcpServerSource::update()
 {
-    if (takeValue())
-        writeData(m_lastClient, m_replyCmd);
+    takeValue();
     return m_text;
 }
 
@@ -227,12 +235,17 @@ QList<int> MkTcpServerSource::getUsedPorts() const
 
 int MkTcpServerSource::clientCount() const
 {
-    return m_clients;
+    return m_clientList.size();
 }
 
 void MkTcpServerSource::setIdleTimeout(int ms)
 {
     idleTimeoutMs() = ms;
+}
+
+void MkTcpServerSource::setEvictAfter(int ms)
+{
+    evictAfterMs() = ms;
 }
 
 bool MkTcpServerSource::listen()
@@ -243,8 +256,12 @@ bool MkTcpServerSource::listen()
         m_errorString = MkSystemError::text(m_server->errorString());
         return false;
     }
-    m_clients = 0;
+    m_clientList.clear();
     m_server->setMaxPendingConnections(1);
+    // A host waiting for a place is looked at again when one may be free.
+    m_waitingHost = new QTimer(m_server);
+    m_waitingHost->setSingleShot(true);
+    QObject::connect(m_waitingHost, &QTimer::timeout, m_server, [this] { admitWaiting(); });
     QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { newClientConnect(); });
     // Out of descriptors the listener pauses; it tries again a second later
     // instead of waking the event loop at once.
@@ -264,6 +281,11 @@ void MkTcpServerSource::dropListener()
     qCInfo(lcMk) << "close tcp server:" << m_server->serverPort();
     QTcpServer *server = m_server;
     m_server = nullptr;
+    if (m_waitingHost)
+        m_waitingHost->stop();
+    m_waitingHost = nullptr;
+    m_clientList.clear();
+    m_waitingSockets.clear();
     server->disconnect();
     server->close();
     // Its connections are its children: closed now, deleted with it.
@@ -277,81 +299,170 @@ void MkTcpServerSource::dropListener()
 
 void MkTcpServerSource::newClientConnect()
 {
+    // Every connection is taken at once and bounded (a pending one would
+    // buffer all its host sends); those beyond the places wait, a few at a
+    // time (the listener pauses), the rest in the system's queue.
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
-        if (m_clients >= maxClients) {
-            refuse(socket);
+        socket->setReadBufferSize(readBufferBytes);
+        m_waitingSockets.append(socket);
+    }
+    admitWaiting();
+}
+
+void MkTcpServerSource::admitWaiting()
+{
+    while (m_server && !m_waitingSockets.isEmpty()) {
+        QPointer<QTcpSocket> socket = m_waitingSockets.first();
+        if (!socket) {
+            m_waitingSockets.removeFirst();
             continue;
         }
-        ++m_clients;
-        QObject::connect(socket, &QObject::destroyed, m_server, [this] { --m_clients; });
-        m_lastClient = socket;
-        auto *idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        idle->start(idleTimeoutMs());
-        QObject::connect(idle, &QTimer::timeout, socket, [socket] {
-            qCInfo(lcMk) << "closing silent client" << socket->peerAddress().toString();
-            socket->abort();
-        });
-        // What the source has not read stays in the system, which holds
-        // the host back. Each client's bytes are cut on their own.
-        socket->setReadBufferSize(readBufferBytes);
-        auto client = std::make_shared<Client>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, idle, client] {
-            idle->start();
-            socketReadData(socket, client);
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket,
-                         [this, socket, client] { clientGone(socket, client); });
+        if (m_clientList.size() >= maxClients) {
+            qint64 waitMs = 0;
+            const std::shared_ptr<Client> silent = evictable(&waitMs);
+            if (!silent) {
+                m_waitingHost->start(int(qMax<qint64>(waitMs, 50)));
+                break;
+            }
+            evict(silent);
+        }
+        m_waitingSockets.removeFirst();
+        admit(socket);
     }
+    if (!m_server)
+        return;
+    if (m_waitingSockets.size() >= maxWaitingHosts)
+        m_server->pauseAccepting();
+    else
+        m_server->resumeAccepting();
 }
 
-void MkTcpServerSource::refuse(QTcpSocket *socket)
+void MkTcpServerSource::admit(QTcpSocket *socket)
 {
-    if (!m_refusalLogged.isValid() || m_refusalLogged.elapsed() >= refusalLogIntervalMs) {
-        m_refusalLogged.start();
-        qCWarning(lcMk) << "port" << m_server->serverPort() << "already serves" << maxClients
-                        << "clients: refused" << socket->peerAddress().toString();
-    }
-    socket->abort();
-    socket->deleteLater();
+    auto client = std::make_shared<Client>();
+    client->socket = socket;
+    client->name = QStringLiteral("client %1").arg(++s_clientCounter);
+    client->heard.start();
+    m_clientList.append(client);
+    QObject::connect(socket, &QObject::destroyed, m_server, [this, client] { forget(client); });
+    auto *idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    idle->start(idleTimeoutMs());
+    QObject::connect(idle, &QTimer::timeout, socket, [socket] {
+        qCInfo(lcMk) << "closing silent client" << socket->peerAddress().toString();
+        socket->abort();
+    });
+    // Each client's bytes are cut on their own.
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, idle, client] {
+        idle->start();
+        socketReadData(client);
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, client] { clientGone(client); });
+    // What it sent while it waited for its place.
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        clientGone(client);
+    else if (socket->bytesAvailable() > 0)
+        socketReadData(client);
 }
 
-void MkTcpServerSource::socketReadData(QTcpSocket *socket, const std::shared_ptr<Client> &client)
+std::shared_ptr<MkTcpServerSource::Client> MkTcpServerSource::evictable(qint64 *waitMs) const
+{
+    std::shared_ptr<Client> silent;
+    for (const std::shared_ptr<Client> &client : m_clientList) {
+        if (!silent || client->heard.elapsed() > silent->heard.elapsed())
+            silent = client;
+    }
+    if (!silent)
+        return nullptr;
+    const qint64 left = evictAfterMs() - silent->heard.elapsed();
+    if (left > 0) {
+        *waitMs = left;
+        return nullptr;
+    }
+    return silent;
+}
+
+void MkTcpServerSource::evict(const std::shared_ptr<Client> &client)
+{
+    if (!m_evictionLogged.isValid() || m_evictionLogged.elapsed() >= evictionLogIntervalMs) {
+        m_evictionLogged.start();
+        qCWarning(lcMk).noquote() << QStringLiteral("port %1 serves %2 clients: closed %3, silent for %4 s, "
+                                                    "to let a new host in")
+                                         .arg(m_server->serverPort())
+                                         .arg(maxClients)
+                                         .arg(client->socket ? client->socket->peerAddress().toString() : QString())
+                                         .arg(client->heard.elapsed() / 1000);
+    }
+    forget(client);
+    if (QTcpSocket *socket = client->socket) {
+        socket->disconnect();
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void MkTcpServerSource::forget(const std::shared_ptr<Client> &client)
+{
+    if (!m_clientList.removeOne(client))
+        return;
+    client->owed = 0;
+    // A host waiting for a place takes this one.
+    if (m_server && !m_waitingSockets.isEmpty())
+        atNextTurn(m_server, [this] { admitWaiting(); });
+}
+
+void MkTcpServerSource::socketReadData(const std::shared_ptr<Client> &client)
 {
     // A slice already waits for its turn.
     if (!client->sliceDue)
-        readSlice(socket, client);
+        readSlice(client);
 }
 
-void MkTcpServerSource::readSlice(QTcpSocket *socket, const std::shared_ptr<Client> &client)
+bool MkTcpServerSource::answer(const std::shared_ptr<Client> &client)
 {
+    QTcpSocket *socket = client->socket;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    ++client->owed;
+    if (!client->receiving)
+        payOwedReplies(socket, client->owed);
+    return true;
+}
+
+void MkTcpServerSource::readSlice(const std::shared_ptr<Client> &client)
+{
+    QTcpSocket *socket = client->socket;
     client->sliceDue = false;
-    const bool more = receiveSlice(socket, client->cutter, [this, socket](const QByteArray &reply) {
-        if (socket->state() == QAbstractSocket::ConnectedState)
-            writeReply(socket, reply);
-    });
+    if (!socket)
+        return;
+    int frames = 0;
+    client->receiving = true;
+    const bool more = receiveSlice(socket, client->cutter, client->name,
+                                   [this, client](const QByteArray &) { return answer(client); }, &frames);
+    client->receiving = false;
+    if (frames > 0)
+        client->heard.start();
     if (more) {
         client->sliceDue = true;
-        atNextTurn(socket, [this, socket, client] { readSlice(socket, client); });
-    } else if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-    }
-}
-
-void MkTcpServerSource::clientGone(QTcpSocket *socket, const std::shared_ptr<Client> &client)
-{
-    // What it sent before it left is still read, a slice a turn.
-    if (client->sliceDue)
+        atNextTurn(socket, [this, client] { readSlice(client); });
         return;
-    if (socket->bytesAvailable() > 0)
-        readSlice(socket, client);
-    else
+    }
+    // Everything read: what the host is owed goes now.
+    payOwedReplies(socket, client->owed);
+    if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
 }
 
-void MkTcpServerSource::writeData(QTcpSocket *socket, const QString &text)
+void MkTcpServerSource::clientGone(const std::shared_ptr<Client> &client)
 {
-    if (socket && socket->state() == QAbstractSocket::ConnectedState)
-        writeReply(socket, MkTextEncoding::toLocal8Bit(text));
+    // Nobody is left to answer; what it sent before it left is still
+    // read, a slice a turn.
+    client->owed = 0;
+    if (client->sliceDue || !client->socket)
+        return;
+    if (client->socket->bytesAvailable() > 0)
+        readSlice(client);
+    else
+        client->socket->deleteLater();
 }

@@ -138,6 +138,16 @@ void MkTcpSource::giveBack()
         m_inner->giveBack();
 }
 
+bool MkTcpSource::nextDeviceValue(QString *value) const
+{
+    return m_inner && m_inner->nextDeviceValue(value);
+}
+
+bool MkTcpSource::setAsideValue(const QString &value)
+{
+    return m_inner && m_inner->setAsideValue(value);
+}
+
 bool MkTcpSource::isCounting() const
 {
     // One never set up takes nothing.

@@ -33,6 +33,8 @@ public:
     const QString &update() override;
     const QString &getNext() override;
     void giveBack() override;
+    bool nextDeviceValue(QString *value) const override;
+    bool setAsideValue(const QString &value) override;
     // Once set up (it has an inner source).
     bool isCounting() const override;
     // Where the inner source (or the bare one given) stands.

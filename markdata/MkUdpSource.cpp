@@ -79,8 +79,7 @@ bool MkUdpSource::load(QDataStream &stream)
 
 const QString &MkUdpSource::update()
 {
-    if (takeValue())
-        writeData(m_replyCmd, m_lastSender);
+    takeValue();
     return m_text;
 }
 
@@ -259,8 +258,14 @@ bool MkUdpSource::readSlice(QUdpSocket *socket)
         budget -= take;
         // A frame may go on in the next datagram, from whichever sender;
         // each is answered to the sender of the datagram that ended it.
-        receive(m_cutter, bytes, [this, socket](const QByteArray &reply) {
-            socket->writeDatagram(reply, m_datagramSender, m_datagramPort);
+        const QHostAddress address = m_datagramSender;
+        const quint16 port = m_datagramPort;
+        const QString host = address.toString() + QLatin1Char(' ') + QString::number(port);
+        receive(m_cutter, bytes, host, [this, address, port](const QByteArray &reply) {
+            if (!m_socket)
+                return false;
+            m_socket->writeDatagram(reply, address, port);
+            return true;
         });
         if (m_socket != socket)
             return false;
@@ -270,11 +275,4 @@ bool MkUdpSource::readSlice(QUdpSocket *socket)
     if (m_readyUnanswered)
         m_watch->start();
     return false;
-}
-
-void MkUdpSource::writeData(const QString &text, const QUrl &to)
-{
-    if (m_socket)
-        m_socket->writeDatagram(MkTextEncoding::toLocal8Bit(text), QHostAddress(to.host(QUrl::FullyDecoded)),
-                                quint16(to.port()));
 }

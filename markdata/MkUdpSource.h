@@ -52,7 +52,6 @@ private:
     void readData();
     // One slice of the datagrams waiting; true when more are left.
     bool readSlice(QUdpSocket *socket);
-    void writeData(const QString &text, const QUrl &to);
 
     QUdpSocket *m_socket = nullptr;
     QList<QUrl> m_usedUrls;

@@ -5,6 +5,7 @@
 #include "MkRepeatTimer.h"
 #include "MkCoord.h"
 #include "MkFieldCheckCache.h"
+#include "MkItemCheck.h"
 #include "MkJobCheck.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
@@ -16,6 +17,8 @@
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
 #include "MkTextShapeBase.h"
+#include "MkAbstractDataSource.h"
+#include "MkVariantText.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -32,6 +35,17 @@
 MK_LOGGING_CATEGORY_NAMED("Z540.MkAbstractMarkDevice")
 
 namespace {
+// The items of a job that cannot be built.
+QList<MkAbstractGraphicsItem *> unbuildableItems(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QList<MkAbstractGraphicsItem *> found;
+    for (MkAbstractGraphicsItem *item : items) {
+        if (!MkItemCheck::problem(item).isEmpty())
+            found.append(item);
+    }
+    return found;
+}
+
 
 // A pen the settings do not hold marks as the factory pen of its number.
 const MkPenParam *findPen(int pen)
@@ -135,6 +149,7 @@ void MkAbstractMarkDevice::startMark()
         // The graph painted every item that changed: what cannot be built shows now.
         if (checksItems()) {
             if (!jobProblem(items, whole, false).isEmpty()) {
+                noteRefusedItems(unbuildableItems(items));
                 failMark(UnbuildableItem, jobProblemWording(items, whole, false));
                 return;
             }
@@ -333,12 +348,35 @@ void MkAbstractMarkDevice::failMark(MarkFailure reason, const Wording &detail)
 void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &detail)
 {
     failure = reason;
-    failureWording = [reason, detail] {
+    // The device values in the items that make the job unmarkable, given
+    // back with it: they stand first in their queues.
+    held.clear();
+    if (reason == UnbuildableItem || reason == OutsideField) {
+        for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(refusedItems)) {
+            auto *text = item ? dynamic_cast<MkTextShapeBase *>(item->getShapeBase()) : nullptr;
+            MkVariantText *variant = text && text->isVariantTextInUse() ? text->getVarTxt() : nullptr;
+            for (int i = 0; variant && i < variant->count(); ++i) {
+                MkAbstractDataSource *source = variant->getSource(i);
+                QString value;
+                if (source && source->nextDeviceValue(&value))
+                    held.append({item, i, source->getType() + QLatin1Char(' ') + source->getRule(), value});
+            }
+        }
+    }
+    refusedItems.clear();
+    const QList<HeldValue> values = held;
+    failureWording = [reason, detail, values] {
         const QString worded = detail ? detail() : QString();
         if (worded.isEmpty())
             return failureText(reason);
-        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField)
-            return tr("Not marked: %1").arg(worded);
+        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField) {
+            QStringList named;
+            for (const HeldValue &value : values)
+                named.append(heldValueText(value));
+            if (named.isEmpty())
+                return tr("Not marked: %1").arg(worded);
+            return tr("Not marked: %1, with %2").arg(worded, named.join(QStringLiteral(", ")));
+        }
         return failureText(reason) + QStringLiteral(": ") + worded;
     };
     const QString failureMessage = failureWording();
@@ -349,6 +387,42 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
         stopAutoMark();
     }
     emit sigMarkFailed(reason, failureMessage);
+}
+
+QList<MkAbstractMarkDevice::HeldValue> MkAbstractMarkDevice::heldValues() const
+{
+    return held;
+}
+
+QString MkAbstractMarkDevice::heldValueText(const HeldValue &held)
+{
+    const int shown = 24;
+    const QString value = held.value.size() > shown
+        ? tr("%1... (%2 characters)").arg(held.value.left(shown)).arg(held.value.size())
+        : held.value;
+    return tr("the value \"%1\" from %2").arg(value, held.sourceName);
+}
+
+int MkAbstractMarkDevice::setAsideHeldValues()
+{
+    int setAside = 0;
+    for (const HeldValue &value : qAsConst(held)) {
+        auto *text = value.item ? dynamic_cast<MkTextShapeBase *>(value.item->getShapeBase()) : nullptr;
+        MkVariantText *variant = text ? text->getVarTxt() : nullptr;
+        MkAbstractDataSource *source = variant ? variant->getSource(value.source) : nullptr;
+        // The source logs it; one taken meanwhile is not there any more.
+        if (source && source->setAsideValue(value.value))
+            ++setAside;
+    }
+    held.clear();
+    return setAside;
+}
+
+void MkAbstractMarkDevice::noteRefusedItems(const QList<MkAbstractGraphicsItem *> &items)
+{
+    refusedItems.clear();
+    for (MkAbstractGraphicsItem *item : items)
+        refusedItems.append(item);
 }
 
 void MkAbstractMarkDevice::clearFailure()
@@ -757,6 +831,10 @@ MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(const QList<MkA
         return Wording();
     }
     std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.place < b.place; });
+    QList<MkAbstractGraphicsItem *> outside;
+    for (const Found &each : qAsConst(found))
+        outside.append(each.item);
+    noteRefusedItems(outside);
     const Found &first = found.first();
     // The field is the working size, 65535 mark units across.
     const double mm = double(first.excess) * MkCoord::getInstance()->getDistance() / 1000.0 / 65535.0;
@@ -850,6 +928,8 @@ void MkAbstractMarkDevice::triggerMark()
 {
     if (!manager)
         return;
+    // A new mark: what the last refusal held is the operator's no more.
+    held.clear();
     // Refused before anything advances: a serial number is used only by a
     // mark that was started.
     if (!isLinkUp()) {
@@ -875,6 +955,7 @@ void MkAbstractMarkDevice::triggerMark()
     // advances; what shows it once painted, after the graph is built.
     if (checksItems()) {
         if (!jobProblem(items, whole, true).isEmpty()) {
+            noteRefusedItems(unbuildableItems(items));
             reportFailure(UnbuildableItem, jobProblemWording(items, whole, true));
             return;
         }

@@ -177,6 +177,28 @@ public:
     // Why lens.ctf was put aside, empty while it reads.
     QString lensFileProblem() const;
 
+    // A value from a device that stands at the head of its queue in an item
+    // that made the last mark refused (it cannot be built, or lies outside
+    // the field): the refusal names it, and it waits there, never skipped by
+    // itself, until the operator sets it aside.
+    struct HeldValue
+    {
+        QPointer<MkAbstractGraphicsItem> item;
+        int source = -1;
+        // The source as the log names it ("TcpServer 6001").
+        QString sourceName;
+        QString value;
+    };
+    // The values of the last refusal; none once a mark starts again.
+    QList<HeldValue> heldValues() const;
+    // Drops the held values from the heads of their queues, each logged
+    // with its source, so that the next mark takes the values behind them;
+    // the number set aside. Nothing is marked.
+    int setAsideHeldValues();
+    // How a held value is named to the operator: the value, cut when long,
+    // and its source.
+    static QString heldValueText(const HeldValue &held);
+
     // When on, every point passes through the lens correction.
     bool lensCorrection = false;
     // Triggers that came while the controller was not connected; shown by
@@ -338,6 +360,9 @@ protected:
     // The store of setBeforeSend for a real job; false once it refused
     // the job (failMark).
     bool storedBeforeSend();
+    // The items the next refusal names as the cause (their device values
+    // become held values); those of the job that cannot be built by default.
+    void noteRefusedItems(const QList<MkAbstractGraphicsItem *> &items);
     // Whether a job holding an item that cannot be built is refused; a
     // device that only shows paths plays what can be built.
     virtual bool checksItems() const;
@@ -443,6 +468,8 @@ private:
     MkJobStream *jobs;
     MarkFailure failure;
     Wording failureWording;
+    QList<QPointer<MkAbstractGraphicsItem>> refusedItems;
+    QList<HeldValue> held;
     QString lensProblem;
 };
 

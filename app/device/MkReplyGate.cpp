@@ -16,7 +16,7 @@ bool MkReplyGate::take(const QByteArray &reply)
         return false;
     case MkRecvCmdManager::MalformedReply:
         if (current.malformed == 0)
-            current.example = QStringLiteral("reply %1 too short for its command").arg(hexExample(reply));
+            current.example = QStringLiteral("reply %1 too short for its command or with a wrong checksum").arg(hexExample(reply));
         ++current.malformed;
         return false;
     case MkRecvCmdManager::KnownReply:

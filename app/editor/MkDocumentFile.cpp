@@ -46,8 +46,10 @@ bool MkDocumentFile::serialise(MkShapeManager &manager, QByteArray *bytes)
 bool MkDocumentFile::save(MkShapeManager &manager, const QString &target, QString *error)
 {
     QByteArray bytes;
-    if (!serialise(manager, &bytes))
-        return fail(error, tr("the document could not be written to memory"));
+    if (!serialise(manager, &bytes)) {
+        const QString problem = manager.saveProblem();
+        return fail(error, problem.isEmpty() ? tr("the document could not be written to memory") : problem);
+    }
     return write(bytes, target, error);
 }
 

@@ -116,7 +116,8 @@ const QVector<Group> &groups()
            {{MarkPage, "labelMarkTotal"}, {MarkPage, "labelMarkTime"}, {MarkPage, "labelLeakyCount"}}},
           {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Reset"), {{MarkPage, "btnReset"}}},
           {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Online Edit"), {{Window, "btnEditor"}}},
-          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark"), {{MarkPage, "btnMark"}, {MarkPage, "btnHandler"}}},
+          {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Mark"),
+           {{MarkPage, "btnMark"}, {MarkPage, "btnHandler"}, {MarkPage, "btnSetAside"}}},
           {QT_TRANSLATE_NOOP("MkWidgetPermissionSet", "Preview"), {{MarkPage, "btnPreview"}}}}},
     };
     return table;

@@ -257,6 +257,32 @@ void MkWidgetMark::showStatus(const MkAbstractMarkDevice::Wording &reason)
     const QString text = status ? status() : QString();
     ui->labelMarkStatus->setText(text);
     ui->labelMarkStatus->setVisible(!text.isEmpty());
+    showSetAside();
+}
+
+void MkWidgetMark::showSetAside()
+{
+    const bool held = device && !ui->labelMarkStatus->text().isEmpty() && !device->heldValues().isEmpty()
+        && (device->lastFailure() == MkAbstractMarkDevice::UnbuildableItem
+            || device->lastFailure() == MkAbstractMarkDevice::OutsideField);
+    ui->btnSetAside->setVisible(held);
+}
+
+void MkWidgetMark::on_btnSetAside_clicked()
+{
+    if (!device || !MkRights::allowsControl(ui->btnSetAside))
+        return;
+    QStringList named;
+    for (const MkAbstractMarkDevice::HeldValue &value : device->heldValues())
+        named.append(MkAbstractMarkDevice::heldValueText(value));
+    const int setAside = device->setAsideHeldValues();
+    qCInfo(lcMk) << setAside << "device values set aside by the operator";
+    refreshVariableTexts();
+    if (setAside == 0) {
+        clearStatus();
+        return;
+    }
+    showStatus([named] { return tr("Set aside, not marked: %1").arg(named.join(QStringLiteral(", "))); });
 }
 
 void MkWidgetMark::clearStatus()

@@ -38,6 +38,9 @@ class MkWidgetMark;
 // page opens on the whole job, fitted to its view, and so does a new job
 // handed to it; "Display" fits the whole job again, and so does every change
 // of the view's size (a reason or the bar of a mark showing under it).
+// A mark refused for a value a device sent (an item it makes unbuildable
+// or puts outside the field) names the value and its source, and "Set
+// aside" beside the reason drops that value so that production goes on.
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -91,6 +94,9 @@ public slots:
     void on_btnTriggerDelay_clicked(bool enabled);
     void on_lineEdit_editingFinished();
     void on_btnMarkWhole_clicked();
+    // Sets aside the device values the last refusal named (under the Mark
+    // right): logged, not marked; the next mark takes the values behind them.
+    void on_btnSetAside_clicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -109,6 +115,8 @@ private:
     void markCounted(int count);
     void markMissed();
     void markFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
+    // "Set aside" shows while the reason shown names values a device sent.
+    void showSetAside();
     // The link indicator follows the controller.
     void showLink();
     // The note on a selection follows the page's scene.

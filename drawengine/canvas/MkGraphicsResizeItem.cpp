@@ -28,24 +28,6 @@ bool fuzzyEqual(double a, double b)
     return qAbs(a - b) * 1000000000000. <= qMin(qAbs(a), qAbs(b));
 }
 
-// Why a document holding the shape could not be opened again, as the
-// loader judges it; null when it could.
-const char *reopenRefusal(MkShapeBase &shape)
-{
-    if (dynamic_cast<MkShapeText *>(&shape)) {
-        QByteArray record;
-        {
-            QDataStream out(&record, QIODevice::WriteOnly);
-            shape.save(out);
-        }
-        QDataStream in(record);
-        return MkShapeRecordCheck::checkTextRecord(in);
-    }
-    // A hatch too large for the hatcher is declined when it is built; the
-    // document still opens.
-    return MkShapeRecordCheck::checkShape(shape);
-}
-
 struct ItemResize
 {
     MkAbstractGraphicsItem *item;
@@ -270,7 +252,7 @@ void MkGraphicsResizeItem::updateChildSize()
         graphicsItem->scale(sx, sy);
         change.newTransform = graphicsItem->getTransformParam();
         changes.append(change);
-        refusal = reopenRefusal(*graphicsItem->getShapeBase());
+        refusal = MkShapeRecordCheck::checkWritten(*graphicsItem->getShapeBase());
         if (refusal)
             break;
     }

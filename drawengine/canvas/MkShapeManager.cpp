@@ -1,4 +1,6 @@
 #include "MkShapeManager.h"
+#include "MkShapeRecordCheck.h"
+#include "MkTextShapeBase.h"
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
@@ -153,6 +155,28 @@ void MkShapeManager::save(QDataStream &stream)
 
 void MkShapeManager::save(QDataStream &stream, const QList<MkAbstractGraphicsItem *> &items, QVector<qint64> *offsets)
 {
+    lastSaveProblem.clear();
+    // What is written opens again: an item the reader refuses (a value from
+    // a device too long for any text) would make the whole file unreadable.
+    for (int i = 0; i < items.size(); ++i) {
+        MkShapeBase *shape = items.at(i)->getShapeBase();
+        if (const char *why = MkShapeRecordCheck::checkWritten(*shape)) {
+            const auto *text = dynamic_cast<const MkTextShapeBase *>(shape);
+            qCWarning(lcMk) << "document not written: item" << i + 1 << "of" << items.size()
+                            << "would not open again:" << why << (text ? text->text().size() : 0) << "characters";
+            lastSaveProblem = text ? tr("item %1 of the document holds a text of %2 characters, which could not be "
+                                        "opened again (%3)")
+                                             .arg(i + 1)
+                                             .arg(text->text().size())
+                                             .arg(QString::fromLatin1(why))
+                                   : tr("item %1 of the document could not be opened again (%2)")
+                                             .arg(i + 1)
+                                             .arg(QString::fromLatin1(why));
+            stream.setStatus(QDataStream::WriteFailed);
+            return;
+        }
+    }
+
     const int version = stream.version();
     stream.setVersion(QDataStream::Qt_5_9);
     MkVariantTextManager::getInstance()->save(stream);
@@ -179,6 +203,11 @@ QList<MkAbstractGraphicsItem *> MkShapeManager::storedItems() const
             items.append(graphicsItem);
     }
     return items;
+}
+
+QString MkShapeManager::saveProblem() const
+{
+    return lastSaveProblem;
 }
 
 bool MkShapeManager::load(QDataStream &stream)

@@ -66,6 +66,9 @@ public:
     // the items; true while items remain.
     bool clearStep(QDeadlineTimer deadline);
 
+    // Writes the document stream. An item the reader would refuse (a text
+    // too long to be laid out) is never written: the stream is set to
+    // WriteFailed, nothing more is written and saveProblem says why.
     void save(QDataStream &stream);
     // The document's head with these items as its items (as storedItems
     // lists them); *offsets receives where each item's record begins in
@@ -73,6 +76,8 @@ public:
     void save(QDataStream &stream, const QList<MkAbstractGraphicsItem *> &items, QVector<qint64> *offsets = nullptr);
     // The items save writes, in the order it writes them (bottom first).
     QList<MkAbstractGraphicsItem *> storedItems() const;
+    // Why the last save wrote nothing, for the operator; empty after a save.
+    QString saveProblem() const;
     // Adds the items of a stored document to this one. A damaged or
     // truncated stream, or a document MkDocumentReader refuses (too many
     // items), adds nothing, changes nothing and gives false.
@@ -144,6 +149,7 @@ private:
     MkGraphicsScene *graphicsScene = nullptr;
     MkItemModel *model = nullptr;
     int idCounter = 0;
+    QString lastSaveProblem;
     // The items a clear still has to remove.
     bool clearing = false;
     QList<QPointer<MkAbstractGraphicsItem>> leaving;

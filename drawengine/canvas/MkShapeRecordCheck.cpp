@@ -5,6 +5,7 @@
 #include "MkRecordsOnlyScope.h"
 #include "MkRoundingParam.h"
 #include "MkShapeBase.h"
+#include "MkShapeText.h"
 #include "MkTextShapeBase.h"
 
 #include <QDataStream>
@@ -146,4 +147,22 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
     if (!qIsFinite(reach) || reach > maxLayoutUnits)
         return "text layout out of range";
     return checkExtentAndFill(probe, mappedExtent(probe, QPointF(), reach));
+}
+
+const char *MkShapeRecordCheck::checkWritten(MkShapeBase &shape)
+{
+    if (dynamic_cast<MkShapeText *>(&shape)) {
+        QByteArray record;
+        {
+            QDataStream out(&record, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_5_9);
+            shape.save(out);
+        }
+        QDataStream in(record);
+        in.setVersion(QDataStream::Qt_5_9);
+        return checkTextRecord(in);
+    }
+    // A hatch too large for the hatcher is declined when it is built; the
+    // document still opens.
+    return checkShape(shape);
 }

@@ -27,6 +27,9 @@ public:
     // shape lays itself out while it loads, even from a short stream. Its
     // sources read their records only: no device or file is opened.
     static const char *checkTextRecord(QDataStream &stream);
+    // Why a document holding the shape would not open again, as the reader
+    // judges its record; null when it would.
+    static const char *checkWritten(MkShapeBase &shape);
 
 private:
     MkShapeRecordCheck() = delete;

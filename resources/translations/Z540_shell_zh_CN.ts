@@ -344,7 +344,12 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+77"/>
+        <source>Set aside</source>
+        <translation>搁置</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Zoom in</source>
         <translation>放大</translation>
     </message>
@@ -395,7 +400,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+466"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+492"/>
         <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -415,8 +420,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-354"/>
-        <location line="+62"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-380"/>
+        <location line="+88"/>
         <location line="+230"/>
         <location line="+63"/>
         <source>Preview</source>
@@ -428,15 +433,20 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-355"/>
-        <location line="+93"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-381"/>
+        <location line="+119"/>
         <location line="+261"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-199"/>
+        <location line="-316"/>
+        <source>Set aside, not marked: %1</source>
+        <translation>已搁置，未打标：%1</translation>
+    </message>
+    <message>
+        <location line="+117"/>
         <location line="+200"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
@@ -452,7 +462,7 @@
         <translation>控制器未连接</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.ui" line="-184"/>
+        <location filename="../../app/shell/MkWidgetMark.ui" line="-196"/>
         <source>Whole job</source>
         <translation>整个作业</translation>
     </message>

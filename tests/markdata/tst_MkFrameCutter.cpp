@@ -1,5 +1,4 @@
 #include "MkFrameCutter.h"
-#include "MkMessageLog.h"
 #include "MkTextEncoding.h"
 
 #include <QtTest>
@@ -18,13 +17,6 @@ QStringList feedAll(MkFrameCutter &cutter, const QList<QByteArray> &reads)
     return frames;
 }
 
-int cutterWarnings(const MkMessageLog &log)
-{
-    int count = 0;
-    for (const QString &line : log.all())
-        count += line.startsWith(QLatin1String("Z540.LogMkFrameCutter: "));
-    return count;
-}
 } // namespace
 
 class tst_MkFrameCutter : public QObject
@@ -104,42 +96,31 @@ private slots:
         QCOMPARE(cutter.feed(" " + STX + " A \r\n B " + ETX), QStringList({" A \r\n B "}));
     }
 
-    // A frame that never ends is dropped past the bound, with one log line;
-    // the next start marker begins a frame again.
-    void endlessFramesAreDroppedOnce()
+    // A frame that never ends is dropped past the bound and counted; the
+    // next start marker begins a frame again. A burst is counted whole.
+    void endlessFramesAreDroppedAndCounted()
     {
-        MkMessageLog log;
         MkFrameCutter cutter;
         QCOMPARE(cutter.feed(STX + QByteArray(MkFrameCutter::maxFrameBytes, 'x')), QStringList());
         QVERIFY(cutter.inFrame());
-        QCOMPARE(cutterWarnings(log), 0);
+        QCOMPARE(cutter.takeDroppedFrames(), 0);
         for (int i = 0; i < 20; ++i)
             QCOMPARE(cutter.feed(QByteArray(10000, 'y')), QStringList());
         QVERIFY(!cutter.inFrame());
-        QCOMPARE(cutterWarnings(log), 1);
+        QCOMPARE(cutter.takeDroppedFrames(), 1);
         QCOMPARE(cutter.feed("z" + ETX), QStringList());
         QCOMPARE(cutter.feed(STX + "ok" + ETX), QStringList({"ok"}));
 
         // The longest frame kept, in one read of ten million bytes.
         const QByteArray longest(MkFrameCutter::maxFrameBytes, 'w');
         QCOMPARE(cutter.feed(QByteArray(10000000, 'n') + STX + longest + ETX), QStringList({QString(longest)}));
-        QCOMPARE(cutterWarnings(log), 1);
-    }
+        QCOMPARE(cutter.takeDroppedFrames(), 0);
 
-    // A flood of endless frames is logged once a second, with its count.
-    void endlessFramesAreCountedOnceASecond()
-    {
-        MkMessageLog log;
-        MkFrameCutter cutter;
         const QByteArray endless = STX + QByteArray(MkFrameCutter::maxFrameBytes + 100, 'x');
         for (int i = 0; i < 50; ++i)
             cutter.feed(endless);
-        QCOMPARE(cutterWarnings(log), 1);
-        QTest::qWait(1100);
-        cutter.feed(endless);
-        QCOMPARE(cutterWarnings(log), 2);
-        QVERIFY2(log.all().last().contains(QStringLiteral(" 50 frames without an end marker")),
-                 qPrintable(log.all().last()));
+        QCOMPARE(cutter.takeDroppedFrames(), 50);
+        QCOMPARE(cutter.takeDroppedFrames(), 0);
     }
 };
 

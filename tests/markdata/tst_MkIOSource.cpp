@@ -26,16 +26,6 @@ QStringList cut(MkIOSource &source, const QStringList &reads)
     return frames;
 }
 
-int s_warnings = 0;
-QtMessageHandler s_previous = nullptr;
-void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    const QByteArray category(context.category);
-    if (type == QtWarningMsg && (category == "Z540.LogMkIOSource" || category == "Z540.LogMkFrameCutter"))
-        ++s_warnings;
-    else
-        s_previous(type, context, text);
-}
 } // namespace
 
 class tst_MkIOSource : public QObject
@@ -207,20 +197,28 @@ private slots:
                                              "1048576 bytes stored)")}));
     }
 
-    // A frame that never ends is dropped once it passes the bound.
-    void anEndlessFrameIsDroppedWithOneWarning()
+    // A frame that never ends is dropped once it passes the bound, and a
+    // value too long for any text at entry; a burst is counted whole, and
+    // what was dropped is told when the source ends, before its second is out.
+    void dropsAreToldWhenTheSourceEnds()
     {
-        s_warnings = 0;
-        s_previous = qInstallMessageHandler(countWarnings);
-        MkUdpSource source;
-        const QString chunk(100000, QLatin1Char('x'));
-        source.dealLine(STX + chunk);
-        for (int i = 0; i < 6; ++i)
-            source.dealLine(chunk);
-        QCOMPARE(s_warnings, 1);
-        QCOMPARE(source.dealLine(QStringLiteral("y") + ETX), QStringList());
-        QCOMPARE(source.dealLine(framed("ok")), QStringList({"ok"}));
-        qInstallMessageHandler(s_previous);
+        MkMessageLog log;
+        {
+            MkUdpSource source(QUrl(QStringLiteral("udp://127.0.0.1:9")));
+            const QString endless = STX + QString(MkFrameCutter::maxFrameBytes + 100, QLatin1Char('x'));
+            for (int i = 0; i < 5; ++i)
+                QCOMPARE(source.dealLine(endless), QStringList());
+            QCOMPARE(source.dealLine(framed("ok")), QStringList({"ok"}));
+            source.insertData({QString(MkIOSource::maxValueChars + 1, QLatin1Char('v'))});
+            source.insertData({QString(MkIOSource::maxValueChars, QLatin1Char('v'))});
+            QCOMPARE(source.getDataNum(), 1);
+            QVERIFY(log.all().filter(QStringLiteral("Z540.LogMkIOSource")).isEmpty());
+        }
+        QCOMPARE(log.all().filter(QStringLiteral("Z540.LogMkIOSource")),
+                 QStringList({QStringLiteral("Z540.LogMkIOSource: 1 values dropped in the last second by Udp "
+                                             "udp://127.0.0.1:9: longer than 4096 characters"),
+                              QStringLiteral("Z540.LogMkIOSource: 5 frames dropped in the last second by Udp "
+                                             "udp://127.0.0.1:9: no end marker after 65536 bytes")}));
     }
 
     // A stored queue is within the bound: one stored larger (before queues

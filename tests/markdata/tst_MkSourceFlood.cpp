@@ -9,6 +9,7 @@
 
 #include <QDataStream>
 #include <QUdpSocket>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <atomic>
@@ -122,12 +123,22 @@ private slots:
         });
         pulse.start();
         qint64 sent = 0;
+        // A host that sent one frame and stays silent: a ninth host, one of
+        // the flood, waits for its place, and its bytes wait bounded too.
+        QTcpSocket silent;
+        if (kind == MkFloodPeers::Tcp) {
+            silent.connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(silent.waitForConnected(3000));
+            silent.write(MkFloodPeers::frames(1));
+            QTRY_COMPARE(source->getDataNum(), 1);
+        }
         {
             MkFloodPeers peers(kind, port, 8, MkFloodPeers::frames(64 * 1024));
             QTest::qWait(6000);
             peers.stop();
             sent = peers.sentBytes();
         }
+        silent.abort();
         pulse.stop();
         const QStringList lines = log->all();
         log.reset();

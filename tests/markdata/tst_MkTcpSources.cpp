@@ -8,7 +8,6 @@
 #include "StreamBytes.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
@@ -125,9 +124,14 @@ bool everySplitArrivedWhole(MkIOSource &source)
     return true;
 }
 
-int openDescriptors()
+// count frames of the given size, markers and line end included, whose
+// values begin with their number in six digits.
+QByteArray numberedFrames(int count, int bytes)
 {
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    QByteArray batch;
+    for (int i = 0; i < count; ++i)
+        batch += frame(QByteArray::number(i).rightJustified(6, '0').leftJustified(bytes - 3, 'v'));
+    return batch;
 }
 
 } // namespace
@@ -156,14 +160,14 @@ private slots:
         QCOMPARE(client.received, QByteArray("okokok"));
     }
 
-    // 200 hosts at once: 8 are served, the others closed at once and logged
-    // once; the descriptors stay bounded, the event loop keeps turning and
-    // the hosts being served are still heard.
-    void aFloodOfHostsIsHeldToEightClients()
+    // Every place taken by a silent host, and more silent hosts waiting: the
+    // hosts silent longest give way, said once in the log, and a host that
+    // sends is served in its turn, never refused; the event loop turns.
+    void silentHostsGiveWayToOneThatSends()
     {
+        MkTcpServerSource::setEvictAfter(300);
         MkTcpServerSource source(0);
         QVERIFY(source.init());
-        const int before = openDescriptors();
         MkMessageLog log;
         int ticks = 0;
         QTimer ticker;
@@ -172,44 +176,113 @@ private slots:
         QElapsedTimer elapsed;
         elapsed.start();
 
-        std::vector<std::unique_ptr<Client>> flood;
-        const auto inState = [&flood](QAbstractSocket::SocketState state) {
-            return int(std::count_if(flood.begin(), flood.end(), [state](const std::unique_ptr<Client> &client) {
-                return client->socket.state() == state;
-            }));
-        };
-        // In waves the system's accept queue takes whole, so that every
-        // host is answered within the test.
-        for (int wave = 0; wave < 8; ++wave) {
-            for (int i = 0; i < 25; ++i)
-                flood.push_back(std::make_unique<Client>(source.listeningPort()));
-            QTRY_COMPARE_WITH_TIMEOUT(inState(QAbstractSocket::UnconnectedState),
-                                      int(flood.size()) - MkTcpServerSource::maxClients, 10000);
-        }
-        QCOMPARE(inState(QAbstractSocket::ConnectedState), MkTcpServerSource::maxClients);
-        QCOMPARE(source.clientCount(), MkTcpServerSource::maxClients);
-        settle();
-        // The flood's and the clients' sockets on both ends, and no more.
-        QVERIFY2(openDescriptors() - before <= 2 * MkTcpServerSource::maxClients + 4,
-                 qPrintable(QString::number(openDescriptors() - before)));
-        QVERIFY2(ticks >= elapsed.elapsed() / 10 / 3, qPrintable(QString::number(ticks)));
-        QCOMPARE(log.all().filter(QStringLiteral("already serves")).size(), 1);
-
-        for (const auto &client : flood) {
-            if (client->socket.state() == QAbstractSocket::ConnectedState) {
-                QVERIFY(client->send(frame("served")));
-                break;
-            }
-        }
-        QTRY_COMPARE(source.getDataNum(), 1);
+        std::vector<std::unique_ptr<Client>> silent;
+        for (int i = 0; i < MkTcpServerSource::maxClients; ++i)
+            silent.push_back(std::make_unique<Client>(source.listeningPort()));
+        QTRY_COMPARE(source.clientCount(), MkTcpServerSource::maxClients);
+        for (int i = 0; i < 20; ++i)
+            silent.push_back(std::make_unique<Client>(source.listeningPort()));
+        Client device(source.listeningPort());
+        QVERIFY(device.send(frame("served")));
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, 30000);
+        QTRY_COMPARE(device.received, QByteArray("ok"));
         QCOMPARE(source.update(), QStringLiteral("served"));
+        QVERIFY(source.clientCount() <= MkTcpServerSource::maxClients);
+        QVERIFY2(ticks >= elapsed.elapsed() / 10 / 3, qPrintable(QString::number(ticks)));
+        QCOMPARE(log.all().filter(QStringLiteral("to let a new host in")).size(), 1);
 
-        // A served host that leaves makes room for the next one.
-        flood.clear();
-        QTRY_COMPARE(source.clientCount(), 0);
-        Client next(source.listeningPort());
-        QVERIFY(next.send(frame("next")));
+        // A host that keeps sending keeps its place.
+        QVERIFY(device.send(frame("again")));
         QTRY_COMPARE(source.getDataNum(), 1);
+        MkTcpServerSource::setEvictAfter(MkTcpServerSource::defaultEvictAfterMs);
+    }
+
+    // A host that sends more than the system and the socket hold and hangs
+    // up at once loses nothing: every value is queued, and none answered,
+    // since nobody is left to answer.
+    void aHostThatSendsAndHangsUpLosesNothing_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("60 frames of 4 KiB") << 60 << 4096;
+        QTest::newRow("1,000 frames of 100 B") << 1000 << 100;
+    }
+
+    void aHostThatSendsAndHangsUpLosesNothing()
+    {
+        QFETCH(int, frames);
+        QFETCH(int, bytes);
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        source.setCacheNum(frames);
+        const QByteArray batch = numberedFrames(frames, bytes);
+        QVERIFY(batch.size() > 64 * 1024);
+        // It closes as soon as its bytes are with the system.
+        QTcpSocket host;
+        host.connectToHost(QHostAddress::LocalHost, quint16(source.listeningPort()));
+        QVERIFY(host.waitForConnected(3000));
+        QCOMPARE(host.write(batch), qint64(batch.size()));
+        host.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), frames, 20000);
+        for (int i = 0; i < frames; ++i)
+            QCOMPARE(source.update().left(6), QString::number(i).rightJustified(6, QLatin1Char('0')));
+        QTRY_COMPARE(source.clientCount(), 0);
+        QCOMPARE(host.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void aServerThatSendsAndHangsUpLosesNothing_data()
+    {
+        aHostThatSendsAndHangsUpLosesNothing_data();
+    }
+
+    void aServerThatSendsAndHangsUpLosesNothing()
+    {
+        QFETCH(int, frames);
+        QFETCH(int, bytes);
+        const QByteArray batch = numberedFrames(frames, bytes);
+        // The batch goes to the first connection only; the source connects
+        // again once it is gone.
+        QTcpServer server;
+        bool sent = false;
+        QObject::connect(&server, &QTcpServer::newConnection, [&server, &batch, &sent] {
+            QTcpSocket *connection = server.nextPendingConnection();
+            if (!sent)
+                connection->write(batch);
+            sent = true;
+            connection->disconnectFromHost();
+        });
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QUrl url;
+        url.setScheme(QStringLiteral("tcp"));
+        url.setHost(QStringLiteral("127.0.0.1"));
+        url.setPort(server.serverPort());
+        MkTcpClientSource source(url);
+        source.setCacheNum(frames);
+        QVERIFY(source.init());
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), frames, 20000);
+        for (int i = 0; i < frames; ++i)
+            QCOMPARE(source.update().left(6), QString::number(i).rightJustified(6, QLatin1Char('0')));
+        server.close();
+    }
+
+    // "ok" goes out only for a value kept: 10,000 values of 100 characters
+    // at a cache limit of 10,000 fill the 1 MiB bound first.
+    void okIsSentOnlyForAValueKept()
+    {
+        MkTcpServerSource source(0);
+        QVERIFY(source.init());
+        source.setCacheNum(10000);
+        Client client(source.listeningPort());
+        QVERIFY(client.send(numberedFrames(10000, 103)));
+        const int kept = int(MkIOSource::maxQueuedBytes / (4 + 2 * 100));
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), kept, 20000);
+        QTRY_COMPARE(client.received.size(), 2 * kept);
+        settle();
+        QCOMPARE(client.received.size(), 2 * kept);
+        QCOMPARE(source.waitingHosts(), 1);
+        // A mark that takes a value answers the host once.
+        source.update();
+        QTRY_COMPARE(client.received.size(), 2 * kept + 2);
     }
 
     void aSilentHostIsClosedAndATalkingOneKept()
@@ -345,32 +418,39 @@ private slots:
         QCOMPARE(heir.update(), QStringLiteral("after"));
     }
 
-    void eachClientIsAnsweredAndTheLateReplyGoesToTheLast()
+    // Each host is answered for its own frames; held-back replies go to the
+    // hosts they answer, the oldest waiting first, passing over one that left.
+    void eachWaitingHostGetsItsOwnLateReply()
     {
         MkTcpServerSource source(0);
         QVERIFY(source.init());
-        source.setCacheNum(2);
+        source.setCacheNum(1);
         Client first(source.listeningPort());
+        Client second(source.listeningPort());
         QVERIFY(first.send(frame("1")));
         QTRY_COMPARE(first.received, QByteArray("ok"));
-        Client last(source.listeningPort());
-        QVERIFY(last.send(frame("2")));
-        QTRY_COMPARE(last.received, QByteArray("ok"));
+        QVERIFY(second.send(frame("2")));
+        QTRY_COMPARE(source.getDataNum(), 2);
         QVERIFY(first.send(frame("3")));
         QTRY_COMPARE(source.getDataNum(), 3);
+        settle();
+        QCOMPARE(second.received, QByteArray());
+        QCOMPARE(source.waitingHosts(), 2);
 
-        source.update();
-        QTRY_COMPARE(last.received, QByteArray("okok"));
+        QCOMPARE(source.update(), QStringLiteral("1"));
+        QTRY_COMPARE(second.received, QByteArray("ok"));
         QCOMPARE(first.received, QByteArray("ok"));
+        QCOMPARE(source.update(), QStringLiteral("2"));
+        QTRY_COMPARE(first.received, QByteArray("okok"));
 
-        // With the last client gone the late reply is dropped.
-        last.socket.disconnectFromHost();
-        QVERIFY(first.send(frame("4")));
+        QVERIFY(second.send(frame("4")));
+        QTRY_COMPARE(source.getDataNum(), 2);
+        QVERIFY(first.send(frame("5")));
         QTRY_COMPARE(source.getDataNum(), 3);
-        settle();
+        second.socket.disconnectFromHost();
+        QTRY_COMPARE(source.clientCount(), 1);
         source.update();
-        settle();
-        QCOMPARE(first.received, QByteArray("ok"));
+        QTRY_COMPARE(first.received, QByteArray("okokok"));
     }
 
     void portsOutsideTheRangeListenWhereTheSystemChooses()
@@ -434,6 +514,36 @@ private slots:
         QVERIFY(timer.elapsed() < 1500);
         QCOMPARE(source.getErrorString(), QStringLiteral("connect fail"));
         QVERIFY(!source.isOpen());
+    }
+
+    // A client source whose server closes the connection says so once,
+    // tries again every 2 s until the server is back, and takes the next value.
+    void aClientSourceConnectsAgainByItself()
+    {
+        MkMessageLog log;
+        Peer peer;
+        MkTcpClientSource source(peer.url());
+        QVERIFY(source.init());
+        QTRY_COMPARE(peer.connections.size(), 1);
+        peer.connections.first()->write(frame("first"));
+        QTRY_COMPARE(source.getDataNum(), 1);
+        // Gone a while: the tries fail until the server listens again.
+        const quint16 port = peer.server.serverPort();
+        peer.server.close();
+        peer.connections.first()->close();
+        QTRY_VERIFY(!source.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(source.getErrorString().contains(QStringLiteral("refused")), 10000);
+        QVERIFY(peer.server.listen(QHostAddress::LocalHost, port));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 2, 10000);
+        QTRY_VERIFY(source.isOpen());
+        peer.connections.last()->write(frame("second"));
+        QTRY_COMPARE(source.getDataNum(), 2);
+        QCOMPARE(source.update(), QStringLiteral("first"));
+        QCOMPARE(source.update(), QStringLiteral("second"));
+        const QString url = peer.url().toString();
+        QCOMPARE(log.all().filter(QStringLiteral("TcpClient ") + url),
+                 QStringList({QStringLiteral("Z540.LogMkTcpSource: TcpClient %1 gone; connecting again every 2 s").arg(url),
+                              QStringLiteral("Z540.LogMkTcpSource: TcpClient %1 back").arg(url)}));
     }
 
     void afterTheServerDropsInitConnectsAgain()

@@ -105,7 +105,7 @@ private slots:
         QTRY_COMPARE(second.replies, QByteArrayList({"ok"}));
     }
 
-    void theLateReplyGoesToTheLastSender()
+    void theLateRepliesGoToTheWaitingHostsOldestFirst()
     {
         MkUdpSource source(freeUrl());
         QVERIFY(source.initUdp());
@@ -128,10 +128,15 @@ private slots:
         second.send(STX + "4" + ETX, port(source));
         QTRY_COMPARE(source.getDataNum(), 4);
 
+        // Each held-back reply goes to the host it answers, the oldest
+        // waiting first, one for each value a mark takes.
+        QCOMPARE(source.waitingHosts(), 2);
         QCOMPARE(source.update(), QStringLiteral("1"));
+        QTRY_COMPARE(first.replies, QByteArrayList({"ok", "ok"}));
+        QCOMPARE(second.replies, QByteArrayList());
+        QCOMPARE(source.update(), QStringLiteral("2"));
         QTRY_COMPARE(second.replies, QByteArrayList({"ok"}));
-        QTest::qWait(100);
-        QCOMPARE(first.replies, QByteArrayList({"ok"}));
+        QCOMPARE(source.waitingHosts(), 0);
     }
 
     void gbkFromTheDeviceReadsAsChinese()

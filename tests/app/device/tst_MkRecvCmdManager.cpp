@@ -97,7 +97,8 @@ private slots:
     void theLinkChecksARepliesKind_data();
     void theLinkChecksARepliesKind();
     void markDoneFromTheController();
-    void aMarkDoneCutShortFromTheControllerCountsNothing();
+    void aMalformedMarkDoneFromTheControllerCountsNothing_data();
+    void aMalformedMarkDoneFromTheControllerCountsNothing();
 
 private:
     MkCmdMarkDone markDone;
@@ -178,7 +179,7 @@ void tst_MkRecvCmdManager::markDoneReportsDurationThenState()
     QCOMPARE(device->events, (QStringList{"duration 1000", "state 9"}));
 
     device->events.clear();
-    registry()->handle(QByteArray::fromHex("020000010007"));
+    registry()->handle(QByteArray::fromHex("020000010008"));
     QCOMPARE(device->events, (QStringList{"duration 65536", "state 9"}));
 }
 
@@ -216,6 +217,8 @@ void tst_MkRecvCmdManager::theLinkChecksARepliesKind_data()
     QTest::newRow("mark done of three duration bytes") << QByteArray::fromHex("0210000016")
                                                        << int(MkRecvCmdManager::MalformedReply);
     QTest::newRow("mark done cut short") << QByteArray::fromHex("02E803F2") << int(MkRecvCmdManager::MalformedReply);
+    QTest::newRow("mark done with a wrong checksum") << QByteArray::fromHex("02E8030000F3")
+                                                     << int(MkRecvCmdManager::MalformedReply);
     QTest::newRow("command alone") << QByteArray::fromHex("02") << int(MkRecvCmdManager::MalformedReply);
     QTest::newRow("empty") << QByteArray() << int(MkRecvCmdManager::MalformedReply);
     QTest::newRow("no handler for 0x05") << QByteArray::fromHex("0501") << int(MkRecvCmdManager::UnknownReply);
@@ -257,10 +260,25 @@ void tst_MkRecvCmdManager::markDoneFromTheController()
     QVERIFY(controller.errors().isEmpty());
 }
 
-// A controller that sends a mark done of three duration bytes, then a whole
-// one: only the whole one is a mark done; the other is counted as malformed.
-void tst_MkRecvCmdManager::aMarkDoneCutShortFromTheControllerCountsNothing()
+void tst_MkRecvCmdManager::aMalformedMarkDoneFromTheControllerCountsNothing_data()
 {
+    QTest::addColumn<QByteArray>("malformed");
+    QTest::addColumn<QString>("logged");
+    // Three duration bytes: its checksum byte would be read as the fourth.
+    QTest::newRow("cut short") << MkFakeController::replyFrame(QByteArray::fromHex("02100000"))
+                               << QStringLiteral("reply 02 10 00 00 16");
+    // A whole mark done of 1000 ms whose checksum byte is one off.
+    QByteArray wrongSum = MkFakeController::markDoneReply(1000);
+    wrongSum[wrongSum.size() - 3] = char(wrongSum.at(wrongSum.size() - 3) + 1);
+    QTest::newRow("wrong checksum") << wrongSum << QStringLiteral("reply 02 e8 03 00 00 f3");
+}
+
+// A controller that sends a malformed mark done, then a whole one: only the
+// whole one is a mark done; the other is counted as malformed.
+void tst_MkRecvCmdManager::aMalformedMarkDoneFromTheControllerCountsNothing()
+{
+    QFETCH(QByteArray, malformed);
+    QFETCH(QString, logged);
     LinkToFakeController wire;
     QVERIFY(wire.start());
     MkFakeController &controller = wire.controller;
@@ -268,15 +286,13 @@ void tst_MkRecvCmdManager::aMarkDoneCutShortFromTheControllerCountsNothing()
     QTRY_COMPARE(controller.clientCount(), 1);
 
     MkMessageLog log;
-    const QByteArray cutShort = MkFakeController::replyFrame(QByteArray::fromHex("02100000"));
-    QCOMPARE(cutShort.toHex(' '), QByteArray("02 aa 04 00 02 10 00 00 16 55 03"));
-    controller.sendRaw(cutShort);
+    controller.sendRaw(malformed);
     QTest::qWait(100);
     QVERIFY(device->events.isEmpty());
     controller.sendRaw(MkFakeController::markDoneReply(40));
     QTRY_COMPARE(device->events, (QStringList{"duration 40", "state 9"}));
-    QTRY_VERIFY_WITH_TIMEOUT(log.all().contains(QStringLiteral(
-                                 "Z540.LogMkDeviceZ540: malformed reply from the controller: reply 02 10 00 00 16 too short for its command")),
+    QTRY_VERIFY_WITH_TIMEOUT(log.all().contains(QStringLiteral("Z540.LogMkDeviceZ540: malformed reply from the controller: ")
+                                                + logged + QStringLiteral(" too short for its command or with a wrong checksum")),
                              3000);
 }
 

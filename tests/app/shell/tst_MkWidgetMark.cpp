@@ -17,6 +17,8 @@
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
+#include "MkMessageLog.h"
+#include "MkTcpServerSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkTranslations.h"
 #include "MkVariantText.h"
@@ -34,6 +36,7 @@
 #include <QtEndian>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTcpSocket>
 #include <QTranslator>
 #include <QtTest>
 
@@ -1088,6 +1091,59 @@ private slots:
         QTest::qWait(200);
         QVERIFY(bench->controller.payloads().isEmpty());
         QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+    }
+
+    // A value from a device that puts its text past the field refuses the
+    // job; the refusal names the value and its source, and "Set aside"
+    // (under the Mark right) drops it, logged, so that the next value marks.
+    void anUnmarkableDeviceValueIsSetAsideByTouch()
+    {
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(
+            editor->document()->itemMag()->addShape(ShapeType::Text, QRectF(0, 0, 10, 5)));
+        QVERIFY(text);
+        text->setPos(MkCoord::getInstance()->mm2pix(40), 0);
+        text->setEnableVariantText(true);
+        auto *source = new MkTcpServerSource(0);
+        QVERIFY(source->init());
+        text->getVariantText()->addSource(source);
+        QTcpSocket host;
+        host.connectToHost(QHostAddress::LocalHost, quint16(source->listeningPort()));
+        QVERIFY(host.waitForConnected(3000));
+        const QByteArray wide(60, 'W');
+        host.write("\x02" + wide + "\x03\n\x02" "B7\x03\n");
+        QTRY_COMPARE(source->getDataNum(), 2);
+        QByteArray replies;
+        QTRY_COMPARE(replies += host.readAll(), QByteArray("okok"));
+        enterPage();
+        settle();
+
+        MkMessageLog log;
+        child("btnMark")->click();
+        const QString named = QStringLiteral("the value \"WWWWWWWWWWWWWWWWWWWWWWWW... (60 characters)\" from TcpServer %1")
+                                  .arg(source->getRule());
+        QTRY_VERIFY2(label("labelMarkStatus").contains(named), qPrintable(label("labelMarkStatus")));
+        QTRY_VERIFY(atRest());
+        QVERIFY(!child("btnSetAside")->isHidden());
+        QCOMPARE(source->getDataNum(), 2);
+        grantAllBut({QStringLiteral("Mark")});
+        QVERIFY(!child("btnSetAside")->isEnabled());
+        grantAllBut({});
+        QVERIFY(child("btnSetAside")->isEnabled());
+        QVERIFY(shown());
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-value-refused")));
+
+        child("btnSetAside")->click();
+        QVERIFY(child("btnSetAside")->isHidden());
+        QVERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Set aside, not marked: ") + named),
+                 qPrintable(label("labelMarkStatus")));
+        QCOMPARE(source->getDataNum(), 1);
+        QCOMPARE(log.all().filter(QStringLiteral("set aside by the operator, not marked")).size(), 1);
+        QCOMPARE(text->text(), QStringLiteral("B7"));
+
+        child("btnMark")->click();
+        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QCOMPARE(source->getDataNum(), 0);
+        QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::NoFailure);
     }
 
     void screenshots()

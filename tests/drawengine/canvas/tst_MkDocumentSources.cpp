@@ -388,6 +388,49 @@ private slots:
         const QByteArray resaved = saveDocument(manager);
         QVERIFY2(resaved.size() < bytes.size() - 2440 * 10, qPrintable(QString::number(resaved.size())));
     }
+
+    // No value a device sends makes the stored document unreadable: one too
+    // long for any text is refused as it arrives; one a text cannot be laid
+    // out with is refused by the save, which writes nothing until the value
+    // has gone, and the document then saves and opens again.
+    void longDeviceValuesNeverMakeTheDocumentUnopenable()
+    {
+        MkShapeManager manager;
+        auto *item = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+        QVERIFY(item);
+        item->setEnableVariantText(true);
+        const QUrl url = freeUdpUrl();
+        auto *datagrams = new MkUdpSource(url);
+        QVERIFY(datagrams->initUdp());
+        item->getVariantText()->addSource(datagrams);
+        QUdpSocket device;
+        for (const QByteArray &value : {QByteArray(4100, 'L'), QByteArray(2000, 'M'), QByteArray("short")})
+            device.writeDatagram(STX + value + ETX, QHostAddress::LocalHost, quint16(url.port()));
+        QTRY_COMPARE(datagrams->getDataNum(), 2);
+        QTRY_VERIFY(device.hasPendingDatagrams());
+
+        item->getVariantText()->getNext();
+        item->fromVariantTextSetText();
+        QCOMPARE(item->text().size(), 2000);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            manager.save(out);
+            QCOMPARE(out.status(), QDataStream::WriteFailed);
+        }
+        QVERIFY(bytes.isEmpty());
+        QVERIFY2(manager.saveProblem().contains(QStringLiteral("2000 characters")), qPrintable(manager.saveProblem()));
+
+        QCOMPARE(datagrams->update().size(), 2000);
+        item->getVariantText()->getNext();
+        item->fromVariantTextSetText();
+        QCOMPARE(item->text(), QStringLiteral("short"));
+        bytes = saveDocument(manager);
+        QVERIFY(manager.saveProblem().isEmpty());
+        MkShapeManager reopened;
+        QVERIFY(loadDocument(reopened, bytes));
+        QCOMPARE(textItemOf(reopened)->text(), QStringLiteral("short"));
+    }
 };
 
 QTEST_MAIN(tst_MkDocumentSources)
