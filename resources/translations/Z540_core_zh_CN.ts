@@ -17,7 +17,7 @@
 <context>
     <name>MkLinuxService</name>
     <message>
-        <location filename="../../app/core/MkLinuxService.cpp" line="+106"/>
+        <location filename="../../app/core/MkLinuxService.cpp" line="+107"/>
         <source>&quot;%1&quot; could not be started: %2</source>
         <translation>&quot;%1&quot; 无法启动：%2</translation>
     </message>
@@ -52,7 +52,7 @@
         <translation>&quot;%1&quot; 不是 hh:mm:ss 格式的时间。</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+38"/>
         <source>The list of drives could not be read.</source>
         <translation>无法读取驱动器列表。</translation>
     </message>

@@ -74,7 +74,12 @@
         <translation>未打标：作业中有笔的速度不可用</translation>
     </message>
     <message>
-        <location line="+395"/>
+        <location line="+4"/>
+        <source>Not marked: the job&apos;s numbers could not be stored</source>
+        <translation>未打标：无法保存作业的序号</translation>
+    </message>
+    <message>
+        <location line="+414"/>
         <source>pen %1 has a marking speed of %2 mm/s</source>
         <translation>笔 %1 的打标速度为 %2 mm/s</translation>
     </message>
@@ -94,12 +99,12 @@
         <translation>无法读取 lens.ctf（%1）；原文件已保存为 lens.ctf.bad，由按镜头参数重建的校正表代替</translation>
     </message>
     <message>
-        <location line="-716"/>
+        <location line="-739"/>
         <source>Not marked: an item of the job lies outside the marking field</source>
         <translation>未打标：作业中有对象超出打标范围</translation>
     </message>
     <message>
-        <location line="+332"/>
+        <location line="+355"/>
         <source>%1 lies %2 mm outside the marking field</source>
         <translation>%1 超出打标范围 %2 mm</translation>
     </message>

@@ -87,7 +87,7 @@
 <context>
     <name>MkDocumentFile</name>
     <message>
-        <location filename="../../app/editor/MkDocumentFile.cpp" line="+50"/>
+        <location filename="../../app/editor/MkDocumentFile.cpp" line="+51"/>
         <source>the document could not be written to memory</source>
         <translation>文档无法写入内存</translation>
     </message>
@@ -108,7 +108,7 @@
         <translation type="vanished">无法替换 %1：%2</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
@@ -404,7 +404,7 @@
         <translation>正在生成 %1（%2 个对象）...</translation>
     </message>
     <message>
-        <location line="+472"/>
+        <location line="+473"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -747,7 +747,7 @@
         <translation>显示格式</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetItemImageEditor.cpp" line="+32"/>
+        <location filename="../../app/editor/MkWidgetItemImageEditor.cpp" line="+34"/>
         <source>gray</source>
         <translation>灰度</translation>
     </message>
@@ -975,8 +975,8 @@
         <translation>高度</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetItemTextEditor2.cpp" line="+95"/>
-        <location line="+195"/>
+        <location filename="../../app/editor/MkWidgetItemTextEditor2.cpp" line="+96"/>
+        <location line="+204"/>
         <source>no big font</source>
         <translation>无大字体</translation>
     </message>

@@ -738,7 +738,7 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/settings/MkWidgetLensSet.cpp" line="+223"/>
+        <location filename="../../app/settings/MkWidgetLensSet.cpp" line="+245"/>
         <source>Lens Correction</source>
         <translation>振镜校正</translation>
     </message>
@@ -788,7 +788,7 @@
         <translation>启用</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+20"/>
         <source>Correction</source>
         <translation>校正</translation>
     </message>
@@ -858,24 +858,27 @@
         <translation>测试未进行：工作范围得不到测试图形</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+73"/>
         <source>The test ended: %1</source>
         <translation>测试已结束：%1</translation>
     </message>
     <message>
+        <location line="-54"/>
         <source>Red Test: the red light traces the figure until Red Test is pressed again</source>
         <translation>红光测试：红光描绘图形，再按红光测试停止</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Laser Test: the figure is being marked</source>
         <translation>激光测试：正在打标图形</translation>
     </message>
     <message>
+        <location line="+60"/>
         <source>Laser Test: the figure is marked</source>
         <translation>激光测试：图形已打标</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+43"/>
         <source>Ratio correction</source>
         <translation>比例校正</translation>
     </message>
@@ -1468,7 +1471,7 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
