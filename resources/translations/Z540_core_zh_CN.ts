@@ -28,6 +28,11 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>&quot;%1&quot; wrote more than %2 KB: its output is not read.</source>
+        <translation>&quot;%1&quot; 的输出超过 %2 KB：不予读取。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>&quot;%1&quot; stopped unexpectedly.</source>
         <translation>&quot;%1&quot; 意外终止。</translation>
     </message>
@@ -42,7 +47,7 @@
         <translation>&quot;%1&quot; 执行失败，退出码 %2：%3</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+23"/>
         <source>&quot;%1&quot; is not a date in the form MM/dd/yyyy.</source>
         <translation>&quot;%1&quot; 不是 MM/dd/yyyy 格式的日期。</translation>
     </message>
@@ -52,12 +57,12 @@
         <translation>&quot;%1&quot; 不是 hh:mm:ss 格式的时间。</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+46"/>
         <source>The list of drives could not be read.</source>
         <translation>无法读取驱动器列表。</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+69"/>
         <source>&quot;%1&quot; is not an IPv4 address such as 192.168.1.10.</source>
         <translation>&quot;%1&quot; 不是有效的 IPv4 地址（例如 192.168.1.10）。</translation>
     </message>

@@ -22,7 +22,7 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+385"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+498"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
@@ -32,7 +32,7 @@
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
-        <location line="-194"/>
+        <location line="-297"/>
         <source>%1 exists. Replace it?</source>
         <translation>%1 已存在。是否替换？</translation>
     </message>
@@ -42,7 +42,7 @@
         <translation>替换</translation>
     </message>
     <message>
-        <location line="+411"/>
+        <location line="+527"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -74,7 +74,7 @@
     <message>
         <location line="+5"/>
         <location line="+99"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-410"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-526"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -90,7 +90,7 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+296"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+412"/>
         <source>Create Folder</source>
         <translation>新建文件夹</translation>
     </message>
@@ -128,14 +128,14 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-576"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-701"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+532"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+657"/>
         <location line="+27"/>
         <location line="+11"/>
         <source>Cut</source>
@@ -152,7 +152,7 @@
         <translation>当前文件：</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+29"/>
         <source>File Name:</source>
         <translation>文件名：</translation>
     </message>
@@ -167,7 +167,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-577"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-702"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -189,12 +189,17 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+202"/>
+        <location line="+297"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+94"/>
+        <source>The drive of %1 is gone: nothing is saved until you choose a folder.</source>
+        <translation>%1 所在的驱动器已移除：请重新选择文件夹，之前不会保存任何内容。</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>please enter password</source>
         <translation>请输入密码</translation>
     </message>
@@ -204,12 +209,12 @@
         <translation>密码：</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+40"/>
         <source>A name may not be empty, &quot;.&quot; or &quot;..&quot;, nor hold &quot;/&quot;, &quot;\&quot; or control characters.</source>
         <translation>名称不能为空，不能是“.”或“..”，也不能包含“/”、“\”或控制字符。</translation>
     </message>
     <message>
-        <location line="+119"/>
+        <location line="+132"/>
         <source>NewFolder</source>
         <translation>新建文件夹</translation>
     </message>
