@@ -123,6 +123,11 @@
         <translation>这是一个文件夹</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <source>it is not a regular file</source>
+        <translation>这不是一个普通文件</translation>
+    </message>
+    <message>
         <location line="+4"/>
         <source>%1 is %2 MB, more than the %3 MB a mark file may take</source>
         <translation>%1 为 %2 MB，超过了标刻文件允许的 %3 MB</translation>
