@@ -101,6 +101,10 @@ bool MkDocumentFile::checkHead(const QString &path, QString *error)
         qCWarning(lcMk) << "refused" << path << "by its head";
         return fail(error, refusal(path, reader));
     }
+    // Long stored queues in the head: it is weighed once the file is read,
+    // in the builder's slices.
+    if (reader.itemCount() < 0)
+        qCDebug(lcMk) << "the head of" << path << "is weighed once the file is read";
     return true;
 }
 

@@ -365,6 +365,11 @@
     </message>
     <message>
         <location line="+20"/>
+        <source>Building %1...</source>
+        <translation>正在生成 %1...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Building %1 (%2 items)...</source>
         <translation>正在生成 %1（%2 个对象）...</translation>
     </message>
