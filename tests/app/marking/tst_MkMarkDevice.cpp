@@ -327,11 +327,13 @@ void tst_MkMarkDevice::missingReplyFailsTheMark()
     QCOMPARE(counts.count(), 0);
     QCOMPARE(device->markCount(), 0);
 
-    // The connection is made anew, and the next trigger marks again.
-    QTRY_VERIFY_WITH_TIMEOUT(device->isLinkUp(), 5000);
+    // The connection is made anew, and the next trigger marks again, within
+    // the factory's wait for its reply.
+    QTRY_VERIFY_WITH_TIMEOUT(device->isLinkUp(), MkMarkTestBench::WaitMs);
     bench->controller.setAnswerMarkDone(true);
+    device->setReplyMargin(MkDeviceZ540Mark::DefaultReplyMargin);
     device->triggerMark();
-    QTRY_COMPARE_WITH_TIMEOUT(device->markCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(device->markCount(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::NoFailure);
 }
 
