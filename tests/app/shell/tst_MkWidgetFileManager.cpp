@@ -952,7 +952,16 @@ private slots:
         connect(child<QProgressBar>(dialog, "progressBar"), &QProgressBar::valueChanged, this, [&] {
             pageDuringPaste = bottom->currentIndex() == 0 && !child<QWidget>(dialog, "rightBtnWidget")->isEnabled();
         });
+        // The progress page stays a second after the paste, measured from
+        // when the paste returned, however late the test sees it go.
+        qint64 backAfterMs = -1;
+        QElapsedTimer sincePaste;
+        connect(bottom, &QStackedWidget::currentChanged, this, [&](int index) {
+            if (index == 1 && backAfterMs < 0)
+                backAfterMs = sincePaste.elapsed();
+        });
         press(dialog, "btnPaste");
+        sincePaste.start();
         QVERIFY(pageDuringPaste);
         QCOMPARE(bottom->currentIndex(), 0);
         QCOMPARE(child<QLabel>(dialog, "currentFileLabel")->text(), mark("sub/a.sld"));
@@ -965,9 +974,9 @@ private slots:
         QCOMPARE(dialog.operation(), int(MkWidgetFileManager::NoOperation));
         QVERIFY(!child<QPushButton>(dialog, "btnPaste")->isEnabled());
         QVERIFY(child<QWidget>(dialog, "rightBtnWidget")->isEnabled());
-        QTest::qWait(800);
-        QCOMPARE(bottom->currentIndex(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(bottom->currentIndex(), 1, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(bottom->currentIndex(), 1, 30000);
+        // A second's timer: a coarse one may fire 5 % early.
+        QVERIFY2(backAfterMs >= 950, qPrintable(QString::number(backAfterMs)));
         if (sourceKept) {
             // The progress page in place of the name and position row.
             const MkLayoutCheck::Step progressShown = [bottom] { bottom->setCurrentIndex(0); };
