@@ -302,7 +302,7 @@ void MkWidgetFileManager::leavePulledDrives(const QStringList &pulled)
         on_btnRenameCancel_clicked();
     // A save waits until the operator chooses another folder.
     if (isSaving())
-        loseFolder(shownPath);
+        loseFolder(shownPath, true);
     showFolder(homeFolder());
 }
 
@@ -311,9 +311,10 @@ bool MkWidgetFileManager::isSaving() const
     return operationValue == SaveMode || operationValue == SaveAsMode;
 }
 
-void MkWidgetFileManager::loseFolder(const QString &folder)
+void MkWidgetFileManager::loseFolder(const QString &folder, bool drivePulled)
 {
     lostFolder = QDir::toNativeSeparators(folder);
+    lostWithItsDrive = drivePulled;
     retranslate();
     ui->labelNotice->show();
 }
@@ -430,7 +431,8 @@ void MkWidgetFileManager::retranslate()
         ui->fileOperateTitle->setText(tr(pasteText));
     if (!lostFolder.isEmpty())
         ui->labelNotice->setText(
-            tr("The drive of %1 is gone: nothing is saved until you choose a folder.").arg(lostFolder));
+            lostWithItsDrive ? tr("The drive of %1 is gone: nothing is saved until you choose a folder.").arg(lostFolder)
+                             : tr("The folder %1 is gone: nothing is saved until you choose a folder.").arg(lostFolder));
 }
 
 bool MkWidgetFileManager::mayEnter(const QString &path)
@@ -579,8 +581,12 @@ void MkWidgetFileManager::on_btnOperate_clicked()
     }
     // Saved only into the folder shown, and only while it is there.
     if (saving && (!lostFolder.isEmpty() || !QFileInfo(shownPath).isDir())) {
-        if (lostFolder.isEmpty())
-            loseFolder(shownPath);
+        if (lostFolder.isEmpty()) {
+            bool onDrive = false;
+            for (const QString &drive : qAsConst(removableDrives))
+                onDrive = onDrive || MkFileAreas::isInside(QDir::cleanPath(shownPath), drive);
+            loseFolder(shownPath, onDrive);
+        }
         qCWarning(lcMk) << "not saved: the folder" << lostFolder << "is gone";
         refreshDrives();
         return;

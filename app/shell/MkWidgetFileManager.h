@@ -130,9 +130,10 @@ private:
     // Not during a paste nor under a question of the dialog's own.
     bool mayChangeDrives() const;
     bool isSaving() const;
-    // The folder a save was about to go into is gone: the save waits, saying
-    // so, until the operator chooses a folder (chooseFolder).
-    void loseFolder(const QString &folder);
+    // The folder a save was about to go into is gone (with its drive, or
+    // by itself): the save waits, saying so, until the operator chooses a
+    // folder (chooseFolder).
+    void loseFolder(const QString &folder, bool drivePulled);
     // showFolder for a folder the operator chose.
     bool chooseFolder(const QString &path, bool updatePosition = true);
     void fillDriveList();
@@ -170,6 +171,7 @@ private:
     QTimer *relist;
     // The folder of a save whose drive was pulled, until another is chosen.
     QString lostFolder;
+    bool lostWithItsDrive = false;
     int operationValue = NoOperation;
     // The mode set, which a pending copy or cut does not overwrite.
     int dialogMode = NoOperation;

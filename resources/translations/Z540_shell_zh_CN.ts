@@ -199,6 +199,11 @@
         <translation>%1 所在的驱动器已移除：请重新选择文件夹，之前不会保存任何内容。</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>The folder %1 is gone: nothing is saved until you choose a folder.</source>
+        <translation>文件夹 %1 已不存在：请重新选择文件夹，之前不会保存任何内容。</translation>
+    </message>
+    <message>
         <location line="+14"/>
         <source>please enter password</source>
         <translation>请输入密码</translation>

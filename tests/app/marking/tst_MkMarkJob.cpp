@@ -240,7 +240,8 @@ void tst_MkMarkJob::delayedTriggerAdvancesTheTextAtOnce()
 
     QTRY_VERIFY_WITH_TIMEOUT(!bench->controller.payloads().isEmpty(), MkMarkTestBench::WaitMs);
     const qint64 firstUs = bench->controller.records().first().arrivalUs;
-    QVERIFY2(firstUs - triggeredUs >= 500000, qPrintable(QString::number(firstUs - triggeredUs)));
+    // The delay's timer is a coarse one, which may fire 5 % early.
+    QVERIFY2(firstUs - triggeredUs >= 475000, qPrintable(QString::number(firstUs - triggeredUs)));
     QCOMPARE(bench->controller.payloads().first(), QByteArray::fromHex("801101"));
     QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(device->markCount(), 1);

@@ -746,18 +746,21 @@ private slots:
     }
 
     // A save dialog whose drive is pulled (noticed by the listing, or found
-    // gone when the save is confirmed) under a typed name says so above the
-    // name and saves nothing until the operator chooses a folder; the save
-    // then goes into the folder chosen.
-    void aSaveWhoseDriveIsPulledWaitsForAFolder_data()
+    // gone when the save is confirmed), or whose folder is removed, under a
+    // typed name says so above the name and saves nothing until the
+    // operator chooses a folder; the save then goes into the folder chosen.
+    void aSaveWhoseFolderIsGoneWaitsForAnother_data()
     {
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("the listing finds it gone") << true;
-        QTest::newRow("gone at the save") << false;
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("the listing finds the drive gone") << "listed" << "The drive of %1 is gone";
+        QTest::newRow("the drive gone at the save") << "at the save" << "The drive of %1 is gone";
+        QTest::newRow("a folder removed") << "folder" << "The folder %1 is gone";
     }
-    void aSaveWhoseDriveIsPulledWaitsForAFolder()
+    void aSaveWhoseFolderIsGoneWaitsForAnother()
     {
-        QFETCH(bool, listed);
+        QFETCH(QString, how);
+        QFETCH(QString, notice);
         QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
         const QString usb = QDir::cleanPath(media.path()) + "/usb0";
         write(usb + "/old.sld");
@@ -769,31 +772,37 @@ private slots:
         dialog.setMode(MkWidgetFileManager::SaveMode);
         dialog.show();
         QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
-        clickDrive(dialog, usb);
+        const QString gone = how == "folder" ? mark("sub") : usb;
+        if (how == "folder")
+            type(dialog, "editPosition", gone);
+        else
+            clickDrive(dialog, usb);
+        QCOMPARE(dialog.shownFolder(), gone);
         QLineEdit *name = child<QLineEdit>(dialog, "editFileName");
-        QLabel *notice = child<QLabel>(dialog, "labelNotice");
+        QLabel *said = child<QLabel>(dialog, "labelNotice");
         name->setText(QStringLiteral("job.sld"));
-        QVERIFY(!notice->isVisible());
+        QVERIFY(!said->isVisible());
 
-        QVERIFY(QDir(usb).removeRecursively());
-        if (listed) {
+        QVERIFY(QDir(gone).removeRecursively());
+        if (how == "listed") {
             commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({""})));
-            QTRY_VERIFY(notice->isVisible());
+            QTRY_VERIFY(said->isVisible());
             QCOMPARE(driveNames(dialog), QStringList{"/"});
         }
         QTest::keyClick(name, Qt::Key_Return);
-        QVERIFY(notice->isVisible());
-        QCOMPARE(notice->text(), QStringLiteral("The drive of %1 is gone: nothing is saved until you choose a folder.")
-                                     .arg(QDir::toNativeSeparators(usb)));
+        QVERIFY(said->isVisible());
+        QCOMPARE(said->text(), notice.arg(QDir::toNativeSeparators(gone))
+                                   + QStringLiteral(": nothing is saved until you choose a folder."));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.selectedPath(), QString());
         QCOMPARE(name->text(), QStringLiteral("job.sld"));
-        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-drive-pulled");
+        if (how == "listed")
+            MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-drive-pulled");
 
         clickDrive(dialog, QStringLiteral("/"));
         clickEntry(dialog, QStringLiteral("markfile"), true);
-        QVERIFY(!notice->isVisible());
+        QVERIFY(!said->isVisible());
         // A tap on a folder empties the name.
         name->setText(QStringLiteral("job.sld"));
         QTest::keyClick(name, Qt::Key_Return);
