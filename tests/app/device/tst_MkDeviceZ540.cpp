@@ -368,9 +368,10 @@ void tst_MkDeviceZ540::framesKeepAtLeastThePauseApart()
         closest = qMin(closest, gap);
     }
     // Frames sent on time are less than half a pause late. On a busy machine
-    // most wake-ups may come late (the whole send then took up to two and a
-    // half times the pauses, with one in nine frames on time), but a link
-    // that adds a wait of its own to every frame sends none on time.
+    // most wake-ups come late (with eight busy loops the whole send took
+    // three times the pauses, 2 to 5 % of the frames on time), but a link
+    // that adds a wait of its own to every frame sends none on time: the
+    // closest two frames are then far more than a pause apart.
     int onTime = 0;
     for (int i = 1; i < times.size(); ++i) {
         const qint64 gap = times.at(i) - times.at(i - 1);
@@ -382,7 +383,7 @@ void tst_MkDeviceZ540::framesKeepAtLeastThePauseApart()
             << "us apart," << onTime << "on time," << merged << "pairs not measured";
     QVERIFY2(closest >= pause * 1000000LL, qPrintable(QString::number(closest)));
     QVERIFY2(merged <= frames / 100 && !mergedInARow, qPrintable(QString::number(merged)));
-    QVERIFY2(onTime >= frames / 100, qPrintable(QString::number(onTime)));
+    QVERIFY2(onTime > 0 && closest < pause * 1500000LL, qPrintable(QString::number(closest)));
 }
 
 void tst_MkDeviceZ540::traceOnlyWithTheDebugOption()
