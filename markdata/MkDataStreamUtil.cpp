@@ -2,9 +2,12 @@
 
 #include "MkLogging.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
 #include <QtEndian>
+
+#include <limits>
 
 MK_LOGGING_CATEGORY(MkDataStreamUtil)
 
@@ -65,6 +68,84 @@ bool MkDataStreamUtil::readString(QDataStream &stream, QString &string)
         return false;
     string = read;
     return true;
+}
+
+namespace {
+// The length field of a stored string: its bytes, 0xffffffff for a null one.
+quint32 stringLength(const QDataStream &stream, const char *at)
+{
+    return stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(at) : qFromLittleEndian<quint32>(at);
+}
+
+const quint32 nullString = 0xffffffffu;
+} // namespace
+
+bool MkDataStreamUtil::skipStrings(QDataStream &stream, int count)
+{
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    QIODevice *device = stream.device();
+    if (auto *buffer = qobject_cast<QBuffer *>(device)) {
+        // Straight through the bytes: no string is made.
+        const QByteArray &data = buffer->data();
+        const char *bytes = data.constData();
+        const qint64 size = data.size();
+        qint64 at = buffer->pos();
+        QDataStream::Status status = QDataStream::Ok;
+        for (int i = 0; i < count; ++i) {
+            if (size - at < 4) {
+                status = QDataStream::ReadPastEnd;
+                break;
+            }
+            const quint32 length = stringLength(stream, bytes + at);
+            at += 4;
+            if (length == nullString)
+                continue;
+            if (length & 1) {
+                status = QDataStream::ReadCorruptData;
+                break;
+            }
+            if (qint64(length) > size - at) {
+                status = QDataStream::ReadPastEnd;
+                break;
+            }
+            at += length;
+        }
+        buffer->seek(qMin(at, size));
+        if (status != QDataStream::Ok)
+            stream.setStatus(status);
+        return status == QDataStream::Ok;
+    }
+    for (int i = 0; i < count; ++i) {
+        quint32 length = 0;
+        stream >> length;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        if (length == nullString)
+            continue;
+        if ((length & 1) || length > quint32(std::numeric_limits<int>::max())) {
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+        if ((device && !device->isSequential() && qint64(length) > device->bytesAvailable())
+            || stream.skipRawData(int(length)) != int(length)) {
+            stream.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+    }
+    return true;
+}
+
+qint64 MkDataStreamUtil::peekStringBytes(QDataStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (stream.status() != QDataStream::Ok || !device || device->isSequential())
+        return -1;
+    const QByteArray head = device->peek(4);
+    if (head.size() != 4)
+        return -1;
+    const quint32 length = stringLength(stream, head.constData());
+    return length == nullString ? 4 : 4 + qint64(length);
 }
 
 bool MkDataStreamUtil::readCount(QDataStream &stream, int minElementBytes, int &count)

@@ -22,6 +22,13 @@ public:
     static bool readCount(QDataStream &stream, int minElementBytes, int &count);
 
     static bool readString(QDataStream &stream, QString &string);
+    // Steps over count strings as readString would read them, making none
+    // (fast on a buffer); false, with the stream's status set, at one that
+    // is damaged or runs past the end.
+    static bool skipStrings(QDataStream &stream, int count);
+    // What the next string takes in the stream (its length and its bytes);
+    // -1 when the stream cannot tell without reading it.
+    static qint64 peekStringBytes(QDataStream &stream);
     static bool readStringList(QDataStream &stream, QStringList &list);
     static bool readStringVector(QDataStream &stream, QVector<QString> &vector);
     static bool readIntVector(QDataStream &stream, QVector<int> &vector);

@@ -3,6 +3,7 @@
 #include "MkDataStreamUtil.h"
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkSlicedQueueReading.h"
 #include "MkTextEncoding.h"
 
 #include <QAbstractSocket>
@@ -58,6 +59,65 @@ qint64 storedBytes(const QStringList &values)
     for (const QString &value : values)
         bytes += storedBytes(value);
     return bytes;
+}
+
+// Values stepped over at once beyond what a queue keeps.
+const int skippedPerStep = 16384;
+
+// The values of a stored queue whose count was read: the oldest, as many as
+// bound and maxQueuedBytes take, go into queue; the rest are stepped over
+// without being made. In a reader's slices a long queue may pause, to go on
+// where it stood when its record is read again (MkSlicedQueueReading).
+bool readStoredQueue(QDataStream &stream, int count, int bound, qint64 maxBytes, QStringList &queue)
+{
+    MkSlicedQueueReading *slices = MkSlicedQueueReading::current();
+    QIODevice *device = stream.device();
+    const bool resumable = slices && device && !device->isSequential();
+    MkSlicedQueueReading::Progress own;
+    MkSlicedQueueReading::Progress &read = resumable ? slices->progress(device, device->pos()) : own;
+    if (read.resumeAt >= 0 && !device->seek(read.resumeAt)) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    const qint64 sliceFrom = device ? device->pos() : 0;
+    int sliceValues = 0;
+    QString value;
+    while (read.values < count) {
+        if (resumable && slices->mustPause(sliceValues, device->pos() - sliceFrom)) {
+            read.resumeAt = device->pos();
+            slices->pause();
+            stream.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+        if (read.full) {
+            const int step = qMin(count - read.values, skippedPerStep);
+            if (!MkDataStreamUtil::skipStrings(stream, step))
+                return false;
+            read.values += step;
+            sliceValues += step;
+            continue;
+        }
+        // A value beyond the bound is not made at all.
+        const qint64 next = MkDataStreamUtil::peekStringBytes(stream);
+        if (read.kept.size() >= bound || (next >= 0 && read.keptBytes + next > maxBytes)) {
+            read.full = true;
+            continue;
+        }
+        if (!MkDataStreamUtil::readString(stream, value))
+            return false;
+        ++read.values;
+        ++sliceValues;
+        if (read.keptBytes + storedBytes(value) > maxBytes) {
+            read.full = true;
+            continue;
+        }
+        read.kept.append(value);
+        read.keptBytes += storedBytes(value);
+    }
+    if (resumable)
+        read.resumeAt = device->pos();
+    queue = read.kept;
+    return true;
 }
 } // namespace
 
@@ -129,26 +189,12 @@ bool MkIOSource::readIoRecord(QDataStream &stream, IoRecord &record)
         stream.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
-    // A queue stored before it was bounded is read whole and cut: only the
-    // oldest values the bound takes are kept.
+    // A queue stored before it was bounded is cut: only the oldest values
+    // the bound takes are kept, the rest stepped over.
     int count = 0;
-    if (!MkDataStreamUtil::readCount(stream, 4, count))
+    if (!MkDataStreamUtil::readCount(stream, 4, count)
+        || !readStoredQueue(stream, count, queueBoundFor(cacheNum), maxQueuedBytes, record.queue))
         return false;
-    const int bound = queueBoundFor(cacheNum);
-    qint64 bytes = 0;
-    bool full = false;
-    QStringList queue;
-    QString value;
-    for (int i = 0; i < count; ++i) {
-        if (!MkDataStreamUtil::readString(stream, value))
-            return false;
-        full = full || queue.size() >= bound || bytes + storedBytes(value) > maxQueuedBytes;
-        if (!full) {
-            queue.append(value);
-            bytes += storedBytes(value);
-        }
-    }
-    record.queue = queue;
     record.storedValues = count;
     record.cacheNum = cacheNum;
     record.homologNo = qMax(1, int(homologNo));

@@ -4,6 +4,7 @@
 #include "MkDataSourceFactory.h"
 #include "MkDataStreamUtil.h"
 #include "MkLogging.h"
+#include "MkSlicedQueueReading.h"
 #include "MkTcpSource.h"
 
 #include <QDataStream>
@@ -81,7 +82,9 @@ MkAbstractDataSource *MkVariantText::readEntry(QDataStream &stream)
         return nullptr;
     }
     if (!source->load(stream) || stream.status() != QDataStream::Ok) {
-        qCWarning(lcMk) << "damaged record of source" << type;
+        // A long stored queue that paused is read again later.
+        if (!MkSlicedQueueReading::isPausing())
+            qCWarning(lcMk) << "damaged record of source" << type;
         delete source;
         if (stream.status() == QDataStream::Ok)
             stream.setStatus(QDataStream::ReadCorruptData);

@@ -3,17 +3,17 @@
 #include "MkLogging.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 MK_LOGGING_CATEGORY(MkCommandRunner)
 
 namespace {
 std::atomic<MkCommandRunner *> s_installed{nullptr};
-
-const int killWaitMs = 2000;
 
 QProcessEnvironment environmentOf(const MkCommandRunner::Command &command)
 {
@@ -24,6 +24,92 @@ QProcessEnvironment environmentOf(const MkCommandRunner::Command &command)
             environment.insert(entry.left(equals), entry.mid(equals + 1));
     }
     return environment;
+}
+
+// One command under way. The process is nobody's child: it is deleted once
+// it has ended, never while it runs (QProcess's destructor would wait for it).
+struct CommandRun
+{
+    MkCommandRunner::Command command;
+    MkCommandRunner::Result result;
+    QPointer<QObject> context;
+    MkCommandRunner::Done done;
+    QProcess *process = nullptr;
+    QTimer *bound = nullptr;
+    bool reported = false;
+};
+using CommandRunPtr = std::shared_ptr<CommandRun>;
+
+// Tells the caller once, from its event loop, while its context lives.
+void reportRun(const CommandRunPtr &running)
+{
+    if (running->reported)
+        return;
+    running->reported = true;
+    if (running->bound)
+        running->bound->stop();
+    qCDebug(lcMk) << MkCommandRunner::commandLine(running->command) << "ended:" << running->result.exitCode
+                  << running->result.errorString;
+    if (!running->context || !running->done)
+        return;
+    const QPointer<QObject> context = running->context;
+    const MkCommandRunner::Done done = running->done;
+    const MkCommandRunner::Result result = running->result;
+    QMetaObject::invokeMethod(
+        context.data(),
+        [context, done, result] {
+            if (context)
+                done(result);
+        },
+        Qt::QueuedConnection);
+}
+
+// Reported at once and killed; the process ends when the system lets it.
+void giveUpRun(const CommandRunPtr &running, const QString &why)
+{
+    running->result.started = true;
+    running->result.errorString = why;
+    reportRun(running);
+    running->process->kill();
+}
+
+// What a channel holds now, within the output bound.
+void takeOutput(const CommandRunPtr &running, QProcess::ProcessChannel channel)
+{
+    const QByteArray bytes = channel == QProcess::StandardOutput ? running->process->readAllStandardOutput()
+                                                                 : running->process->readAllStandardError();
+    if (running->reported || bytes.isEmpty())
+        return;
+    QByteArray &kept = channel == QProcess::StandardOutput ? running->result.output : running->result.errorOutput;
+    const qint64 bound = running->command.maxOutputBytes;
+    if (bound > 0 && kept.size() + bytes.size() > bound) {
+        kept.append(bytes.left(int(bound - kept.size())));
+        running->result.outputOverflow = true;
+        giveUpRun(running, QStringLiteral("wrote more than %1 bytes").arg(bound));
+        return;
+    }
+    kept.append(bytes);
+}
+
+MkCommandRunner::Result runDetached(const MkCommandRunner::Command &command)
+{
+    MkCommandRunner::Result result;
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    if (!command.environment.isEmpty())
+        process.setProcessEnvironment(environmentOf(command));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    result.started = process.startDetached();
+    result.exitCode = result.started ? 0 : -1;
+    if (!result.started) {
+        result.errorString = process.error() == QProcess::UnknownError ? QStringLiteral("not found or not executable")
+                                                                        : process.errorString();
+        qCDebug(lcMk) << "cannot start" << command.program << result.errorString;
+    }
+    return result;
 }
 } // namespace
 
@@ -46,69 +132,85 @@ QString MkCommandRunner::commandLine(const Command &command)
 
 MkCommandRunner::Result MkCommandRunner::run(const Command &command)
 {
-    qCDebug(lcMk) << "run" << commandLine(command);
-    Result result;
-    QProcess process;
-    process.setProgram(command.program);
-    process.setArguments(command.arguments);
-    if (!command.environment.isEmpty())
-        process.setProcessEnvironment(environmentOf(command));
-
     if (command.detached) {
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        result.started = process.startDetached();
-        result.exitCode = result.started ? 0 : -1;
-        if (!result.started) {
-            result.errorString = process.error() == QProcess::UnknownError ? QStringLiteral("not found or not executable")
-                                                                            : process.errorString();
-            qCWarning(lcMk) << "cannot start" << command.program << result.errorString;
-        }
-        return result;
+        qCDebug(lcMk) << "run" << commandLine(command);
+        return runDetached(command);
     }
-
-    if (command.mergeOutput)
-        process.setProcessChannelMode(QProcess::MergedChannels);
     QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
-                     &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            loop.quit();
+    Result result;
+    bool ended = false;
+    launch(command, &loop, [&](const Result &outcome) {
+        result = outcome;
+        ended = true;
+        loop.quit();
     });
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-
-    process.start(QIODevice::ReadOnly);
-    if (command.timeoutMs != noTimeLimit)
-        bound.start(command.timeoutMs);
-    if (process.state() != QProcess::NotRunning)
+    while (!ended)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (process.error() == QProcess::FailedToStart) {
-        result.errorString = process.errorString();
-        qCWarning(lcMk) << "cannot start" << command.program << result.errorString;
-        return result;
-    }
-    result.started = true;
-    if (process.state() != QProcess::NotRunning) {
-        result.timedOut = true;
-        result.errorString = process.errorString();
-        qCWarning(lcMk) << commandLine(command) << "did not finish within" << command.timeoutMs << "ms";
-        process.kill();
-        process.waitForFinished(killWaitMs);
-    } else {
-        result.crashed = process.exitStatus() == QProcess::CrashExit;
-        result.exitCode = process.exitCode();
-        if (result.crashed)
-            result.errorString = process.errorString();
-    }
-    result.output = process.readAllStandardOutput();
-    if (!command.mergeOutput)
-        result.errorOutput = process.readAllStandardError();
-    if (!result.timedOut && !result.succeeded())
-        qCWarning(lcMk) << commandLine(command) << "ended with" << result.exitCode << result.errorOutput;
     return result;
+}
+
+void MkCommandRunner::start(const Command &command, QObject *context, Done done)
+{
+    launch(command, context, std::move(done));
+}
+
+void MkCommandRunner::launch(const Command &command, QObject *context, Done done)
+{
+    qCDebug(lcMk) << "run" << commandLine(command);
+    auto running = std::make_shared<CommandRun>();
+    running->command = command;
+    running->context = context;
+    running->done = std::move(done);
+    if (command.detached) {
+        running->result = runDetached(command);
+        reportRun(running);
+        return;
+    }
+
+    auto *process = new QProcess;
+    running->process = process;
+    process->setProgram(command.program);
+    process->setArguments(command.arguments);
+    if (!command.environment.isEmpty())
+        process->setProcessEnvironment(environmentOf(command));
+    if (command.mergeOutput)
+        process->setProcessChannelMode(QProcess::MergedChannels);
+
+    running->bound = new QTimer(process);
+    running->bound->setSingleShot(true);
+    QObject::connect(running->bound, &QTimer::timeout, process, [running] {
+        running->result.timedOut = true;
+        giveUpRun(running, QStringLiteral("did not finish within %1 ms").arg(running->command.timeoutMs));
+    });
+    QObject::connect(process, &QProcess::started, process, [running] { running->result.started = true; });
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process,
+                     [running] { takeOutput(running, QProcess::StandardOutput); });
+    QObject::connect(process, &QProcess::readyReadStandardError, process,
+                     [running] { takeOutput(running, QProcess::StandardError); });
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                     [running](int exitCode, QProcess::ExitStatus status) {
+                         takeOutput(running, QProcess::StandardOutput);
+                         takeOutput(running, QProcess::StandardError);
+                         if (!running->reported) {
+                             running->result.started = true;
+                             running->result.exitCode = exitCode;
+                             running->result.crashed = status == QProcess::CrashExit;
+                             if (running->result.crashed)
+                                 running->result.errorString = running->process->errorString();
+                         }
+                         reportRun(running);
+                         running->process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [running](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        running->result.started = false;
+        running->result.errorString = running->process->errorString();
+        reportRun(running);
+        running->process->deleteLater();
+    });
+
+    process->start(QIODevice::ReadOnly);
+    if (command.timeoutMs != noTimeLimit && !running->reported)
+        running->bound->start(command.timeoutMs);
 }

@@ -5,10 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 // The one way the program runs an operating-system command: a program and
-// its argument list through QProcess, never through a shell. The caller
-// waits in a local event loop, so the interface keeps being served, for at
-// most the command's time bound.
+// its argument list through QProcess, never through a shell. run waits in a
+// local event loop (timers and the screen's painting go on, touches wait)
+// for at most the command's time bound; start runs it beside the caller,
+// which goes on at once and is told when it ends. Output is read as it
+// comes and bounded. Nothing waits for a process to end once it is given
+// up: a command past its bound is killed and reported at once, and one the
+// system cannot stop ends on its own, holding nothing.
 //
 // Tests install a runner of their own (tests/support/MkRecordingCommandRunner.h)
 // that records the commands instead of running them.
@@ -27,6 +35,9 @@ public:
         bool mergeOutput = false;
         // "NAME=value" entries added to the program's environment.
         QStringList environment;
+        // Most bytes of output taken (each channel); a command that writes
+        // more is killed and reported (outputOverflow). 0: no bound.
+        qint64 maxOutputBytes = 0;
     };
 
     struct Result
@@ -34,6 +45,8 @@ public:
         bool started = false;
         bool timedOut = false;
         bool crashed = false;
+        // Killed for writing more than its output bound.
+        bool outputOverflow = false;
         int exitCode = -1;
         QByteArray output;
         QByteArray errorOutput;
@@ -41,8 +54,10 @@ public:
         QString errorString;
 
         // Started, finished in time and exited with 0.
-        bool succeeded() const { return started && !timedOut && !crashed && exitCode == 0; }
+        bool succeeded() const { return started && !timedOut && !crashed && !outputOverflow && exitCode == 0; }
     };
+
+    using Done = std::function<void(const Result &result)>;
 
     static const int noTimeLimit = -1;
 
@@ -50,6 +65,11 @@ public:
     virtual ~MkCommandRunner() = default;
 
     virtual Result run(const Command &command);
+    // Starts the command and returns at once. done is called once, from the
+    // event loop of the caller's thread (never inside start), unless context
+    // has gone by then: when the command ended, could not start, passed its
+    // time bound or its output bound (both kill it).
+    virtual void start(const Command &command, QObject *context, Done done);
 
     // The runner every caller uses: the installed one, else the real one.
     static MkCommandRunner *instance();
@@ -60,6 +80,8 @@ public:
     static QString commandLine(const Command &command);
 
 private:
+    static void launch(const Command &command, QObject *context, Done done);
+
     MkCommandRunner(const MkCommandRunner &) = delete;
     MkCommandRunner &operator=(const MkCommandRunner &) = delete;
 };

@@ -24,7 +24,6 @@ const QString dateFormat = QStringLiteral("MM/dd/yyyy");
 const QString timeFormat = QStringLiteral("hh:mm:ss");
 const QString pointerCalibration = QStringLiteral("/etc/pointercal.xinput");
 const int networkRestartMs = 120000;
-const int listingTimeoutMs = 5000;
 
 Command command(const QString &program, const QStringList &arguments = {})
 {
@@ -98,21 +97,29 @@ bool MkLinuxService::fail(const QString &text)
     return false;
 }
 
-bool MkLinuxService::succeeded(const Command &command, const MkCommandRunner::Result &result)
+QString MkLinuxService::failure(const Command &command, const MkCommandRunner::Result &result)
 {
     if (result.succeeded())
-        return true;
+        return QString();
     const QString line = MkCommandRunner::commandLine(command);
     if (!result.started)
-        return fail(tr("\"%1\" could not be started: %2").arg(line, result.errorString));
+        return tr("\"%1\" could not be started: %2").arg(line, result.errorString);
     if (result.timedOut)
-        return fail(tr("\"%1\" did not finish within %2 seconds.").arg(line).arg(command.timeoutMs / 1000));
+        return tr("\"%1\" did not finish within %2 seconds.").arg(line).arg(command.timeoutMs / 1000);
+    if (result.outputOverflow)
+        return tr("\"%1\" wrote more than %2 KB: its output is not read.").arg(line).arg(command.maxOutputBytes / 1024);
     if (result.crashed)
-        return fail(tr("\"%1\" stopped unexpectedly.").arg(line));
+        return tr("\"%1\" stopped unexpectedly.").arg(line);
     const QString said = QString::fromLocal8Bit(result.errorOutput).trimmed().left(200);
     if (said.isEmpty())
-        return fail(tr("\"%1\" failed with exit code %2.").arg(line).arg(result.exitCode));
-    return fail(tr("\"%1\" failed with exit code %2: %3").arg(line).arg(result.exitCode).arg(said));
+        return tr("\"%1\" failed with exit code %2.").arg(line).arg(result.exitCode);
+    return tr("\"%1\" failed with exit code %2: %3").arg(line).arg(result.exitCode).arg(said);
+}
+
+bool MkLinuxService::succeeded(const Command &command, const MkCommandRunner::Result &result)
+{
+    const QString why = failure(command, result);
+    return why.isEmpty() || fail(why);
 }
 
 bool MkLinuxService::runAll(const QList<Command> &commands)
@@ -146,8 +153,12 @@ QStringList MkLinuxService::mountPoints(const QJsonDocument &lsblk)
         return found;
     for (const QJsonValue device : devices.toArray()) {
         const QJsonValue children = device.toObject().value(QLatin1String("children"));
-        if (!children.isArray())
+        if (!children.isArray()) {
+            // A drive without partitions is mounted (or not) as a whole.
+            if (device.isObject())
+                found.append(mountPointOf(device.toObject()));
             continue;
+        }
         for (const QJsonValue child : children.toArray()) {
             if (child.isObject())
                 found.append(mountPointOf(child.toObject()));
@@ -156,23 +167,47 @@ QStringList MkLinuxService::mountPoints(const QJsonDocument &lsblk)
     return found;
 }
 
+Command MkLinuxService::listingCommand()
+{
+    Command lsblk = command(QStringLiteral("lsblk"), {QStringLiteral("-J")});
+    lsblk.timeoutMs = listingTimeoutMs;
+    lsblk.maxOutputBytes = listingMaxBytes;
+    return lsblk;
+}
+
+QString MkLinuxService::readListing(const Command &lsblk, const MkCommandRunner::Result &result, QStringList *mounts)
+{
+    const QString why = failure(lsblk, result);
+    if (!why.isEmpty())
+        return why;
+    // No output: no block devices to list.
+    if (result.output.trimmed().isEmpty())
+        return QString();
+    const QJsonDocument listing = QJsonDocument::fromJson(result.output);
+    if (!listing.isObject())
+        return tr("The list of drives could not be read.");
+    *mounts += mountPoints(listing);
+    return QString();
+}
+
 QStringList MkLinuxService::listBlockDevices()
 {
     error.clear();
-    Command lsblk = command(QStringLiteral("lsblk"), {QStringLiteral("-J")});
-    // The file dialogs list the drives while they are open: a stuck listing
-    // must not hold the screen for long.
-    lsblk.timeoutMs = listingTimeoutMs;
-    const MkCommandRunner::Result result = MkCommandRunner::instance()->run(lsblk);
-    // No output: no block devices to list.
-    if (succeeded(lsblk, result) && !result.output.trimmed().isEmpty()) {
-        const QJsonDocument listing = QJsonDocument::fromJson(result.output);
-        if (listing.isObject())
-            mounts += mountPoints(listing);
-        else
-            fail(tr("The list of drives could not be read."));
-    }
+    const Command lsblk = listingCommand();
+    const QString why = readListing(lsblk, MkCommandRunner::instance()->run(lsblk), &mounts);
+    if (!why.isEmpty())
+        fail(why);
     return mounts;
+}
+
+void MkLinuxService::listBlockDevices(QObject *context, const Listed &done)
+{
+    const Command lsblk = listingCommand();
+    MkCommandRunner::instance()->start(lsblk, context, [lsblk, done](const MkCommandRunner::Result &result) {
+        QStringList mounts;
+        const QString why = readListing(lsblk, result, &mounts);
+        done(why.isEmpty() ? mounts : QStringList(), why);
+    });
 }
 
 bool MkLinuxService::startDesktop()

@@ -33,8 +33,10 @@ public:
     explicit MkDocumentBuilder(QObject *parent = nullptr);
     ~MkDocumentBuilder() override;
 
-    // Starts on the bytes read from path and reads the header; false, with
-    // the operator's reason, when the document is refused there.
+    // Starts on the bytes read from path and reads the header, as far as its
+    // stored queues let one step go (itemCount stays -1 until the slices read
+    // the rest); false, with the operator's reason, when the document is
+    // refused there.
     bool start(const QString &path, const QByteArray &bytes, QString *error = nullptr);
     // The stored item count of the document started; -1 before.
     qint64 itemCount() const;

@@ -68,8 +68,11 @@ bool MkDocumentFile::measure(const QString &path, qint64 *size, QString *error)
     const QFileInfo info(path);
     if (!info.exists())
         return fail(error, cannotRead(path, tr("it does not exist")));
-    if (!info.isFile())
+    if (info.isDir())
         return fail(error, cannotRead(path, tr("it is a folder")));
+    // A FIFO, socket or device: reading one may never end.
+    if (!info.isFile())
+        return fail(error, cannotRead(path, tr("it is not a regular file")));
     if (info.size() > MaxBytes) {
         const qint64 megabyte = 1024 * 1024;
         qCWarning(lcMk) << "refused" << path << "of" << info.size() << "bytes";
@@ -100,6 +103,10 @@ bool MkDocumentFile::checkHead(const QString &path, QString *error)
         qCWarning(lcMk) << "refused" << path << "by its head";
         return fail(error, refusal(path, reader));
     }
+    // Long stored queues in the head: it is weighed once the file is read,
+    // in the builder's slices.
+    if (reader.itemCount() < 0)
+        qCDebug(lcMk) << "the head of" << path << "is weighed once the file is read";
     return true;
 }
 

@@ -42,7 +42,9 @@ public:
     static bool measure(const QString &path, qint64 *size, QString *error = nullptr);
     // Reads the head of the file at path (variable-text table, counter, item
     // count) and weighs its item count against the file's size and what a
-    // document may hold, before the rest is read (MkDocumentReader).
+    // document may hold, before the rest is read (MkDocumentReader). A head
+    // whose stored queues take longer than one step is let through, to be
+    // weighed once the file is read.
     static bool checkHead(const QString &path, QString *error = nullptr);
     // The reason given when the file at path could not be read.
     static QString cannotRead(const QString &path, const QString &reason);

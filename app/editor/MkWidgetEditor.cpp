@@ -356,10 +356,12 @@ void MkWidgetEditor::build(const QString &path, const QByteArray &bytes)
         takeAtOnce(*documentBuilder, path);
         return;
     }
+    // The count is known once the head is read, which long stored queues delay.
+    const QString name = QFileInfo(path).fileName();
     documentProgress = readingProgress(tr("Open File"),
-                                       tr("Building %1 (%2 items)...")
-                                           .arg(QFileInfo(path).fileName())
-                                           .arg(documentBuilder->itemCount()),
+                                       documentBuilder->itemCount() < 0
+                                           ? tr("Building %1...").arg(name)
+                                           : tr("Building %1 (%2 items)...").arg(name).arg(documentBuilder->itemCount()),
                                        100);
     connect(documentProgress, &QProgressDialog::canceled, documentBuilder, &MkDocumentBuilder::cancel);
     documentBuilder->buildInSlices();

@@ -3,12 +3,15 @@
 #include "MkFactoryDefaults.h"
 #include "MkFileAreas.h"
 #include "MkLinuxService.h"
+#include "MkLogging.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSet>
 #include <QTimer>
+
+MK_LOGGING_CATEGORY(MkRemovableDrives)
 
 namespace {
 const int settleMs = 300;
@@ -28,25 +31,51 @@ MkRemovableDrives::MkRemovableDrives(QObject *parent)
     connect(watcher, &QFileSystemWatcher::directoryChanged, settle, QOverload<>::of(&QTimer::start));
 }
 
-QStringList MkRemovableDrives::list()
+void MkRemovableDrives::refresh()
 {
-    MkLinuxService service;
-    const QStringList mounts = service.listBlockDevices();
-    lastFailed = !service.getErrorString().isEmpty();
+    if (listing)
+        return;
+    listing = true;
+    MkLinuxService::listBlockDevices(this, [this](const QStringList &mounts, const QString &error) {
+        listing = false;
+        take(mounts, error);
+    });
+}
+
+bool MkRemovableDrives::isListing() const
+{
+    return listing;
+}
+
+QStringList MkRemovableDrives::drives() const
+{
+    return known;
+}
+
+void MkRemovableDrives::take(const QStringList &mounts, const QString &error)
+{
+    lastFailed = !error.isEmpty();
     QStringList drives;
-    if (!lastFailed) {
+    if (lastFailed) {
+        qCWarning(lcMk).noquote() << error;
+        for (const QString &drive : qAsConst(known)) {
+            if (QFileInfo(drive).isDir())
+                drives.append(drive);
+        }
+    } else {
         for (const QString &mount : mounts) {
             const QString drive = QDir::cleanPath(mount);
             if (!mount.isEmpty() && MkFileAreas::isRemovableDrive(mount) && !drives.contains(drive))
                 drives.append(drive);
         }
     }
+    known = drives;
     if (lastFailed)
         poll->stop();
     else if (watching && !poll->isActive())
         poll->start();
     watchFolders(drives);
-    return drives;
+    emit listed(known);
 }
 
 bool MkRemovableDrives::listingFailed() const
@@ -66,7 +95,7 @@ void MkRemovableDrives::setWatching(bool on)
     }
     if (!lastFailed)
         poll->start();
-    watchFolders({});
+    watchFolders(known);
 }
 
 void MkRemovableDrives::watchFolders(const QStringList &drives)

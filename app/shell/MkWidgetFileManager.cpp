@@ -79,6 +79,11 @@ MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
         fixedDrives.append(drive.absoluteFilePath());
     fillDriveList();
     connect(removable, &MkRemovableDrives::changeSuspected, this, &MkWidgetFileManager::refreshDrives);
+    connect(removable, &MkRemovableDrives::listed, this, &MkWidgetFileManager::drivesListed);
+    relist = new QTimer(this);
+    relist->setSingleShot(true);
+    relist->setInterval(MkRemovableDrives::pollMs);
+    connect(relist, &QTimer::timeout, this, &MkWidgetFileManager::refreshDrives);
 
     connect(ui->driveList, &QListWidget::itemClicked, this, &MkWidgetFileManager::driveClicked);
     connect(ui->filesList, &QListView::doubleClicked, this, &MkWidgetFileManager::fileDoubleClicked);
@@ -229,20 +234,31 @@ void MkWidgetFileManager::setRootPath(const QString &path)
 void MkWidgetFileManager::refreshDrives()
 {
     // Not during a paste nor under a question of its own: a later trigger lists them.
-    QWidget *modal = QApplication::activeModalWidget();
-    if (pasting || listingDrives || (modal && modal != this))
+    if (!mayChangeDrives()) {
+        relist->start();
         return;
-    listingDrives = true;
-    const QStringList now = removable->list();
-    listingDrives = false;
+    }
+    removable->refresh();
+}
+
+bool MkWidgetFileManager::mayChangeDrives() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return !pasting && !(modal && modal != this);
+}
+
+void MkWidgetFileManager::drivesListed(const QStringList &now)
+{
     if (now == removableDrives)
         return;
-    // A listing that failed offers no drive, but a drive whose folder is
-    // still there is not left for that.
-    const bool failed = removable->listingFailed();
+    // What a question or a paste was shown on stays until they end.
+    if (!mayChangeDrives()) {
+        relist->start();
+        return;
+    }
     QStringList pulled;
     for (const QString &drive : qAsConst(removableDrives)) {
-        if (!now.contains(drive) && (!failed || !QFileInfo(drive).isDir()))
+        if (!now.contains(drive))
             pulled.append(drive);
     }
     qCInfo(lcMk) << "removable drives" << now;
@@ -284,7 +300,34 @@ void MkWidgetFileManager::leavePulledDrives(const QStringList &pulled)
     qCInfo(lcMk) << "the drive of" << shownPath << "is gone; back to" << homeFolder();
     if (ui->stackedTop->isVisible())
         on_btnRenameCancel_clicked();
+    // A save waits until the operator chooses another folder.
+    if (isSaving())
+        loseFolder(shownPath, true);
     showFolder(homeFolder());
+}
+
+bool MkWidgetFileManager::isSaving() const
+{
+    return operationValue == SaveMode || operationValue == SaveAsMode;
+}
+
+void MkWidgetFileManager::loseFolder(const QString &folder, bool drivePulled)
+{
+    lostFolder = QDir::toNativeSeparators(folder);
+    lostWithItsDrive = drivePulled;
+    retranslate();
+    ui->labelNotice->show();
+}
+
+bool MkWidgetFileManager::chooseFolder(const QString &path, bool updatePosition)
+{
+    if (!showFolder(path, updatePosition))
+        return false;
+    if (!lostFolder.isEmpty()) {
+        lostFolder.clear();
+        ui->labelNotice->hide();
+    }
+    return true;
 }
 
 void MkWidgetFileManager::setFontMode()
@@ -386,6 +429,10 @@ void MkWidgetFileManager::retranslate()
         ui->btnOperate->setText(tr(actionText));
     if (pasting && pasteText)
         ui->fileOperateTitle->setText(tr(pasteText));
+    if (!lostFolder.isEmpty())
+        ui->labelNotice->setText(
+            lostWithItsDrive ? tr("The drive of %1 is gone: nothing is saved until you choose a folder.").arg(lostFolder)
+                             : tr("The folder %1 is gone: nothing is saved until you choose a folder.").arg(lostFolder));
 }
 
 bool MkWidgetFileManager::mayEnter(const QString &path)
@@ -463,7 +510,7 @@ void MkWidgetFileManager::driveClicked(QListWidgetItem *item)
     QString path = item->text();
     if (path == QLatin1String("/"))
         path = homeFolder();
-    showFolder(path);
+    chooseFolder(path);
 }
 
 QString MkWidgetFileManager::homeFolder() const
@@ -480,7 +527,7 @@ void MkWidgetFileManager::fileClicked(const QModelIndex &index)
 void MkWidgetFileManager::fileDoubleClicked(const QModelIndex &index)
 {
     if (model->isDir(index)) {
-        showFolder(model->filePath(index));
+        chooseFolder(model->filePath(index));
         return;
     }
     const QString path = model->filePath(index);
@@ -532,7 +579,19 @@ void MkWidgetFileManager::on_btnOperate_clicked()
         refuseName(ui->labelTitle->text());
         return;
     }
-    QString path = shownFolder() + QLatin1Char('/') + typed;
+    // Saved only into the folder shown, and only while it is there.
+    if (saving && (!lostFolder.isEmpty() || !QFileInfo(shownPath).isDir())) {
+        if (lostFolder.isEmpty()) {
+            bool onDrive = false;
+            for (const QString &drive : qAsConst(removableDrives))
+                onDrive = onDrive || MkFileAreas::isInside(QDir::cleanPath(shownPath), drive);
+            loseFolder(shownPath, onDrive);
+        }
+        qCWarning(lcMk) << "not saved: the folder" << lostFolder << "is gone";
+        refreshDrives();
+        return;
+    }
+    QString path = shownPath + QLatin1Char('/') + typed;
     while (path.contains(QLatin1String("//")))
         path.replace(QLatin1String("//"), QLatin1String("/"));
     if (!mayReplace(path))
@@ -546,14 +605,14 @@ void MkWidgetFileManager::on_btnUpLevel_clicked()
     QDir folder(shownFolder());
     folder.cdUp();
     qCDebug(lcMk) << "up to" << folder.absolutePath();
-    showFolder(folder.absolutePath());
+    chooseFolder(folder.absolutePath());
 }
 
 void MkWidgetFileManager::on_btnGoTo_clicked()
 {
     const QString path = absolutePath(ui->editPosition->text());
     if (QFileInfo(path).isDir())
-        showFolder(path, false);
+        chooseFolder(path, false);
 }
 
 void MkWidgetFileManager::on_btnCreateFolder_clicked()

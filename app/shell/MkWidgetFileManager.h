@@ -12,6 +12,7 @@ class QFileSystemModel;
 class QItemSelection;
 class QItemSelectionModel;
 class QListWidgetItem;
+class QTimer;
 
 namespace Ui {
 class MkWidgetFileManager;
@@ -23,8 +24,10 @@ class MkWidgetFileManager;
 // run it modally in one of its modes and return the chosen path. It starts in
 // the folder "markfile" of the program folder; the drive "/" stands for the
 // program folder (the font folder when importing fonts), and the mounted
-// removable drives follow it, listed again while the dialog shows: a drive
-// pulled out leaves the list, and a dialog showing it goes back to "/". The system
+// removable drives follow it, listed beside the screen while the dialog
+// shows: a drive pulled out leaves the list, and a dialog showing it goes back
+// to "/"; a save dialog then says so and saves nothing until the operator
+// chooses a folder (a save goes only into the folder shown). The system
 // partition opens only after its access code, asked once per run. It changes
 // nothing outside its file areas (MkFileAreas): there it only reads, and an
 // operation that would write is refused with a message. Its file operations
@@ -120,8 +123,19 @@ private:
     void driveClicked(QListWidgetItem *item);
     // The folder the drive "/" stands for.
     QString homeFolder() const;
-    // Lists the removable drives again; leaves a drive that was pulled out.
+    // Lists the removable drives again, beside the screen; drivesListed
+    // follows and leaves a drive that was pulled out.
     void refreshDrives();
+    void drivesListed(const QStringList &drives);
+    // Not during a paste nor under a question of the dialog's own.
+    bool mayChangeDrives() const;
+    bool isSaving() const;
+    // The folder a save was about to go into is gone (with its drive, or
+    // by itself): the save waits, saying so, until the operator chooses a
+    // folder (chooseFolder).
+    void loseFolder(const QString &folder, bool drivePulled);
+    // showFolder for a folder the operator chose.
+    bool chooseFolder(const QString &path, bool updatePosition = true);
     void fillDriveList();
     void leavePulledDrives(const QStringList &pulled);
     void fileClicked(const QModelIndex &index);
@@ -153,7 +167,11 @@ private:
     QStringList removableDrives;
     // The folder shown, also once it is gone from the model.
     QString shownPath;
-    bool listingDrives = false;
+    // Lists the drives again after a question or a paste.
+    QTimer *relist;
+    // The folder of a save whose drive was pulled, until another is chosen.
+    QString lostFolder;
+    bool lostWithItsDrive = false;
     int operationValue = NoOperation;
     // The mode set, which a pending copy or cut does not overwrite.
     int dialogMode = NoOperation;

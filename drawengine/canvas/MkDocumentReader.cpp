@@ -126,19 +126,41 @@ void MkDocumentReader::deleteAll()
     pending.clear();
 }
 
+bool MkDocumentReader::pausedAt(qint64 at)
+{
+    if (!queues.paused())
+        return false;
+    queues.clearPause();
+    stream->resetStatus();
+    if (at < 0 || !stream->device()->seek(at)) {
+        stream->setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    return true;
+}
+
+bool MkDocumentReader::readTable(qint64 tableAt)
+{
+    if (MkVariantTextManager::read(*stream, lastVariantId, variantEntries))
+        return true;
+    if (!pausedAt(tableAt))
+        fail("variable-text table damaged");
+    return false;
+}
+
 void MkDocumentReader::readHeader()
 {
     // The table comes before the count: where the stream can go back, it is
     // read as records only first, so that a refused document attaches no
     // device and opens no file.
     QIODevice *device = stream->device();
-    const qint64 tableAt = device && !device->isSequential() && !checkOnly ? device->pos() : -1;
-    if (tableAt >= 0) {
+    const qint64 tableAt = device && !device->isSequential() ? device->pos() : -1;
+    if (tableAt >= 0 && !checkOnly) {
         const MkRecordsOnlyScope recordsOnly;
-        if (!MkVariantTextManager::read(*stream, lastVariantId, variantEntries))
-            return fail("variable-text table damaged");
-    } else if (!MkVariantTextManager::read(*stream, lastVariantId, variantEntries)) {
-        return fail("variable-text table damaged");
+        if (!readTable(tableAt))
+            return;
+    } else if (!readTable(tableAt)) {
+        return;
     }
     qint32 n = 0;
     *stream >> storedCounter >> n;
@@ -158,20 +180,24 @@ void MkDocumentReader::readHeader()
         deleteAll();
         return;
     }
-    if (tableAt >= 0) {
-        // Weighed and taken: the table again, for real.
+    if (tableAt >= 0 && !checkOnly) {
+        // Weighed and taken: the table again, for real; its stored queues
+        // were read whole the first time and are stepped over at once.
         const qint64 itemsAt = device->pos();
         MkVariantTextManager::deleteEntries(variantEntries);
         if (!device->seek(tableAt) || !MkVariantTextManager::read(*stream, lastVariantId, variantEntries)
             || !device->seek(itemsAt))
             return fail("variable-text table damaged");
     }
+    queues.clear();
     if (!checkOnly)
         pending.reserve(int(count));
 }
 
 bool MkDocumentReader::readItem()
 {
+    QIODevice *device = stream->device();
+    const qint64 itemAt = device && !device->isSequential() ? device->pos() : -1;
     quint8 type = 0;
     *stream >> type;
     if (stream->status() != QDataStream::Ok) {
@@ -193,9 +219,12 @@ bool MkDocumentReader::readItem()
     item->readRecord(*stream);
     item->setShapeType(static_cast<ShapeType>(type));
     if (stream->status() != QDataStream::Ok) {
-        fail("item record damaged");
+        // An item whose stored queue paused is made again in the next step.
+        if (!pausedAt(itemAt))
+            fail("item record damaged");
         return false;
     }
+    queues.clear();
     if (!qIsFinite(pos.x()) || !qIsFinite(pos.y())) {
         fail("item position not a number");
         return false;
@@ -216,6 +245,7 @@ bool MkDocumentReader::step(QDeadlineTimer deadline)
     std::optional<MkRecordsOnlyScope> recordsOnly;
     if (checkOnly)
         recordsOnly.emplace();
+    const MkSlicedQueueReading::Scope slicing(queues, deadline);
 
     // An expired deadline reads the header only.
     const bool headerOnly = count < 0 && deadline.hasExpired();

@@ -2,6 +2,7 @@
 #define MKDOCUMENTREADER_H
 
 #include "MkDrawEngineLibGlobal.h"
+#include "MkSlicedQueueReading.h"
 #include "MkVariantTextManager.h"
 
 #include <QBuffer>
@@ -20,7 +21,11 @@ class MkAbstractGraphicsItem;
 // any item is made: a count the bytes that follow cannot hold (each item
 // takes at least its smallest record) is damage; more than MaxItems, or more
 // memory than a quarter of the machine's, refuses the document. On a file,
-// the header alone tells that before the rest is read.
+// the header alone tells that before the rest is read. The long queues that
+// device sources store are read in the same steps (MkSlicedQueueReading): a
+// record whose queue passes the deadline is read again in the next step,
+// going on where the queue stood, so that no step outlasts its deadline by
+// more than a little.
 //     MkDocumentReader reader(bytes);
 //     while (reader.step(QDeadlineTimer(40)))
 //         ...;                           // the event loop runs between steps
@@ -65,8 +70,9 @@ public:
     void setCheckOnly(bool on);
 
     // Works until the deadline has passed; true while work remains. The
-    // header (variable texts, counter and item count) is read whole in the
-    // first step.
+    // header (variable texts, counter and item count) comes first; an
+    // expired deadline reads it alone, and only as far as its stored queues
+    // let a step go (itemCount stays -1 until it is read whole).
     bool step(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     State state() const;
     // 0 to 100, in order.
@@ -97,6 +103,11 @@ private:
     };
 
     void readHeader();
+    // The variable-text table at tableAt; false when it failed or paused.
+    bool readTable(qint64 tableAt);
+    // After a record that failed: true when it only paused, the stream put
+    // back at its start (at) to read it again in the next step.
+    bool pausedAt(qint64 at);
     // Progress of MkShapeManager::takeStep.
     void itemsTaken(int items);
     void updateProgress();
@@ -125,6 +136,8 @@ private:
     qint32 storedCounter = 0;
     QList<MkVariantTextManager::Entry> variantEntries;
     QList<Pending> pending;
+    // How far the stored queues of the record being read have come.
+    MkSlicedQueueReading queues;
 };
 
 #endif // MKDOCUMENTREADER_H

@@ -5,6 +5,7 @@
 #include "MkShapeRecordCheck.h"
 #include "MkShapeText.h"
 #include "MkShxFontManager.h"
+#include "MkSlicedQueueReading.h"
 
 #include <QDataStream>
 #include <QGuiApplication>
@@ -85,7 +86,9 @@ void MkGraphicsTextItem::copy(MkAbstractGraphicsItem *source)
 void MkGraphicsTextItem::readRecord(QDataStream &stream)
 {
     if (const char *why = MkShapeRecordCheck::checkTextRecord(stream)) {
-        qCWarning(lcMk) << "text record damaged:" << why;
+        // A long stored queue that paused is read again later.
+        if (!MkSlicedQueueReading::isPausing())
+            qCWarning(lcMk) << "text record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);
         return;
     }

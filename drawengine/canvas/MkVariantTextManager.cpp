@@ -1,6 +1,7 @@
 #include "MkVariantTextManager.h"
 
 #include "MkLogging.h"
+#include "MkSlicedQueueReading.h"
 #include "MkTextShapeBase.h"
 #include "MkVariantText.h"
 
@@ -157,7 +158,9 @@ bool MkVariantTextManager::read(QDataStream &stream, qint32 &lastIdOut, QList<En
         entry.variantText->load(stream);
         readEntries.append(entry);
         if (stream.status() != QDataStream::Ok) {
-            qCWarning(lcMk) << "variable-text table damaged at entry" << i;
+            // A long stored queue that paused is read again later.
+            if (!MkSlicedQueueReading::isPausing())
+                qCWarning(lcMk) << "variable-text table damaged at entry" << i;
             deleteEntries(readEntries);
             return false;
         }

@@ -17,7 +17,7 @@
 <context>
     <name>MkLinuxService</name>
     <message>
-        <location filename="../../app/core/MkLinuxService.cpp" line="+107"/>
+        <location filename="../../app/core/MkLinuxService.cpp" line="+106"/>
         <source>&quot;%1&quot; could not be started: %2</source>
         <translation>&quot;%1&quot; 无法启动：%2</translation>
     </message>
@@ -25,6 +25,11 @@
         <location line="+2"/>
         <source>&quot;%1&quot; did not finish within %2 seconds.</source>
         <translation>&quot;%1&quot; 未在 %2 秒内完成。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&quot;%1&quot; wrote more than %2 KB: its output is not read.</source>
+        <translation>&quot;%1&quot; 的输出超过 %2 KB：不予读取。</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -42,7 +47,7 @@
         <translation>&quot;%1&quot; 执行失败，退出码 %2：%3</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+23"/>
         <source>&quot;%1&quot; is not a date in the form MM/dd/yyyy.</source>
         <translation>&quot;%1&quot; 不是 MM/dd/yyyy 格式的日期。</translation>
     </message>
@@ -52,12 +57,12 @@
         <translation>&quot;%1&quot; 不是 hh:mm:ss 格式的时间。</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+46"/>
         <source>The list of drives could not be read.</source>
         <translation>无法读取驱动器列表。</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+69"/>
         <source>&quot;%1&quot; is not an IPv4 address such as 192.168.1.10.</source>
         <translation>&quot;%1&quot; 不是有效的 IPv4 地址（例如 192.168.1.10）。</translation>
     </message>

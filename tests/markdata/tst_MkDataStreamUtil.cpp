@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QTemporaryFile>
 #include <QtTest>
 
 namespace {
@@ -74,6 +75,57 @@ private slots:
         QVERIFY(!MkDataStreamUtil::readStringList(stream, list));
         QVERIFY(stream.status() != QDataStream::Ok);
         QCOMPARE(list, QStringList{ QStringLiteral("kept") });
+    }
+
+    // Strings stepped over land where reading them would, on a buffer (read
+    // through its bytes) and on a file; a damaged one stops the stream.
+    void skippedStringsLandWhereReadOnesWould_data()
+    {
+        QTest::addColumn<bool>("onFile");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("status");
+        const QByteArray three = written([](QDataStream &stream) {
+            stream << QString() << QString(QStringLiteral("")) << QStringLiteral("年月日") << QStringLiteral("after");
+        });
+        for (const bool onFile : {false, true}) {
+            const char *device = onFile ? "file" : "buffer";
+            QTest::addRow("%s: null, empty and text", device) << onFile << three << 3 << int(QDataStream::Ok);
+            QTest::addRow("%s: odd length", device)
+                << onFile << bigEndian(3) + QByteArray("abc") << 1 << int(QDataStream::ReadCorruptData);
+            QTest::addRow("%s: past the end", device)
+                << onFile << bigEndian(2) + QByteArray("ab") + bigEndian(8) + QByteArray("ab") << 2
+                << int(QDataStream::ReadPastEnd);
+            QTest::addRow("%s: length cut off", device) << onFile << QByteArray("\0\0", 2) << 1
+                                                       << int(QDataStream::ReadPastEnd);
+        }
+    }
+    void skippedStringsLandWhereReadOnesWould()
+    {
+        QFETCH(bool, onFile);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, count);
+        QFETCH(int, status);
+        QBuffer buffer(&bytes);
+        QTemporaryFile file;
+        QIODevice *device = &buffer;
+        if (onFile) {
+            QVERIFY(file.open());
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+            QVERIFY(file.seek(0));
+            device = &file;
+        } else {
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+        }
+        QDataStream stream(device);
+        MkDataStreamUtil::setStreamVersion(stream);
+        QCOMPARE(MkDataStreamUtil::skipStrings(stream, count), status == QDataStream::Ok);
+        QCOMPARE(int(stream.status()), status);
+        if (status == QDataStream::Ok) {
+            QString next;
+            QVERIFY(MkDataStreamUtil::readString(stream, next));
+            QCOMPARE(next, QStringLiteral("after"));
+        }
     }
 };
 

@@ -1,10 +1,13 @@
 #include "MkRecordsOnlyScope.h"
+#include "MkSlicedQueueReading.h"
 #include "MkTcpServerSource.h"
 #include "MkUdpSource.h"
 #include "MkMessageLog.h"
 #include "StreamBytes.h"
 
+#include <QBuffer>
 #include <QDataStream>
+#include <QTemporaryFile>
 #include <QtTest>
 
 // Framing through the source's own cutter, field splitting, queue bounds and
@@ -260,6 +263,80 @@ private slots:
         QCOMPARE(old.getUrl(), QUrl(QStringLiteral("//127.0.0.1:9")));
         QCOMPARE(old.getDataNum(), 2560);
         QCOMPARE(old.update(), QStringLiteral("0"));
+    }
+
+    // In a reader's slices a long stored queue is read a part a slice: the
+    // record read again after each pause goes on where its queue stood and
+    // ends as one read at once does, on a buffer and on a file.
+    void aLongStoredQueueIsReadInSlices_data()
+    {
+        QTest::addColumn<bool>("onFile");
+        QTest::newRow("buffer") << false;
+        QTest::newRow("file") << true;
+    }
+    void aLongStoredQueueIsReadInSlices()
+    {
+        QFETCH(bool, onFile);
+        const int values = 200000;
+        MkUdpSource source(QUrl(QStringLiteral("//127.0.0.1:9")));
+        source.insertData({QStringLiteral("0")});
+        const QByteArray record = StreamBytes::savedBytes(source);
+        const int countAt = record.indexOf(QByteArray::fromHex("00000001" "00000002" "0030"));
+        QVERIFY(countAt > 0);
+        QByteArray bytes = record.left(countAt) + StreamBytes::bytesOf(qint32(values));
+        for (int i = 0; i < values; ++i)
+            bytes += StreamBytes::bytesOf(QString::number(i));
+        bytes += record.mid(countAt + 10) + StreamBytes::bytesOf(QStringLiteral("after"));
+
+        const MkRecordsOnlyScope recordsOnly;
+        MkUdpSource whole;
+        {
+            QDataStream in(bytes);
+            in.setVersion(QDataStream::Qt_5_9);
+            QVERIFY(whole.load(in));
+        }
+        QBuffer buffer(&bytes);
+        QTemporaryFile file;
+        QIODevice *device = &buffer;
+        if (onFile) {
+            QVERIFY(file.open());
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+            QVERIFY(file.seek(0));
+            device = &file;
+        } else {
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+        }
+        QDataStream in(device);
+        in.setVersion(QDataStream::Qt_5_9);
+        MkSlicedQueueReading queues;
+        MkUdpSource sliced;
+        int pauses = 0;
+        for (;;) {
+            bool loaded = false;
+            {
+                // Late already: each slice reads its least.
+                const MkSlicedQueueReading::Scope slice(queues, QDeadlineTimer(0));
+                loaded = sliced.load(in);
+                QCOMPARE(MkSlicedQueueReading::isPausing(), !loaded);
+            }
+            QVERIFY(!MkSlicedQueueReading::isPausing());
+            if (loaded)
+                break;
+            QVERIFY(queues.paused());
+            QVERIFY(in.status() != QDataStream::Ok);
+            QVERIFY(++pauses < values);
+            queues.clearPause();
+            in.resetStatus();
+            QVERIFY(device->seek(0));
+        }
+        QVERIFY2(pauses > 1, qPrintable(QString::number(pauses)));
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QString after;
+        in >> after;
+        QCOMPARE(after, QStringLiteral("after"));
+        QCOMPARE(sliced.getDataNum(), sliced.queueBound());
+        QCOMPARE(sliced.getUrl(), QUrl(QStringLiteral("//127.0.0.1:9")));
+        QCOMPARE(StreamBytes::savedBytes(sliced), StreamBytes::savedBytes(whole));
     }
 
     void recordHasExactBytes()

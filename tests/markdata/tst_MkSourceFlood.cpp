@@ -140,18 +140,20 @@ private slots:
         }
         silent.abort();
         pulse.stop();
+        // However long a loaded machine made the flood last.
+        const qint64 floodSeconds = (pulse.elapsedMs() + 999) / 1000;
         const QStringList lines = log->all();
         log.reset();
         qInfo() << sent / 1024 << "KiB sent;" << ticks << "ticks, longest stall" << pulse.longestStallMs()
                 << "ms; memory" << before << "to" << peak << "KiB";
-        QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
+        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QString::number(pulse.longestStallMs())));
         QVERIFY2(peak - before < 20 * 1024, qPrintable(QString::number(peak - before)));
         QCOMPARE(source->getDataNum(), source->queueBound());
 
         // The drops are counted once a second, not logged one by one.
         const QStringList drops = lines.filter(QStringLiteral("values dropped in the last second"));
         QVERIFY(!drops.isEmpty());
-        QVERIFY2(drops.size() <= 8, qPrintable(drops.join('\n')));
+        QVERIFY2(drops.size() <= floodSeconds + 2, qPrintable(drops.join('\n')));
         QVERIFY(drops.first().contains(source->getType()));
 
         // What a job stores of it is within the bound too.

@@ -4,6 +4,7 @@
 #include "MkTextEncoding.h"
 #include "MkVariantText.h"
 
+#include "MkEventLoopPulse.h"
 #include "MkMessageLog.h"
 #include "StreamBytes.h"
 
@@ -169,12 +170,8 @@ private slots:
         MkTcpServerSource source(0);
         QVERIFY(source.init());
         MkMessageLog log;
-        int ticks = 0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-        ticker.start(10);
-        QElapsedTimer elapsed;
-        elapsed.start();
+        MkEventLoopPulse pulse(10);
+        pulse.start();
 
         std::vector<std::unique_ptr<Client>> silent;
         for (int i = 0; i < MkTcpServerSource::maxClients; ++i)
@@ -188,7 +185,8 @@ private slots:
         QTRY_COMPARE(device.received, QByteArray("ok"));
         QCOMPARE(source.update(), QStringLiteral("served"));
         QVERIFY(source.clientCount() <= MkTcpServerSource::maxClients);
-        QVERIFY2(ticks >= elapsed.elapsed() / 10 / 3, qPrintable(QString::number(ticks)));
+        pulse.stop();
+        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QString::number(pulse.longestStallMs())));
         QCOMPARE(log.all().filter(QStringLiteral("to let a new host in")).size(), 1);
 
         // A host that keeps sending keeps its place.
@@ -285,23 +283,25 @@ private slots:
         QTRY_COMPARE(client.received.size(), 2 * kept + 2);
     }
 
+    // The host that talks all along stays, however late a loaded machine
+    // runs the test, so long as it is never a whole second late.
     void aSilentHostIsClosedAndATalkingOneKept()
     {
-        MkTcpServerSource::setIdleTimeout(300);
+        MkTcpServerSource::setIdleTimeout(1000);
         MkTcpServerSource source(0);
         QVERIFY(source.init());
         Client silent(source.listeningPort());
         Client talking(source.listeningPort());
-        QVERIFY(silent.socket.waitForConnected(3000));
+        QVERIFY(silent.socket.waitForConnected(30000));
         QVERIFY(talking.send(frame("1")));
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 900) {
-            QVERIFY(talking.send(frame("more")));
-            QTest::qWait(100);
-        }
+        const bool closed = QTest::qWaitFor(
+            [&] {
+                talking.send(frame("more"));
+                return silent.socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            60000);
         MkTcpServerSource::setIdleTimeout(MkTcpServerSource::defaultIdleTimeoutMs);
-        QCOMPARE(silent.socket.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(closed);
         QCOMPARE(talking.socket.state(), QAbstractSocket::ConnectedState);
         QCOMPARE(source.clientCount(), 1);
     }

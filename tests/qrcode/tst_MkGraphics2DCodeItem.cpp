@@ -8,6 +8,7 @@
 #include "MkSerialNumberSource.h"
 #include "MkShape2DCode.h"
 #include "MkShapeManager.h"
+#include "MkThreadCpuTimer.h"
 #include "MkVariantText.h"
 
 #include <QDataStream>
@@ -429,10 +430,9 @@ void tst_MkGraphics2DCodeItem::damagedRecordIsRefused()
 
     MkShapeManager manager;
     QDataStream in(document);
-    QElapsedTimer timer;
-    timer.start();
+    MkThreadCpuTimer work;
     QVERIFY(!manager.load(in));
-    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(work.elapsedMs() < 2000);
     QVERIFY(manager.getShapeList().isEmpty());
 }
 

@@ -27,6 +27,10 @@
 class MkMarkTestBench
 {
 public:
+    // The longest a test waits for the link, a mark or a refusal: far beyond
+    // what any takes, so that a loaded machine only makes a test slower.
+    static constexpr int WaitMs = 60000;
+
     MkMarkTestBench()
     {
         MkGraphicsItemFactory::regist("Rect", MkRectItemFactory::getInstance());
@@ -65,7 +69,7 @@ public:
                 const QStringList sent = commands();
                 return device->isLinkUp() && sent.contains(QStringLiteral("0a"))
                        && (!pens || sent.contains(QStringLiteral("09")));
-            }, 10000))
+            }, WaitMs))
             return false;
         controller.clearRecords();
         return true;
@@ -73,7 +77,7 @@ public:
 
     // Waits until every frame handed to the link has reached the controller,
     // then forgets what the controller received.
-    bool settle(int timeout = 10000)
+    bool settle(int timeout = WaitMs)
     {
         const bool delivered = QTest::qWaitFor([this]() {
             if (device->link()->queuedFrames() > 0)

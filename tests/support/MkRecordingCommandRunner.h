@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
+#include <QPointer>
 #include <QStringList>
 
 // Stands in for the operating system while it lives: every command the
@@ -51,6 +53,21 @@ public:
     {
         commands.append(command);
         return answers.value(command.program, exited(0));
+    }
+
+    // Answered from the event loop, as the real runner does.
+    void start(const Command &command, QObject *context, Done done) override
+    {
+        commands.append(command);
+        const Result result = answers.value(command.program, exited(0));
+        const QPointer<QObject> guard(context);
+        QMetaObject::invokeMethod(
+            context,
+            [guard, done, result] {
+                if (guard)
+                    done(result);
+            },
+            Qt::QueuedConnection);
     }
 
     QList<Command> commands;

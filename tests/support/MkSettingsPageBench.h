@@ -63,7 +63,8 @@ public:
     {
         if (MkSettingsManager::getInstance()->save() != MkSettingsManager::Saved)
             return false;
-        if (!QTest::qWaitFor([this] { return marking.commands().contains(QStringLiteral("09")); }, 5000))
+        if (!QTest::qWaitFor([this] { return marking.commands().contains(QStringLiteral("09")); },
+                             MkMarkTestBench::WaitMs))
             return false;
         settle();
         marking.controller.clearRecords();
@@ -92,7 +93,8 @@ public:
         // The file is written at once, the frames go through the link's
         // thread: once the file is there, give a busy machine time to send.
         const bool sent = QTest::qWaitFor([this] { return marking.commands().contains(QStringLiteral("09")); },
-                                          QFile::exists(MkSettingsManager::settingsFilePath()) ? 5000 : 300);
+                                          QFile::exists(MkSettingsManager::settingsFilePath()) ? MkMarkTestBench::WaitMs
+                                                                                               : 300);
         if (sent)
             settle();
         const bool written = QFile::exists(MkSettingsManager::settingsFilePath());
@@ -103,14 +105,18 @@ public:
         return sent;
     }
 
-    // Waits until no more frames come.
+    // Waits until every frame handed to the link has reached the controller
+    // (a save hands all of its frames at once).
     void settle()
     {
-        int seen = -1;
-        while (seen != marking.controller.payloads().size()) {
-            seen = marking.controller.payloads().size();
-            QTest::qWait(100);
-        }
+        (void)QTest::qWaitFor(
+            [this] {
+                if (marking.device->link()->queuedFrames() > 0)
+                    return false;
+                const QList<MkFakeController::Record> received = marking.controller.records();
+                return received.isEmpty() || quint16(received.last().sequence + 1) == MkLinkState::sequence();
+            },
+            MkMarkTestBench::WaitMs);
     }
 
     // The pen frame last sent, to compare with MkSendPenParam's package of the store.

@@ -49,7 +49,8 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.succeeded(), succeeded);
         QCOMPARE(result.errorString.isEmpty(), started);
-        QVERIFY(timer.elapsed() < 5000);
+        // None waits for the default bound of 30 s.
+        QVERIFY(timer.elapsed() < 15000);
     }
 
     void argumentsReachTheProgramAsGiven()
@@ -88,20 +89,119 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         const MkCommandRunner::Result result = run(sleep);
-        QVERIFY(timer.elapsed() < 5000);
+        // Far below the 30 s it would sleep.
+        QVERIFY(timer.elapsed() < 15000);
         QVERIFY(result.started);
+        QVERIFY(result.timedOut);
+        QVERIFY(!result.succeeded());
+    }
+
+    // Beside the caller: start returns at once, the result comes from the
+    // event loop, with both channels.
+    void startedCommandsAreReportedLater()
+    {
+        MkCommandRunner::Command shell =
+            command(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3")});
+        bool told = false;
+        MkCommandRunner::Result result;
+        QObject context;
+        MkCommandRunner::instance()->start(shell, &context, [&](const MkCommandRunner::Result &outcome) {
+            result = outcome;
+            told = true;
+        });
+        QVERIFY(!told);
+        QTRY_VERIFY(told);
+        QVERIFY(result.started);
+        QCOMPARE(result.exitCode, 3);
+        QCOMPARE(result.output, QByteArray("out\n"));
+        QCOMPARE(result.errorOutput, QByteArray("err\n"));
+
+        told = false;
+        MkCommandRunner::instance()->start(command(QStringLiteral("z540-no-such-program")), &context,
+                                           [&](const MkCommandRunner::Result &outcome) {
+                                               result = outcome;
+                                               told = true;
+                                           });
+        QVERIFY(!told);
+        QTRY_VERIFY(told);
+        QVERIFY(!result.started);
+    }
+
+    // A command that writes past its output bound is stopped: what it wrote
+    // up to the bound is kept, memory stays bounded.
+    void aCommandPastItsOutputBoundIsStopped_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("run") << false;
+        QTest::newRow("start") << true;
+    }
+    void aCommandPastItsOutputBoundIsStopped()
+    {
+        QFETCH(bool, beside);
+        MkCommandRunner::Command flood =
+            command(QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("104857600"), QStringLiteral("/dev/zero")});
+        flood.maxOutputBytes = 64 * 1024;
+        MkCommandRunner::Result result;
+        if (beside) {
+            bool told = false;
+            QObject context;
+            MkCommandRunner::instance()->start(flood, &context, [&](const MkCommandRunner::Result &outcome) {
+                result = outcome;
+                told = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+        } else {
+            result = run(flood);
+        }
+        QVERIFY(result.started);
+        QVERIFY(result.outputOverflow);
+        QVERIFY(!result.succeeded());
+        QCOMPARE(result.output.size(), 64 * 1024);
+    }
+
+    // Past its time bound a command is killed and reported at once, also one
+    // that ignores SIGTERM; nothing waits for it to end.
+    void aCommandIgnoringTermIsGivenUpAtItsBound_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("run") << false;
+        QTest::newRow("start") << true;
+    }
+    void aCommandIgnoringTermIsGivenUpAtItsBound()
+    {
+        QFETCH(bool, beside);
+        MkCommandRunner::Command hang =
+            command(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("trap '' TERM; exec sleep 120")});
+        hang.timeoutMs = 300;
+        QElapsedTimer timer;
+        timer.start();
+        MkCommandRunner::Result result;
+        if (beside) {
+            bool told = false;
+            QObject context;
+            MkCommandRunner::instance()->start(hang, &context, [&](const MkCommandRunner::Result &outcome) {
+                result = outcome;
+                told = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(told, 60000);
+        } else {
+            result = run(hang);
+        }
+        // Far below the 120 s it would sleep.
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(result.timedOut);
         QVERIFY(!result.succeeded());
     }
 
     void aDetachedCommandReturnsAtOnce()
     {
-        MkCommandRunner::Command sleep = command(QStringLiteral("sleep"), {QStringLiteral("2")});
+        MkCommandRunner::Command sleep = command(QStringLiteral("sleep"), {QStringLiteral("10")});
         sleep.detached = true;
         QElapsedTimer timer;
         timer.start();
         QVERIFY(run(sleep).succeeded());
-        QVERIFY(timer.elapsed() < 1500);
+        // Far below the 10 s it sleeps.
+        QVERIFY(timer.elapsed() < 5000);
 
         MkCommandRunner::Command missing = command(QStringLiteral("z540-no-such-program"));
         missing.detached = true;

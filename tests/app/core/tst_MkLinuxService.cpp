@@ -22,8 +22,9 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Two drives as an older lsblk lists them: one USB stick of two partitions,
-// one mounted, and a disk without partitions.
+// Three drives as an older lsblk lists them: one USB stick of two
+// partitions, one mounted, the panel's disk without partitions mounted on
+// "/", and a stick formatted without a partition table, mounted whole.
 const QByteArray twoPartitions = R"({
    "blockdevices": [
       {"name": "sda", "type": "disk", "mountpoint": null,
@@ -31,7 +32,8 @@ const QByteArray twoPartitions = R"({
           {"name": "sda1", "type": "part", "mountpoint": "/media/usb0"},
           {"name": "sda2", "type": "part", "mountpoint": null}
        ]},
-      {"name": "mmcblk0", "type": "disk", "mountpoint": "/"}
+      {"name": "mmcblk0", "type": "disk", "mountpoint": "/"},
+      {"name": "sdb", "type": "disk", "mountpoint": "/media/usb1"}
    ]
 })";
 
@@ -43,10 +45,13 @@ const QByteArray twoPartitionsNewer = R"({
           {"name": "sda1", "type": "part", "mountpoints": ["/media/usb0"]},
           {"name": "sda2", "type": "part", "mountpoints": [null]}
        ]},
-      {"name": "mmcblk0", "type": "disk", "mountpoints": ["/"]}
+      {"name": "mmcblk0", "type": "disk", "mountpoints": ["/"]},
+      {"name": "sdb", "type": "disk", "mountpoints": ["/media/usb1"]}
    ]
 })";
 } // namespace
+
+Q_DECLARE_METATYPE(MkCommandRunner::Result)
 
 // The panel's system services against a runner that records the commands.
 class tst_MkLinuxService : public QObject
@@ -262,12 +267,16 @@ private slots:
         QVERIFY(QDir(interfacesPath()).removeRecursively());
     }
 
+    // Each partition in lsblk's order, and a drive without partitions as one.
     void mountPointsOfThePartitions_data()
     {
         QTest::addColumn<QByteArray>("listing");
         QTest::addColumn<QStringList>("mounts");
-        QTest::newRow("older lsblk") << twoPartitions << QStringList({QStringLiteral("/media/usb0"), QString()});
-        QTest::newRow("newer lsblk") << twoPartitionsNewer << QStringList({QStringLiteral("/media/usb0"), QString()});
+        const QStringList all{"/media/usb0", "", "/", "/media/usb1"};
+        QTest::newRow("older lsblk") << twoPartitions << all;
+        QTest::newRow("newer lsblk") << twoPartitionsNewer << all;
+        QTest::newRow("stick without partitions, not mounted")
+            << QByteArray(R"({"blockdevices": [{"name": "sdb", "type": "disk", "mountpoint": null}]})") << QStringList{""};
         QTest::newRow("no drives") << QByteArray(R"({"blockdevices": []})") << QStringList();
         QTest::newRow("no output, no block devices") << QByteArray("\n") << QStringList();
         QTest::newRow("not lsblk's") << QByteArray(R"({"devices": [1, 2]})") << QStringList();
@@ -282,6 +291,59 @@ private slots:
         QCOMPARE(service.listBlockDevices(), mounts);
         QCOMPARE(commands.argv(), (Argv{{"lsblk", "-J"}}));
         QCOMPARE(service.getErrorString(), QString());
+
+        // Beside the caller: the same list, later.
+        QStringList listed{"<none>"};
+        QString error{"<none>"};
+        QObject context;
+        MkLinuxService::listBlockDevices(&context, [&](const QStringList &found, const QString &why) {
+            listed = found;
+            error = why;
+        });
+        QCOMPARE(listed, QStringList{"<none>"});
+        QTRY_COMPARE(listed, mounts);
+        QCOMPARE(error, QString());
+    }
+
+    // A listing is bounded in time and output; one past either bound, or
+    // failing, gives its reason and no mount point.
+    void aListingPastItsBoundsIsRefused_data()
+    {
+        QTest::addColumn<MkCommandRunner::Result>("result");
+        QTest::addColumn<QString>("error");
+        MkCommandRunner::Result late = MkRecordingCommandRunner::exited(-1);
+        late.timedOut = true;
+        MkCommandRunner::Result flood = MkRecordingCommandRunner::exited(-1, twoPartitions);
+        flood.outputOverflow = true;
+        QTest::newRow("past its time") << late << "\"lsblk -J\" did not finish within 5 seconds.";
+        QTest::newRow("past its output") << flood << "\"lsblk -J\" wrote more than 1024 KB: its output is not read.";
+        QTest::newRow("not started") << MkRecordingCommandRunner::notStarted()
+                                     << "\"lsblk -J\" could not be started: No such file or directory";
+        QTest::newRow("not lsblk's") << MkRecordingCommandRunner::exited(0, "[1, 2]")
+                                     << "The list of drives could not be read.";
+    }
+    void aListingPastItsBoundsIsRefused()
+    {
+        QFETCH(MkCommandRunner::Result, result);
+        QFETCH(QString, error);
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("lsblk"), result);
+        QStringList listed{"<none>"};
+        QString why;
+        QObject context;
+        MkLinuxService::listBlockDevices(&context, [&](const QStringList &found, const QString &reason) {
+            listed = found;
+            why = reason;
+        });
+        QTRY_COMPARE(why, error);
+        QCOMPARE(listed, QStringList());
+        QCOMPARE(commands.commands.size(), 1);
+        QCOMPARE(commands.commands.first().timeoutMs, MkLinuxService::listingTimeoutMs);
+        QCOMPARE(commands.commands.first().maxOutputBytes, MkLinuxService::listingMaxBytes);
+
+        MkLinuxService service;
+        QVERIFY(service.listBlockDevices().isEmpty());
+        QCOMPARE(service.getErrorString(), error);
     }
 
     void listingAgainAddsToTheList()
@@ -290,14 +352,14 @@ private slots:
         commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, twoPartitions));
         MkLinuxService service;
         service.listBlockDevices();
-        QCOMPARE(service.listBlockDevices(),
-                 QStringList({QStringLiteral("/media/usb0"), QString(), QStringLiteral("/media/usb0"), QString()}));
+        const QStringList once{"/media/usb0", "", "/", "/media/usb1"};
+        QCOMPARE(service.listBlockDevices(), once + once);
 
         commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, "lsblk: broken"));
-        QCOMPARE(service.listBlockDevices().size(), 4);
+        QCOMPARE(service.listBlockDevices().size(), 8);
         QVERIFY(!service.getErrorString().isEmpty());
         commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::notStarted());
-        QCOMPARE(service.listBlockDevices().size(), 4);
+        QCOMPARE(service.listBlockDevices().size(), 8);
         QVERIFY(service.getErrorString().contains(QLatin1String("could not be started")));
     }
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // Mark files: the suffix rule, a save that never leaves a half-written or
 // lost target, and a read that refuses damaged files before anything opens.
 class tst_MkDocumentFile : public QObject
@@ -169,6 +171,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "missing" << "cannot be read";
         QTest::newRow("folder") << "folder" << "it is a folder";
+        QTest::newRow("FIFO") << "fifo" << "it is not a regular file";
         QTest::newRow("truncated") << "truncated" << "damaged";
         QTest::newRow("damaged") << "damaged" << "damaged";
         QTest::newRow("empty") << "empty" << "damaged";
@@ -184,6 +187,9 @@ private slots:
         if (how == "folder") {
             QVERIFY(QDir(folder->path()).mkdir("dir.sld"));
             file = path("dir.sld");
+        } else if (how == "fifo") {
+            file = path("pipe.sld");
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         } else if (how == "truncated") {
             QVERIFY(writeFile(file, good.left(good.size() - 7)));
         } else if (how == "damaged") {
@@ -201,6 +207,7 @@ private slots:
         QString error;
         QVERIFY(!MkDocumentFile::read(file, &bytes, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY2(how == "folder" || !error.contains("folder"), qPrintable(error));
         QCOMPARE(bytes, QByteArray("untouched"));
         QCOMPARE(MkVariantTextManager::getInstance()->count(), entriesBefore);
     }

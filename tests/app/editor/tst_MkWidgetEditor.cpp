@@ -1,5 +1,7 @@
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkCoord.h"
+#include "MkDataStreamUtil.h"
+#include "MkDocumentBuilder.h"
 #include "MkDocumentFile.h"
 #include "MkEventLoopPulse.h"
 #include "MkExcelSource.h"
@@ -11,6 +13,7 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
+#include "MkIOSource.h"
 #include "MkItemModel.h"
 #include "MkMarkTestBench.h"
 #include "MkMessageLog.h"
@@ -20,6 +23,7 @@
 #include "MkPermissionTable.h"
 #include "MkPixmap.h"
 #include "MkProgramFolder.h"
+#include "MkResidentMemory.h"
 #include "MkRights.h"
 #include "MkScreenshot.h"
 #include "MkSendPenParam.h"
@@ -32,6 +36,7 @@
 #include "MkStringSource.h"
 #include "MkTcpSource.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkUdpSource.h"
 #include "MkVariantText.h"
 #include "MkVariantTextManager.h"
 #include "MkVecGraph.h"
@@ -63,6 +68,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QUdpSocket>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -1091,36 +1097,133 @@ private slots:
         // The first painting of the open document is no part of the opening.
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
-        QTest::qWait(200);
+        page->repaint();
+        QCoreApplication::processEvents();
 
-        int heldWhileBuilding = -1;
-        QString pathWhileBuilding;
+        // Each slice of the reading and drawing finds the open document
+        // whole, whatever the progress dialog does meanwhile.
+        auto *builder = page->findChild<MkDocumentBuilder *>();
+        QVERIFY(builder);
+        int slicesWhileBuilding = 0;
+        QStringList notWhole;
         bool shot = false;
-        MkEventLoopPulse pulse(20, [&] {
+        const QMetaObject::Connection watch = connect(builder, &MkDocumentBuilder::progress, this, [&] {
+            // Being read and drawn: not yet handed over, nor done.
+            if (!builder->isBusy() || builder->isTaking())
+                return;
+            ++slicesWhileBuilding;
+            if (page->itemList().size() != items || page->currentFilePath() != first)
+                notWhole << QStringLiteral("%1 items, %2").arg(page->itemList().size()).arg(page->currentFilePath());
             auto *progress = page->findChild<QProgressDialog *>();
-            // Shown by itself while the building takes a while.
-            if (heldWhileBuilding < 0 && progress && progress->isVisible()
-                && progress->labelText().startsWith(QLatin1String("Building"))) {
-                heldWhileBuilding = page->itemList().size();
-                pathWhileBuilding = page->currentFilePath();
+            if (!shot && progress && progress->labelText().startsWith(QLatin1String("Building")))
                 shot = MkScreenshot::save(progress, QStringLiteral("editor-document-building"));
-            }
         });
+        MkEventLoopPulse pulse(20);
         openAnswer = second;
         MkModalDriver driver;
         pulse.start();
         child("btnOpenFile")->click();
         QTRY_COMPARE_WITH_TIMEOUT(page->currentFilePath(), second, 120000);
         pulse.stop();
+        disconnect(watch);
         QVERIFY(driver.boxes().isEmpty());
-        QCOMPARE(heldWhileBuilding, items);
-        QCOMPARE(pathWhileBuilding, first);
+        QVERIFY(slicesWhileBuilding > 0);
+        QCOMPARE(notWhole, QStringList());
         QVERIFY(shot);
         QCOMPARE(page->itemList().size(), items);
         QCOMPARE(model()->rowCount(), items);
         QVERIFY(!page->hasUnsavedChanges());
         QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the page stood %1 ms").arg(pulse.longestStallMs())));
         QTRY_VERIFY(!page->findChild<QProgressDialog *>());
+    }
+
+    // A document that stores 10,000,000 values of a device source (saved
+    // before queues were bounded), in a text or in the variable-text table
+    // at its head, opens while a 100 ms timer of the page fires at least
+    // every half second, its memory within the file's own read and the
+    // bound; the queue keeps its oldest values, said once in the log.
+    void aStoredQueueOfTenMillionValuesOpensWhileThePageAnswers_data()
+    {
+        QTest::addColumn<bool>("inTheHead");
+        QTest::newRow("in a text") << false;
+        QTest::newRow("in the head") << true;
+    }
+    void aStoredQueueOfTenMillionValuesOpensWhileThePageAnswers()
+    {
+        QFETCH(bool, inTheHead);
+        const int values = 10000000;
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        const QUrl url(QStringLiteral("udp://127.0.0.1:%1").arg(probe.localPort()));
+        probe.close();
+        QByteArray bytes;
+        {
+            auto *datagrams = new MkUdpSource(url);
+            datagrams->insertData({QStringLiteral("Q")});
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            if (inTheHead) {
+                MkVariantText table;
+                table.addSource(datagrams);
+                MkDataStreamUtil::setStreamVersion(out);
+                out << qint32(1) << qint32(1) << qint32(1);
+                table.save(out);
+                out << qint32(0) << qint32(0);
+            } else {
+                MkShapeManager manager;
+                auto *item = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+                QVERIFY(item);
+                item->setEnableVariantText(true);
+                item->getVariantText()->addSource(datagrams);
+                manager.save(out);
+            }
+        }
+        // The one stored value "Q" becomes 10,000,000 values "0", "1", ... "9", "0", ...
+        const int at = bytes.indexOf(QByteArray::fromHex("00000001" "00000002" "0051"));
+        QVERIFY(at > 0);
+        QByteArray queue(4 + 6 * values, Qt::Uninitialized);
+        qToBigEndian<qint32>(values, queue.data());
+        for (int i = 0; i < values; ++i) {
+            char *value = queue.data() + 4 + 6 * i;
+            qToBigEndian<quint32>(2, value);
+            value[4] = 0;
+            value[5] = char('0' + i % 10);
+        }
+        const QString file = path("queued.sld");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(out.write(bytes.left(at)) == at);
+            QVERIFY(out.write(queue) == queue.size());
+            QVERIFY(out.write(bytes.mid(at + 10)) == bytes.size() - at - 10);
+        }
+        queue = QByteArray();
+
+        MkMessageLog log;
+        const qint64 residentBefore = mkResidentKb();
+        qint64 residentPeak = residentBefore;
+        MkEventLoopPulse pulse(100, [&] { residentPeak = qMax(residentPeak, mkResidentKb()); });
+        openAnswer = file;
+        MkModalDriver driver;
+        pulse.start();
+        child("btnOpenFile")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentFilePath(), file, 120000);
+        pulse.stop();
+        QVERIFY(driver.boxes().isEmpty());
+        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the page stood %1 ms").arg(pulse.longestStallMs())));
+        const qint64 rise = (residentPeak - residentBefore) * 1024;
+        QVERIFY2(rise < QFileInfo(file).size() + 64 * 1024 * 1024, qPrintable(QString::number(rise)));
+        const int bound = MkIOSource::queueBoundFor(256);
+        QCOMPARE(log.all().filter(QStringLiteral("stored queue of 10000000 values cut to its %1 oldest").arg(bound)).size(), 1);
+        if (!inTheHead) {
+            QCOMPARE(page->itemList().size(), 1);
+            auto *text = dynamic_cast<MkGraphicsTextItem *>(page->itemList().first());
+            QVERIFY(text);
+            auto *source = dynamic_cast<MkIOSource *>(text->getVariantText()->getSource(0));
+            QVERIFY(source);
+            QCOMPARE(source->getDataNum(), bound);
+            QCOMPARE(source->update(), QStringLiteral("0"));
+            QCOMPARE(source->update(), QStringLiteral("1"));
+        }
     }
 
     // A save that fails keeps the target and the path; Save tells the

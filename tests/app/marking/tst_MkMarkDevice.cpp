@@ -270,11 +270,11 @@ void tst_MkMarkDevice::repeatMarkingTicksAndStretches()
     device->startAutoMark(true);
     QVERIFY(device->isAutoMarking());
     QCOMPARE(device->repeatInterval(), 300);
-    QTRY_VERIFY_WITH_TIMEOUT(device->markCount() >= 2, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(device->markCount() >= 2, MkMarkTestBench::WaitMs);
 
     // After a mark of 500 ms the interval becomes 650 ms and stays there.
     device->setMarkDuration(500);
-    QTRY_COMPARE_WITH_TIMEOUT(device->repeatInterval(), 650, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(device->repeatInterval(), 650, MkMarkTestBench::WaitMs);
     device->setMarkDuration(20);
     QTest::qWait(700);
     QCOMPARE(device->repeatInterval(), 650);
@@ -327,11 +327,13 @@ void tst_MkMarkDevice::missingReplyFailsTheMark()
     QCOMPARE(counts.count(), 0);
     QCOMPARE(device->markCount(), 0);
 
-    // The connection is made anew, and the next trigger marks again.
-    QTRY_VERIFY_WITH_TIMEOUT(device->isLinkUp(), 5000);
+    // The connection is made anew, and the next trigger marks again, within
+    // the factory's wait for its reply.
+    QTRY_VERIFY_WITH_TIMEOUT(device->isLinkUp(), MkMarkTestBench::WaitMs);
     bench->controller.setAnswerMarkDone(true);
+    device->setReplyMargin(MkDeviceZ540Mark::DefaultReplyMargin);
     device->triggerMark();
-    QTRY_COMPARE_WITH_TIMEOUT(device->markCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(device->markCount(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::NoFailure);
 }
 
@@ -345,7 +347,7 @@ void tst_MkMarkDevice::droppedLinkFailsTheMark()
     QTRY_VERIFY(bench->commands().contains(QStringLiteral("01")));
 
     bench->controller.dropClients();
-    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(failures.count(), 1);
     QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::LinkLost);
     QVERIFY(!states().contains(MarkDone));

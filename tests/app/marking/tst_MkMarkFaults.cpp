@@ -151,7 +151,7 @@ void tst_MkMarkFaults::markAndWait()
 {
     const int ends = device()->markCount() + failureSpy->count();
     device()->triggerMark();
-    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() + failureSpy->count() > ends && !device()->isBusy(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() + failureSpy->count() > ends && !device()->isBusy(), MkMarkTestBench::WaitMs);
 }
 
 void tst_MkMarkFaults::setLineJob(int points)
@@ -219,7 +219,7 @@ void tst_MkMarkFaults::linkDownRefusesMarksAndEndsRepeatMarking()
 
     // Repeat marking with the controller there ends when it goes ...
     QVERIFY(bench->controller.listen(port));
-    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     device()->startAutoMark(true);
     QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() >= 1, 5000);
     bench->controller.close();
@@ -230,7 +230,7 @@ void tst_MkMarkFaults::linkDownRefusesMarksAndEndsRepeatMarking()
     const int marks = device()->markCount();
     const int begun = bench->controller.marksBegun();
     QVERIFY(bench->controller.listen(port));
-    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     QTest::qWait(1000);
     QCOMPARE(device()->markCount(), marks);
     QCOMPARE(bench->controller.marksBegun(), begun);
@@ -254,7 +254,7 @@ void tst_MkMarkFaults::triggersWhileTheControllerIsGoneAreMissed()
     QVERIFY(device()->isAutoTrigger());
 
     QVERIFY(bench->controller.listen(port));
-    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     emit device()->sigMarkState(MarkTrigger);
     QTRY_COMPARE(device()->markCount(), 1);
     QCOMPARE(missed.count(), 2);
@@ -300,7 +300,7 @@ void tst_MkMarkFaults::aJobEndedBeforeItIsSentTakesNoNumber()
         bench->controller.close();
         QTRY_VERIFY(!device()->isLinkUp());
         QVERIFY(bench->controller.listen(port));
-        QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     } else {
         // The pass outlasts the test: the trigger waits for its end.
         bench->controller.setMarkDuration(60000);
@@ -354,14 +354,17 @@ void tst_MkMarkFaults::failedMarkIsNotCounted()
 {
     QFETCH(int, fault);
     QFETCH(int, failure);
-    device()->setReplyMargin(500);
     // The second mark fails, the others are done.
     bench->controller.setFault(MkFakeController::Fault(fault), 2);
     QSignalSpy states(device(), &MkAbstractMarkDevice::sigMarkState);
 
     markAndWait();
     QCOMPARE(device()->beeps, 1);
+    // A short wait for the reply that does not come; the marks that are done
+    // keep the factory's, which a loaded machine's reply never outlasts.
+    device()->setReplyMargin(500);
     markAndWait();
+    device()->setReplyMargin(MkDeviceZ540Mark::DefaultReplyMargin);
     QCOMPARE(failures(), QList<Failure>{Failure(failure)});
     QCOMPARE(device()->lastFailure(), Failure(failure));
     QCOMPARE(device()->markCount(), 1);
@@ -374,7 +377,7 @@ void tst_MkMarkFaults::failedMarkIsNotCounted()
     // The link comes back, and the controller first hears work mode 0 so
     // that it ends whatever it still holds of the failed mark; the next mark
     // takes the next serial number: the failed mark's number stays used.
-    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     QTRY_VERIFY(!bench->commandsOfLastConnection().isEmpty());
     QCOMPARE(bench->commandsOfLastConnection().first(), QStringLiteral("11:00"));
     markAndWait();
@@ -407,7 +410,7 @@ void tst_MkMarkFaults::parametersGoFirstOnEveryConnect()
     const QStringList parameters{"04", "06", "07", "0a", "09"};
     bench->controller.dropClients();
     QTRY_VERIFY(!device()->isLinkUp());
-    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     // A mark asked for as soon as the link is back follows the parameters.
     markAndWait();
     QCOMPARE(device()->markCount(), 1);
@@ -426,7 +429,7 @@ void tst_MkMarkFaults::nothingParametricBeforeTheSettingsLoad()
     bench->device = static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540"));
     QVERIFY(bench->device);
     failureSpy = new QSignalSpy(device(), &MkAbstractMarkDevice::sigMarkFailed);
-    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     device()->sendPenParams();
     device()->sendMachineParams();
     QTest::qWait(200);
@@ -437,7 +440,7 @@ void tst_MkMarkFaults::nothingParametricBeforeTheSettingsLoad()
     QCOMPARE(bench->controller.payloads().last(), MkSendPenParam().getPackage());
     bench->controller.dropClients();
     QTRY_VERIFY(!device()->isLinkUp());
-    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     QTRY_COMPARE(bench->commandsOfLastConnection(), (QStringList{"04", "06", "07", "0a", "09"}));
     QVERIFY(bench->controller.errors().isEmpty());
 }
@@ -462,7 +465,7 @@ void tst_MkMarkFaults::stalledControllerIsDroppedAndItsJobForgotten()
     // The controller recovers: what it had not read of the failed job is
     // gone with the old connection, and the new one begins with work mode 0,
     // so it marks only what comes next.
-    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     bench->controller.setReading(true);
     QTRY_VERIFY(!bench->commandsOfLastConnection().isEmpty());
     QCOMPARE(bench->commandsOfLastConnection().first(), QStringLiteral("11:00"));
@@ -590,7 +593,9 @@ void tst_MkMarkFaults::stopEndsTheJobAtOnce()
     QElapsedTimer clock;
     clock.start();
     device()->stopMark();
-    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    // At once: not after the job's thousand frames still queued, however
+    // late a loaded machine runs this thread.
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(device()->isIdle());
     QVERIFY(!device()->isBusy());
     QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::Stopped});

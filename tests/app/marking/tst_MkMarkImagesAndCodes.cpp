@@ -73,8 +73,8 @@ void tst_MkMarkImagesAndCodes::everyItemIsMarkedWithItsPen()
     device->setItemList(items);
     QSignalSpy durations(device, &MkAbstractMarkDevice::sigMarkDurationTime);
     device->triggerMark();
-    QTRY_COMPARE(durations.count(), 1);
-    QTRY_VERIFY(device->isIdle());
+    QTRY_COMPARE_WITH_TIMEOUT(durations.count(), 1, MkMarkTestBench::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(device->workMode(), int(MkAbstractMarkDevice::IdleMode));
 
     // The point count and pen of each object on the wire: all four items
@@ -91,7 +91,7 @@ void tst_MkMarkImagesAndCodes::everyItemIsMarkedWithItsPen()
     QCOMPARE(pointsByPen.value(3), quint32(72));
     QCOMPARE(pointsByPen.value(4), quint32(72));
     QVERIFY(bench.controller.errors().isEmpty());
-    QTRY_COMPARE(bench.controller.payloads().last(), QByteArray::fromHex("801100"));
+    QTRY_COMPARE_WITH_TIMEOUT(bench.controller.payloads().last(), QByteArray::fromHex("801100"), MkMarkTestBench::WaitMs);
 }
 
 // Pictures follow the selection like every other item: a selection marks
@@ -121,7 +121,7 @@ void tst_MkMarkImagesAndCodes::aSelectionMarksOnlyThePicturesItHolds()
         QSignalSpy done(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
         device->triggerMark();
         QList<int> pens;
-        if (!QTest::qWaitFor([&]() { return done.count() == 1 && device->isIdle(); }, 10000))
+        if (!QTest::qWaitFor([&]() { return done.count() == 1 && device->isIdle(); }, MkMarkTestBench::WaitMs))
             return QList<int>{-1};
         for (const QByteArray &payload : bench.controller.payloads()) {
             if (payload.startsWith(QByteArray::fromHex("8002")) && qFromLittleEndian<quint32>(payload.constData() + 2) > 0)
@@ -197,7 +197,7 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
     device->setObjectList(document.itemModel());
     QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
     device->triggerMark();
-    QTRY_COMPARE(failures.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::UnbuildableItem);
     const QString text = failures.at(0).at(1).toString();
     QVERIFY2(text.startsWith(QStringLiteral("Not marked: item 2 of the object list (%1): ").arg(type)), qPrintable(text));
@@ -207,7 +207,7 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
 
     // The preview refuses alike.
     device->setPreview(true);
-    QTRY_COMPARE(failures.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 2, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.at(1).at(1).toString(), text);
     QVERIFY(!device->isBusy());
     device->setPreview(false);
@@ -223,7 +223,7 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
     device->setItemList(items);
     QSignalSpy done(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
     device->triggerMark();
-    QTRY_COMPARE(done.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.count(), 2);
 }
 
@@ -258,8 +258,8 @@ void tst_MkMarkImagesAndCodes::repeatMarkIsRefusedOnceAnItemCannotBeBuilt()
     QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
     for (int mark = 1; mark <= 2; ++mark) {
         device->triggerMark();
-        QTRY_COMPARE(done.count(), mark);
-        QTRY_VERIFY(device->isIdle());
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), mark, MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     }
     QCOMPARE(failures.count(), 0);
     // The work mode 0 that follows the mark done is on its way still.
@@ -276,7 +276,7 @@ void tst_MkMarkImagesAndCodes::repeatMarkIsRefusedOnceAnItemCannotBeBuilt()
     }
     const int framesBefore = bench.controller.payloads().size();
     device->triggerMark();
-    QTRY_COMPARE(failures.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::UnbuildableItem);
     const QString text = failures.at(0).at(1).toString();
     QVERIFY2(text.startsWith(QStringLiteral("Not marked: ") + reason), qPrintable(text));

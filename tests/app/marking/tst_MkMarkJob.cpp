@@ -218,7 +218,7 @@ void tst_MkMarkJob::repeatMarkingAdvancesTheSerialNumber()
     connect(device, &MkAbstractMarkDevice::sigUpdateMarkCount, this,
             [&]() { marked.append(text->getVariantText()->getText()); });
     device->startAutoMark(true);
-    QTRY_VERIFY_WITH_TIMEOUT(marked.size() >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(marked.size() >= 3, MkMarkTestBench::WaitMs);
     device->stopAutoMark();
     QTRY_VERIFY(device->isIdle());
 
@@ -232,18 +232,18 @@ void tst_MkMarkJob::delayedTriggerAdvancesTheTextAtOnce()
     MkDeviceZ540Mark *device = bench->device;
     device->setShapeManager(document);
     device->setTriggerDelay(true, 500);
-    QElapsedTimer clock;
-    clock.start();
+    // On the controller's clock, however late a loaded machine runs the test.
+    const qint64 triggeredUs = bench->controller.elapsedUs();
 
     device->triggerMark();
     QCOMPARE(textItem()->getVariantText()->getText(), QStringLiteral("SN7"));
-    QTest::qWait(200);
-    QVERIFY(bench->controller.payloads().isEmpty());
 
-    QTRY_VERIFY(!bench->controller.payloads().isEmpty());
-    QVERIFY(clock.elapsed() >= 500);
+    QTRY_VERIFY_WITH_TIMEOUT(!bench->controller.payloads().isEmpty(), MkMarkTestBench::WaitMs);
+    const qint64 firstUs = bench->controller.records().first().arrivalUs;
+    // The delay's timer is a coarse one, which may fire 5 % early.
+    QVERIFY2(firstUs - triggeredUs >= 475000, qPrintable(QString::number(firstUs - triggeredUs)));
     QCOMPARE(bench->controller.payloads().first(), QByteArray::fromHex("801101"));
-    QTRY_VERIFY(device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(device->markCount(), 1);
 }
 

@@ -375,13 +375,15 @@ private slots:
         bench->controller.setAnswerMarkDone(false);
         bench->device->triggerMark();
         QVERIFY(!bench->device->isIdle());
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("01")));
-        // The job may still be streaming: count once nothing came for 300 ms.
-        int sent = -1;
-        for (int tries = 0; tries < 50 && sent != bench->controller.payloads().size(); ++tries) {
-            sent = bench->controller.payloads().size();
-            QTest::qWait(300);
-        }
+        // Counted once the whole job is out and at the controller, the
+        // mark done awaited.
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->sendProgress().waiting, MkMarkTestBench::WaitMs);
+        const auto delivered = [this] {
+            const QList<MkFakeController::Record> received = bench->controller.records();
+            return !received.isEmpty() && quint16(received.last().sequence + 1) == MkLinkState::sequence();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(delivered(), MkMarkTestBench::WaitMs);
+        const int sent = bench->controller.payloads().size();
 
         MkMessageLog log;
         button("LaserTestBtn")->click();

@@ -26,6 +26,7 @@
 #include <QInputMethod>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -389,6 +390,59 @@ private slots:
         QVERIFY(!battery->isHidden());
         QVERIFY(!refusal->isVisible());
         child(window, "btnHome")->click();
+    }
+
+    // A stick pulled while its folder shows in the save dialog under a name
+    // typed on the keyboard: the dialog says so above the keyboard, and the
+    // keyboard's Enter saves nothing, in no folder.
+    void aPulledDriveUnderATypedNameSavesNothing()
+    {
+        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        const QString usb = QDir::cleanPath(media.path()) + QStringLiteral("/usb0");
+        QVERIFY(QDir().mkpath(usb));
+        const QString factoryFile = MkProgramFolder::filePath(QStringLiteral("Factory.ini"));
+        QSettings(factoryFile, QSettings::IniFormat).setValue(QStringLiteral("FileManager/RemovableDrives"), media.path());
+        auto forget = qScopeGuard([factoryFile] {
+            QSettings(factoryFile, QSettings::IniFormat).remove(QStringLiteral("FileManager/RemovableDrives"));
+        });
+        const auto listing = [](const QString &mount) {
+            return MkRecordingCommandRunner::exited(
+                0, QStringLiteral(R"({"blockdevices": [{"name": "sdb", "mountpoint": "%1"}]})").arg(mount).toUtf8());
+        };
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("lsblk"), listing(usb));
+        const QStringList programFiles = QDir(folder.path()).entryList(QDir::Files);
+        const QString markFolder = MkProgramFolder::filePath(QStringLiteral("markfile"));
+        const QStringList markFiles = QDir(markFolder).entryList(QDir::Files);
+        whileModal(child(editor(), "btnSaveFile"), [&](QWidget *dialog) {
+            auto *drives = child<QListWidget>(dialog, "driveList");
+            QTRY_COMPARE(drives->count(), 2);
+            QTest::mouseClick(drives->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              drives->visualItemRect(drives->item(1)).center());
+            QTRY_COMPARE(static_cast<MkWidgetFileManager *>(dialog)->shownFolder(), usb);
+            auto *name = child<QLineEdit>(dialog, "editFileName");
+            touch(name);
+            QTRY_VERIFY(MkTouchKeyboard::isOpen());
+            QVERIFY(MkTouchKeys::type(QStringLiteral("job2")));
+            QTRY_COMPARE(name->text(), QStringLiteral("job2"));
+
+            commands.answer(QStringLiteral("lsblk"), listing(QString()));
+            QVERIFY(QDir(usb).removeRecursively());
+            auto *notice = child<QLabel>(dialog, "labelNotice");
+            QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 20000);
+            QVERIFY(MkTouchKeyboard::isOpen());
+            QTRY_VERIFY(inSight(notice));
+            QVERIFY(inSight(name));
+            saveScreen(QStringLiteral("touch-keyboard-file-dialog-drive-pulled"));
+            QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
+            QTest::qWait(200);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(notice->isVisible());
+        });
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(editor()->currentFilePath(), QString());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), programFiles);
+        QCOMPARE(QDir(markFolder).entryList(QDir::Files), markFiles);
     }
 
     // Save on an untitled document: the name typed on the keyboard over the

@@ -1,3 +1,4 @@
+#include "MkEventLoopPulse.h"
 #include "MkFileAreas.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
@@ -6,6 +7,7 @@
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
 #include "MkRemovableDrives.h"
+#include "MkResidentMemory.h"
 #include "MkRights.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
@@ -13,7 +15,9 @@
 #include "MkWidgetFileManager.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,6 +40,41 @@
 #include <functional>
 
 namespace {
+// A script of its own in place of "lsblk", first in PATH and run by the real
+// runner while this lives. Each run adds a line to the file "starts" beside it.
+class FakeLsblk
+{
+public:
+    explicit FakeLsblk(const QByteArray &body)
+        : oldPath(qgetenv("PATH"))
+        , recorder(MkCommandRunner::install(nullptr))
+    {
+        QFile script(bin.filePath(QStringLiteral("lsblk")));
+        if (script.open(QIODevice::WriteOnly))
+            script.write("#!/bin/sh\nd=$(dirname \"$0\")\necho x >> \"$d/starts\"\n" + body + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
+    }
+    ~FakeLsblk()
+    {
+        qputenv("PATH", oldPath);
+        MkCommandRunner::install(recorder);
+    }
+
+    int starts() const { return lines(QStringLiteral("starts")); }
+    int lines(const QString &name) const
+    {
+        QFile file(bin.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    }
+
+private:
+    QTemporaryDir bin;
+    QByteArray oldPath;
+    MkCommandRunner *recorder;
+};
+
 // Turns every text of the dialog's context into "<text>".
 class BracketTranslator : public QTranslator
 {
@@ -153,8 +192,9 @@ private:
     }
 
     // What "lsblk -J" prints for disks with these partitions' mount points
-    // (empty for one not mounted).
-    static QByteArray lsblkDisks(const QList<QStringList> &disks)
+    // (empty for one not mounted), and for disks without partitions mounted
+    // whole.
+    static QByteArray lsblkDisks(const QList<QStringList> &disks, const QStringList &wholeDisks = {})
     {
         QJsonArray devices;
         for (const QStringList &partitions : disks) {
@@ -163,6 +203,8 @@ private:
                 children.append(QJsonObject{{"name", "sdx1"}, {"mountpoint", mount.isEmpty() ? QJsonValue() : mount}});
             devices.append(QJsonObject{{"name", "sdx"}, {"mountpoint", QJsonValue()}, {"children", children}});
         }
+        for (const QString &mount : wholeDisks)
+            devices.append(QJsonObject{{"name", "sdy"}, {"mountpoint", mount}});
         return QJsonDocument(QJsonObject{{"blockdevices", devices}}).toJson();
     }
     static QByteArray lsblk(const QStringList &mountPoints) { return lsblkDisks({mountPoints}); }
@@ -451,12 +493,14 @@ private slots:
         dialog.setRootPath(mark("sub"));
         QCOMPARE(dialog.shownFolder(), mark("sub"));
         QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark("sub"));
+        QCOMPARE(driveNames(dialog), (QStringList{"/", mark("sub")}));
+        QTRY_COMPARE(driveNames(dialog), (QStringList{"/", mark("sub"), usb}));
         QCOMPARE(commands.argv(), QList<QStringList>{QStringList({"lsblk", "-J"})});
-        QCOMPARE(driveNames(dialog), (QStringList{"/", mark("sub"), usb}));
     }
 
     // The open, save and font-import dialogs list the program folder's
-    // drive and the mounted removable drives, also for a login without File
+    // drive and the mounted removable drives (a stick without partitions
+    // too), also for a login without File
     // Manager, and nothing else of the panel's listing: not a partition that
     // is not mounted, not the panel's own partitions (root, boot, the system
     // and the hidden partition), not one mounted elsewhere, nor mount points
@@ -480,9 +524,11 @@ private slots:
         QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
         const QString drives = QDir::cleanPath(media.path());
         const QString usb = drives + "/usb0";
+        // A stick formatted without a partition table.
+        const QString whole = drives + "/usb2";
         write(usb + "/job.sld");
         write(usb + "/x.ttf");
-        for (const char *made : {"usb1", "mmcblk3p1", "mmcblk3p2"})
+        for (const char *made : {"usb1", "usb2", "mmcblk3p1", "mmcblk3p2"})
             QVERIFY(QDir(drives).mkpath(made));
         const QString elsewhere = folder.filePath("mnt/data");
         QVERIFY(QDir().mkpath(elsewhere));
@@ -502,11 +548,12 @@ private slots:
                             0, lsblkDisks({{usb, ""},
                                            {"/", "/boot", drives + "/mmcblk3p1", drives + "/mmcblk3p2"},
                                            {elsewhere, drives + "/link", drives + "/usb0/../usb1", drives,
-                                            "usb1"}})));
+                                            "usb1"}},
+                                          {whole, "/"})));
         MkModalDriver answers;
         QString shownOnDrive;
         whenOpen([&](MkWidgetFileManager &dialog) {
-            QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
+            QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb, whole}));
             clickDrive(dialog, usb);
             QCOMPARE(dialog.shownFolder(), usb);
             QVERIFY(entry(dialog, fileOnDrive).isValid());
@@ -606,7 +653,162 @@ private slots:
         QCOMPARE(driveNames(dialog), QStringList{"/"});
         QCOMPARE(dialog.shownFolder(), mark());
         QCOMPARE(answers.boxes(), QStringList());
-        QCOMPARE(log.all().filter(QStringLiteral("MkLinuxService")).size(), 1);
+        QCOMPARE(log.all().filter(QStringLiteral("Z540.LogMkRemovableDrives")).size(), 1);
+    }
+
+    // A listing that is slow, hangs (ignoring SIGTERM) or writes 100 MB never
+    // holds the dialog: it takes every key at any moment (the loop runs at
+    // least every half second, and no loop of a waiting listing keeps
+    // touches back), Cancel closes it within a second, its memory stays
+    // bounded, a listing is never started while one runs, and a failed one
+    // is logged once.
+    void aSlowOrBrokenListingNeverHoldsTheDialog_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("starts");
+        QTest::addColumn<QString>("logged");
+        // Slower than a poll: the poll due meanwhile starts nothing.
+        QTest::newRow("slow") << QByteArray("[ -e \"$d/running\" ] && echo x >> \"$d/overlaps\"\n"
+                                            "touch \"$d/running\"\nsleep 3\nrm -f \"$d/running\"\n"
+                                            "echo '{\"blockdevices\": [{\"name\": \"sdb\", \"mountpoint\": \"USB\"}]}'")
+                              << 2 << QString();
+        QTest::newRow("hangs, ignoring SIGTERM") << QByteArray("trap '' TERM\nexec sleep 600") << 1
+                                                 << "\"lsblk -J\" did not finish within 5 seconds.";
+        QTest::newRow("writes 100 MB") << QByteArray("exec head -c 104857600 /dev/zero") << 1
+                                       << "\"lsblk -J\" wrote more than 1024 KB: its output is not read.";
+    }
+    void aSlowOrBrokenListingNeverHoldsTheDialog()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(int, starts);
+        QFETCH(QString, logged);
+        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        const QString usb = QDir::cleanPath(media.path()) + "/usb0";
+        QVERIFY(QDir().mkpath(usb));
+        setFactory("FileManager/RemovableDrives", media.path());
+        FakeLsblk lsblk(script.replace("USB", usb.toUtf8()));
+        MkMessageLog log;
+        const qint64 residentBefore = mkResidentKb();
+        qint64 residentPeak = residentBefore;
+        qint64 longestStall = -1;
+        int keysPosted = 0;
+        int keysTaken = 0;
+        int beatsInAWait = 0;
+        QStringList drivesShown;
+        QElapsedTimer sinceCancel;
+
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<MkWidgetFileManager *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QLineEdit *name = child<QLineEdit>(*dialog, "editFileName");
+            // The dialog's own loop: a listing waited for in a loop of its own
+            // would run the beats one level deeper, holding touches back.
+            const int level = QThread::currentThread()->loopLevel();
+            MkEventLoopPulse pulse(50, [&] {
+                if (QThread::currentThread()->loopLevel() > level)
+                    ++beatsInAWait;
+                QCoreApplication::postEvent(name, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                                                                QStringLiteral("a")));
+                ++keysPosted;
+                residentPeak = qMax(residentPeak, mkResidentKb());
+            });
+            pulse.start();
+            const bool reached = QTest::qWaitFor(
+                [&] {
+                    if (logged.isEmpty())
+                        return lsblk.starts() >= starts && driveNames(*dialog).contains(usb);
+                    return !log.all().filter(logged).isEmpty();
+                },
+                60000);
+            pulse.stop();
+            QVERIFY(reached);
+            longestStall = pulse.longestStallMs();
+            QCoreApplication::sendPostedEvents(name, QEvent::KeyPress);
+            keysTaken = name->text().size();
+            drivesShown = driveNames(*dialog);
+            sinceCancel.start();
+            press(*dialog, "btnCancelOperate");
+        });
+        QCOMPARE(run(QStringLiteral("save")), QString());
+        QVERIFY(sinceCancel.isValid());
+        const qint64 closedMs = sinceCancel.elapsed();
+
+        QVERIFY2(longestStall >= 0 && longestStall < 500, qPrintable(QString::number(longestStall)));
+        QCOMPARE(beatsInAWait, 0);
+        QVERIFY(keysPosted > 0);
+        QCOMPARE(keysTaken, keysPosted);
+        QVERIFY2(closedMs < 1000, qPrintable(QString::number(closedMs)));
+        QVERIFY2(residentPeak - residentBefore < 64 * 1024, qPrintable(QString::number(residentPeak - residentBefore)));
+        QCOMPARE(lsblk.starts(), starts);
+        QCOMPARE(lsblk.lines(QStringLiteral("overlaps")), 0);
+        QCOMPARE(drivesShown, logged.isEmpty() ? QStringList({"/", usb}) : QStringList{"/"});
+        QCOMPARE(log.all().filter(QStringLiteral("Z540.LogMkRemovableDrives")).size(), logged.isEmpty() ? 0 : 1);
+    }
+
+    // A save dialog whose drive is pulled (noticed by the listing, or found
+    // gone when the save is confirmed), or whose folder is removed, under a
+    // typed name says so above the name and saves nothing until the
+    // operator chooses a folder; the save then goes into the folder chosen.
+    void aSaveWhoseFolderIsGoneWaitsForAnother_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("the listing finds the drive gone") << "listed" << "The drive of %1 is gone";
+        QTest::newRow("the drive gone at the save") << "at the save" << "The drive of %1 is gone";
+        QTest::newRow("a folder removed") << "folder" << "The folder %1 is gone";
+    }
+    void aSaveWhoseFolderIsGoneWaitsForAnother()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, notice);
+        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        const QString usb = QDir::cleanPath(media.path()) + "/usb0";
+        write(usb + "/old.sld");
+        setFactory("FileManager/RemovableDrives", media.path());
+        MkRecordingCommandRunner commands;
+        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({usb})));
+        MkModalDriver answers;
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::SaveMode);
+        dialog.show();
+        QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
+        const QString gone = how == "folder" ? mark("sub") : usb;
+        if (how == "folder")
+            type(dialog, "editPosition", gone);
+        else
+            clickDrive(dialog, usb);
+        QCOMPARE(dialog.shownFolder(), gone);
+        QLineEdit *name = child<QLineEdit>(dialog, "editFileName");
+        QLabel *said = child<QLabel>(dialog, "labelNotice");
+        name->setText(QStringLiteral("job.sld"));
+        QVERIFY(!said->isVisible());
+
+        QVERIFY(QDir(gone).removeRecursively());
+        if (how == "listed") {
+            commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({""})));
+            QTRY_VERIFY(said->isVisible());
+            QCOMPARE(driveNames(dialog), QStringList{"/"});
+        }
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(said->isVisible());
+        QCOMPARE(said->text(), notice.arg(QDir::toNativeSeparators(gone))
+                                   + QStringLiteral(": nothing is saved until you choose a folder."));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.selectedPath(), QString());
+        QCOMPARE(name->text(), QStringLiteral("job.sld"));
+        if (how == "listed")
+            MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-drive-pulled");
+
+        clickDrive(dialog, QStringLiteral("/"));
+        clickEntry(dialog, QStringLiteral("markfile"), true);
+        QVERIFY(!said->isVisible());
+        // A tap on a folder empties the name.
+        name->setText(QStringLiteral("job.sld"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedPath(), mark("job.sld"));
+        QCOMPARE(answers.boxes(), QStringList());
     }
 
     void savingInTheRootFolderGivesOneSlash()
@@ -759,7 +961,16 @@ private slots:
         connect(child<QProgressBar>(dialog, "progressBar"), &QProgressBar::valueChanged, this, [&] {
             pageDuringPaste = bottom->currentIndex() == 0 && !child<QWidget>(dialog, "rightBtnWidget")->isEnabled();
         });
+        // The progress page stays a second after the paste, measured from
+        // when the paste returned, however late the test sees it go.
+        qint64 backAfterMs = -1;
+        QElapsedTimer sincePaste;
+        connect(bottom, &QStackedWidget::currentChanged, this, [&](int index) {
+            if (index == 1 && backAfterMs < 0)
+                backAfterMs = sincePaste.elapsed();
+        });
         press(dialog, "btnPaste");
+        sincePaste.start();
         QVERIFY(pageDuringPaste);
         QCOMPARE(bottom->currentIndex(), 0);
         QCOMPARE(child<QLabel>(dialog, "currentFileLabel")->text(), mark("sub/a.sld"));
@@ -772,9 +983,9 @@ private slots:
         QCOMPARE(dialog.operation(), int(MkWidgetFileManager::NoOperation));
         QVERIFY(!child<QPushButton>(dialog, "btnPaste")->isEnabled());
         QVERIFY(child<QWidget>(dialog, "rightBtnWidget")->isEnabled());
-        QTest::qWait(800);
-        QCOMPARE(bottom->currentIndex(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(bottom->currentIndex(), 1, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(bottom->currentIndex(), 1, 30000);
+        // A second's timer: a coarse one may fire 5 % early.
+        QVERIFY2(backAfterMs >= 950, qPrintable(QString::number(backAfterMs)));
         if (sourceKept) {
             // The progress page in place of the name and position row.
             const MkLayoutCheck::Step progressShown = [bottom] { bottom->setCurrentIndex(0); };

@@ -577,7 +577,7 @@ void tst_Z540::clockAndPowerLabels()
     QCOMPARE(child<QLabel>("labelPower")->text(), QStringLiteral("33"));
     QVERIFY(!child<QLabel>("labelPower")->isVisibleTo(window));
     MkClock::setNow(QDateTime(QDate(2026, 5, 4), QTime(12, 34, 56)));
-    QVERIFY(QTest::qWaitFor([this]() { return child<QLabel>("labelTime")->text() == "12:34:56"; }, 3000));
+    QVERIFY(QTest::qWaitFor([this]() { return child<QLabel>("labelTime")->text() == "12:34:56"; }, 30000));
     MkClock::setNow(QDateTime());
     QCOMPARE(child<QLabel>("labelPower")->text(), QStringLiteral("33"));
 }

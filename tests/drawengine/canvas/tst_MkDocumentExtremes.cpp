@@ -5,6 +5,7 @@
 #include "MkShapeManager.h"
 #include "MkShapeText.h"
 #include "MkTestItemFactories.h"
+#include "MkThreadCpuTimer.h"
 #include "ShxTestFonts.h"
 
 #include <QDataStream>
@@ -222,10 +223,9 @@ private slots:
 
         MkShapeManager target;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too fine for the outline")));
-        QElapsedTimer timer;
-        timer.start();
+        MkThreadCpuTimer work;
         QVERIFY(loadDocument(target, saved));
-        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(work.elapsedMs() < 2000);
         MkShapeBase *back = target.getShapeList().first();
         QVERIFY(back->isFillDeclined());
         QVERIFY(back->fillDeclinedReason().contains(QStringLiteral("too fine")));

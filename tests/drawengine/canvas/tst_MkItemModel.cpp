@@ -6,8 +6,8 @@
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
 #include "MkTestItemFactories.h"
+#include "MkThreadCpuTimer.h"
 
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QStringListModel>
 #include <QtTest>
@@ -232,12 +232,12 @@ void tst_MkItemModel::aTextChangeCostsTheSameAtAnyLength()
         }
         TellingRectItem *last = items.back().get();
         qint64 best = std::numeric_limits<qint64>::max();
-        QElapsedTimer clock;
+        MkThreadCpuTimer work;
         for (int round = 0; round < 3; ++round) {
-            clock.start();
+            work.restart();
             for (int i = 0; i < 200; ++i)
                 last->setText(QStringLiteral("Lot %1").arg(round * 1000 + i));
-            best = qMin(best, clock.nsecsElapsed());
+            best = qMin(best, work.nsecsElapsed());
         }
         if (model.index(rows - 1, 1).data().toString() != QStringLiteral("Lot 2199"))
             return qint64(-1);

@@ -6,6 +6,7 @@
 #include "MkSerialNumberSource.h"
 #include "MkShapeText.h"
 #include "MkStringSource.h"
+#include "MkThreadCpuTimer.h"
 #include "MkVariantText.h"
 #include "MkVecGraphItemFactory.h"
 #include "MkGraphicsResizeItem.h"
@@ -19,7 +20,6 @@
 #include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -505,11 +505,10 @@ void tst_MkShapeManager::hatchTooFineForTheOutlineLoadsWithoutIt()
 {
     QByteArray damaged = tooFineHatchDocument();
     MkShapeManager target;
-    QElapsedTimer timer;
-    timer.start();
+    MkThreadCpuTimer work;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too fine for the outline")));
     QVERIFY(loadDocument(target, damaged));
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(work.elapsedMs() < 1000);
     QCOMPARE(documentItemCount(target), 1);
     QVERIFY(target.getShapeList().first()->isFillDeclined());
     QVERIFY(target.getShapeList().first()->getFillLines().isEmpty());
@@ -549,8 +548,7 @@ void tst_MkShapeManager::inputsThatOnceBrokeTheLoaderAreHandledQuickly()
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         MkShapeManager target;
-        QElapsedTimer timer;
-        timer.start();
+        MkThreadCpuTimer work;
         if (loadDocument(target, file.readAll())) {
             // What loads saves a document that loads again.
             MkShapeManager again;
@@ -558,7 +556,7 @@ void tst_MkShapeManager::inputsThatOnceBrokeTheLoaderAreHandledQuickly()
         } else {
             QCOMPARE(documentItemCount(target), 0);
         }
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(name));
+        QVERIFY2(work.elapsedMs() < 2000, qPrintable(name));
     }
 }
 

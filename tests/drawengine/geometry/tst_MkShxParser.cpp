@@ -1,4 +1,5 @@
 #include "MkShxParser.h"
+#include "MkThreadCpuTimer.h"
 #include "ShxTestFonts.h"
 
 #include <QtTest>
@@ -211,11 +212,10 @@ private slots:
         QByteArray fan;
         for (int i = 0; i < 40; ++i)
             fan += bytes({ 7, 'B', 0x10 });
-        QElapsedTimer timer;
-        timer.start();
+        MkThreadCpuTimer work;
         const Drawn fanned = drawA(bytes({ 7, 'B' }), { Glyph{ 'B', fan } });
         QVERIFY(std::isfinite(fanned.advance));
-        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(work.elapsedMs() < 5000);
     }
 
     void displacementCodes()

@@ -8,13 +8,13 @@
 #include "MkStringSource.h"
 #include "MkTextShapeBase.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkThreadCpuTimer.h"
 #include "MkVariantText.h"
 #include "MkVariantTextManager.h"
 #include "StreamBytes.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QtTest>
 
@@ -248,8 +248,7 @@ void tst_MkItemDocuments::inputsThatOnceBrokeTheLoaderAreHandledQuickly()
     for (const QString &name : names) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QElapsedTimer timer;
-        timer.start();
+        MkThreadCpuTimer work;
         MkShapeManager document;
         QDataStream in(file.readAll());
         if (document.load(in)) {
@@ -257,7 +256,7 @@ void tst_MkItemDocuments::inputsThatOnceBrokeTheLoaderAreHandledQuickly()
             QDataStream second(saved(document));
             QVERIFY2(again.load(second), qPrintable(name));
         }
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(name));
+        QVERIFY2(work.elapsedMs() < 2000, qPrintable(name));
         MkVariantTextManager::getInstance()->deleteAll();
     }
 }
