@@ -50,7 +50,7 @@
 <context>
     <name>MkGraphicsTextItem</name>
     <message>
-        <location filename="../../drawengine/canvas/MkGraphicsTextItem.cpp" line="+31"/>
+        <location filename="../../drawengine/canvas/MkGraphicsTextItem.cpp" line="+32"/>
         <source>TEXT</source>
         <translation>文本</translation>
     </message>

@@ -87,7 +87,7 @@
 <context>
     <name>MkDocumentFile</name>
     <message>
-        <location filename="../../app/editor/MkDocumentFile.cpp" line="+50"/>
+        <location filename="../../app/editor/MkDocumentFile.cpp" line="+51"/>
         <source>the document could not be written to memory</source>
         <translation>文档无法写入内存</translation>
     </message>
@@ -108,7 +108,7 @@
         <translation type="vanished">无法替换 %1：%2</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
@@ -133,7 +133,7 @@
         <translation>%1 为 %2 MB，超过了标刻文件允许的 %3 MB</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+61"/>
         <source>%1 is damaged or not a mark file</source>
         <translation>%1 已损坏或不是标刻文件</translation>
     </message>
@@ -146,6 +146,49 @@
         <location line="+3"/>
         <source>%1 holds %2 items, which would need about %3 MB, more than a quarter of the %4 MB of this machine</source>
         <translation>%1 含有 %2 个对象，约需 %3 MB 内存，超过了本机 %4 MB 内存的四分之一</translation>
+    </message>
+</context>
+<context>
+    <name>MkJobFile</name>
+    <message>
+        <location filename="../../app/editor/MkJobFile.cpp" line="+106"/>
+        <source>the document could not be written to memory</source>
+        <translation>文档无法写入内存</translation>
+    </message>
+    <message>
+        <location line="+148"/>
+        <source>a text of the job</source>
+        <translation>作业中的一个文本</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 was added after the job&apos;s file was last saved</source>
+        <translation>%1 是在作业文件上次保存之后添加的</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the counting text of %1 is not as the job&apos;s file holds it</source>
+        <translation>%1 的计数文本与作业文件中保存的不一致</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>the job file %1 was changed outside the program</source>
+        <translation>作业文件 %1 已在本程序之外被更改</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the job file %1 was removed outside the program</source>
+        <translation>作业文件 %1 已在本程序之外被删除</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the job file %1 cannot take the numbers (%2)</source>
+        <translation>作业文件 %1 无法记录序号（%2）</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the job file %1 could not be written: %2</source>
+        <translation>作业文件 %1 无法写入：%2</translation>
     </message>
 </context>
 <context>
@@ -162,16 +205,16 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+332"/>
-        <location line="+20"/>
-        <location line="+84"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+338"/>
+        <location line="+23"/>
+        <location line="+93"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-161"/>
-        <location line="+291"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-173"/>
+        <location line="+240"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -292,27 +335,24 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-208"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-145"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
     <message>
-        <location line="+105"/>
         <source>%1 is not as the job&apos;s file holds it</source>
-        <translation>%1 与作业文件中保存的不一致</translation>
+        <translation type="vanished">%1 与作业文件中保存的不一致</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>a text of the job</source>
-        <translation>作业中的一个文本</translation>
+        <translation type="vanished">作业中的一个文本</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>the job&apos;s file %1 cannot take the numbers marked</source>
-        <translation>作业文件 %1 无法记录已标刻的序号</translation>
+        <translation type="vanished">作业文件 %1 无法记录已标刻的序号</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+67"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
@@ -338,13 +378,13 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="-355"/>
-        <location line="+88"/>
+        <location line="-304"/>
+        <location line="+91"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-75"/>
+        <location line="-78"/>
         <source>Save the changes to this document before starting a new one?</source>
         <translation>新建文件前是否保存此文档的更改？</translation>
     </message>
@@ -364,7 +404,7 @@
         <translation>正在读取 %1（%2 MB）...</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+24"/>
         <source>Building %1...</source>
         <translation>正在生成 %1...</translation>
     </message>
@@ -374,7 +414,7 @@
         <translation>正在生成 %1（%2 个对象）...</translation>
     </message>
     <message>
-        <location line="+526"/>
+        <location line="+471"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -717,7 +757,7 @@
         <translation>显示格式</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetItemImageEditor.cpp" line="+32"/>
+        <location filename="../../app/editor/MkWidgetItemImageEditor.cpp" line="+34"/>
         <source>gray</source>
         <translation>灰度</translation>
     </message>
@@ -945,8 +985,8 @@
         <translation>高度</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetItemTextEditor2.cpp" line="+95"/>
-        <location line="+195"/>
+        <location filename="../../app/editor/MkWidgetItemTextEditor2.cpp" line="+96"/>
+        <location line="+204"/>
         <source>no big font</source>
         <translation>无大字体</translation>
     </message>

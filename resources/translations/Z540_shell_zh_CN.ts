@@ -22,7 +22,7 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+498"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+500"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
@@ -32,7 +32,7 @@
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
-        <location line="-297"/>
+        <location line="-299"/>
         <source>%1 exists. Replace it?</source>
         <translation>%1 已存在。是否替换？</translation>
     </message>
@@ -42,7 +42,7 @@
         <translation>替换</translation>
     </message>
     <message>
-        <location line="+527"/>
+        <location line="+533"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -74,7 +74,7 @@
     <message>
         <location line="+5"/>
         <location line="+99"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-526"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-532"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -90,7 +90,7 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+412"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+418"/>
         <source>Create Folder</source>
         <translation>新建文件夹</translation>
     </message>
@@ -128,14 +128,14 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-701"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-707"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+657"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+663"/>
         <location line="+27"/>
         <location line="+11"/>
         <source>Cut</source>
@@ -167,7 +167,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-702"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-708"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -189,7 +189,7 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+297"/>
+        <location line="+298"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
@@ -219,7 +219,7 @@
         <translation>名称不能为空，不能是“.”或“..”，也不能包含“/”、“\”或控制字符。</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+136"/>
         <source>NewFolder</source>
         <translation>新建文件夹</translation>
     </message>
@@ -354,7 +354,12 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+77"/>
+        <source>Set aside</source>
+        <translation>搁置</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Zoom in</source>
         <translation>放大</translation>
     </message>
@@ -405,7 +410,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+466"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+492"/>
         <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -425,8 +430,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-354"/>
-        <location line="+62"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-380"/>
+        <location line="+88"/>
         <location line="+230"/>
         <location line="+63"/>
         <source>Preview</source>
@@ -438,15 +443,20 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-355"/>
-        <location line="+93"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-381"/>
+        <location line="+119"/>
         <location line="+261"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-199"/>
+        <location line="-316"/>
+        <source>Set aside, not marked: %1</source>
+        <translation>已搁置，未打标：%1</translation>
+    </message>
+    <message>
+        <location line="+117"/>
         <location line="+200"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
@@ -462,7 +472,7 @@
         <translation>控制器未连接</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.ui" line="-184"/>
+        <location filename="../../app/shell/MkWidgetMark.ui" line="-196"/>
         <source>Whole job</source>
         <translation>整个作业</translation>
     </message>
@@ -531,12 +541,12 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+462"/>
+        <location filename="../../app/shell/Z540.cpp" line="+533"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+85"/>
         <source>This account may not save the document: its changes will be lost. Close without saving?</source>
         <translation>此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
     </message>
@@ -546,7 +556,7 @@
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-375"/>
+        <location line="-454"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -576,17 +586,15 @@
         <translation>加载镜头设置</translation>
     </message>
     <message>
-        <location line="+91"/>
         <source>The document could not be saved (%1): serial numbers marked since the last save would be marked again after a restart. Marking has stopped; the next Mark saves first.</source>
-        <translation>文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
+        <translation type="vanished">文档无法保存（%1）：重启后，自上次保存以来已打标的序列号将被再次打标。打标已停止；下次打标前将先保存。</translation>
     </message>
     <message>
-        <location line="+31"/>
         <source>Not marked: %1, and this account may not save the job: the next start would mark its numbers again. Open the file again, or have the job saved by an account that may save files.</source>
-        <translation>未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
+        <translation type="vanished">未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+244"/>
+        <location line="+445"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
@@ -597,18 +605,74 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-270"/>
-        <location line="+270"/>
+        <location line="-349"/>
+        <location line="+3"/>
+        <source>Save the job.</source>
+        <translation>请保存作业。</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Undo the change, or have the job saved by an account that may save files.</source>
+        <translation>请撤销该更改，或让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Have the job saved by an account that may save files.</source>
+        <translation>请让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Open the job again, or save it.</source>
+        <translation>请重新打开作业，或保存作业。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open the job again, or have it saved by an account that may save files.</source>
+        <translation>请重新打开作业，或让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The next Mark tries again.</source>
+        <translation>下次打标时将再次尝试。</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%1. Nothing was sent and marking has stopped. %2</source>
+        <translation>%1。未发送任何内容，打标已停止。%2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Mark</source>
+        <translation>打标</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The next Mark saves first.</source>
+        <translation>下次打标前将先保存。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The job was marked and its numbers are stored, but the document could not be saved: %1. Marking has stopped. %2</source>
+        <translation>作业已打标，序号已保存，但文档无法保存：%1。打标已停止。%2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+293"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-255"/>
+        <source>Not marked: %1, and this account may not save the job: the next start would mark its numbers again. %2</source>
+        <translation>未打标：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。%2</translation>
+    </message>
+    <message>
+        <location line="+255"/>
         <source>Not save</source>
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-143"/>
+        <location line="-155"/>
         <source>Log in</source>
         <translation>登录</translation>
     </message>
