@@ -718,8 +718,11 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     QVERIFY(opens(fileBytes(path)));
     QCOMPARE(log.all().filter("the job file keeps the text it showed").size(), 1);
 
+    // Set aside, and so stored: a power cut now does not bring it back.
     markButton("btnSetAside")->click();
     QCOMPARE(text->text(), QStringLiteral("S2"));
+    QCOMPARE(queuedIn(fileBytes(path)), 1);
+    QCOMPARE(textsIn(fileBytes(path)), QStringList{"S2/S2"});
     QVERIFY(markOnce());
     QCOMPARE(bench->device->markCount(), 2);
     QVERIFY(opens(fileBytes(path)));
