@@ -591,6 +591,8 @@ private slots:
         QTRY_COMPARE(peer.received.value(0), QByteArray("ok"));
         settle();
         QCOMPARE(peer.connections.size(), 1);
+        // Once for the source the record was made from, once for the loaded
+        // one; the second, which joined it, says nothing of its own.
         const QStringList said = log.all().filter(QStringLiteral("TcpClient ") + url.toString());
         QCOMPARE(said.filter(QStringLiteral("not reached; connecting again every 2 s")).size(), 2);
         QCOMPARE(said.filter(QStringLiteral(" back")).size(), 1);
