@@ -94,6 +94,19 @@ public:
         return true;
     }
 
+    // Joins the key while its device is not open, as its reader when it has
+    // none; the reader opens the device by itself later (a TCP client
+    // connecting again while its server is away). Gives the reader.
+    MkIOSource *holdWithoutDevice(MkIOSource *source, const Key &key)
+    {
+        MkIOSource *current = reader(key);
+        add(key, source);
+        if (current)
+            return current;
+        source->m_isReadData = true;
+        return source;
+    }
+
     // Leaves the key; a reader's departure hands the device to the first
     // member left, from the event loop.
     void detach(MkIOSource *source)

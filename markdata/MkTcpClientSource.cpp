@@ -182,9 +182,23 @@ bool MkTcpClientSource::initTcpClient()
     qCInfo(lcMk) << "init TcpClient...";
     if (!m_usedUrls.contains(m_url))
         m_usedUrls.append(m_url);
-    return s_tcpSources().attach(
-        this, m_url, [](MkTcpClientSource *source) { source->dropConnection(); },
-        [](MkTcpClientSource *source) { return source->connectToServer(); });
+    if (s_tcpSources().attach(
+            this, m_url, [](MkTcpClientSource *source) { source->dropConnection(); },
+            [](MkTcpClientSource *source) { return source->connectToServer(); }))
+        return true;
+    // The server is away (the device off): the URL's reader, this source
+    // when it has none, connects again by itself.
+    auto *reader = static_cast<MkTcpClientSource *>(s_tcpSources().holdWithoutDevice(this, m_url));
+    if (!reader->m_socket) {
+        if (!reader->m_lostLogged) {
+            reader->m_lostLogged = true;
+            qCWarning(lcMk).noquote() << QStringLiteral("TcpClient %1 not reached; connecting again every %2 s")
+                                             .arg(m_url.toString())
+                                             .arg(reconnectIntervalMs / 1000);
+        }
+        reader->connectLater();
+    }
+    return false;
 }
 
 void MkTcpClientSource::closeTcpClient()
@@ -290,6 +304,11 @@ void MkTcpClientSource::connectionLost()
     m_socket = nullptr;
     socket->disconnect();
     socket->deleteLater();
+    connectLater();
+}
+
+void MkTcpClientSource::connectLater()
+{
     if (!m_reconnectTimer) {
         m_reconnectTimer = new QTimer;
         m_reconnectTimer->setSingleShot(true);

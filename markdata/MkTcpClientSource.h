@@ -11,8 +11,9 @@ class QTimer;
 // A device source connected to a TCP server that sends lines. Sources naming
 // the same URL share the connection. When the server closes the connection
 // or it fails, what the server sent is still read, and the reader connects
-// again every reconnectIntervalMs until it is back; the log says once when
-// it is gone and when it is back. Replies wait until everything the server
+// again every reconnectIntervalMs until it is back; so does one whose first
+// connect failed (init gives false then). The log says once when it is gone
+// (or not reached) and when it is back. Replies wait until everything the server
 // sent has been read (payOwedReplies).
 class MKMARKDATAMANAGER_EXPORT MkTcpClientSource : public MkNetWorkSource
 {
@@ -30,7 +31,8 @@ public:
 
     MkAbstractDataSource *clone() override;
     void save(QDataStream &stream) const override;
-    // Connects to the stored URL (waiting up to a second).
+    // Connects to the stored URL (waiting up to a second), and again
+    // every reconnectIntervalMs while that fails.
     bool load(QDataStream &stream) override;
     const QString &update() override;
     const QString &getNext() override;
@@ -64,6 +66,8 @@ private:
     void displayError();
     // The connection ended: once what it holds is read, connect again.
     void connectionLost();
+    // The next try to connect, in reconnectIntervalMs.
+    void connectLater();
     void reconnect();
     bool answer();
 

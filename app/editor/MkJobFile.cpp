@@ -44,6 +44,7 @@ void MkJobFile::forget()
     filePath.clear();
     known = Known();
     held.clear();
+    textKeptLogged.clear();
     ++jobs;
 }
 
@@ -102,8 +103,9 @@ bool MkJobFile::save(MkShapeManager &manager, const QList<MkAbstractGraphicsItem
         QDataStream stream(&buffer);
         manager.save(stream, items, &offsets);
         if (stream.status() != QDataStream::Ok) {
+            const QString problem = manager.saveProblem();
             if (error)
-                *error = tr("the document could not be written to memory");
+                *error = problem.isEmpty() ? tr("the document could not be written to memory") : problem;
             return false;
         }
     }
@@ -215,6 +217,16 @@ MkJobFile::Problem MkJobFile::carry(const QList<MkAbstractGraphicsItem *> &items
     }
     for (MkAbstractGraphicsItem *item : qAsConst(result->skipped))
         qCWarning(lcMk) << "counts not stored for" << itemProblem(Problem::Changed, item).text();
+    // Said once while it lasts: stores come before every job.
+    QSet<const MkAbstractGraphicsItem *> kept;
+    for (MkAbstractGraphicsItem *item : qAsConst(result->textKept)) {
+        kept.insert(item);
+        if (!textKeptLogged.contains(item))
+            qCWarning(lcMk).noquote() << QStringLiteral("the job file keeps the text it showed for %1: its next text "
+                                                        "would not open again")
+                                             .arg(itemName(item));
+    }
+    textKeptLogged = kept;
     return Problem();
 }
 
@@ -245,17 +257,25 @@ MkJobFile::Problem MkJobFile::storeCounts(const QList<MkAbstractGraphicsItem *> 
     return Problem();
 }
 
+QString MkJobFile::itemName(QAbstractItemModel *list, MkAbstractGraphicsItem *item)
+{
+    if (!item)
+        return tr("a text of the job");
+    const QList<MkAbstractGraphicsItem *> none;
+    const QList<QPointer<MkAbstractGraphicsItem>> handedOver;
+    return MkJobCheck(none, true, handedOver, false, list).itemName(item);
+}
+
+QString MkJobFile::itemName(MkAbstractGraphicsItem *item) const
+{
+    return itemName(objectList.data(), item);
+}
+
 MkJobFile::Problem MkJobFile::itemProblem(Problem::Kind kind, MkAbstractGraphicsItem *item) const
 {
     const QPointer<QAbstractItemModel> list(objectList);
     const QPointer<MkAbstractGraphicsItem> named(item);
-    const auto name = [list, named]() {
-        if (!named)
-            return tr("a text of the job");
-        const QList<MkAbstractGraphicsItem *> none;
-        const QList<QPointer<MkAbstractGraphicsItem>> handedOver;
-        return MkJobCheck(none, true, handedOver, false, list.data()).itemName(named.data());
-    };
+    const auto name = [list, named]() { return itemName(list.data(), named.data()); };
     Problem problem;
     problem.kind = kind;
     if (kind == Problem::NotInFile)

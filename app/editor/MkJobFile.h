@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -123,6 +124,9 @@ private:
                   MkCountingPlaces::Result *result);
     int recordOf(MkAbstractGraphicsItem *item) const;
     Problem itemProblem(Problem::Kind kind, MkAbstractGraphicsItem *item) const;
+    // The item as the object list names it.
+    QString itemName(MkAbstractGraphicsItem *item) const;
+    static QString itemName(QAbstractItemModel *list, MkAbstractGraphicsItem *item);
     static Problem fileProblem(Problem::Kind kind, const QString &path, const QString &reason = QString());
 
     QPointer<QAbstractItemModel> objectList;
@@ -130,6 +134,8 @@ private:
     int jobs = 0;
     Known known;
     QHash<const MkAbstractGraphicsItem *, Held> held;
+    // Items whose record keeps the text it showed, as last logged.
+    QSet<const MkAbstractGraphicsItem *> textKeptLogged;
     // What an open is reading.
     QString readingPath;
     Known readingKnown;

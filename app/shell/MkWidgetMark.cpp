@@ -283,6 +283,7 @@ void MkWidgetMark::on_btnSetAside_clicked()
         return;
     }
     showStatus([named] { return tr("Set aside, not marked: %1").arg(named.join(QStringLiteral(", "))); });
+    emit sigValuesSetAside();
 }
 
 void MkWidgetMark::clearStatus()

@@ -82,6 +82,10 @@ public:
     MkGraphicsDocument *document() const;
     MkWidgetSimulationMarking *simulationView() const;
 
+signals:
+    // The operator set device values aside: the queues they left changed.
+    void sigValuesSetAside();
+
 public slots:
     void filedSizeChange();
     void on_btnSimulation_clicked();

@@ -90,6 +90,8 @@ Z540::Z540(QWidget *parent)
         });
     }
     markPage()->setMarkGate([this]() { return savedBeforeMark(); });
+    // A value set aside stays set aside after a power cut.
+    connect(markPage(), &MkWidgetMark::sigValuesSetAside, this, [this]() { storeCounts("values set aside"); });
     connect(editor(), &MkWidgetEditor::sigSelectItem, this, &Z540::selectionChanged);
 
     MkControlLock::setEnabled(ui->btnEditor, false);
@@ -577,7 +579,7 @@ void Z540::closeEvent(QCloseEvent *event)
         } else {
             if (documentChanged())
                 qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
-            storeCountsAtClosing();
+            storeCounts("closing");
         }
     } else {
         switch (keepDocumentAtClosing()) {
@@ -585,7 +587,7 @@ void Z540::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         case NotSaved:
-            storeCountsAtClosing();
+            storeCounts("closing");
             break;
         case Saved:
             break;
@@ -652,12 +654,12 @@ bool Z540::saveDocument(bool silently)
     return saved;
 }
 
-void Z540::storeCountsAtClosing()
+void Z540::storeCounts(const char *when)
 {
     // Wherever the items are: the editor's page or the mark page.
     const QList<MkAbstractGraphicsItem *> items = editor()->itemList() + markPageItems();
     if (const MkJobFile::Problem problem = editor()->jobFile().storeCounts(items, true))
-        qCWarning(lcMk) << "closing: the job's counts were not stored:" << problem.text();
+        qCWarning(lcMk) << when << ": the job's counts were not stored:" << problem.text();
 }
 
 bool Z540::markPageIsBusy() const

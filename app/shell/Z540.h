@@ -116,9 +116,11 @@ private:
     // Saves the document wherever its items are: silently to its own path,
     // or as the editor's Save does; false when that was not saved.
     bool saveDocument(bool silently);
-    // A job not saved whole at closing keeps where its counting sources
-    // stand (device queues included); nothing else of it is written.
-    void storeCountsAtClosing();
+    // Where the counting sources of the job stand (device queues included)
+    // goes into its file, nothing else of it: at closing when the job is
+    // not saved whole, and once the operator set device values aside.
+    // Items the file does not match are left as it holds them (logged).
+    void storeCounts(const char *when);
     void showFilePath(const QString &path);
     // The notices posted for the operator, in the head bar in place of the
     // file name, one at a time until touched.

@@ -284,13 +284,21 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
                 continue;
             return result;
         }
+        // The record as the file shows it, with the places taken.
+        const QByteArray keptText = recordOf(stored);
         if (auto *textItem = dynamic_cast<MkAbstractGraphicsTextItem *>(stored.item.get()))
             textItem->fromVariantTextSetText();
-        const QByteArray now = recordOf(stored);
-        // What the program writes, it opens.
+        QByteArray now = recordOf(stored);
+        // What the program writes, it opens: a next text the reader would
+        // refuse (a device value too long to be laid out) is not shown.
         StoredItem check;
-        if (!readRecord(now, &check))
-            return unreadable("the item with its counts carried would not read back");
+        if (!readRecord(now, &check)) {
+            now = keptText;
+            StoredItem again;
+            if (!readRecord(now, &again))
+                return unreadable("the item with its counts carried would not read back");
+            result.textKept.append(place.item);
+        }
         carried.insert(place.record, now);
     }
 

@@ -24,7 +24,9 @@ class MkAbstractGraphicsItem;
 // of it but its variable text must write back as the file holds it (a queue
 // the reader cut to its bound is carried as cut). The record then takes the
 // places of the item's counting sources, and shows the text the next mark
-// gives: the live counting sources' next values, the file's own others.
+// gives: the live counting sources' next values, the file's own others;
+// a next text the reader would refuse (too long to be laid out) leaves the
+// text the record showed.
 //     QVector<MkCountingPlaces::Record> records;
 //     MkCountingPlaces::index(fileBytes, &records);
 //     MkCountingPlaces::Result result = MkCountingPlaces::carry(fileBytes, records, {{item, 3}});
@@ -69,6 +71,9 @@ public:
         QString reason;
         // Items left as the file holds them (skipUnmatched).
         QList<MkAbstractGraphicsItem *> skipped;
+        // Items whose record keeps the text the file showed, its counts
+        // carried: the reader would refuse their next text.
+        QList<MkAbstractGraphicsItem *> textKept;
     };
 
     // Where each item record of a whole document stream stands; false, with

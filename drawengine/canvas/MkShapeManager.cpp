@@ -11,7 +11,9 @@
 #include "MkItemModel.h"
 #include "MkLogging.h"
 #include "MkPointSort.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkShapeBase.h"
+#include "MkVariantText.h"
 #include "MkVariantTextManager.h"
 
 #include <QDataStream>
@@ -20,6 +22,7 @@
 #include <QSet>
 #include <QtMath>
 
+#include <memory>
 
 MK_LOGGING_CATEGORY(MkShapeManager)
 
@@ -27,6 +30,78 @@ namespace {
 // Shape ids and the id counter of a loaded document stay far below the end
 // of int, so that fresh ids never run past it; larger ones are replaced.
 constexpr int maxShapeId = 1 << 30;
+
+void useStreamVersion(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_5_9);
+}
+
+QByteArray shapeRecord(const MkShapeBase &shape)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    useStreamVersion(out);
+    shape.save(out);
+    return bytes;
+}
+
+QByteArray variantTextRecord(const MkVariantText &text)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    useStreamVersion(out);
+    out << text;
+    return bytes;
+}
+
+// Whether the reader takes the shape record of an item of the type.
+bool readerTakes(ShapeType type, const QByteArray &record)
+{
+    const MkRecordsOnlyScope recordsOnly;
+    std::unique_ptr<MkAbstractGraphicsItem> item(MkGraphicsItemFactory::create(ShapeType2String(type)));
+    if (!item)
+        return false;
+    QDataStream in(record);
+    useStreamVersion(in);
+    item->readRecord(in);
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
+
+// The shape record of an item whose variable text shows a text the reader
+// would refuse, showing shown in its place: the rest of the shape laid out
+// for it, the variable text (its sources, queues included) written whole.
+// Empty when the reader would refuse that too.
+QByteArray recordShowing(MkAbstractGraphicsItem *item, const QString &shown)
+{
+    const auto *text = dynamic_cast<const MkTextShapeBase *>(item->getShapeBase());
+    if (!text)
+        return QByteArray();
+    const QByteArray live = shapeRecord(*text);
+    // A copy read as records only (no device attached, no file opened),
+    // without the reader's check: its text is replaced before it is written.
+    QByteArray record;
+    {
+        const MkRecordsOnlyScope recordsOnly;
+        std::unique_ptr<MkAbstractGraphicsItem> copy(MkGraphicsItemFactory::create(ShapeType2String(item->getShapeType())));
+        auto *copied = copy ? dynamic_cast<MkTextShapeBase *>(copy->getShapeBase()) : nullptr;
+        if (!copied)
+            return QByteArray();
+        QDataStream in(live);
+        useStreamVersion(in);
+        copied->load(in);
+        if (in.status() != QDataStream::Ok || !in.atEnd())
+            return QByteArray();
+        copy->setText(shown);
+        record = shapeRecord(*copied);
+        // The variable text as the item holds it, byte for byte.
+        const QByteArray read = variantTextRecord(*copied->variantText());
+        const int at = record.indexOf(read);
+        if (at < 0 || record.indexOf(read, at + 1) >= 0)
+            return QByteArray();
+        record.replace(at, read.size(), variantTextRecord(*text->variantText()));
+    }
+    return readerTakes(item->getShapeType(), record) ? record : QByteArray();
+}
 }
 
 MkShapeManager::MkShapeManager(QObject *parent)
@@ -156,25 +231,42 @@ void MkShapeManager::save(QDataStream &stream)
 void MkShapeManager::save(QDataStream &stream, const QList<MkAbstractGraphicsItem *> &items, QVector<qint64> *offsets)
 {
     lastSaveProblem.clear();
-    // What is written opens again: an item the reader refuses (a value from
-    // a device too long for any text) would make the whole file unreadable.
+    // What is written opens again: an item the reader refuses would make
+    // the whole file unreadable. A variable text showing a value it refuses
+    // (one from a device, too long to be laid out) is written showing its
+    // fixed text, else none: each mark builds the text from its sources.
+    QHash<int, QByteArray> shownOtherwise;
     for (int i = 0; i < items.size(); ++i) {
         MkShapeBase *shape = items.at(i)->getShapeBase();
-        if (const char *why = MkShapeRecordCheck::checkWritten(*shape)) {
-            const auto *text = dynamic_cast<const MkTextShapeBase *>(shape);
-            qCWarning(lcMk) << "document not written: item" << i + 1 << "of" << items.size()
-                            << "would not open again:" << why << (text ? text->text().size() : 0) << "characters";
-            lastSaveProblem = text ? tr("item %1 of the document holds a text of %2 characters, which could not be "
-                                        "opened again (%3)")
-                                             .arg(i + 1)
-                                             .arg(text->text().size())
-                                             .arg(QString::fromLatin1(why))
-                                   : tr("item %1 of the document could not be opened again (%2)")
-                                             .arg(i + 1)
-                                             .arg(QString::fromLatin1(why));
-            stream.setStatus(QDataStream::WriteFailed);
-            return;
+        const char *why = MkShapeRecordCheck::checkWritten(*shape);
+        if (!why)
+            continue;
+        const auto *text = dynamic_cast<const MkTextShapeBase *>(shape);
+        if (text && text->isVariantTextInUse()) {
+            QByteArray record = recordShowing(items.at(i), text->getFixedText());
+            const bool fixed = !record.isEmpty();
+            if (!fixed)
+                record = recordShowing(items.at(i), QString());
+            if (!record.isEmpty()) {
+                qCWarning(lcMk) << "item" << i + 1 << "of" << items.size() << "is written showing"
+                                << (fixed ? "its fixed text" : "no text") << "in place of a text of"
+                                << text->text().size() << "characters, which would not open again:" << why;
+                shownOtherwise.insert(i, record);
+                continue;
+            }
         }
+        qCWarning(lcMk) << "document not written: item" << i + 1 << "of" << items.size()
+                        << "would not open again:" << why << (text ? text->text().size() : 0) << "characters";
+        lastSaveProblem = text ? tr("item %1 of the document holds a text of %2 characters, which could not be "
+                                    "opened again (%3)")
+                                         .arg(i + 1)
+                                         .arg(text->text().size())
+                                         .arg(QString::fromLatin1(why))
+                               : tr("item %1 of the document could not be opened again (%2)")
+                                         .arg(i + 1)
+                                         .arg(QString::fromLatin1(why));
+        stream.setStatus(QDataStream::WriteFailed);
+        return;
     }
 
     const int version = stream.version();
@@ -184,11 +276,16 @@ void MkShapeManager::save(QDataStream &stream, const QList<MkAbstractGraphicsIte
     stream << qint32(items.size());
     if (offsets)
         offsets->clear();
-    for (MkAbstractGraphicsItem *item : items) {
+    for (int i = 0; i < items.size(); ++i) {
+        MkAbstractGraphicsItem *item = items.at(i);
         if (offsets)
             offsets->append(stream.device() ? stream.device()->pos() : -1);
         stream << quint8(item->getShapeType()) << item->pos();
-        item->getShapeBase()->save(stream);
+        const auto otherwise = shownOtherwise.constFind(i);
+        if (otherwise == shownOtherwise.constEnd())
+            item->getShapeBase()->save(stream);
+        else if (stream.writeRawData(otherwise->constData(), otherwise->size()) != otherwise->size())
+            stream.setStatus(QDataStream::WriteFailed);
     }
     stream.setVersion(version);
 }

@@ -66,9 +66,11 @@ public:
     // the items; true while items remain.
     bool clearStep(QDeadlineTimer deadline);
 
-    // Writes the document stream. An item the reader would refuse (a text
-    // too long to be laid out) is never written: the stream is set to
-    // WriteFailed, nothing more is written and saveProblem says why.
+    // Writes the document stream. What is written opens again: a variable
+    // text showing a value the reader would refuse (too long to be laid
+    // out) is written showing its fixed text, or none, its sources whole;
+    // any other item the reader would refuse is never written: the stream
+    // is set to WriteFailed, nothing more is written and saveProblem says why.
     void save(QDataStream &stream);
     // The document's head with these items as its items (as storedItems
     // lists them); *offsets receives where each item's record begins in

@@ -151,17 +151,17 @@
 <context>
     <name>MkJobFile</name>
     <message>
-        <location filename="../../app/editor/MkJobFile.cpp" line="+106"/>
+        <location filename="../../app/editor/MkJobFile.cpp" line="+108"/>
         <source>the document could not be written to memory</source>
         <translation>文档无法写入内存</translation>
     </message>
     <message>
-        <location line="+148"/>
+        <location line="+155"/>
         <source>a text of the job</source>
         <translation>作业中的一个文本</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+19"/>
         <source>%1 was added after the job&apos;s file was last saved</source>
         <translation>%1 是在作业文件上次保存之后添加的</translation>
     </message>

@@ -410,7 +410,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+492"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+493"/>
         <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -430,8 +430,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-380"/>
-        <location line="+88"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-381"/>
+        <location line="+89"/>
         <location line="+230"/>
         <location line="+63"/>
         <source>Preview</source>
@@ -443,20 +443,20 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-381"/>
-        <location line="+119"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-382"/>
+        <location line="+120"/>
         <location line="+261"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-316"/>
+        <location line="-317"/>
         <source>Set aside, not marked: %1</source>
         <translation>已搁置，未打标：%1</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+118"/>
         <location line="+200"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
@@ -541,7 +541,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+533"/>
+        <location filename="../../app/shell/Z540.cpp" line="+535"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>

@@ -546,6 +546,58 @@ private slots:
                               QStringLiteral("Z540.LogMkTcpSource: TcpClient %1 back").arg(url)}));
     }
 
+    // A client source stored in a document opened while its device is off
+    // tries every 2 s from the start, says so once, and connects once the
+    // server listens; a second source of the URL that fails meanwhile leaves
+    // it trying, and both share the one connection then.
+    void aClientSourceWhoseServerIsAwayAtFirstConnectsOnceItListens()
+    {
+        MkMessageLog log;
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        const QUrl url(QStringLiteral("tcp://127.0.0.1:%1").arg(port));
+        QByteArray record;
+        {
+            MkTcpSource stored;
+            stored.setUrl(url);
+            stored.setHomologNo(0);
+            QVERIFY(!stored.init());
+            record = StreamBytes::savedBytes(stored);
+        }
+        std::unique_ptr<MkTcpSource> loaded(MkTcpSource::forStoredType(QStringLiteral("TcpClient")));
+        QDataStream in(record);
+        in.setVersion(QDataStream::Qt_5_9);
+        QVERIFY(loaded->load(in));
+        QVERIFY(!loaded->isOpen());
+        MkTcpClientSource second(url);
+        second.setHomologNo(2);
+        QVERIFY(!second.init());
+        // A try or so fails before the server is there.
+        QTest::qWait(MkTcpClientSource::reconnectIntervalMs + 500);
+
+        Peer peer;
+        peer.server.close();
+        QVERIFY(peer.server.listen(QHostAddress::LocalHost, port));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 1, 10000);
+        QTRY_VERIFY(loaded->isOpen());
+        peer.connections.first()->write(frame("A.B"));
+        QTRY_COMPARE(second.getDataNum(), 1);
+        QCOMPARE(loaded->update(), QStringLiteral("A"));
+        QCOMPARE(second.update(), QStringLiteral("B"));
+        QTRY_COMPARE(peer.received.value(0), QByteArray("ok"));
+        settle();
+        QCOMPARE(peer.connections.size(), 1);
+        // Once for the source the record was made from, once for the loaded
+        // one; the second, which joined it, says nothing of its own.
+        const QStringList said = log.all().filter(QStringLiteral("TcpClient ") + url.toString());
+        QCOMPARE(said.filter(QStringLiteral("not reached; connecting again every 2 s")).size(), 2);
+        QCOMPARE(said.filter(QStringLiteral(" back")).size(), 1);
+    }
+
     void afterTheServerDropsInitConnectsAgain()
     {
         Peer peer;

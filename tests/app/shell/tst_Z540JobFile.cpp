@@ -5,6 +5,7 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkMarkTestBench.h"
+#include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
@@ -15,7 +16,9 @@
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
+#include "MkShapeRecordCheck.h"
 #include "MkSystemFile.h"
+#include "MkTcpServerSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkUdpSource.h"
 #include "MkWidgetEditor.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
 #include <QtTest>
@@ -117,6 +121,28 @@ QStringList textsIn(const QByteArray &bytes)
     return texts;
 }
 
+// Whether bytes are a document the program opens.
+bool opens(const QByteArray &bytes)
+{
+    const MkRecordsOnlyScope recordsOnly;
+    QDataStream in(bytes);
+    MkShapeManager reopened;
+    return reopened.load(in);
+}
+
+// How many values the first text of the document in bytes holds queued.
+int queuedIn(const QByteArray &bytes)
+{
+    const MkRecordsOnlyScope recordsOnly;
+    QDataStream in(bytes);
+    MkShapeManager reopened;
+    if (!reopened.load(in) || reopened.storedItems().isEmpty())
+        return -1;
+    auto *text = dynamic_cast<MkGraphicsTextItem *>(reopened.storedItems().first());
+    auto *source = text ? dynamic_cast<MkIOSource *>(text->getVariantText()->getSource(0)) : nullptr;
+    return source ? source->getDataNum() : -1;
+}
+
 QUrl freeUdpUrl()
 {
     QUdpSocket probe;
@@ -143,6 +169,8 @@ private slots:
     void jobsNobodyChangedMarkWithoutSaveFile_data();
     void jobsNobodyChangedMarkWithoutSaveFile();
     void aSaveOwedStaysWithItsJob();
+    void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine_data();
+    void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine();
     // Its termination row last: it ends the test's event loops for good.
     void closingKeepsTheValuesReceived_data();
     void closingKeepsTheValuesReceived();
@@ -601,6 +629,119 @@ void tst_Z540JobFile::aSaveOwedStaysWithItsJob()
     QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
     QCOMPARE(driver.boxes().size(), 2);
     QCOMPARE(textsIn(fileBytes(first)), QStringList{"SN8/SN8"});
+}
+
+// A device value too long for the reader to lay out, queued behind a short
+// one: the short one marks, the job file opens at every step (the store
+// before sending, the save after the mark, closing), the next Mark is
+// refused for the long value with Set aside offered, and once it is set
+// aside the value behind it marks; the file never holds it again.
+void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine_data()
+{
+    QTest::addColumn<bool>("saveFile");
+    QTest::newRow("Save File") << true;
+    QTest::newRow("no Save File") << false;
+}
+
+void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
+{
+    QFETCH(bool, saveFile);
+    // With Save File, closing saves the job whole without asking.
+    MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(false);
+    MkMarkTestBench::setPens(2000);
+    auto *source = new MkTcpServerSource(0);
+    QVERIFY(source->init());
+    MkGraphicsTextItem *text = addText();
+    text->setEnableVariantText(true);
+    text->setFixedText(QStringLiteral("lot"));
+    text->getVariantText()->addSource(source);
+    text->fromVariantTextSetText();
+    const QString saved = text->text();
+    const QString path = bench->folder.filePath("job.sld");
+    saveAs(path);
+    if (!saveFile)
+        logInWithoutSaveFile();
+
+    QTcpSocket host;
+    host.connectToHost(QHostAddress::LocalHost, quint16(source->listeningPort()));
+    QVERIFY(host.waitForConnected(3000));
+    const QByteArray longValue(2000, 'W');
+    host.write("\x02S1\x03\x02" + longValue + "\x03\x02S2\x03");
+    QTRY_COMPARE(source->getDataNum(), 3);
+    child("btnMarking")->click();
+
+    MkModalDriver driver;
+    MkMessageLog log;
+    QMutex mutex;
+    QByteArray atFirstFrame;
+    bool seen = false;
+    {
+        ControllerThread thread(bench->controller);
+        const QMetaObject::Connection watch = connect(
+            &bench->controller, &MkFakeController::payloadReceived, &bench->controller,
+            [&](const QByteArray &payload) {
+                const QMutexLocker locker(&mutex);
+                if (!seen && payload.startsWith(QByteArray::fromHex("801101"))) {
+                    seen = true;
+                    atFirstFrame = fileBytes(path);
+                }
+            },
+            Qt::DirectConnection);
+        QVERIFY(markOnce());
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            const QMutexLocker locker(&mutex);
+            return seen;
+        }(), 10000);
+        disconnect(watch);
+    }
+    QCOMPARE(bench->device->markCount(), 1);
+    // The page shows the long value next: a record of it the reader would refuse.
+    QCOMPARE(text->text().size(), 2000);
+    QVERIFY(MkShapeRecordCheck::checkWritten(*text->getShapeBase()));
+    // The store before sending keeps the text the file showed, the whole
+    // save after the mark shows the fixed text; the queue is stored whole.
+    QVERIFY(opens(atFirstFrame));
+    QCOMPARE(queuedIn(atFirstFrame), 2);
+    QVERIFY(textsIn(atFirstFrame).value(0).startsWith(saved + '/'));
+    QVERIFY(opens(fileBytes(path)));
+    QCOMPARE(queuedIn(fileBytes(path)), 2);
+    QVERIFY(textsIn(fileBytes(path)).value(0).startsWith((saveFile ? QStringLiteral("lot") : saved) + '/'));
+    QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
+
+    // The long value is refused by name, never by a save.
+    const QString named = QStringLiteral("the value \"WWWWWWWWWWWWWWWWWWWWWWWW... (2000 characters)\" from TcpServer %1")
+                              .arg(source->getRule());
+    QVERIFY(!markOnce());
+    QTRY_VERIFY2(markStatus().contains(named), qPrintable(markStatus()));
+    QVERIFY(!markButton("btnSetAside")->isHidden());
+    QCOMPARE(bench->device->markCount(), 1);
+    QVERIFY(opens(fileBytes(path)));
+    QCOMPARE(log.all().filter("the job file keeps the text it showed").size(), 1);
+
+    // Set aside, and so stored: a power cut now does not bring it back.
+    markButton("btnSetAside")->click();
+    QCOMPARE(text->text(), QStringLiteral("S2"));
+    QCOMPARE(queuedIn(fileBytes(path)), 1);
+    QCOMPARE(textsIn(fileBytes(path)), QStringList{"S2/S2"});
+    QVERIFY(markOnce());
+    QCOMPARE(bench->device->markCount(), 2);
+    QVERIFY(opens(fileBytes(path)));
+    QCOMPARE(queuedIn(fileBytes(path)), 0);
+
+    // Closing with a long value refused and shown: the file opens and keeps
+    // the values received.
+    host.write("\x02" + longValue + "\x03\x02S3\x03");
+    QTRY_COMPARE(source->getDataNum(), 2);
+    QVERIFY(!markOnce());
+    QTRY_VERIFY2(markStatus().contains(named), qPrintable(markStatus()));
+    QCOMPARE(text->text().size(), 2000);
+    QCOMPARE(driver.boxes(), QStringList());
+    driver.setAnswer(QStringLiteral("Don't save"));
+    child("pushButton_5")->click();
+    QVERIFY(!window->isVisible());
+    QVERIFY(opens(fileBytes(path)));
+    QCOMPARE(queuedIn(fileBytes(path)), 2);
+    QCOMPARE(driver.boxes(), QStringList());
 }
 
 // Closing a job that is not saved whole (a login without Save File, or the

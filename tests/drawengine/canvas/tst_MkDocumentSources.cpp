@@ -12,6 +12,8 @@
 #include "MkSerialNumberSource.h"
 #include "MkSerialPortSource.h"
 #include "MkShapeManager.h"
+#include "MkShapeBase.h"
+#include "MkShapeRecordCheck.h"
 #include "MkShiftsSource.h"
 #include "MkStringSource.h"
 #include "MkTcpClientSource.h"
@@ -390,15 +392,18 @@ private slots:
     }
 
     // No value a device sends makes the stored document unreadable: one too
-    // long for any text is refused as it arrives; one a text cannot be laid
-    // out with is refused by the save, which writes nothing until the value
-    // has gone, and the document then saves and opens again.
+    // long for any text is refused as it arrives; a variable text showing
+    // one it cannot be laid out with is written showing its fixed text (none
+    // when that cannot be laid out either), its sources and queue whole, the
+    // item itself left as it is. A plain text the reader would refuse is not
+    // written.
     void longDeviceValuesNeverMakeTheDocumentUnopenable()
     {
         MkShapeManager manager;
         auto *item = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
         QVERIFY(item);
         item->setEnableVariantText(true);
+        item->setFixedText(QStringLiteral("lot"));
         const QUrl url = freeUdpUrl();
         auto *datagrams = new MkUdpSource(url);
         QVERIFY(datagrams->initUdp());
@@ -412,6 +417,27 @@ private slots:
         item->getVariantText()->getNext();
         item->fromVariantTextSetText();
         QCOMPARE(item->text().size(), 2000);
+        QVERIFY(MkShapeRecordCheck::checkWritten(*item->getShapeBase()));
+        const QRectF laidOut = item->getShapeBase()->getRect();
+        for (const QString &fixed : {QStringLiteral("lot"), QString(2000, QLatin1Char('M'))}) {
+            item->setFixedText(fixed);
+            const QByteArray bytes = saveDocument(manager);
+            QVERIFY2(manager.saveProblem().isEmpty(), qPrintable(manager.saveProblem()));
+            const MkRecordsOnlyScope recordsOnly;
+            MkShapeManager reopened;
+            QVERIFY(loadDocument(reopened, bytes));
+            MkGraphicsTextItem *stored = textItemOf(reopened);
+            QCOMPARE(stored->text(), fixed.size() > 3 ? QString() : fixed);
+            QCOMPARE(stored->getFixedText(), fixed);
+            QCOMPARE(static_cast<MkIOSource *>(stored->getVariantText()->getSource(0))->getDataNum(), 2);
+            QCOMPARE(stored->getVariantText()->getNext().size(), 2000);
+            QCOMPARE(item->text().size(), 2000);
+            QCOMPARE(item->getShapeBase()->getRect(), laidOut);
+        }
+
+        auto *plain = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+        QVERIFY(plain);
+        plain->setText(QString(2000, QLatin1Char('M')));
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -420,16 +446,6 @@ private slots:
         }
         QVERIFY(bytes.isEmpty());
         QVERIFY2(manager.saveProblem().contains(QStringLiteral("2000 characters")), qPrintable(manager.saveProblem()));
-
-        QCOMPARE(datagrams->update().size(), 2000);
-        item->getVariantText()->getNext();
-        item->fromVariantTextSetText();
-        QCOMPARE(item->text(), QStringLiteral("short"));
-        bytes = saveDocument(manager);
-        QVERIFY(manager.saveProblem().isEmpty());
-        MkShapeManager reopened;
-        QVERIFY(loadDocument(reopened, bytes));
-        QCOMPARE(textItemOf(reopened)->text(), QStringLiteral("short"));
     }
 };
 
