@@ -1,8 +1,9 @@
 #include "MkDataStreamUtil.h"
 
+#include "MkBytesDevice.h"
+
 #include <QBuffer>
 #include <QDataStream>
-#include <QTemporaryFile>
 #include <QtTest>
 
 namespace {
@@ -106,17 +107,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, count);
         QFETCH(int, status);
-        QBuffer buffer(&bytes);
-        QTemporaryFile file;
-        QIODevice *device = &buffer;
-        if (onFile) {
-            QVERIFY(file.open());
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
-            QVERIFY(file.seek(0));
-            device = &file;
-        } else {
-            QVERIFY(buffer.open(QIODevice::ReadOnly));
-        }
+        const MkBytesDevice bytesDevice(bytes, onFile);
+        QIODevice *device = bytesDevice.device();
+        QVERIFY(device);
         QDataStream stream(device);
         MkDataStreamUtil::setStreamVersion(stream);
         QCOMPARE(MkDataStreamUtil::skipStrings(stream, count), status == QDataStream::Ok);

@@ -2,12 +2,11 @@
 #include "MkSlicedQueueReading.h"
 #include "MkTcpServerSource.h"
 #include "MkUdpSource.h"
+#include "MkBytesDevice.h"
 #include "MkMessageLog.h"
 #include "StreamBytes.h"
 
-#include <QBuffer>
 #include <QDataStream>
-#include <QTemporaryFile>
 #include <QtTest>
 
 // Framing through the source's own cutter, field splitting, queue bounds and
@@ -295,17 +294,9 @@ private slots:
             in.setVersion(QDataStream::Qt_5_9);
             QVERIFY(whole.load(in));
         }
-        QBuffer buffer(&bytes);
-        QTemporaryFile file;
-        QIODevice *device = &buffer;
-        if (onFile) {
-            QVERIFY(file.open());
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
-            QVERIFY(file.seek(0));
-            device = &file;
-        } else {
-            QVERIFY(buffer.open(QIODevice::ReadOnly));
-        }
+        const MkBytesDevice bytesDevice(bytes, onFile);
+        QIODevice *device = bytesDevice.device();
+        QVERIFY(device);
         QDataStream in(device);
         in.setVersion(QDataStream::Qt_5_9);
         MkSlicedQueueReading queues;
