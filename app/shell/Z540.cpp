@@ -674,6 +674,13 @@ QList<MkAbstractGraphicsItem *> Z540::markPageItems() const
 
 void Z540::setMarkPageItems(const QList<MkAbstractGraphicsItem *> &items)
 {
+    // Another job, or the job opened again: what was said of the last mark
+    // (its file, what helps) is not said of this one.
+    const int job = editor()->jobFile().job();
+    if (job != markPageJob) {
+        markPageJob = job;
+        markPage()->clearStatus();
+    }
     markPage()->setItems(items);
 }
 

@@ -147,6 +147,8 @@ private:
     // it belongs to (MkJobFile::job).
     bool saveOwed = false;
     int owedJob = 0;
+    // The job last handed to the mark page (MkJobFile::job).
+    int markPageJob = 0;
     MkPowerShow *power;
     QString filePath;
     QList<MkOperatorNotice::Text> notices;

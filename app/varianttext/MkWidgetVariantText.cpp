@@ -57,6 +57,23 @@ const char *const kindNames[] = {
     QT_TRANSLATE_NOOP("MkWidgetVariantText", "Input"),        QT_TRANSLATE_NOOP("MkWidgetVariantText", "SerialPort"),
     QT_TRANSLATE_NOOP("MkWidgetVariantText", "Tcp"),          QT_TRANSLATE_NOOP("MkWidgetVariantText", "TcpClient"),
     QT_TRANSLATE_NOOP("MkWidgetVariantText", "TcpServer"),    QT_TRANSLATE_NOOP("MkWidgetVariantText", "Udp")};
+
+// The names the text lists, each serial number at the number its next mark
+// takes: the list is rebuilt when the text is edited, and marks count on
+// since. Asked of a copy, so that listing changes nothing of the text.
+QStringList namesAsTheyStand(const MkVariantText &text)
+{
+    QStringList names = text.getSourceNameList();
+    const QString serialType = QStringLiteral("SerialNumber");
+    for (int i = 0; i < names.size() && i < text.count(); ++i) {
+        const auto *serial = dynamic_cast<const MkSerialNumberSource *>(text.getSource(i));
+        if (!serial || !names.at(i).startsWith(serialType + QLatin1Char(':')))
+            continue;
+        MkSerialNumberSource copy(*serial);
+        names[i] = serialType + QLatin1Char(':') + copy.getRule();
+    }
+    return names;
+}
 } // namespace
 
 MkWidgetVariantText::MkWidgetVariantText(QWidget *parent)
@@ -113,7 +130,7 @@ void MkWidgetVariantText::setVariantText(MkVariantText *text)
         rowOrigins.append(row);
     setEnabled(text != nullptr);
     if (text && !text->getSourceNameList().isEmpty())
-        showList(text->getSourceNameList());
+        showList(namesAsTheyStand(*text));
 }
 
 QVector<int> MkWidgetVariantText::origins() const

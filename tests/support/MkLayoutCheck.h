@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -125,6 +126,12 @@ public:
             MkPanelScreen::fill(window, area);
         window->show();
         settle(window);
+        // A message box sizes itself when it shows, for the sheet in force
+        // then (its text wraps or not); setting its text sizes it again.
+        if (auto *box = qobject_cast<QMessageBox *>(window)) {
+            box->setText(box->text());
+            settle(window);
+        }
         if (kind == Dialog)
             MkPanelScreen::fit(window, area);
         settle(window);

@@ -11,6 +11,7 @@
 #include "MkLogMag.h"
 #include "MkMarkDeviceMap.h"
 #include "MkMessageHandler.h"
+#include "MkPanelScreen.h"
 #include "MkProgramFolder.h"
 #include "MkRecvCmdManager.h"
 #include "MkSendAssemblyLineParam.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +51,8 @@ private slots:
     void commandLine();
     void styleSheetFollowsTheScreen_data();
     void styleSheetFollowsTheScreen();
+    void messageBoxTextStandsBesideItsIcon_data();
+    void messageBoxTextStandsBesideItsIcon();
     void lastWindowClosingRemovesTheDevice();
     void finishStopsTheLogPipeline();
 
@@ -289,6 +293,40 @@ void tst_MkStartup::styleSheetFollowsTheScreen()
     coord->setWidth(oldWidth);
     coord->setHeight(oldHeight);
     coord->setPhysicalHeight(oldPhysical);
+}
+
+// Under every panel's sheet a message box's text stands beside its icon,
+// whole: the icon's label is as wide as its picture, the text takes the room.
+void tst_MkStartup::messageBoxTextStandsBesideItsIcon_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("800 x 480") << QSize(800, 480);
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+}
+
+void tst_MkStartup::messageBoxTextStandsBesideItsIcon()
+{
+    QFETCH(QSize, screen);
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(MkPanelScreen::styleSheet(screen));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mark"),
+                    QStringLiteral("Not marked: the job's numbers could not be stored: the job file "
+                                   "/opt/Z540/bin/markfile/job.sld was changed outside the program."),
+                    QMessageBox::Ok);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QLabel *icon = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+    const QLabel *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(icon && text && icon->pixmap());
+    const int picture = int(icon->pixmap()->width() / icon->pixmap()->devicePixelRatioF());
+    QVERIFY2(icon->width() <= picture + 8, qPrintable(QStringLiteral("%1 %2").arg(icon->width()).arg(picture)));
+    const int gap = text->geometry().left() - (icon->geometry().left() + picture);
+    QVERIFY2(gap < 40, qPrintable(QString::number(gap)));
+    // Shown whole: wrapped in its room, or as wide as it needs.
+    QVERIFY(text->wordWrap() ? text->heightForWidth(text->width()) <= text->height() + 1
+                             : text->sizeHint().width() <= text->width());
+    qApp->setStyleSheet(before);
 }
 
 void tst_MkStartup::lastWindowClosingRemovesTheDevice()

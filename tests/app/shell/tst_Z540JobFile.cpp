@@ -430,6 +430,9 @@ void tst_Z540JobFile::aStoreThatFailsSendsNothing()
         child("btnHome")->click();
         openFile(path);
         QTRY_COMPARE(editor()->currentFilePath(), path);
+        // Opened again: the refusal of the job as it was is no more shown.
+        child("btnMarking")->click();
+        QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
     }
     markButton("btnStaticMark")->click();
     QVERIFY(markOnce());
@@ -623,6 +626,9 @@ void tst_Z540JobFile::aSaveOwedStaysWithItsJob()
     QTRY_COMPARE(editor()->currentFilePath(), second);
     QCOMPARE(driver.boxes().size(), 2);
     QVERIFY(driver.boxes().last().contains("Save the changes to this document before opening another one?"));
+    // The first job's reason, and its "the next Mark saves first", stay with it.
+    child("btnMarking")->click();
+    QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
 
     QVERIFY(markOnce());
     QCOMPARE(bench->device->markCount(), 2);

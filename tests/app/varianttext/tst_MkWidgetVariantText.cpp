@@ -243,6 +243,32 @@ private slots:
         MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "variant-text-list");
     }
 
+    // Marks count on after the text was last edited: its serial number is
+    // listed at the number the next mark takes, and listing it changes
+    // nothing of the text.
+    void aListedSerialNumberShowsItsNextNumber()
+    {
+        MkVariantText text;
+        auto *prefix = new MkStringSource;
+        prefix->setText(QStringLiteral("SN"));
+        text.addSource(prefix);
+        text.addSource(new MkSerialNumberSource);
+        text.updateSrcList();
+        text.update();
+        text.update();
+        const auto stream = [&text] {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            text.save(out);
+            return bytes;
+        };
+        const QByteArray before = stream();
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        QCOMPARE(rows(dialog), QStringList({"Text:SN", "SerialNumber:3"}));
+        QCOMPARE(stream(), before);
+    }
+
     // Every source button (and Edit for the hidden serial-port button) opens
     // its page; each face is saved as an operator sees it.
     void eachPageOpens_data()
