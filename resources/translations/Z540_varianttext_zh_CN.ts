@@ -904,7 +904,7 @@
         <translation>TCP服务器</translation>
     </message>
     <message>
-        <location line="+333"/>
+        <location line="+350"/>
         <source>Setting</source>
         <translation>设置</translation>
     </message>
