@@ -13,13 +13,12 @@
 #include "MkStringSource.h"
 #include "MkVariantText.h"
 #include "MkWidgetMark.h"
-#include "MkMarkTestBench.h"
+#include "MkProgramWindowFixture.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkPanelScreen.h"
-#include "MkParamRangeManager.h"
 #include "MkPasswordDigest.h"
 #include "MkPenParamWidget.h"
 #include "MkRecordingCommandRunner.h"
@@ -27,7 +26,6 @@
 #include "MkRecordsOnlyScope.h"
 #include "MkRights.h"
 #include "MkSettingsManager.h"
-#include "MkSlotNameGuard.h"
 #include "MkSystemFile.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkGraphicsResizeItem.h"
@@ -67,7 +65,7 @@
 
 // The main window on the fake controller: pages, language, keys, timers,
 // permissions and closing.
-class tst_Z540 : public QObject
+class tst_Z540 : public QObject, MkProgramWindowFixture
 {
     Q_OBJECT
 
@@ -124,48 +122,19 @@ private slots:
     void theEditorsLabelsClearTheirPictures();
 
 private:
-    // Translators announce themselves to the widgets by posted events.
-    void setLanguage(int index)
-    {
-        window->on_language(index);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    }
-
-    template <class T = QPushButton>
-    T *child(const char *name) const
-    {
-        T *widget = window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qWarning("no child %s", name);
-        return widget;
-    }
-    MkWidgetEditor *editor() const { return child<MkWidgetEditor>("widgetEditor"); }
-    MkWidgetMark *markPage() const { return child<MkWidgetMark>("widgetMarking"); }
     // The mark page lists its items bottom first, the editor topmost first.
     static QList<MkAbstractGraphicsItem *> bottomFirst(QList<MkAbstractGraphicsItem *> items)
     {
         std::reverse(items.begin(), items.end());
         return items;
     }
-    MkAbstractGraphicsItem *addItem(ShapeType type)
-    {
-        MkAbstractGraphicsItem *item = editor()->document()->itemMag()->addShape(type, QRectF(0, 0, 10, 10));
-        return item;
-    }
     int currentPage() const { return child<QStackedWidget>("stackedWidget")->currentIndex(); }
-    // The editor's Save of an untitled document, given path.
-    void saveAs(const QString &path)
-    {
-        MkFileDialogs::Choosers choosers;
-        choosers.saveFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        editor()->on_btnSaveFile_clicked();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
-    }
-    // "SN" and a serial number from 7 over a rectangle, saved to path.
+    // "SN" and a serial number from 7 over a rectangle, saved to path; the
+    // controller answers its marks at once, however many points it has.
     void makeSerialJob(const QString &path)
     {
         MkMarkTestBench::setPens(2000);
+        bench->controller.setMarkDuration(5);
         auto *text = dynamic_cast<MkGraphicsTextItem *>(addItem(ShapeType::Text));
         QVERIFY(text);
         giveSerialNumbers(text, 7, 999);
@@ -189,30 +158,6 @@ private:
         }
         return QString();
     }
-    QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
-    // One Mark on the mark page, until the device rests again; the
-    // controller answers at once, however many points the job has.
-    void markOnce()
-    {
-        bench->controller.setMarkDuration(5);
-        child("btnMarking")->click();
-        QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
-        markButton("btnMark")->click();
-        QVERIFY(finished.wait(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), 10000);
-    }
-    // An account that logs in as the login dialog lets it.
-    void logIn(const QString &name, const QString &type)
-    {
-        QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
-        accounts.setValue("AccountGroup/" + name, name);
-        accounts.setValue(name + "/AccountName", name);
-        accounts.setValue(name + "/AccountType", type);
-        accounts.setValue("Login/CurrentLogin", name);
-        accounts.sync();
-        window->on_Status(true);
-    }
-
     // Logs in through the login button and its dialog, as an operator does.
     void logInWithTheDialog(const QString &name, const QString &password)
     {
@@ -237,24 +182,6 @@ private:
         return file.open(QIODevice::ReadOnly)
                && file.readAll().contains(QByteArray("\0E\0n\0g\0l\0i\0s\0h", 14));
     }
-    // The System file with every function of the table: administrators all,
-    // Operation-1 the functions given, the other types none.
-    static void writeRights(const QStringList &operatorFunctions)
-    {
-        QScopedPointer<QSettings> system(MkSystemFile::open());
-        for (const QString &id : MkPermissionTable::allFunctionIds()) {
-            const QString granted = operatorFunctions.contains(id) ? "1" : "0";
-            system->setValue(id, QVariantMap{ { "A", "1" }, { "B", granted }, { "C", "0" }, { "D", "0" } });
-        }
-        system->sync();
-    }
-    static QStringList allFunctionsBut(const QStringList &denied)
-    {
-        QStringList functions = MkPermissionTable::allFunctionIds();
-        for (const QString &id : denied)
-            functions.removeAll(id);
-        return functions;
-    }
     // Every control of the program the map governs, with its functions.
     static QMap<QWidget *, QStringList> governedControls()
     {
@@ -271,11 +198,6 @@ private:
         return control->objectName() + " on " + control->window()->metaObject()->className();
     }
     MkGraphicsView *canvas() const { return editor()->document()->view(); }
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     QByteArray documentStream() const
     {
         QByteArray bytes;
@@ -298,9 +220,6 @@ private:
         }, 5000));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(found).center());
     }
-
-    MkMarkTestBench *bench = nullptr;
-    Z540 *window = nullptr;
 };
 
 void tst_Z540::initTestCase()
@@ -310,24 +229,12 @@ void tst_Z540::initTestCase()
 
 void tst_Z540::init()
 {
-    bench = new MkMarkTestBench;
-    QVERIFY(bench->start(0));
-    // As start-up does before the window loads the settings.
-    MkParamRangeManager::getInstance()->load();
-    MkAccountsFile::forgetSessionLogin();
-    MkAccountsFile::writeFirstAccount(true);
-    MkSlotNameGuard slotNames;
-    window = new Z540;
-    window->resize(800, 600);
-    window->show();
+    QVERIFY(startWindow());
 }
 
 void tst_Z540::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete bench;
-    bench = nullptr;
+    stopWindow();
 }
 
 void tst_Z540::startsOnTheEditorAsTheFirstRunAdministrator()
@@ -428,7 +335,7 @@ void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
     makeSerialJob(path);
     const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
 
-    markOnce();
+    QVERIFY(markOnce());
     QCOMPARE(markPage()->items(), bottomFirst(order));
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
 }
@@ -457,7 +364,7 @@ void tst_Z540::anImportKeepsTheFileAndItsSerials()
             item->setPos(0, 0);
     }
 
-    markOnce();
+    QVERIFY(markOnce());
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
     QCOMPARE(child<QLabel>("labelFilePath")->toolTip(), path);
 }
@@ -1206,9 +1113,7 @@ void tst_Z540::withoutSaveFileClosingWritesNothing()
     saveAs(path);
     const QByteArray before = fileBytes(path);
     QVERIFY(!before.isEmpty());
-    writeRights(allFunctionsBut({ "Save File", "As Save File" }));
-    logIn("olga", "Operation-1");
-    setLanguage(1);
+    logInWithoutSaveFile();
     if (changed)
         editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
     QCOMPARE(editor()->hasUnsavedChanges(), changed);

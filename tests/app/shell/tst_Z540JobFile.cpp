@@ -1,23 +1,18 @@
-#include "MkAccountsFile.h"
 #include "MkDocumentFile.h"
-#include "MkFileDialogs.h"
+#include "MkFreeUdpUrl.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
-#include "MkMarkTestBench.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
-#include "MkParamRangeManager.h"
-#include "MkPermissionTable.h"
-#include "MkRecordsOnlyScope.h"
+#include "MkProgramWindowFixture.h"
+#include "MkReopenedDocument.h"
 #include "MkScreenshot.h"
 #include "MkSerialText.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
-#include "MkSlotNameGuard.h"
 #include "MkShapeRecordCheck.h"
-#include "MkSystemFile.h"
 #include "MkTcpServerSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkUdpSource.h"
@@ -92,12 +87,6 @@ private:
     rlimit old{};
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool putBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -108,13 +97,11 @@ bool putBytes(const QString &path, const QByteArray &bytes)
 // mark gives, as "shown/next", in the file's order.
 QStringList textsIn(const QByteArray &bytes)
 {
-    const MkRecordsOnlyScope recordsOnly;
-    QDataStream in(bytes);
-    MkShapeManager reopened;
-    if (!reopened.load(in))
+    const MkReopenedDocument reopened(bytes);
+    if (!reopened.isOpen())
         return {QStringLiteral("<not a document>")};
     QStringList texts;
-    for (MkAbstractGraphicsItem *item : reopened.storedItems()) {
+    for (MkAbstractGraphicsItem *item : reopened.items()) {
         if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
             texts << text->text() + QLatin1Char('/') + text->getVariantText()->getNext();
     }
@@ -124,35 +111,24 @@ QStringList textsIn(const QByteArray &bytes)
 // Whether bytes are a document the program opens.
 bool opens(const QByteArray &bytes)
 {
-    const MkRecordsOnlyScope recordsOnly;
-    QDataStream in(bytes);
-    MkShapeManager reopened;
-    return reopened.load(in);
+    return MkReopenedDocument(bytes).isOpen();
 }
 
-// How many values the first text of the document in bytes holds queued.
+// How many values the first item of the document in bytes, a text, holds
+// queued in its first source.
 int queuedIn(const QByteArray &bytes)
 {
-    const MkRecordsOnlyScope recordsOnly;
-    QDataStream in(bytes);
-    MkShapeManager reopened;
-    if (!reopened.load(in) || reopened.storedItems().isEmpty())
+    const MkReopenedDocument reopened(bytes);
+    if (!reopened.isOpen() || reopened.items().isEmpty())
         return -1;
-    auto *text = dynamic_cast<MkGraphicsTextItem *>(reopened.storedItems().first());
+    auto *text = dynamic_cast<MkGraphicsTextItem *>(reopened.items().first());
     auto *source = text ? dynamic_cast<MkIOSource *>(text->getVariantText()->getSource(0)) : nullptr;
     return source ? source->getDataNum() : -1;
 }
 
-QUrl freeUdpUrl()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(probe.localPort()));
-}
-
 } // namespace
 
-class tst_Z540JobFile : public QObject
+class tst_Z540JobFile : public QObject, MkProgramWindowFixture
 {
     Q_OBJECT
 
@@ -176,39 +152,8 @@ private slots:
     void closingKeepsTheValuesReceived();
 
 private:
-    template <class T = QPushButton>
-    T *child(const char *name) const
-    {
-        T *widget = window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qWarning("no child %s", name);
-        return widget;
-    }
-    MkWidgetEditor *editor() const { return child<MkWidgetEditor>("widgetEditor"); }
-    MkWidgetMark *markPage() const { return child<MkWidgetMark>("widgetMarking"); }
-    QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
     QString markStatus() const { return markPage()->findChild<QLabel *>("labelMarkStatus")->text(); }
-    MkGraphicsTextItem *addText() const
-    {
-        return dynamic_cast<MkGraphicsTextItem *>(
-            editor()->document()->itemMag()->addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
-    }
-    void saveAs(const QString &path)
-    {
-        MkFileDialogs::Choosers choosers;
-        choosers.saveFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        editor()->on_btnSaveFile_clicked();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
-    }
-    void openFile(const QString &path)
-    {
-        MkFileDialogs::Choosers choosers;
-        choosers.openMarkFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        child("btnOpenFile")->click();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
-    }
+    MkGraphicsTextItem *addText() { return dynamic_cast<MkGraphicsTextItem *>(addItem(ShapeType::Text)); }
     // "SN" and a serial number from 7, beside rectangles, saved to path; the
     // text is selected, so that a mark takes it alone.
     MkGraphicsTextItem *makeSerialJob(const QString &path, int rectangles = 1)
@@ -222,35 +167,30 @@ private:
         text->setSelected(true);
         return text;
     }
-    void logInWithoutSaveFile()
+    // One Mark with the controller in a thread of its own, so that it sees
+    // the job's first frame while the program's thread is still busy;
+    // atFirstFrame: what the file at path held when that frame came.
+    void markOnceWatching(const QString &path, QByteArray *atFirstFrame)
     {
-        QScopedPointer<QSettings> system(MkSystemFile::open());
-        for (const QString &id : MkPermissionTable::allFunctionIds()) {
-            const QString granted = id == "Save File" || id == "As Save File" ? "0" : "1";
-            system->setValue(id, QVariantMap{{"A", "1"}, {"B", granted}, {"C", "0"}, {"D", "0"}});
-        }
-        system->sync();
-        QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
-        accounts.setValue("AccountGroup/olga", "olga");
-        accounts.setValue("olga/AccountName", "olga");
-        accounts.setValue("olga/AccountType", "Operation-1");
-        accounts.setValue("Login/CurrentLogin", "olga");
-        accounts.sync();
-        window->on_Status(true);
-        window->on_language(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    }
-    // One Mark, until the page and the device rest again; false when no job
-    // was sent (the mark was refused).
-    bool markOnce()
-    {
-        child("btnMarking")->click();
-        QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
-        QSignalSpy failed(bench->device, &MkAbstractMarkDevice::sigMarkFailed);
-        markButton("btnMark")->click();
-        QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty() || !markPage()->isBusy(); }, 10000);
-        QTest::qWaitFor([this] { return bench->device->isIdle() && !markPage()->isBusy(); }, 10000);
-        return !finished.isEmpty();
+        QMutex mutex;
+        bool seen = false;
+        // Its end drops the watch, once the thread has stopped.
+        QObject watch;
+        ControllerThread thread(bench->controller);
+        connect(&bench->controller, &MkFakeController::payloadReceived, &watch,
+                [&](const QByteArray &payload) {
+                    const QMutexLocker locker(&mutex);
+                    if (!seen && payload.startsWith(QByteArray::fromHex("801101"))) {
+                        seen = true;
+                        *atFirstFrame = fileBytes(path);
+                    }
+                },
+                Qt::DirectConnection);
+        QVERIFY(markOnce());
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            const QMutexLocker locker(&mutex);
+            return seen;
+        }(), 10000);
     }
     // The commands of jobs the controller received: work mode 1 and object counts.
     QStringList jobFrames() const
@@ -258,9 +198,6 @@ private:
         QStringList frames = bench->commands().filter(QRegularExpression("^(11:01|03)$"));
         return frames;
     }
-
-    MkMarkTestBench *bench = nullptr;
-    Z540 *window = nullptr;
 };
 
 void tst_Z540JobFile::initTestCase()
@@ -270,27 +207,15 @@ void tst_Z540JobFile::initTestCase()
 
 void tst_Z540JobFile::init()
 {
-    bench = new MkMarkTestBench;
-    QVERIFY(bench->start(0));
-    MkParamRangeManager::getInstance()->load();
-    MkAccountsFile::forgetSessionLogin();
-    MkAccountsFile::writeFirstAccount(true);
-    MkSlotNameGuard slotNames;
-    window = new Z540;
-    window->resize(800, 600);
-    window->show();
-    window->on_language(1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QVERIFY(startWindow());
+    setLanguage(1);
     bench->controller.setMarkDuration(5);
 }
 
 void tst_Z540JobFile::cleanup()
 {
     MkDocumentFile::setIo({});
-    delete window;
-    window = nullptr;
-    delete bench;
-    bench = nullptr;
+    stopWindow();
 }
 
 // At the moment the controller receives a job's first frame, the job file
@@ -314,28 +239,10 @@ void tst_Z540JobFile::aJobsNumbersAreStoredBeforeItsFirstFrame()
         logInWithoutSaveFile();
     child("btnMarking")->click();
 
-    QMutex mutex;
     QByteArray atFirstFrame;
-    bool seen = false;
-    QMetaObject::Connection watch;
-    {
-        ControllerThread thread(bench->controller);
-        watch = connect(&bench->controller, &MkFakeController::payloadReceived, &bench->controller,
-                        [&](const QByteArray &payload) {
-                            const QMutexLocker locker(&mutex);
-                            if (!seen && payload.startsWith(QByteArray::fromHex("801101"))) {
-                                seen = true;
-                                atFirstFrame = fileBytes(path);
-                            }
-                        },
-                        Qt::DirectConnection);
-        QVERIFY(markOnce());
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            const QMutexLocker locker(&mutex);
-            return seen;
-        }(), 10000);
-    }
-    disconnect(watch);
+    markOnceWatching(path, &atFirstFrame);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(bench->device->markCount(), 1);
     QCOMPARE(textsIn(atFirstFrame), QStringList{"SN8/SN8"});
     QCOMPARE(textsIn(fileBytes(path)), QStringList{"SN8/SN8"});
@@ -384,11 +291,8 @@ void tst_Z540JobFile::aStoreThatFailsSendsNothing()
         // Another job of the same size and time: its serial number is 100.
         const QDateTime time = QFileInfo(path).lastModified();
         const QByteArray entry = [&] {
-            const MkRecordsOnlyScope recordsOnly;
-            QDataStream in(stands);
-            MkShapeManager stored;
-            stored.load(in);
-            auto *text = dynamic_cast<MkGraphicsTextItem *>(stored.storedItems().first());
+            const MkReopenedDocument stored(stands);
+            auto *text = dynamic_cast<MkGraphicsTextItem *>(stored.items().first());
             return MkVariantText::saveEntry(*text->getVariantText()->getSource(1));
         }();
         std::unique_ptr<MkAbstractDataSource> other(MkVariantText::loadEntry(entry));
@@ -554,7 +458,7 @@ void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile()
             auto *text = dynamic_cast<MkGraphicsTextItem *>(original.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
             QVERIFY(text);
             text->setEnableVariantText(true);
-            auto *datagrams = new MkUdpSource(freeUdpUrl());
+            auto *datagrams = new MkUdpSource(mkFreeUdpUrl());
             QVERIFY(datagrams->initUdp());
             datagrams->setCacheNum(1000);
             for (int i = 0; i < 5000; ++i)
@@ -583,14 +487,8 @@ void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile()
     QCOMPARE(bench->device->markCount(), 1);
     QVERIFY(markStatus().isEmpty());
     QCOMPARE(textsIn(fileBytes(path)), stored);
-    if (job == "queue") {
-        const MkRecordsOnlyScope recordsOnly;
-        QDataStream in(fileBytes(path));
-        MkShapeManager reopened;
-        QVERIFY(reopened.load(in));
-        auto *text = dynamic_cast<MkGraphicsTextItem *>(reopened.storedItems().first());
-        QCOMPARE(static_cast<MkIOSource *>(text->getVariantText()->getSource(0))->getDataNum(), 2559);
-    }
+    if (job == "queue")
+        QCOMPARE(queuedIn(fileBytes(path)), 2559);
 }
 
 // A save after a mark that failed belongs to its job: New and Open ask
@@ -678,28 +576,10 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
 
     MkModalDriver driver;
     MkMessageLog log;
-    QMutex mutex;
     QByteArray atFirstFrame;
-    bool seen = false;
-    {
-        ControllerThread thread(bench->controller);
-        const QMetaObject::Connection watch = connect(
-            &bench->controller, &MkFakeController::payloadReceived, &bench->controller,
-            [&](const QByteArray &payload) {
-                const QMutexLocker locker(&mutex);
-                if (!seen && payload.startsWith(QByteArray::fromHex("801101"))) {
-                    seen = true;
-                    atFirstFrame = fileBytes(path);
-                }
-            },
-            Qt::DirectConnection);
-        QVERIFY(markOnce());
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            const QMutexLocker locker(&mutex);
-            return seen;
-        }(), 10000);
-        disconnect(watch);
-    }
+    markOnceWatching(path, &atFirstFrame);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(bench->device->markCount(), 1);
     // The page shows the long value next: a record of it the reader would refuse.
     QCOMPARE(text->text().size(), 2000);
@@ -769,7 +649,7 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
     QFETCH(bool, saveFile);
     QFETCH(QString, answer);
     MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(saveFile);
-    const QUrl url = freeUdpUrl();
+    const QUrl url = mkFreeUdpUrl();
     MkGraphicsTextItem *text = addText();
     text->setEnableVariantText(true);
     auto *datagrams = new MkUdpSource(url);
@@ -797,13 +677,10 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
         window->terminate();
     QVERIFY(!window->isVisible());
     QCOMPARE(textsIn(fileBytes(path)), QStringList{"v1/v1"});
-    const MkRecordsOnlyScope recordsOnly;
-    QDataStream in(fileBytes(path));
-    MkShapeManager reopened;
-    QVERIFY(reopened.load(in));
-    QCOMPARE(reopened.storedItems().size(), 1);
-    auto *stored = dynamic_cast<MkGraphicsTextItem *>(reopened.storedItems().first());
-    QCOMPARE(static_cast<MkIOSource *>(stored->getVariantText()->getSource(0))->getDataNum(), 5);
+    const MkReopenedDocument reopened(fileBytes(path));
+    QVERIFY(reopened.isOpen());
+    QCOMPARE(reopened.items().size(), 1);
+    QCOMPARE(queuedIn(fileBytes(path)), 5);
 }
 
 QTEST_MAIN(tst_Z540JobFile)

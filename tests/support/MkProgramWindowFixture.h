@@ -1,0 +1,165 @@
+#ifndef MKPROGRAMWINDOWFIXTURE_H
+#define MKPROGRAMWINDOWFIXTURE_H
+
+#include "MkAccountsFile.h"
+#include "MkFileDialogs.h"
+#include "MkGraphicsDocument.h"
+#include "MkMarkTestBench.h"
+#include "MkParamRangeManager.h"
+#include "MkPermissionTable.h"
+#include "MkShapeManager.h"
+#include "MkSlotNameGuard.h"
+#include "MkSystemFile.h"
+#include "MkWidgetEditor.h"
+#include "MkWidgetMark.h"
+#include "Z540.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QScopedPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The program's main window on the mark test bench ("device_z540" on the
+// fake controller), made afresh for each test function. A test derives from
+// it beside QObject and calls startWindow() in init() and stopWindow() in
+// cleanup():
+//     class tst_Z540 : public QObject, MkProgramWindowFixture
+//     void init() { QVERIFY(startWindow()); }
+//     void cleanup() { stopWindow(); }
+class MkProgramWindowFixture
+{
+protected:
+    // The bench started and the window shown as the first run has it; false
+    // when the bench did not come up.
+    bool startWindow()
+    {
+        bench = new MkMarkTestBench;
+        if (!bench->start(0))
+            return false;
+        // As start-up does before the window loads the settings.
+        MkParamRangeManager::getInstance()->load();
+        MkAccountsFile::forgetSessionLogin();
+        MkAccountsFile::writeFirstAccount(true);
+        MkSlotNameGuard slotNames;
+        window = new Z540;
+        window->resize(800, 600);
+        window->show();
+        return true;
+    }
+
+    void stopWindow()
+    {
+        delete window;
+        window = nullptr;
+        delete bench;
+        bench = nullptr;
+    }
+
+    // Translators announce themselves to the widgets by posted events.
+    void setLanguage(int index)
+    {
+        window->on_language(index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+
+    template <class T = QPushButton>
+    T *child(const char *name) const
+    {
+        T *widget = window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qWarning("no child %s", name);
+        return widget;
+    }
+    MkWidgetEditor *editor() const { return child<MkWidgetEditor>("widgetEditor"); }
+    MkWidgetMark *markPage() const { return child<MkWidgetMark>("widgetMarking"); }
+    QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
+
+    MkAbstractGraphicsItem *addItem(ShapeType type)
+    {
+        return editor()->document()->itemMag()->addShape(type, QRectF(0, 0, 10, 10));
+    }
+
+    // The editor's Save of an untitled document, given path.
+    void saveAs(const QString &path)
+    {
+        MkFileDialogs::Choosers choosers;
+        choosers.saveFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        editor()->on_btnSaveFile_clicked();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+    }
+    // The editor's Open File, given path.
+    void openFile(const QString &path)
+    {
+        MkFileDialogs::Choosers choosers;
+        choosers.openMarkFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        child("btnOpenFile")->click();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+    }
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // An account that logs in as the login dialog lets it.
+    void logIn(const QString &name, const QString &type)
+    {
+        QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+        accounts.setValue("AccountGroup/" + name, name);
+        accounts.setValue(name + "/AccountName", name);
+        accounts.setValue(name + "/AccountType", type);
+        accounts.setValue("Login/CurrentLogin", name);
+        accounts.sync();
+        window->on_Status(true);
+    }
+    // The System file with every function of the table: administrators all,
+    // Operation-1 the functions given, the other types none.
+    static void writeRights(const QStringList &operatorFunctions)
+    {
+        QScopedPointer<QSettings> system(MkSystemFile::open());
+        for (const QString &id : MkPermissionTable::allFunctionIds()) {
+            const QString granted = operatorFunctions.contains(id) ? "1" : "0";
+            system->setValue(id, QVariantMap{ { "A", "1" }, { "B", granted }, { "C", "0" }, { "D", "0" } });
+        }
+        system->sync();
+    }
+    static QStringList allFunctionsBut(const QStringList &denied)
+    {
+        QStringList functions = MkPermissionTable::allFunctionIds();
+        for (const QString &id : denied)
+            functions.removeAll(id);
+        return functions;
+    }
+    // An operator, olga, allowed everything but saving the document; the
+    // screen in English.
+    void logInWithoutSaveFile()
+    {
+        writeRights(allFunctionsBut({ "Save File", "As Save File" }));
+        logIn("olga", "Operation-1");
+        setLanguage(1);
+    }
+
+    // One Mark on the mark page, until the page and the device rest again;
+    // false when no job was sent (the mark was refused).
+    bool markOnce()
+    {
+        child("btnMarking")->click();
+        QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
+        QSignalSpy failed(bench->device, &MkAbstractMarkDevice::sigMarkFailed);
+        markButton("btnMark")->click();
+        (void)QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty() || !markPage()->isBusy(); }, 10000);
+        (void)QTest::qWaitFor([this] { return bench->device->isIdle() && !markPage()->isBusy(); }, 10000);
+        return !finished.isEmpty();
+    }
+
+    MkMarkTestBench *bench = nullptr;
+    Z540 *window = nullptr;
+};
+
+#endif // MKPROGRAMWINDOWFIXTURE_H
