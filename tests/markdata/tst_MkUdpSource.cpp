@@ -1,3 +1,4 @@
+#include "MkFreeUdpUrl.h"
 #include "MkUdpSource.h"
 
 #include <QNetworkDatagram>
@@ -37,14 +38,6 @@ struct Sender
         return url;
     }
 };
-
-// A free loopback port for the source to bind.
-QUrl freeUrl()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(probe.localPort()));
-}
 } // namespace
 
 class tst_MkUdpSource : public QObject
@@ -59,7 +52,7 @@ private slots:
     {
         MkUdpSource source;
         QCOMPARE(source.getUrl(), QUrl(QStringLiteral("tcp://127.0.0.1:8080")));
-        const QUrl url = freeUrl();
+        const QUrl url = mkFreeUdpUrl();
         source.setUrl(url);
         QVERIFY(!source.init()); // the base form: binds nothing
         QVERIFY(!source.isOpen());
@@ -71,7 +64,7 @@ private slots:
         QUdpSocket other;
         const auto exclusive = QAbstractSocket::DontShareAddress;
         QVERIFY(!other.bind(QHostAddress::LocalHost, quint16(url.port()), exclusive));
-        source.setUrl(freeUrl());
+        source.setUrl(mkFreeUdpUrl());
         QVERIFY(source.isOpen());
         QVERIFY(!other.bind(QHostAddress::LocalHost, quint16(url.port()), exclusive));
         QVERIFY(source.initUdp());
@@ -82,7 +75,7 @@ private slots:
 
     void oneDatagramWithTwoFramesGetsTwoReplies()
     {
-        MkUdpSource source(freeUrl());
+        MkUdpSource source(mkFreeUdpUrl());
         QVERIFY(source.initUdp());
         Sender sender;
         sender.send(STX + "A" + ETX + STX + "B" + ETX, port(source));
@@ -93,7 +86,7 @@ private slots:
 
     void theUnfinishedFrameIsTheSourcesNotASenders()
     {
-        MkUdpSource source(freeUrl());
+        MkUdpSource source(mkFreeUdpUrl());
         QVERIFY(source.initUdp());
         Sender first;
         Sender second;
@@ -107,7 +100,7 @@ private slots:
 
     void theLateRepliesGoToTheWaitingHostsOldestFirst()
     {
-        MkUdpSource source(freeUrl());
+        MkUdpSource source(mkFreeUdpUrl());
         QVERIFY(source.initUdp());
         source.setCacheNum(1);
         Sender first;
@@ -141,7 +134,7 @@ private slots:
 
     void gbkFromTheDeviceReadsAsChinese()
     {
-        MkUdpSource source(freeUrl());
+        MkUdpSource source(mkFreeUdpUrl());
         QVERIFY(source.initUdp());
         source.setReplyCmd(QString::fromUtf8("好"));
         Sender sender;
@@ -161,7 +154,7 @@ private slots:
 
     void copiesShareTheSocket()
     {
-        MkUdpSource source(freeUrl());
+        MkUdpSource source(mkFreeUdpUrl());
         QVERIFY(source.initUdp());
         source.setHomologNo(2);
         std::unique_ptr<MkAbstractDataSource> copy(source.clone());

@@ -1,14 +1,15 @@
 #include "MkCountingPlaces.h"
 #include "MkDateSource.h"
 #include "MkExcelSource.h"
+#include "MkFreeUdpUrl.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkInputSource.h"
 #include "MkLineSource.h"
 #include "MkMessageLog.h"
 #include "MkProgramFolder.h"
-#include "MkRecordsOnlyScope.h"
 #include "MkPseudoTerminal.h"
+#include "MkReopenedDocument.h"
 #include "MkSerialNumberSource.h"
 #include "MkSerialPortSource.h"
 #include "MkShapeManager.h"
@@ -69,13 +70,6 @@ MkGraphicsTextItem *textItemOf(MkShapeManager &manager)
             return text;
     }
     return nullptr;
-}
-
-QUrl freeUdpUrl()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(probe.localPort()));
 }
 } // namespace
 
@@ -178,7 +172,7 @@ private slots:
             }
         });
         QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
-        udpUrl = freeUdpUrl();
+        udpUrl = mkFreeUdpUrl();
     }
 
     void cleanupTestCase()
@@ -294,18 +288,17 @@ private slots:
         QCOMPARE(result.stream.mid(int(result.records[1].begin), int(result.records[1].end - result.records[1].begin)),
                  file.mid(int(records[1].begin), int(records[1].end - records[1].begin)));
         QCOMPARE(result.records[1].end, qint64(result.stream.size()));
-        const MkRecordsOnlyScope recordsOnly;
-        MkShapeManager stored;
-        QVERIFY(loadDocument(stored, result.stream));
-        MkShapeManager original;
-        QVERIFY(loadDocument(original, file));
-        QCOMPARE(stored.getShapeList().size(), 2);
-        for (MkAbstractGraphicsItem *other : stored.markItems()) {
+        const MkReopenedDocument stored(result.stream);
+        QVERIFY(stored.isOpen());
+        const MkReopenedDocument original(file);
+        QVERIFY(original.isOpen());
+        QCOMPARE(stored.manager.getShapeList().size(), 2);
+        for (MkAbstractGraphicsItem *other : stored.manager.markItems()) {
             if (other->getShapeType() == ShapeType::Rect)
                 QCOMPARE(other->pos(), rectAt);
         }
-        MkVariantText *storedText = textItemOf(stored)->getVariantText();
-        MkVariantText *originalText = textItemOf(original)->getVariantText();
+        MkVariantText *storedText = stored.text()->getVariantText();
+        MkVariantText *originalText = original.text()->getVariantText();
         QCOMPARE(storedText->count(), text->count());
         for (int i = 0; i < text->count(); ++i) {
             const MkAbstractDataSource *kept = storedText->getSource(i);
@@ -315,7 +308,7 @@ private slots:
         QCOMPARE(storedText->getSource(1)->getNext(), QStringLiteral("8"));
         QCOMPARE(static_cast<MkIOSource *>(storedText->getSource(12))->getDataNum(), 1);
         // Reopened, the text shows what the next mark marks, its file's line and devices' values too.
-        for (const QString &shown : {textItemOf(stored)->text(), storedText->getText()}) {
+        for (const QString &shown : {stored.text()->text(), storedText->getText()}) {
             QVERIFY2(shown.startsWith(QStringLiteral("Lot 8\n")), qPrintable(shown));
             for (const char *next : {"second", "p2", "n2", "l2", "u2"})
                 QVERIFY2(shown.contains(QLatin1String(next)), qPrintable(shown));
@@ -367,7 +360,7 @@ private slots:
             auto *item = dynamic_cast<MkGraphicsTextItem *>(original.addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
             QVERIFY(item);
             item->setEnableVariantText(true);
-            auto *datagrams = new MkUdpSource(freeUdpUrl());
+            auto *datagrams = new MkUdpSource(mkFreeUdpUrl());
             datagrams->setCacheNum(1000);
             for (int i = 0; i < 5000; ++i)
                 datagrams->insertData({QString::number(i)});
@@ -404,7 +397,7 @@ private slots:
         QVERIFY(item);
         item->setEnableVariantText(true);
         item->setFixedText(QStringLiteral("lot"));
-        const QUrl url = freeUdpUrl();
+        const QUrl url = mkFreeUdpUrl();
         auto *datagrams = new MkUdpSource(url);
         QVERIFY(datagrams->initUdp());
         item->getVariantText()->addSource(datagrams);
@@ -423,10 +416,9 @@ private slots:
             item->setFixedText(fixed);
             const QByteArray bytes = saveDocument(manager);
             QVERIFY2(manager.saveProblem().isEmpty(), qPrintable(manager.saveProblem()));
-            const MkRecordsOnlyScope recordsOnly;
-            MkShapeManager reopened;
-            QVERIFY(loadDocument(reopened, bytes));
-            MkGraphicsTextItem *stored = textItemOf(reopened);
+            const MkReopenedDocument reopened(bytes);
+            QVERIFY(reopened.isOpen());
+            MkGraphicsTextItem *stored = reopened.text();
             QCOMPARE(stored->text(), fixed.size() > 3 ? QString() : fixed);
             QCOMPARE(stored->getFixedText(), fixed);
             QCOMPARE(static_cast<MkIOSource *>(stored->getVariantText()->getSource(0))->getDataNum(), 2);
