@@ -105,7 +105,7 @@ private:
         return QDir::cleanPath(MkProgramFolder::filePath(QStringLiteral("markfile/") + relative));
     }
 
-    void write(const QString &path, const QByteArray &data = "data")
+    static void write(const QString &path, const QByteArray &data = "data")
     {
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
@@ -113,7 +113,7 @@ private:
         file.write(data);
     }
 
-    void setFactory(const QString &key, const QString &value)
+    static void setFactory(const QString &key, const QString &value)
     {
         QSettings factory(MkProgramFolder::filePath(QStringLiteral("Factory.ini")), QSettings::IniFormat);
         factory.setValue(key, value);
@@ -217,6 +217,39 @@ private:
             names << drives->item(row)->text();
         return names;
     }
+
+    // The dialog shown in a mode beside usb0, a removable drive holding
+    // file, in a drives folder of a short path (so that its name fits the
+    // list as "/media/usb0" does); the listing shows it mounted until it is
+    // pulled.
+    struct DialogWithDrive
+    {
+        DialogWithDrive(const QString &file, int mode)
+            : usb(makeDrive(media, file))
+        {
+            plugIn();
+            dialog.setMode(mode);
+            dialog.show();
+        }
+        void plugIn() { commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({usb}))); }
+        // Its partition listed, mounted nowhere.
+        void pull() { commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({""}))); }
+
+        QTemporaryDir media{QDir::tempPath() + QStringLiteral("/m-XXXXXX")};
+        const QString usb;
+        MkRecordingCommandRunner commands;
+        MkModalDriver answers;
+        MkWidgetFileManager dialog;
+
+    private:
+        static QString makeDrive(const QTemporaryDir &media, const QString &file)
+        {
+            const QString usb = QDir::cleanPath(media.path()) + "/usb0";
+            write(usb + '/' + file);
+            setFactory("FileManager/RemovableDrives", media.path());
+            return usb;
+        }
+    };
 
     static void press(QWidget &dialog, const char *button) { child<QPushButton>(dialog, button)->click(); }
 
@@ -592,23 +625,16 @@ private slots:
     void aPulledDriveLeavesTheListQuietly()
     {
         QFETCH(bool, folderRemoved);
-        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
-        const QString usb = QDir::cleanPath(media.path()) + "/usb0";
-        write(usb + "/jobs/job.sld");
-        setFactory("FileManager/RemovableDrives", media.path());
-        MkRecordingCommandRunner commands;
-        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({usb})));
-        MkModalDriver answers;
-        MkWidgetFileManager dialog;
-        dialog.setMode(MkWidgetFileManager::OpenMode);
-        dialog.show();
+        DialogWithDrive shown(QStringLiteral("jobs/job.sld"), MkWidgetFileManager::OpenMode);
+        const QString &usb = shown.usb;
+        MkWidgetFileManager &dialog = shown.dialog;
         QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
         clickDrive(dialog, usb);
         clickEntry(dialog, QStringLiteral("jobs"), true);
         clickEntry(dialog, QStringLiteral("job.sld"));
         QCOMPARE(child<QLineEdit>(dialog, "editFileName")->text(), usb + "/jobs/job.sld");
 
-        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({""})));
+        shown.pull();
         QVERIFY(QDir(folderRemoved ? usb : usb + "/jobs").removeRecursively());
         QTRY_COMPARE(driveNames(dialog), QStringList{"/"});
         QCOMPARE(dialog.shownFolder(), QDir::cleanPath(MkProgramFolder::path()));
@@ -616,10 +642,10 @@ private slots:
         QCOMPARE(child<QLineEdit>(dialog, "editFileName")->text(), QString());
         QCOMPARE(dialog.selectedPath(), QString());
         QVERIFY(dialog.isVisible());
-        QCOMPARE(answers.boxes(), QStringList());
+        QCOMPARE(shown.answers.boxes(), QStringList());
 
         QVERIFY(QDir().mkpath(usb));
-        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({usb})));
+        shown.plugIn();
         QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
     }
 
@@ -761,16 +787,9 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(QString, notice);
-        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
-        const QString usb = QDir::cleanPath(media.path()) + "/usb0";
-        write(usb + "/old.sld");
-        setFactory("FileManager/RemovableDrives", media.path());
-        MkRecordingCommandRunner commands;
-        commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({usb})));
-        MkModalDriver answers;
-        MkWidgetFileManager dialog;
-        dialog.setMode(MkWidgetFileManager::SaveMode);
-        dialog.show();
+        DialogWithDrive shown(QStringLiteral("old.sld"), MkWidgetFileManager::SaveMode);
+        const QString &usb = shown.usb;
+        MkWidgetFileManager &dialog = shown.dialog;
         QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
         const QString gone = how == "folder" ? mark("sub") : usb;
         if (how == "folder")
@@ -785,7 +804,7 @@ private slots:
 
         QVERIFY(QDir(gone).removeRecursively());
         if (how == "listed") {
-            commands.answer(QStringLiteral("lsblk"), MkRecordingCommandRunner::exited(0, lsblk({""})));
+            shown.pull();
             QTRY_VERIFY(said->isVisible());
             QCOMPARE(driveNames(dialog), QStringList{"/"});
         }
@@ -808,7 +827,7 @@ private slots:
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.selectedPath(), mark("job.sld"));
-        QCOMPARE(answers.boxes(), QStringList());
+        QCOMPARE(shown.answers.boxes(), QStringList());
     }
 
     void savingInTheRootFolderGivesOneSlash()
