@@ -75,6 +75,16 @@ private:
         return dialog.findChild<QStackedWidget *>("stackedWidget")->currentIndex();
     }
 
+    // "SN" followed by a serial number set up as it comes.
+    static void giveSerialNumber(MkVariantText &text)
+    {
+        auto *prefix = new MkStringSource;
+        prefix->setText(QStringLiteral("SN"));
+        text.addSource(prefix);
+        text.addSource(new MkSerialNumberSource);
+        text.updateSrcList();
+    }
+
     // Runs one step of a sequence: a button's object name, "pick:<row>",
     // "text:<fixed text>" or "path:<file page path>".
     void step(MkWidgetVariantText &dialog, const QString &action)
@@ -231,11 +241,7 @@ private slots:
     void anOpenedTextListsItsSources()
     {
         MkVariantText text;
-        auto *prefix = new MkStringSource;
-        prefix->setText(QStringLiteral("SN"));
-        text.addSource(prefix);
-        text.addSource(new MkSerialNumberSource);
-        text.updateSrcList();
+        giveSerialNumber(text);
         MkWidgetVariantText dialog;
         dialog.setVariantText(&text);
         QCOMPARE(rows(dialog), QStringList({"Text:SN", "SerialNumber:1"}));
@@ -249,11 +255,7 @@ private slots:
     void aListedSerialNumberShowsItsNextNumber()
     {
         MkVariantText text;
-        auto *prefix = new MkStringSource;
-        prefix->setText(QStringLiteral("SN"));
-        text.addSource(prefix);
-        text.addSource(new MkSerialNumberSource);
-        text.updateSrcList();
+        giveSerialNumber(text);
         text.update();
         text.update();
         const auto stream = [&text] {
