@@ -109,6 +109,15 @@ MkAbstractDataSource *MkVariantText::loadEntry(const QByteArray &entry)
     return readEntry(stream);
 }
 
+QByteArray MkVariantText::record() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    MkDataStreamUtil::setStreamVersion(stream);
+    save(stream);
+    return bytes;
+}
+
 bool MkVariantText::load(QDataStream &stream)
 {
     int count = 0;

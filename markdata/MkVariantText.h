@@ -45,6 +45,8 @@ public:
     // entry does not load.
     static QByteArray saveEntry(const MkAbstractDataSource &source);
     static MkAbstractDataSource *loadEntry(const QByteArray &entry);
+    // The text as its item's record holds it.
+    QByteArray record() const;
 
     // Rebuilds the display names: type, ":" and rule of each source.
     void updateSrcList();

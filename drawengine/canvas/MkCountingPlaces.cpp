@@ -3,6 +3,7 @@
 #include "MkAbstractDataSource.h"
 #include "MkAbstractGraphicsItem.h"
 #include "MkAbstractGraphicsTextItem.h"
+#include "MkDataStreamUtil.h"
 #include "MkDocumentReader.h"
 #include "MkDrawEngineLib.h"
 #include "MkGraphicsItemFactory.h"
@@ -40,26 +41,11 @@ MkVariantText *countingText(const MkShapeBase *shape)
     return nullptr;
 }
 
-void useStreamVersion(QDataStream &stream)
-{
-    stream.setVersion(QDataStream::Qt_5_9);
-}
-
-// A variable text as the document stream holds it, inside its item's record.
-QByteArray textRecord(const MkVariantText &text)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    useStreamVersion(out);
-    out << text;
-    return bytes;
-}
-
 // Whether bytes are one variable text's record, whole.
 bool isTextRecord(const QByteArray &bytes)
 {
     QDataStream in(bytes);
-    useStreamVersion(in);
+    MkDataStreamUtil::setStreamVersion(in);
     MkVariantText text;
     return text.load(in) && in.status() == QDataStream::Ok && in.device()->atEnd();
 }
@@ -94,7 +80,7 @@ bool readItem(QDataStream &in, StoredItem *stored)
 bool readRecord(const QByteArray &record, StoredItem *stored)
 {
     QDataStream in(record);
-    useStreamVersion(in);
+    MkDataStreamUtil::setStreamVersion(in);
     return readItem(in, stored) && in.device()->atEnd();
 }
 
@@ -102,7 +88,7 @@ QByteArray recordOf(const StoredItem &stored)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    useStreamVersion(out);
+    MkDataStreamUtil::setStreamVersion(out);
     out << stored.type << stored.pos;
     stored.item->getShapeBase()->save(out);
     return bytes;
@@ -189,7 +175,7 @@ bool MkCountingPlaces::index(const QByteArray &file, QVector<Record> *records, Q
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
     QDataStream in(&buffer);
-    useStreamVersion(in);
+    MkDataStreamUtil::setStreamVersion(in);
     qint32 lastId = 0;
     QList<MkVariantTextManager::Entry> table;
     if (!MkVariantTextManager::read(in, lastId, table))
@@ -266,7 +252,7 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
         // All of the record but its variable text writes back as the file
         // holds it; only the text changes.
         keepDrawnFlag(stored, original);
-        const QByteArray before = textRecord(*text);
+        const QByteArray before = text->record();
         const QByteArray rewritten = recordOf(stored);
         const int at = rewritten.indexOf(before);
         if (at < 0 || rewritten.indexOf(before, at + 1) >= 0)

@@ -4,6 +4,7 @@
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
+#include "MkDataStreamUtil.h"
 #include "MkDocumentReader.h"
 #include "MkDrawEngineLib.h"
 #include "MkGraphicsItemFactory.h"
@@ -31,26 +32,12 @@ namespace {
 // of int, so that fresh ids never run past it; larger ones are replaced.
 constexpr int maxShapeId = 1 << 30;
 
-void useStreamVersion(QDataStream &stream)
-{
-    stream.setVersion(QDataStream::Qt_5_9);
-}
-
 QByteArray shapeRecord(const MkShapeBase &shape)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    useStreamVersion(out);
+    MkDataStreamUtil::setStreamVersion(out);
     shape.save(out);
-    return bytes;
-}
-
-QByteArray variantTextRecord(const MkVariantText &text)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    useStreamVersion(out);
-    out << text;
     return bytes;
 }
 
@@ -62,7 +49,7 @@ bool readerTakes(ShapeType type, const QByteArray &record)
     if (!item)
         return false;
     QDataStream in(record);
-    useStreamVersion(in);
+    MkDataStreamUtil::setStreamVersion(in);
     item->readRecord(in);
     return in.status() == QDataStream::Ok && in.atEnd();
 }
@@ -87,18 +74,18 @@ QByteArray recordShowing(MkAbstractGraphicsItem *item, const QString &shown)
         if (!copied)
             return QByteArray();
         QDataStream in(live);
-        useStreamVersion(in);
+        MkDataStreamUtil::setStreamVersion(in);
         copied->load(in);
         if (in.status() != QDataStream::Ok || !in.atEnd())
             return QByteArray();
         copy->setText(shown);
         record = shapeRecord(*copied);
         // The variable text as the item holds it, byte for byte.
-        const QByteArray read = variantTextRecord(*copied->variantText());
+        const QByteArray read = copied->variantText()->record();
         const int at = record.indexOf(read);
         if (at < 0 || record.indexOf(read, at + 1) >= 0)
             return QByteArray();
-        record.replace(at, read.size(), variantTextRecord(*text->variantText()));
+        record.replace(at, read.size(), text->variantText()->record());
     }
     return readerTakes(item->getShapeType(), record) ? record : QByteArray();
 }
