@@ -126,6 +126,15 @@ int queuedIn(const QByteArray &bytes)
     return source ? source->getDataNum() : -1;
 }
 
+// The rows of a test run by a login that may save the job, and by one
+// that may not.
+void saveFileRows()
+{
+    QTest::addColumn<bool>("saveFile");
+    QTest::newRow("Save File") << true;
+    QTest::newRow("no Save File") << false;
+}
+
 } // namespace
 
 class tst_Z540JobFile : public QObject, MkProgramWindowFixture
@@ -224,9 +233,7 @@ void tst_Z540JobFile::cleanup()
 // its save takes longer than many pauses of the link.
 void tst_Z540JobFile::aJobsNumbersAreStoredBeforeItsFirstFrame_data()
 {
-    QTest::addColumn<bool>("saveFile");
-    QTest::newRow("Save File") << true;
-    QTest::newRow("no Save File") << false;
+    saveFileRows();
 }
 
 void tst_Z540JobFile::aJobsNumbersAreStoredBeforeItsFirstFrame()
@@ -542,9 +549,7 @@ void tst_Z540JobFile::aSaveOwedStaysWithItsJob()
 // aside the value behind it marks; the file never holds it again.
 void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine_data()
 {
-    QTest::addColumn<bool>("saveFile");
-    QTest::newRow("Save File") << true;
-    QTest::newRow("no Save File") << false;
+    saveFileRows();
 }
 
 void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
