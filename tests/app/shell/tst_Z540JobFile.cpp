@@ -178,8 +178,9 @@ private:
     }
     // One Mark with the controller in a thread of its own, so that it sees
     // the job's first frame while the program's thread is still busy;
-    // atFirstFrame: what the file at path held when that frame came.
-    void markOnceWatching(const QString &path, QByteArray *atFirstFrame)
+    // atFirstFrame: what the file at path held when that frame came. False
+    // when no job was sent, or the controller saw no first frame of it.
+    bool markOnceWatching(const QString &path, QByteArray *atFirstFrame)
     {
         QMutex mutex;
         bool seen = false;
@@ -195,11 +196,10 @@ private:
                     }
                 },
                 Qt::DirectConnection);
-        QVERIFY(markOnce());
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
+        return markOnce() && QTest::qWaitFor([&] {
             const QMutexLocker locker(&mutex);
             return seen;
-        }(), 10000);
+        }, 10000);
     }
     // The commands of jobs the controller received: work mode 1 and object counts.
     QStringList jobFrames() const
@@ -247,9 +247,7 @@ void tst_Z540JobFile::aJobsNumbersAreStoredBeforeItsFirstFrame()
     child("btnMarking")->click();
 
     QByteArray atFirstFrame;
-    markOnceWatching(path, &atFirstFrame);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY2(markOnceWatching(path, &atFirstFrame), qPrintable(markStatus()));
     QCOMPARE(bench->device->markCount(), 1);
     QCOMPARE(textsIn(atFirstFrame), QStringList{"SN8/SN8"});
     QCOMPARE(textsIn(fileBytes(path)), QStringList{"SN8/SN8"});
@@ -582,9 +580,7 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     MkModalDriver driver;
     MkMessageLog log;
     QByteArray atFirstFrame;
-    markOnceWatching(path, &atFirstFrame);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY2(markOnceWatching(path, &atFirstFrame), qPrintable(markStatus()));
     QCOMPARE(bench->device->markCount(), 1);
     // The page shows the long value next: a record of it the reader would refuse.
     QCOMPARE(text->text().size(), 2000);
