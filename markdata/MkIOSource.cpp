@@ -552,8 +552,8 @@ bool MkIOSource::setAsideValue(const QString &value)
         return false;
     m_queue.removeFirst();
     m_queuedBytes -= storedBytes(value);
-    qCWarning(lcMk).noquote() << QStringLiteral("%1 %2: value %3 set aside by the operator, not marked")
-                                     .arg(getType(), getRule(), quoted(value));
+    qCWarning(lcMk).noquote() << QStringLiteral("%1: value %2 set aside by the operator, not marked")
+                                     .arg(sourceName(), quoted(value));
     return true;
 }
 
@@ -604,7 +604,7 @@ void MkIOSource::countingSecond()
 {
     // Named now, while the whole source is there: the last line may come
     // from the destructor.
-    m_dropName = getType() + QLatin1Char(' ') + getRule();
+    m_dropName = sourceName();
     static bool toldAtQuit = false;
     if (!toldAtQuit && QCoreApplication::instance()) {
         toldAtQuit = true;

@@ -359,7 +359,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
                 MkAbstractDataSource *source = variant->getSource(i);
                 QString value;
                 if (source && source->nextDeviceValue(&value))
-                    held.append({item, i, source->getType() + QLatin1Char(' ') + source->getRule(), value});
+                    held.append({item, i, source->sourceName(), value});
             }
         }
     }

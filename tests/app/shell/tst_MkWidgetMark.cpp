@@ -19,6 +19,7 @@
 #include "MkStringSource.h"
 #include "MkMessageLog.h"
 #include "MkTcpServerSource.h"
+#include "MkTcpSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkTranslations.h"
 #include "MkVariantText.h"
@@ -36,6 +37,7 @@
 #include <QtEndian>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTranslator>
 #include <QtTest>
@@ -81,6 +83,13 @@ private:
         return nullptr;
     }
     QString jobPath() const { return bench->folder.filePath(QStringLiteral("job.sld")); }
+    // A port nothing listens on.
+    static int freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::Any, 0);
+        return probe.serverPort();
+    }
     // The login's rights as the main window applies them.
     void grantAllBut(const QStringList &denied)
     {
@@ -1094,7 +1103,8 @@ private slots:
     }
 
     // A value from a device that puts its text past the field refuses the
-    // job; the refusal names the value and its source, and "Set aside"
+    // job; the refusal names the value and its source (a listener set up as
+    // its page does, by its port, as the log names it), and "Set aside"
     // (under the Mark right) drops it, logged, so that the next value marks.
     void anUnmarkableDeviceValueIsSetAsideByTouch()
     {
@@ -1103,11 +1113,14 @@ private slots:
         QVERIFY(text);
         text->setPos(MkCoord::getInstance()->mm2pix(40), 0);
         text->setEnableVariantText(true);
-        auto *source = new MkTcpServerSource(0);
+        const int port = freePort();
+        auto *source = new MkTcpSource;
+        source->setUrl(QUrl(QStringLiteral("//127.0.0.1:%1").arg(port)));
+        source->setTcpType(MkTcpSource::Server);
         QVERIFY(source->init());
         text->getVariantText()->addSource(source);
         QTcpSocket host;
-        host.connectToHost(QHostAddress::LocalHost, quint16(source->listeningPort()));
+        host.connectToHost(QHostAddress::LocalHost, quint16(port));
         QVERIFY(host.waitForConnected(3000));
         const QByteArray wide(60, 'W');
         host.write("\x02" + wide + "\x03\n\x02" "B7\x03\n");
@@ -1120,7 +1133,7 @@ private slots:
         MkMessageLog log;
         child("btnMark")->click();
         const QString named = QStringLiteral("the value \"WWWWWWWWWWWWWWWWWWWWWWWW... (60 characters)\" from TcpServer %1")
-                                  .arg(source->getRule());
+                                  .arg(port);
         QTRY_VERIFY2(label("labelMarkStatus").contains(named), qPrintable(label("labelMarkStatus")));
         QTRY_VERIFY(atRest());
         QVERIFY(!child("btnSetAside")->isHidden());
@@ -1137,7 +1150,8 @@ private slots:
         QVERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Set aside, not marked: ") + named),
                  qPrintable(label("labelMarkStatus")));
         QCOMPARE(source->getDataNum(), 1);
-        QCOMPARE(log.all().filter(QStringLiteral("set aside by the operator, not marked")).size(), 1);
+        QCOMPARE(log.all().filter(QStringLiteral("TcpServer %1: value \"WWW").arg(port))
+                     .filter(QStringLiteral("set aside by the operator, not marked")).size(), 1);
         QCOMPARE(text->text(), QStringLiteral("B7"));
 
         child("btnMark")->click();
