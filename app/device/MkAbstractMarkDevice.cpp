@@ -924,6 +924,11 @@ int MkAbstractMarkDevice::pending() const
     return pendingRequest;
 }
 
+bool MkAbstractMarkDevice::holdsTakenTexts() const
+{
+    return textsTaken;
+}
+
 void MkAbstractMarkDevice::triggerMark()
 {
     if (!manager)

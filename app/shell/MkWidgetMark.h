@@ -11,6 +11,7 @@
 #include <functional>
 
 class MkAbstractGraphicsItem;
+class MkDeviceTextFollower;
 class MkGraphicsDocument;
 class MkWidgetSimulationMarking;
 class QAbstractButton;
@@ -41,6 +42,10 @@ class MkWidgetMark;
 // A mark refused for a value a device sent (an item it makes unbuildable
 // or puts outside the field) names the value and its source, and "Set
 // aside" beside the reason drops that value so that production goes on.
+// A text fed by a device shows the value its next mark takes as the
+// device's queue changes (MkDeviceTextFollower), except while a mark holds
+// the values it took; a job that was whole in view and no longer is after
+// its texts changed is fitted again.
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -134,10 +139,14 @@ private:
     void retranslate();
     // The view fitted to every item of the job.
     void showWholeJob();
+    // Fits the job again when texts that changed took it out of view:
+    // before is where its items lay, whole in view, before the change.
+    void refitIfCut(const QRectF &before);
 
     Ui::MkWidgetMark *ui;
     QPointer<MkAbstractMarkDevice> device;
     QTimer *progressTimer;
+    MkDeviceTextFollower *textFollower;
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
     std::function<bool()> markGate;
