@@ -272,9 +272,27 @@ void MkWidgetMark::setMarkGate(std::function<bool()> gate)
     markGate = std::move(gate);
 }
 
-void MkWidgetMark::showStatus(const MkAbstractMarkDevice::Wording &reason)
+void MkWidgetMark::showStatus(const MkAbstractMarkDevice::Wording &reason, std::function<bool()> holds)
 {
     status = reason;
+    statusHolds = std::move(holds);
+    showStatusText();
+}
+
+void MkWidgetMark::rightsChanged()
+{
+    stopDeniedControls();
+    if (statusHolds && !statusHolds()) {
+        qCInfo(lcMk) << "the reason shown no longer holds for this login";
+        clearStatus();
+        return;
+    }
+    // Words that name what helps may depend on the login.
+    showStatusText();
+}
+
+void MkWidgetMark::showStatusText()
+{
     const QString text = status ? status() : QString();
     ui->labelMarkStatus->setText(text);
     ui->labelMarkStatus->setVisible(!text.isEmpty());
@@ -623,7 +641,7 @@ void MkWidgetMark::retranslate()
     ui->btnPreview->setText(ui->btnPreview->isChecked() ? tr("Stop") : tr("Preview"));
     ui->btnHandler->setText(triggerMode ? tr("Stop Mark") : tr("Start Mark"));
     showLink();
-    showStatus(status);
+    showStatusText();
     showSelection();
     showProgress();
 }
