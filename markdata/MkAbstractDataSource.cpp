@@ -113,6 +113,11 @@ bool MkAbstractDataSource::isCounting() const
     return false;
 }
 
+QString MkAbstractDataSource::sourceName()
+{
+    return getType() + QLatin1Char(' ') + getRule();
+}
+
 bool MkAbstractDataSource::takePlace(const MkAbstractDataSource &other)
 {
     if (typeid(*this) != typeid(other))

@@ -63,6 +63,9 @@ public:
 
     // Rewrites the short description shown next to the type and returns it.
     virtual const QString &getRule() = 0;
+    // The source as refusals and log lines name it: its type and its rule
+    // ("TcpServer 6001"); the variable-text dialog lists it as type:rule.
+    QString sourceName();
 
     bool getIsLoop() const;
     const QString &getText() const;

@@ -1,6 +1,7 @@
 #include "MkIOSource.h"
 
 #include "MkDataStreamUtil.h"
+#include "MkDeviceQueues.h"
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkSlicedQueueReading.h"
@@ -552,8 +553,9 @@ bool MkIOSource::setAsideValue(const QString &value)
         return false;
     m_queue.removeFirst();
     m_queuedBytes -= storedBytes(value);
-    qCWarning(lcMk).noquote() << QStringLiteral("%1 %2: value %3 set aside by the operator, not marked")
-                                     .arg(getType(), getRule(), quoted(value));
+    qCWarning(lcMk).noquote() << QStringLiteral("%1: value %2 set aside by the operator, not marked")
+                                     .arg(sourceName(), quoted(value));
+    MkDeviceQueues::headChanged();
     return true;
 }
 
@@ -567,8 +569,12 @@ bool MkIOSource::takePlace(const MkAbstractDataSource &other)
     if (!MkAbstractDataSource::takePlace(other))
         return false;
     const auto &device = static_cast<const MkIOSource &>(other);
+    const bool sameHead = m_queue.isEmpty() == device.m_queue.isEmpty()
+        && (m_queue.isEmpty() || m_queue.first() == device.m_queue.first());
     m_queue = device.m_queue;
     m_queuedBytes = device.m_queuedBytes;
+    if (!sameHead)
+        MkDeviceQueues::headChanged();
     return true;
 }
 
@@ -597,6 +603,8 @@ bool MkIOSource::appendField(const QVector<QString> &fields)
     m_queue.append(value);
     m_queuedBytes += bytes;
     m_lastKept = true;
+    if (m_queue.size() == 1)
+        MkDeviceQueues::headChanged();
     return true;
 }
 
@@ -604,7 +612,7 @@ void MkIOSource::countingSecond()
 {
     // Named now, while the whole source is there: the last line may come
     // from the destructor.
-    m_dropName = getType() + QLatin1Char(' ') + getRule();
+    m_dropName = sourceName();
     static bool toldAtQuit = false;
     if (!toldAtQuit && QCoreApplication::instance()) {
         toldAtQuit = true;
@@ -670,8 +678,12 @@ void MkIOSource::queueFields(const QList<MkIOSource *> &group, const QVector<QSt
 
 void MkIOSource::clearQueues(const QList<MkIOSource *> &group)
 {
+    bool emptied = false;
     for (MkIOSource *source : group) {
+        emptied = emptied || !source->m_queue.isEmpty();
         source->m_queue.clear();
         source->m_queuedBytes = 0;
     }
+    if (emptied)
+        MkDeviceQueues::headChanged();
 }

@@ -32,3 +32,16 @@ bool MkNetWorkSource::init()
 void MkNetWorkSource::close()
 {
 }
+
+QString MkNetWorkSource::addressName(const QUrl &url)
+{
+    QString host = url.host();
+    // An IPv6 address keeps its port apart.
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    if (url.port() < 0)
+        return host;
+    if (host.isEmpty())
+        return QString::number(url.port());
+    return host + QLatin1Char(':') + QString::number(url.port());
+}

@@ -21,6 +21,11 @@ public:
     virtual bool init();
     virtual void close();
 
+    // A URL as the source's rule names it, whatever its scheme: host and
+    // port ("127.0.0.1:8080"), the host alone without a port, the port
+    // alone without a host.
+    static QString addressName(const QUrl &url);
+
 protected:
     QUrl m_url;
 };

@@ -119,7 +119,7 @@ QString MkTcpClientSource::getType() const
 
 const QString &MkTcpClientSource::getRule()
 {
-    m_rule = m_url.toString();
+    m_rule = addressName(m_url);
     return m_rule;
 }
 
@@ -192,8 +192,8 @@ bool MkTcpClientSource::initTcpClient()
     if (!reader->m_socket) {
         if (!reader->m_lostLogged) {
             reader->m_lostLogged = true;
-            qCWarning(lcMk).noquote() << QStringLiteral("TcpClient %1 not reached; connecting again every %2 s")
-                                             .arg(m_url.toString())
+            qCWarning(lcMk).noquote() << QStringLiteral("%1 not reached; connecting again every %2 s")
+                                             .arg(sourceName())
                                              .arg(reconnectIntervalMs / 1000);
         }
         reader->connectLater();
@@ -296,8 +296,8 @@ void MkTcpClientSource::connectionLost()
     }
     if (!m_lostLogged) {
         m_lostLogged = true;
-        qCWarning(lcMk).noquote() << QStringLiteral("TcpClient %1 gone; connecting again every %2 s")
-                                         .arg(m_url.toString())
+        qCWarning(lcMk).noquote() << QStringLiteral("%1 gone; connecting again every %2 s")
+                                         .arg(sourceName())
                                          .arg(reconnectIntervalMs / 1000);
     }
     QTcpSocket *socket = m_socket;
@@ -325,7 +325,7 @@ void MkTcpClientSource::reconnect()
     m_socket = newSocket();
     QTcpSocket *socket = m_socket;
     QObject::connect(socket, &QTcpSocket::connected, socket, [this] {
-        qCInfo(lcMk).noquote() << QStringLiteral("TcpClient %1 back").arg(m_url.toString());
+        qCInfo(lcMk).noquote() << QStringLiteral("%1 back").arg(sourceName());
         m_lostLogged = false;
         m_errorString.clear();
     });

@@ -170,7 +170,11 @@ QString MkTcpSource::getType() const
 
 const QString &MkTcpSource::getRule()
 {
-    m_rule = m_url.toString();
+    // Named as the inner source names itself: a listener by its port.
+    if (m_inner)
+        m_rule = m_inner->getRule();
+    else
+        m_rule = m_tcpType == Server ? QString::number(m_url.port()) : addressName(m_url);
     return m_rule;
 }
 

@@ -95,7 +95,7 @@ QString MkUdpSource::getType() const
 
 const QString &MkUdpSource::getRule()
 {
-    m_rule = m_url.toString();
+    m_rule = addressName(m_url);
     return m_rule;
 }
 

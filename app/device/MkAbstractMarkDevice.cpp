@@ -359,7 +359,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
                 MkAbstractDataSource *source = variant->getSource(i);
                 QString value;
                 if (source && source->nextDeviceValue(&value))
-                    held.append({item, i, source->getType() + QLatin1Char(' ') + source->getRule(), value});
+                    held.append({item, i, source->sourceName(), value});
             }
         }
     }
@@ -922,6 +922,11 @@ QString MkAbstractMarkDevice::penProblem(const QList<int> &pens) const
 int MkAbstractMarkDevice::pending() const
 {
     return pendingRequest;
+}
+
+bool MkAbstractMarkDevice::holdsTakenTexts() const
+{
+    return textsTaken;
 }
 
 void MkAbstractMarkDevice::triggerMark()

@@ -255,6 +255,9 @@ public:
     virtual bool awaitsMarkDone() const;
     bool isBuilding() const;
     int pending() const;
+    // The job's variable texts have advanced for a mark that is not sent
+    // yet: the items show the values it takes until it is sent or given back.
+    bool holdsTakenTexts() const;
 
     // One mark now: the text shapes advance their variable text, then the
     // mark starts, after the trigger delay or after the running preview pass.

@@ -5,6 +5,7 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkCoord.h"
+#include "MkDeviceTextFollower.h"
 #include "MkDocumentBuilder.h"
 #include "MkDocumentFile.h"
 #include "MkDocumentLoader.h"
@@ -106,6 +107,8 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
     connect(doc, &MkGraphicsDocument::sigDeleteItems, this, [this] { editorManager->setEditorItem(nullptr); });
 
     connect(doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
+    // Texts fed by devices show what their next mark takes as values come.
+    new MkDeviceTextFollower(doc->scene(), this);
     doc->scene()->installEventFilter(this);
     connect(doc->view(), &MkGraphicsView::sigOnItemDouble, this, &MkWidgetEditor::showItemPen);
     connect(doc->itemMag(), &MkShapeManager::sigAddedShape, this, &MkWidgetEditor::addedShape);

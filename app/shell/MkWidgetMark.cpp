@@ -3,6 +3,7 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkControlLock.h"
+#include "MkDeviceTextFollower.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsView.h"
@@ -81,6 +82,8 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
     , progressTimer(new QTimer(this))
 {
     ui->setupUi(this);
+    textFollower = new MkDeviceTextFollower(ui->Document->scene(), this);
+    connect(textFollower, &MkDeviceTextFollower::sigTextsShown, this, &MkWidgetMark::refitIfCut);
     progressTimer->setInterval(ProgressInterval);
     connect(progressTimer, &QTimer::timeout, this, &MkWidgetMark::showProgress);
     connect(ui->Document->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetMark::showSelection);
@@ -103,6 +106,8 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
         // The device has its document from the start, an empty one too: the
         // lens page's tests and the triggers find it whatever was shown.
         device->setShapeManager(ui->Document->itemMag());
+        // What a mark took shows until it is sent or given back.
+        textFollower->setGate([this] { return !device || !device->holdsTakenTexts(); });
     } else {
         qCWarning(lcMk) << "no device_z540: the mark page marks nothing";
     }
@@ -156,13 +161,17 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
     MkControlLock::setEnabled(ui->btnPreview, !ui->btnMark->isChecked());
     // Added bottom first, so the page stacks them as their scene did.
     const QList<MkAbstractGraphicsItem *> ordered = inStackingOrder(list);
+    QRectF before;
     for (MkAbstractGraphicsItem *item : ordered) {
+        before |= item->sceneBoundingRect();
         showNextValue(item);
         ui->Document->scene()->addItem(item);
     }
     showSelection();
     if (newJob && isVisible())
         showWholeJob();
+    else
+        refitIfCut(before);
     if (device)
         device->sendPenParams();
 }
@@ -172,10 +181,22 @@ void MkWidgetMark::showWholeJob()
     ui->Document->slotViewDisplayAll();
 }
 
+void MkWidgetMark::refitIfCut(const QRectF &before)
+{
+    if (!isVisible() || before.isNull())
+        return;
+    const MkGraphicsView *view = ui->Document->view();
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+    if (shown.contains(before) && !shown.contains(ui->Document->itemsRect()))
+        showWholeJob();
+}
+
 void MkWidgetMark::refreshVariableTexts()
 {
+    const QRectF before = ui->Document->itemsRect();
     for (MkAbstractGraphicsItem *item : items())
         showNextValue(item);
+    refitIfCut(before);
 }
 
 void MkWidgetMark::restoreAssistFocus()
@@ -251,9 +272,27 @@ void MkWidgetMark::setMarkGate(std::function<bool()> gate)
     markGate = std::move(gate);
 }
 
-void MkWidgetMark::showStatus(const MkAbstractMarkDevice::Wording &reason)
+void MkWidgetMark::showStatus(const MkAbstractMarkDevice::Wording &reason, std::function<bool()> holds)
 {
     status = reason;
+    statusHolds = std::move(holds);
+    showStatusText();
+}
+
+void MkWidgetMark::rightsChanged()
+{
+    stopDeniedControls();
+    if (statusHolds && !statusHolds()) {
+        qCInfo(lcMk) << "the reason shown no longer holds for this login";
+        clearStatus();
+        return;
+    }
+    // Words that name what helps may depend on the login.
+    showStatusText();
+}
+
+void MkWidgetMark::showStatusText()
+{
     const QString text = status ? status() : QString();
     ui->labelMarkStatus->setText(text);
     ui->labelMarkStatus->setVisible(!text.isEmpty());
@@ -602,7 +641,7 @@ void MkWidgetMark::retranslate()
     ui->btnPreview->setText(ui->btnPreview->isChecked() ? tr("Stop") : tr("Preview"));
     ui->btnHandler->setText(triggerMode ? tr("Stop Mark") : tr("Start Mark"));
     showLink();
-    showStatus(status);
+    showStatusText();
     showSelection();
     showProgress();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class MkAbstractGraphicsItem;
+class MkDeviceTextFollower;
 class MkGraphicsDocument;
 class MkWidgetSimulationMarking;
 class QAbstractButton;
@@ -41,6 +42,10 @@ class MkWidgetMark;
 // A mark refused for a value a device sent (an item it makes unbuildable
 // or puts outside the field) names the value and its source, and "Set
 // aside" beside the reason drops that value so that production goes on.
+// A text fed by a device shows the value its next mark takes as the
+// device's queue changes (MkDeviceTextFollower), except while a mark holds
+// the values it took; a job that was whole in view and no longer is after
+// its texts changed is fitted again.
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -70,14 +75,19 @@ public:
     // flight completes) and the reason shows under the document.
     void stopProduction(const MkAbstractMarkDevice::Wording &reason);
     // The reason shown under the document, worded again when the language
-    // changes; an empty one clears it.
-    void showStatus(const MkAbstractMarkDevice::Wording &reason);
+    // or the login changes; an empty one clears it. holds, for a reason the
+    // login's rights caused, tells whether it still stands after the login
+    // changed: when it does not, the reason goes.
+    void showStatus(const MkAbstractMarkDevice::Wording &reason, std::function<bool()> holds = {});
     void clearStatus();
 
     // After the login's rights reached the page (MkRights::apply): a control
     // the login may not use stops if it runs. Mark and Start Mark refuse to
     // start without the rights of their controls, also when called directly.
     void stopDeniedControls();
+    // After a login: stopDeniedControls, and the reason shown goes if the
+    // login's rights caused it and no longer do, else it is worded again.
+    void rightsChanged();
 
     MkGraphicsDocument *document() const;
     MkWidgetSimulationMarking *simulationView() const;
@@ -132,16 +142,23 @@ private:
     int delayValue() const;
     // The texts that follow the page's state.
     void retranslate();
+    // The reason kept, as it reads now.
+    void showStatusText();
     // The view fitted to every item of the job.
     void showWholeJob();
+    // Fits the job again when texts that changed took it out of view:
+    // before is where its items lay, whole in view, before the change.
+    void refitIfCut(const QRectF &before);
 
     Ui::MkWidgetMark *ui;
     QPointer<MkAbstractMarkDevice> device;
     QTimer *progressTimer;
+    MkDeviceTextFollower *textFollower;
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
     std::function<bool()> markGate;
     MkAbstractMarkDevice::Wording status;
+    std::function<bool()> statusHolds;
     // The items last handed over, only compared with the next ones.
     QSet<const MkAbstractGraphicsItem *> handedJob;
 };

@@ -271,7 +271,7 @@ QList<MkAbstractGraphicsItem *> Z540::markedItems() const
     return markPage()->document()->itemMag()->markItems();
 }
 
-bool Z540::marksMayStoreEdits() const
+bool Z540::marksMayStoreEdits()
 {
     return MkRights::allows(QLatin1String(MkPermissionTable::SaveFile));
 }
@@ -311,9 +311,10 @@ bool Z540::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstr
     }
     if (!problem)
         return true;
-    *why = [problem, mayStoreEdits] {
+    // What helps is told for the login of the moment.
+    *why = [problem] {
         return tr("%1. Nothing was sent and marking has stopped. %2")
-            .arg(problem.text(), whatHelps(problem.kind, mayStoreEdits));
+            .arg(problem.text(), whatHelps(problem.kind, marksMayStoreEdits()));
     };
     // This runs inside the device's report: production stops once the
     // device has refused the job.
@@ -329,10 +330,14 @@ bool Z540::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstr
 
 void Z540::saveFailed(const MkJobFile::Problem &problem)
 {
-    const bool mayStoreEdits = marksMayStoreEdits();
-    const MkAbstractMarkDevice::Wording reason = [problem, mayStoreEdits] {
-        const QString help = problem.kind == MkJobFile::Problem::NotWritten ? tr("The next Mark saves first.")
-                                                                           : whatHelps(problem.kind, mayStoreEdits);
+    // What helps is told for the login of the moment: one that may not
+    // save files drops the save owed at its next Mark.
+    const MkAbstractMarkDevice::Wording reason = [problem] {
+        const bool mayStoreEdits = marksMayStoreEdits();
+        QString help = whatHelps(problem.kind, mayStoreEdits);
+        if (problem.kind == MkJobFile::Problem::NotWritten)
+            help = mayStoreEdits ? tr("The next Mark saves first.")
+                                 : tr("Have the job saved by an account that may save files.");
         return tr("The job was marked and its numbers are stored, but the document could not be saved: %1. "
                   "Marking has stopped. %2").arg(problem.text(), help);
     };
@@ -374,10 +379,19 @@ bool Z540::countsCanBeKept()
     if (!problem)
         return true;
     qCWarning(lcMk) << "Mark refused: the counts cannot be kept:" << problem.text();
-    markPage()->showStatus([problem] {
-        return tr("Not marked: %1, and this account may not save the job: the next start would mark its "
-                  "numbers again. %2").arg(problem.text(), whatHelps(problem.kind, false));
-    });
+    // A change the file does not hold is refused for this login's rights
+    // alone: one that may save files saves the job whole, and the reason
+    // goes with the login. Any other is worded for the login of the moment.
+    const bool rightsOnly = problem.kind == MkJobFile::Problem::NotInFile
+        || problem.kind == MkJobFile::Problem::Changed || problem.kind == MkJobFile::Problem::Gone;
+    markPage()->showStatus(
+        [problem] {
+            if (marksMayStoreEdits())
+                return tr("Not marked: %1. %2").arg(problem.text(), whatHelps(problem.kind, true));
+            return tr("Not marked: %1, and this account may not save the job: the next start would mark its "
+                      "numbers again. %2").arg(problem.text(), whatHelps(problem.kind, false));
+        },
+        [rightsOnly] { return !rightsOnly || !marksMayStoreEdits(); });
     return false;
 }
 
@@ -467,7 +481,7 @@ void Z540::applyPermissions()
 {
     MkRights::load();
     MkRights::apply();
-    markPage()->stopDeniedControls();
+    markPage()->rightsChanged();
     ui->widgetSetting->applyLogin(MkAccountsFile::isAdministrator(MkAccountsFile::currentLogin()));
     showLogin();
 }

@@ -99,7 +99,7 @@ private:
     // login may save files. Otherwise only the job's numbers are stored,
     // before it is sent, changes or not: not every change shows as one (a
     // variable text is edited in place).
-    bool marksMayStoreEdits() const;
+    static bool marksMayStoreEdits();
     // Without that, a job marks only when its file can keep its counts;
     // otherwise the mark page says why and what to do.
     bool countsCanBeKept();

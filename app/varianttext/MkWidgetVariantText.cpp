@@ -3,6 +3,7 @@
 
 #include "MkDateSource.h"
 #include "MkExcelSource.h"
+#include "MkIOSource.h"
 #include "MkInputSource.h"
 #include "MkLineSource.h"
 #include "MkLogging.h"
@@ -60,17 +61,24 @@ const char *const kindNames[] = {
 
 // The names the text lists, each serial number at the number its next mark
 // takes: the list is rebuilt when the text is edited, and marks count on
-// since. Asked of a copy, so that listing changes nothing of the text.
+// since. Asked of a copy, so that listing changes nothing of the text. A
+// device is named as its source names it now, as a list stored by an
+// older version may name it otherwise.
 QStringList namesAsTheyStand(const MkVariantText &text)
 {
     QStringList names = text.getSourceNameList();
     const QString serialType = QStringLiteral("SerialNumber");
     for (int i = 0; i < names.size() && i < text.count(); ++i) {
-        const auto *serial = dynamic_cast<const MkSerialNumberSource *>(text.getSource(i));
-        if (!serial || !names.at(i).startsWith(serialType + QLatin1Char(':')))
+        MkAbstractDataSource *source = text.getSource(i);
+        const QString type = source->getType();
+        if (!names.at(i).startsWith(type + QLatin1Char(':')))
             continue;
-        MkSerialNumberSource copy(*serial);
-        names[i] = serialType + QLatin1Char(':') + copy.getRule();
+        if (const auto *serial = dynamic_cast<const MkSerialNumberSource *>(source)) {
+            MkSerialNumberSource copy(*serial);
+            names[i] = serialType + QLatin1Char(':') + copy.getRule();
+        } else if (dynamic_cast<MkIOSource *>(source)) {
+            names[i] = type + QLatin1Char(':') + source->getRule();
+        }
     }
     return names;
 }

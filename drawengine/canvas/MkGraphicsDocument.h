@@ -42,6 +42,8 @@ public:
     void clear();
     // Shows the item list in the tree, selection in step with the scene.
     void setObjectTree(MkObjectTreeWidget *tree);
+    // The rectangle every item takes in the scene; null without an item.
+    QRectF itemsRect() const;
 
 public slots:
     // A new 10 by 10 shape at a random place near the origin; the shape
@@ -65,8 +67,6 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    // The rectangle every item takes in the scene; null without an item.
-    QRectF itemsRect() const;
     // Zooms and centres the view on r, whole in the viewport.
     void fitInView(const QRectF &r);
 

@@ -89,7 +89,7 @@
         <translation>笔 %1 得不到可用的步长（速度 %2 mm/s，幅面 %3 mm）</translation>
     </message>
     <message>
-        <location line="+313"/>
+        <location line="+318"/>
         <source>lens.ctf cannot be read (%1) nor put aside; it is left as it is and marks use a table rebuilt from the lens parameters</source>
         <translation>无法读取 lens.ctf（%1），也无法将其移开；文件保持原样，打标使用按镜头参数重建的校正表</translation>
     </message>
@@ -99,7 +99,7 @@
         <translation>无法读取 lens.ctf（%1）；原文件已保存为 lens.ctf.bad，由按镜头参数重建的校正表代替</translation>
     </message>
     <message>
-        <location line="-739"/>
+        <location line="-744"/>
         <source>Not marked: an item of the job lies outside the marking field</source>
         <translation>未打标：作业中有对象超出打标范围</translation>
     </message>

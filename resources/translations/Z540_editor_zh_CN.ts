@@ -205,7 +205,7 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+338"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+341"/>
         <location line="+23"/>
         <location line="+93"/>
         <source>Open File</source>

@@ -410,7 +410,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+493"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+532"/>
         <location line="+110"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -430,8 +430,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-381"/>
-        <location line="+89"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-399"/>
+        <location line="+107"/>
         <location line="+230"/>
         <location line="+63"/>
         <source>Preview</source>
@@ -443,8 +443,8 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-382"/>
-        <location line="+120"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-400"/>
+        <location line="+138"/>
         <location line="+261"/>
         <location line="+1"/>
         <source>Stop</source>
@@ -541,7 +541,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+535"/>
+        <location filename="../../app/shell/Z540.cpp" line="+549"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
@@ -556,7 +556,7 @@
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-454"/>
+        <location line="-468"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -594,7 +594,7 @@
         <translation type="vanished">未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+445"/>
+        <location line="+459"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
@@ -605,7 +605,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-349"/>
+        <location line="-363"/>
         <location line="+3"/>
         <source>Save the job.</source>
         <translation>请保存作业。</translation>
@@ -617,11 +617,12 @@
     </message>
     <message>
         <location line="+2"/>
+        <location line="+53"/>
         <source>Have the job saved by an account that may save files.</source>
         <translation>请让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-50"/>
         <source>Open the job again, or save it.</source>
         <translation>请重新打开作业，或保存作业。</translation>
     </message>
@@ -636,7 +637,7 @@
         <translation>下次打标时将再次尝试。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>%1. Nothing was sent and marking has stopped. %2</source>
         <translation>%1。未发送任何内容，打标已停止。%2</translation>
     </message>
@@ -646,7 +647,7 @@
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+13"/>
         <source>The next Mark saves first.</source>
         <translation>下次打标前将先保存。</translation>
     </message>
@@ -657,17 +658,22 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+293"/>
+        <location line="+302"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location line="-255"/>
+        <location line="-257"/>
+        <source>Not marked: %1. %2</source>
+        <translation>未打标：%1。%2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Not marked: %1, and this account may not save the job: the next start would mark its numbers again. %2</source>
         <translation>未打标：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。%2</translation>
     </message>
     <message>
-        <location line="+255"/>
+        <location line="+256"/>
         <source>Not save</source>
         <translation>不保存</translation>
     </message>

@@ -775,7 +775,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+54"/>
+        <location filename="../../app/varianttext/MkWidgetVariantText.cpp" line="+55"/>
         <source>Date</source>
         <translation>日期</translation>
     </message>
@@ -904,7 +904,7 @@
         <translation>TCP服务器</translation>
     </message>
     <message>
-        <location line="+350"/>
+        <location line="+357"/>
         <source>Setting</source>
         <translation>设置</translation>
     </message>

@@ -192,10 +192,10 @@ private slots:
         QTest::qWait(2300);
         QCOMPARE(log.all().filter(QStringLiteral("Z540.LogMkIOSource")),
                  QStringList({QStringLiteral("Z540.LogMkIOSource: 300 values dropped in the last second by Udp "
-                                             "udp://127.0.0.1:9: its queue is full (at most 2560 values, "
+                                             "127.0.0.1:9: its queue is full (at most 2560 values, "
                                              "1048576 bytes stored)"),
                               QStringLiteral("Z540.LogMkIOSource: 200 values dropped in the last second by Udp "
-                                             "udp://127.0.0.1:9: its queue is full (at most 2560 values, "
+                                             "127.0.0.1:9: its queue is full (at most 2560 values, "
                                              "1048576 bytes stored)")}));
     }
 
@@ -218,9 +218,9 @@ private slots:
         }
         QCOMPARE(log.all().filter(QStringLiteral("Z540.LogMkIOSource")),
                  QStringList({QStringLiteral("Z540.LogMkIOSource: 1 values dropped in the last second by Udp "
-                                             "udp://127.0.0.1:9: longer than 4096 characters"),
+                                             "127.0.0.1:9: longer than 4096 characters"),
                               QStringLiteral("Z540.LogMkIOSource: 5 frames dropped in the last second by Udp "
-                                             "udp://127.0.0.1:9: no end marker after 65536 bytes")}));
+                                             "127.0.0.1:9: no end marker after 65536 bytes")}));
     }
 
     // A stored queue is within the bound: one stored larger (before queues

@@ -487,7 +487,7 @@ private slots:
         second.setHomologNo(2);
         QVERIFY(first.init());
         QVERIFY(second.init());
-        QCOMPARE(first.getRule(), peer.url().toString());
+        QCOMPARE(first.getRule(), QStringLiteral("127.0.0.1:%1").arg(peer.url().port()));
         QTRY_COMPARE(peer.connections.size(), 1);
         settle();
         QCOMPARE(peer.connections.size(), 1);
@@ -540,7 +540,7 @@ private slots:
         QTRY_COMPARE(source.getDataNum(), 2);
         QCOMPARE(source.update(), QStringLiteral("first"));
         QCOMPARE(source.update(), QStringLiteral("second"));
-        const QString url = peer.url().toString();
+        const QString url = QStringLiteral("127.0.0.1:%1").arg(peer.url().port());
         QCOMPARE(log.all().filter(QStringLiteral("TcpClient ") + url),
                  QStringList({QStringLiteral("Z540.LogMkTcpSource: TcpClient %1 gone; connecting again every 2 s").arg(url),
                               QStringLiteral("Z540.LogMkTcpSource: TcpClient %1 back").arg(url)}));
@@ -593,7 +593,7 @@ private slots:
         QCOMPARE(peer.connections.size(), 1);
         // Once for the source the record was made from, once for the loaded
         // one; the second, which joined it, says nothing of its own.
-        const QStringList said = log.all().filter(QStringLiteral("TcpClient ") + url.toString());
+        const QStringList said = log.all().filter(QStringLiteral("TcpClient 127.0.0.1:%1").arg(port));
         QCOMPARE(said.filter(QStringLiteral("not reached; connecting again every 2 s")).size(), 2);
         QCOMPARE(said.filter(QStringLiteral(" back")).size(), 1);
     }
@@ -755,6 +755,57 @@ private slots:
         Client client(port);
         QVERIFY(client.send(frame("here")));
         QTRY_COMPARE(listener->getDataNum(), 1);
+    }
+
+    // A source is named alike by the dialog's rows, refusals and the log,
+    // whether its page set its URL (without a scheme) or a document stored
+    // it: a listener by its port, a client by host and port. What is stored
+    // does not change: a client's URL loads as it was set.
+    void aSourceIsNamedAlikeBeforeAndAfterItIsStored_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("listener as its page sets it") << true << "";
+        QTest::newRow("listener with a scheme") << true << "tcp:";
+        QTest::newRow("client as its page sets it") << false << "";
+        QTest::newRow("client with a scheme") << false << "tcp:";
+    }
+
+    void aSourceIsNamedAlikeBeforeAndAfterItIsStored()
+    {
+        QFETCH(bool, server);
+        QFETCH(QString, scheme);
+        Peer peer;
+        int port = peer.server.serverPort();
+        if (server) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::Any, 0));
+            port = probe.serverPort();
+        }
+        const QUrl url(scheme + QStringLiteral("//127.0.0.1:%1").arg(port));
+        const QString type = server ? QStringLiteral("TcpServer") : QStringLiteral("TcpClient");
+        const QString name = server ? QString::number(port) : QStringLiteral("127.0.0.1:%1").arg(port);
+
+        auto *facade = new MkTcpSource;
+        facade->setUrl(url);
+        facade->setTcpType(server ? MkTcpSource::Server : MkTcpSource::Client);
+        QCOMPARE(facade->getRule(), name);
+        QVERIFY(facade->init());
+        MkVariantText text;
+        text.addSource(facade);
+        text.updateSrcList();
+        QCOMPARE(text.getSourceNameList(), QStringList(type + QLatin1Char(':') + name));
+        QCOMPARE(facade->sourceName(), type + QLatin1Char(' ') + name);
+
+        const QByteArray entry = MkVariantText::saveEntry(*facade);
+        facade->close();
+        std::unique_ptr<MkAbstractDataSource> reopened(MkVariantText::loadEntry(entry));
+        QVERIFY(reopened);
+        QCOMPARE(reopened->getType(), type);
+        QCOMPARE(reopened->getRule(), name);
+        QCOMPARE(reopened->sourceName(), type + QLatin1Char(' ') + name);
+        if (!server)
+            QCOMPARE(static_cast<MkTcpSource *>(reopened.get())->getUrl(), url);
     }
 
     void damagedFacadeRecordsAttachNothing_data()

@@ -58,7 +58,7 @@ private slots:
         QVERIFY(!source.isOpen());
         QVERIFY(source.initUdp());
         QVERIFY(source.isOpen());
-        QCOMPARE(source.getRule(), url.toString());
+        QCOMPARE(source.getRule(), QStringLiteral("127.0.0.1:%1").arg(url.port()));
 
         // A new URL keeps the old binding until initUdp.
         QUdpSocket other;

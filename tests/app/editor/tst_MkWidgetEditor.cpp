@@ -34,6 +34,7 @@
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
+#include "MkTcpServerSource.h"
 #include "MkTcpSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkUdpSource.h"
@@ -1655,6 +1656,35 @@ private slots:
         for (const QString &line : log.all())
             reads += line.startsWith(QLatin1String("Z540.LogMkExcelSource: workbook read:"));
         QCOMPARE(reads, 1);
+    }
+
+    // The canvas shows what a device text's next mark takes as values come
+    // and go, without taking one and without an undo step.
+    void theCanvasFollowsADevicesQueue()
+    {
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(add(ShapeType::Text));
+        text->setEnableVariantText(true);
+        auto *listener = new MkTcpSource;
+        listener->setUrl(QUrl(QStringLiteral("//127.0.0.1:0")));
+        listener->setTcpType(MkTcpSource::Server);
+        QVERIFY(listener->init());
+        text->getVariantText()->addSource(listener);
+        text->getVariantText()->getNext();
+        text->fromVariantTextSetText();
+        QCOMPARE(text->text(), QStringLiteral("TcpServer"));
+        const int steps = doc()->undoStack()->count();
+
+        auto *inner = dynamic_cast<MkTcpServerSource *>(listener->innerSource());
+        QVERIFY(inner);
+        QTcpSocket host;
+        host.connectToHost(QHostAddress::LocalHost, quint16(inner->listeningPort()));
+        QVERIFY(host.waitForConnected(3000));
+        host.write("\x02" "LOT7\x03\n\x02" "LOT8\x03\n");
+        QTRY_COMPARE(text->text(), QStringLiteral("LOT7"));
+        QCOMPARE(listener->getDataNum(), 2);
+        host.write("\x02" "clean\x03\n");
+        QTRY_COMPARE(text->text(), QStringLiteral("TcpServer"));
+        QCOMPARE(doc()->undoStack()->count(), steps);
     }
 
     void workSize()

@@ -1,4 +1,6 @@
 #include "MkCoord.h"
+#include "MkDeviceQueues.h"
+#include "MkDeviceTextFollower.h"
 #include "MkFindChild.h"
 #include "MkMarkTestBench.h"
 
@@ -19,6 +21,7 @@
 #include "MkStringSource.h"
 #include "MkMessageLog.h"
 #include "MkTcpServerSource.h"
+#include "MkTcpSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkTranslations.h"
 #include "MkVariantText.h"
@@ -36,6 +39,7 @@
 #include <QtEndian>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTranslator>
 #include <QtTest>
@@ -81,6 +85,19 @@ private:
         return nullptr;
     }
     QString jobPath() const { return bench->folder.filePath(QStringLiteral("job.sld")); }
+    // A port nothing listens on.
+    static int freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::Any, 0);
+        return probe.serverPort();
+    }
+    // Whether the page's view shows the whole job.
+    bool wholeJobInView() const
+    {
+        const QGraphicsView *view = page->document()->view();
+        return view->mapToScene(view->viewport()->rect()).boundingRect().contains(page->document()->itemsRect());
+    }
     // The login's rights as the main window applies them.
     void grantAllBut(const QStringList &denied)
     {
@@ -1094,7 +1111,8 @@ private slots:
     }
 
     // A value from a device that puts its text past the field refuses the
-    // job; the refusal names the value and its source, and "Set aside"
+    // job; the refusal names the value and its source (a listener set up as
+    // its page does, by its port, as the log names it), and "Set aside"
     // (under the Mark right) drops it, logged, so that the next value marks.
     void anUnmarkableDeviceValueIsSetAsideByTouch()
     {
@@ -1103,11 +1121,14 @@ private slots:
         QVERIFY(text);
         text->setPos(MkCoord::getInstance()->mm2pix(40), 0);
         text->setEnableVariantText(true);
-        auto *source = new MkTcpServerSource(0);
+        const int port = freePort();
+        auto *source = new MkTcpSource;
+        source->setUrl(QUrl(QStringLiteral("//127.0.0.1:%1").arg(port)));
+        source->setTcpType(MkTcpSource::Server);
         QVERIFY(source->init());
         text->getVariantText()->addSource(source);
         QTcpSocket host;
-        host.connectToHost(QHostAddress::LocalHost, quint16(source->listeningPort()));
+        host.connectToHost(QHostAddress::LocalHost, quint16(port));
         QVERIFY(host.waitForConnected(3000));
         const QByteArray wide(60, 'W');
         host.write("\x02" + wide + "\x03\n\x02" "B7\x03\n");
@@ -1120,7 +1141,7 @@ private slots:
         MkMessageLog log;
         child("btnMark")->click();
         const QString named = QStringLiteral("the value \"WWWWWWWWWWWWWWWWWWWWWWWW... (60 characters)\" from TcpServer %1")
-                                  .arg(source->getRule());
+                                  .arg(port);
         QTRY_VERIFY2(label("labelMarkStatus").contains(named), qPrintable(label("labelMarkStatus")));
         QTRY_VERIFY(atRest());
         QVERIFY(!child("btnSetAside")->isHidden());
@@ -1137,13 +1158,100 @@ private slots:
         QVERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Set aside, not marked: ") + named),
                  qPrintable(label("labelMarkStatus")));
         QCOMPARE(source->getDataNum(), 1);
-        QCOMPARE(log.all().filter(QStringLiteral("set aside by the operator, not marked")).size(), 1);
+        QCOMPARE(log.all().filter(QStringLiteral("TcpServer %1: value \"WWW").arg(port))
+                     .filter(QStringLiteral("set aside by the operator, not marked")).size(), 1);
         QCOMPARE(text->text(), QStringLiteral("B7"));
 
         child("btnMark")->click();
         QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
         QCOMPARE(source->getDataNum(), 0);
         QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::NoFailure);
+    }
+
+    // A text fed by a device shows the value its next mark takes as the
+    // device's queue changes, and takes none: the type name while the queue
+    // is empty, its head as values come, the type name again after the
+    // clear command. Values queued behind the head show nothing more, and
+    // changes that come fast are shown at most once an interval. While a
+    // mark holds the value it took, that value stays shown. A wider value
+    // that takes the job out of view has it fitted again.
+    void aDeviceTextShowsWhatItsNextMarkTakes()
+    {
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(
+            editor->document()->itemMag()->addShape(ShapeType::Text, QRectF(-5, -20, 10, 5)));
+        QVERIFY(text);
+        text->setEnableVariantText(true);
+        const int port = freePort();
+        auto *source = new MkTcpSource;
+        source->setUrl(QUrl(QStringLiteral("//127.0.0.1:%1").arg(port)));
+        source->setTcpType(MkTcpSource::Server);
+        QVERIFY(source->init());
+        text->getVariantText()->addSource(source);
+        enterPage();
+        settle();
+        QVERIFY(shown());
+        QCOMPARE(text->text(), QStringLiteral("TcpServer"));
+        auto *follower = page->findChild<MkDeviceTextFollower *>();
+        QVERIFY(follower);
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> shownAt;
+        connect(follower, &MkDeviceTextFollower::sigTextsShown, this, [&] { shownAt.append(clock.elapsed()); });
+        QSignalSpy heads(MkDeviceQueues::instance(), &MkDeviceQueues::sigHeadChanged);
+        QTcpSocket host;
+        host.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(host.waitForConnected(3000));
+        auto send = [&host](const QByteArray &frames) { QVERIFY(host.write(frames) == frames.size()); };
+
+        send("\x02" "A1\x03\n");
+        QTRY_COMPARE(text->text(), QStringLiteral("A1"));
+        QCOMPARE(source->getDataNum(), 1);
+        QByteArray flood;
+        for (int i = 0; i < 300; ++i)
+            flood += "\x02" "F" + QByteArray::number(i) + "\x03\n";
+        send(flood);
+        QTRY_COMPARE(source->getDataNum(), 301);
+        QCOMPARE(heads.size(), 1);
+        QCOMPARE(shownAt.size(), 1);
+        send("\x02" "clean\x03\n");
+        QTRY_COMPARE(text->text(), QStringLiteral("TcpServer"));
+        QCOMPARE(shownAt.size(), 2);
+
+        // The head changes 81 times in a row: shown once an interval at most.
+        QByteArray churn;
+        for (int i = 0; i < 40; ++i)
+            churn += "\x02" "B" + QByteArray::number(i) + "\x03\n\x02" "clean\x03\n";
+        send(churn + "\x02" "Z9\x03\n");
+        QTRY_COMPARE(text->text(), QStringLiteral("Z9"));
+        QCOMPARE(heads.size(), 1 + 1 + 81);
+        for (int i = 1; i < shownAt.size(); ++i)
+            QVERIFY2(shownAt.at(i) - shownAt.at(i - 1) >= MkDeviceTextFollower::intervalMs * 8 / 10,
+                     qPrintable(QString::number(shownAt.at(i) - shownAt.at(i - 1))));
+
+        // A mark waiting in its trigger delay holds Z9: C3 coming meanwhile
+        // does not show; stopped, Z9 is given back and shown still.
+        child<QLineEdit>("lineEdit")->setText(QStringLiteral("60000"));
+        child<QRadioButton>("btnTriggerDelay")->click();
+        child("btnMark")->click();
+        QVERIFY(bench->device->holdsTakenTexts());
+        send("\x02" "C3\x03\n");
+        QTRY_COMPARE(source->getDataNum(), 1);
+        QTest::qWait(3 * MkDeviceTextFollower::intervalMs);
+        QCOMPARE(text->text(), QStringLiteral("Z9"));
+        child("btnMark")->click();
+        QTRY_VERIFY(atRest());
+        child<QRadioButton>("btnTriggerDelay")->click();
+        QCOMPARE(source->getDataNum(), 2);
+        QCOMPARE(text->text(), QStringLiteral("Z9"));
+
+        send("\x02" "clean\x03\n");
+        QTRY_COMPARE(text->text(), QStringLiteral("TcpServer"));
+        QVERIFY(wholeJobInView());
+        send("\x02" + QByteArray(40, 'W') + "\x03\n");
+        QTRY_COMPARE(text->text(), QString(40, QLatin1Char('W')));
+        QTRY_VERIFY(wholeJobInView());
+        QCOMPARE(source->getDataNum(), 1);
+        QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-device-value")));
     }
 
     void screenshots()

@@ -21,8 +21,11 @@
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 // The variable-text dialog driven through its buttons, as an operator
 // would, on a variable text of its own.
@@ -269,6 +272,52 @@ private slots:
         dialog.setVariantText(&text);
         QCOMPARE(rows(dialog), QStringList({"Text:SN", "SerialNumber:3"}));
         QCOMPARE(stream(), before);
+    }
+
+    // A listener set up on the TCP page is listed by its port, and so is it
+    // once its document is opened again, also from a list stored under
+    // another name by an older version.
+    void aListenerIsListedByItsPortBeforeAndAfterReopening()
+    {
+        int port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::Any, 0));
+            port = probe.serverPort();
+        }
+        const QStringList listed{QStringLiteral("TcpServer:%1").arg(port)};
+        MkVariantText text;
+        QByteArray entry;
+        {
+            MkWidgetVariantText dialog;
+            dialog.setVariantText(&text);
+            press(dialog, "btnTcp");
+            QWidget *tcpPage = dialog.findChild<QWidget *>("TcpPage");
+            tcpPage->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+            tcpPage->findChild<QWidget *>("tab_2")->findChild<QLineEdit *>("portEdit")->setText(QString::number(port));
+            press(dialog, "btnAddSrc");
+            QCOMPARE(face(dialog), 0);
+            QCOMPARE(rows(dialog), listed);
+            entry = MkVariantText::saveEntry(*text.getSource(0));
+        }
+        const auto reopened = [&entry](const QStringList &names) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << qint32(1) << qint32(0);
+            out.writeRawData(entry.constData(), entry.size());
+            out << QString() << names;
+            auto *text = new MkVariantText;
+            QDataStream in(bytes);
+            text->load(in);
+            return text;
+        };
+        for (const QString &stored : {listed.first(), QStringLiteral("TcpServer://127.0.0.1:%1").arg(port)}) {
+            std::unique_ptr<MkVariantText> again(reopened({stored}));
+            QCOMPARE(again->count(), 1);
+            MkWidgetVariantText dialog;
+            dialog.setVariantText(again.get());
+            QCOMPARE(rows(dialog), listed);
+        }
     }
 
     // Every source button (and Edit for the hidden serial-port button) opens

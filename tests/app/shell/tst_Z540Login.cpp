@@ -1,0 +1,161 @@
+#include "MkAccountsFile.h"
+#include "MkDocumentFile.h"
+#include "MkFactoryDefaults.h"
+#include "MkFileDialogs.h"
+#include "MkGraphicsDocument.h"
+#include "MkGraphicsTextItem.h"
+#include "MkMarkTestBench.h"
+#include "MkParamRangeManager.h"
+#include "MkPermissionTable.h"
+#include "MkScreenshot.h"
+#include "MkSerialText.h"
+#include "MkShapeManager.h"
+#include "MkSlotNameGuard.h"
+#include "MkSystemFile.h"
+#include "MkTestProgramItemTypes.h"
+#include "MkWidgetEditor.h"
+#include "MkWidgetMark.h"
+#include "Z540.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+// What a login changes on the mark page of the main window: a refusal
+// whose cause was the account's rights goes with them, and one that stays
+// names what helps the account logged in now.
+class tst_Z540Login : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerProgramItemTypes(); }
+
+    void init()
+    {
+        bench = new MkMarkTestBench;
+        QVERIFY(bench->start(0));
+        MkParamRangeManager::getInstance()->load();
+        MkAccountsFile::forgetSessionLogin();
+        MkAccountsFile::writeFirstAccount(true);
+        MkSlotNameGuard slotNames;
+        window = new Z540;
+        window->resize(800, 600);
+        window->show();
+        window->on_language(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        bench->controller.setMarkDuration(5);
+    }
+
+    void cleanup()
+    {
+        MkDocumentFile::setIo({});
+        delete window;
+        window = nullptr;
+        delete bench;
+        bench = nullptr;
+        MkAccountsFile::forgetSessionLogin();
+    }
+
+    // Refused without Save File, then another login: a counting text the
+    // file does not hold is refused for the rights alone, and the refusal
+    // goes once an account that may save files logs in (its Mark saves the
+    // job whole); another account without them keeps it. A file changed
+    // outside the program stays refused, in the words for the new login.
+    void aRefusalForTheRightsGoesWithTheLogin_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("thenSaveFile");
+        QTest::addColumn<QString>("after");
+        const QString added = "Not marked: item 1 of the object list (Text) was added after the job's file was last "
+                              "saved, and this account may not save the job: the next start would mark its numbers "
+                              "again. Undo the change, or have the job saved by an account that may save files.";
+        QTest::newRow("a text added, then Save File") << "added" << true << QString();
+        QTest::newRow("a text added, then another without") << "added" << false << added;
+        QTest::newRow("file changed outside, then Save File")
+            << "outside" << true << "Not marked: the job file %1 was changed outside the program. "
+                                    "Open the job again, or save it.";
+    }
+
+    void aRefusalForTheRightsGoesWithTheLogin()
+    {
+        QFETCH(QString, cause);
+        QFETCH(bool, thenSaveFile);
+        QFETCH(QString, after);
+        const QString path = bench->folder.filePath("job.sld");
+        MkMarkTestBench::setPens(2000);
+        giveSerialNumbers(addText(), 7, 99999);
+        saveAs(path);
+        logIn("olga", false);
+        if (cause == "added") {
+            giveSerialNumbers(addText(), 100, 99999);
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write("x") == 1);
+        }
+        child("btnMarking")->click();
+        markButton("btnMark")->click();
+        QVERIFY2(markStatus().contains("this account may not save the job"), qPrintable(markStatus()));
+        QVERIFY(!markPage()->isBusy());
+
+        logIn(thenSaveFile ? MkFactoryDefaults::firstAccountName() : "oleg", thenSaveFile);
+        QCOMPARE(markStatus(), after.arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(markPage()->findChild<QLabel *>("labelMarkStatus")->isVisibleTo(markPage()), !after.isEmpty());
+        if (cause == "added" && thenSaveFile) {
+            markButton("btnMark")->click();
+            QTRY_COMPARE(bench->device->markCount(), 1);
+        }
+    }
+
+private:
+    template <class T = QPushButton>
+    T *child(const char *name) const { return window->findChild<T *>(QLatin1String(name)); }
+    MkWidgetEditor *editor() const { return child<MkWidgetEditor>("widgetEditor"); }
+    MkWidgetMark *markPage() const { return child<MkWidgetMark>("widgetMarking"); }
+    QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
+    QString markStatus() const { return markPage()->findChild<QLabel *>("labelMarkStatus")->text(); }
+    MkGraphicsTextItem *addText() const
+    {
+        return dynamic_cast<MkGraphicsTextItem *>(
+            editor()->document()->itemMag()->addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
+    }
+    void saveAs(const QString &path)
+    {
+        MkFileDialogs::Choosers choosers;
+        choosers.saveFile = [path](QWidget *) { return path; };
+        MkFileDialogs::install(choosers);
+        editor()->on_btnSaveFile_clicked();
+        MkFileDialogs::install(MkFileDialogs::Choosers());
+    }
+    // Logs name in as the login dialog does: the accounts of type B have
+    // every right, Save File only when saveFile says so.
+    void logIn(const QString &name, bool saveFile)
+    {
+        QScopedPointer<QSettings> system(MkSystemFile::open());
+        for (const QString &id : MkPermissionTable::allFunctionIds()) {
+            const QString granted = !saveFile && (id == "Save File" || id == "As Save File") ? "0" : "1";
+            system->setValue(id, QVariantMap{{"A", "1"}, {"B", granted}, {"C", "0"}, {"D", "0"}});
+        }
+        system->sync();
+        if (name != MkFactoryDefaults::firstAccountName()) {
+            QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
+            accounts.setValue("AccountGroup/" + name, name);
+            accounts.setValue(name + "/AccountName", name);
+            accounts.setValue(name + "/AccountType", "Operation-1");
+            accounts.sync();
+        }
+        MkAccountsFile::recordLogin(name);
+        window->on_Status(true);
+        window->on_language(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+
+    MkMarkTestBench *bench = nullptr;
+    Z540 *window = nullptr;
+};
+
+QTEST_MAIN(tst_Z540Login)
+#include "tst_Z540Login.moc"
