@@ -76,7 +76,7 @@
 <context>
     <name>MkShapeManager</name>
     <message>
-        <location filename="../../drawengine/canvas/MkShapeManager.cpp" line="+260"/>
+        <location filename="../../drawengine/canvas/MkShapeManager.cpp" line="+247"/>
         <source>item %1 of the document holds a text of %2 characters, which could not be opened again (%3)</source>
         <translation>文档的第 %1 项含有 %2 个字符的文本，保存后将无法再次打开（%3）</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "MkAccountsFile.h"
 #include "MkFileDialogs.h"
 #include "MkGraphicsDocument.h"
+#include "MkGraphicsTextItem.h"
 #include "MkMarkTestBench.h"
 #include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopedPointer>
 #include <QSettings>
@@ -78,10 +80,14 @@ protected:
     MkWidgetMark *markPage() const { return child<MkWidgetMark>("widgetMarking"); }
     QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
 
+    // The reason the mark page gives for the last refused or failed mark.
+    QString markStatus() const { return markPage()->findChild<QLabel *>("labelMarkStatus")->text(); }
+
     MkAbstractGraphicsItem *addItem(ShapeType type)
     {
         return editor()->document()->itemMag()->addShape(type, QRectF(0, 0, 10, 10));
     }
+    MkGraphicsTextItem *addText() { return dynamic_cast<MkGraphicsTextItem *>(addItem(ShapeType::Text)); }
 
     // The editor's Save of an untitled document, given path.
     void saveAs(const QString &path)

@@ -161,8 +161,6 @@ private slots:
     void closingKeepsTheValuesReceived();
 
 private:
-    QString markStatus() const { return markPage()->findChild<QLabel *>("labelMarkStatus")->text(); }
-    MkGraphicsTextItem *addText() { return dynamic_cast<MkGraphicsTextItem *>(addItem(ShapeType::Text)); }
     // "SN" and a serial number from 7, beside rectangles, saved to path; the
     // text is selected, so that a mark takes it alone.
     MkGraphicsTextItem *makeSerialJob(const QString &path, int rectangles = 1)

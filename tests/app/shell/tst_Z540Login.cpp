@@ -1,32 +1,19 @@
 #include "MkAccountsFile.h"
 #include "MkDocumentFile.h"
 #include "MkFactoryDefaults.h"
-#include "MkFileDialogs.h"
-#include "MkGraphicsDocument.h"
-#include "MkGraphicsTextItem.h"
-#include "MkMarkTestBench.h"
-#include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
-#include "MkScreenshot.h"
+#include "MkProgramWindowFixture.h"
 #include "MkSerialText.h"
-#include "MkShapeManager.h"
-#include "MkSlotNameGuard.h"
-#include "MkSystemFile.h"
 #include "MkTestProgramItemTypes.h"
-#include "MkWidgetEditor.h"
-#include "MkWidgetMark.h"
-#include "Z540.h"
 
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
 #include <QSettings>
 #include <QtTest>
 
 // What a login changes on the mark page of the main window: a refusal
 // whose cause was the account's rights goes with them, and one that stays
 // names what helps the account logged in now.
-class tst_Z540Login : public QObject
+class tst_Z540Login : public QObject, MkProgramWindowFixture
 {
     Q_OBJECT
 
@@ -35,27 +22,15 @@ private slots:
 
     void init()
     {
-        bench = new MkMarkTestBench;
-        QVERIFY(bench->start(0));
-        MkParamRangeManager::getInstance()->load();
-        MkAccountsFile::forgetSessionLogin();
-        MkAccountsFile::writeFirstAccount(true);
-        MkSlotNameGuard slotNames;
-        window = new Z540;
-        window->resize(800, 600);
-        window->show();
-        window->on_language(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QVERIFY(startWindow());
+        setLanguage(1);
         bench->controller.setMarkDuration(5);
     }
 
     void cleanup()
     {
         MkDocumentFile::setIo({});
-        delete window;
-        window = nullptr;
-        delete bench;
-        bench = nullptr;
+        stopWindow();
         MkAccountsFile::forgetSessionLogin();
     }
 
@@ -111,35 +86,11 @@ private slots:
     }
 
 private:
-    template <class T = QPushButton>
-    T *child(const char *name) const { return window->findChild<T *>(QLatin1String(name)); }
-    MkWidgetEditor *editor() const { return child<MkWidgetEditor>("widgetEditor"); }
-    MkWidgetMark *markPage() const { return child<MkWidgetMark>("widgetMarking"); }
-    QAbstractButton *markButton(const char *name) const { return markPage()->findChild<QAbstractButton *>(name); }
-    QString markStatus() const { return markPage()->findChild<QLabel *>("labelMarkStatus")->text(); }
-    MkGraphicsTextItem *addText() const
-    {
-        return dynamic_cast<MkGraphicsTextItem *>(
-            editor()->document()->itemMag()->addShape(ShapeType::Text, QRectF(0, 0, 10, 10)));
-    }
-    void saveAs(const QString &path)
-    {
-        MkFileDialogs::Choosers choosers;
-        choosers.saveFile = [path](QWidget *) { return path; };
-        MkFileDialogs::install(choosers);
-        editor()->on_btnSaveFile_clicked();
-        MkFileDialogs::install(MkFileDialogs::Choosers());
-    }
     // Logs name in as the login dialog does: the accounts of type B have
     // every right, Save File only when saveFile says so.
     void logIn(const QString &name, bool saveFile)
     {
-        QScopedPointer<QSettings> system(MkSystemFile::open());
-        for (const QString &id : MkPermissionTable::allFunctionIds()) {
-            const QString granted = !saveFile && (id == "Save File" || id == "As Save File") ? "0" : "1";
-            system->setValue(id, QVariantMap{{"A", "1"}, {"B", granted}, {"C", "0"}, {"D", "0"}});
-        }
-        system->sync();
+        writeRights(saveFile ? MkPermissionTable::allFunctionIds() : allFunctionsBut({"Save File", "As Save File"}));
         if (name != MkFactoryDefaults::firstAccountName()) {
             QSettings accounts(MkAccountsFile::filePath(), QSettings::IniFormat);
             accounts.setValue("AccountGroup/" + name, name);
@@ -149,12 +100,8 @@ private:
         }
         MkAccountsFile::recordLogin(name);
         window->on_Status(true);
-        window->on_language(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        setLanguage(1);
     }
-
-    MkMarkTestBench *bench = nullptr;
-    Z540 *window = nullptr;
 };
 
 QTEST_MAIN(tst_Z540Login)
