@@ -92,6 +92,20 @@ private:
         probe.listen(QHostAddress::Any, 0);
         return probe.serverPort();
     }
+    // A TCP listener on port, set up as its page sets it up, feeding text;
+    // null when it could not listen.
+    static MkTcpSource *listenOn(MkGraphicsTextItem *text, int port)
+    {
+        auto *source = new MkTcpSource;
+        source->setUrl(QUrl(QStringLiteral("//127.0.0.1:%1").arg(port)));
+        source->setTcpType(MkTcpSource::Server);
+        if (!source->init()) {
+            delete source;
+            return nullptr;
+        }
+        text->getVariantText()->addSource(source);
+        return source;
+    }
     // Whether the page's view shows the whole job.
     bool wholeJobInView() const
     {
@@ -1122,11 +1136,8 @@ private slots:
         text->setPos(MkCoord::getInstance()->mm2pix(40), 0);
         text->setEnableVariantText(true);
         const int port = freePort();
-        auto *source = new MkTcpSource;
-        source->setUrl(QUrl(QStringLiteral("//127.0.0.1:%1").arg(port)));
-        source->setTcpType(MkTcpSource::Server);
-        QVERIFY(source->init());
-        text->getVariantText()->addSource(source);
+        MkTcpSource *source = listenOn(text, port);
+        QVERIFY(source);
         QTcpSocket host;
         host.connectToHost(QHostAddress::LocalHost, quint16(port));
         QVERIFY(host.waitForConnected(3000));
@@ -1182,11 +1193,8 @@ private slots:
         QVERIFY(text);
         text->setEnableVariantText(true);
         const int port = freePort();
-        auto *source = new MkTcpSource;
-        source->setUrl(QUrl(QStringLiteral("//127.0.0.1:%1").arg(port)));
-        source->setTcpType(MkTcpSource::Server);
-        QVERIFY(source->init());
-        text->getVariantText()->addSource(source);
+        MkTcpSource *source = listenOn(text, port);
+        QVERIFY(source);
         enterPage();
         settle();
         QVERIFY(shown());
