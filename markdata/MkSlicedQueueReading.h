@@ -55,7 +55,6 @@ public:
         qint64 keptBytes = 0;
         // A value did not fit: the rest is stepped over.
         bool full = false;
-        bool whole = false;
     };
 
     MkSlicedQueueReading() = default;

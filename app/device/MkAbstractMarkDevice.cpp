@@ -1,5 +1,6 @@
 #include "MkAbstractMarkDevice.h"
 
+#include "MkAbstractDataSource.h"
 #include "MkAbstractGraphicsItem.h"
 #include "MkJobStream.h"
 #include "MkRepeatTimer.h"
@@ -17,7 +18,6 @@
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
 #include "MkTextShapeBase.h"
-#include "MkAbstractDataSource.h"
 #include "MkVariantText.h"
 
 #include <QAbstractItemModel>
@@ -45,7 +45,6 @@ QList<MkAbstractGraphicsItem *> unbuildableItems(const QList<MkAbstractGraphicsI
     }
     return found;
 }
-
 
 // A pen the settings do not hold marks as the factory pen of its number.
 const MkPenParam *findPen(int pen)

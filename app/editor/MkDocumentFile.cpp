@@ -35,22 +35,27 @@ void MkDocumentFile::setIo(const Io &value)
 
 bool MkDocumentFile::serialise(MkShapeManager &manager, QByteArray *bytes)
 {
+    return serialise(manager, manager.storedItems(), bytes, nullptr);
+}
+
+bool MkDocumentFile::serialise(MkShapeManager &manager, const QList<MkAbstractGraphicsItem *> &items,
+                               QByteArray *bytes, QVector<qint64> *offsets, QString *error)
+{
     QBuffer buffer(bytes);
     if (!buffer.open(QIODevice::WriteOnly))
-        return false;
+        return fail(error, tr("the document could not be written to memory"));
     QDataStream stream(&buffer);
-    manager.save(stream);
-    return stream.status() == QDataStream::Ok;
+    manager.save(stream, items, offsets);
+    if (stream.status() == QDataStream::Ok)
+        return true;
+    const QString problem = manager.saveProblem();
+    return fail(error, problem.isEmpty() ? tr("the document could not be written to memory") : problem);
 }
 
 bool MkDocumentFile::save(MkShapeManager &manager, const QString &target, QString *error)
 {
     QByteArray bytes;
-    if (!serialise(manager, &bytes)) {
-        const QString problem = manager.saveProblem();
-        return fail(error, problem.isEmpty() ? tr("the document could not be written to memory") : problem);
-    }
-    return write(bytes, target, error);
+    return serialise(manager, manager.storedItems(), &bytes, nullptr, error) && write(bytes, target, error);
 }
 
 bool MkDocumentFile::write(const QByteArray &bytes, const QString &target, QString *error)

@@ -3,10 +3,13 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
+#include <QVector>
 
 #include "MkSafeFile.h"
 
+class MkAbstractGraphicsItem;
 class MkDocumentReader;
 class MkShapeManager;
 
@@ -57,6 +60,11 @@ public:
 
     // The document's stream in memory; false when the stream failed.
     static bool serialise(MkShapeManager &manager, QByteArray *bytes);
+    // The same with these items as the document's (in storedItems order);
+    // *offsets receives where each item's record begins. False with the
+    // reason when the stream failed (an item that would not open again).
+    static bool serialise(MkShapeManager &manager, const QList<MkAbstractGraphicsItem *> &items, QByteArray *bytes,
+                          QVector<qint64> *offsets, QString *error = nullptr);
     // The checked write of save.
     static bool write(const QByteArray &bytes, const QString &target, QString *error = nullptr);
 

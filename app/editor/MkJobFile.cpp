@@ -4,13 +4,10 @@
 #include "MkDocumentFile.h"
 #include "MkJobCheck.h"
 #include "MkLogging.h"
-#include "MkShapeManager.h"
 #include "MkSystemError.h"
 
 #include <QAbstractItemModel>
-#include <QBuffer>
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,18 +94,8 @@ bool MkJobFile::save(MkShapeManager &manager, const QList<MkAbstractGraphicsItem
 {
     QByteArray bytes;
     QVector<qint64> offsets;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream stream(&buffer);
-        manager.save(stream, items, &offsets);
-        if (stream.status() != QDataStream::Ok) {
-            const QString problem = manager.saveProblem();
-            if (error)
-                *error = problem.isEmpty() ? tr("the document could not be written to memory") : problem;
-            return false;
-        }
-    }
+    if (!MkDocumentFile::serialise(manager, items, &bytes, &offsets, error))
+        return false;
     if (!MkDocumentFile::write(bytes, target, error))
         return false;
     QVector<MkCountingPlaces::Record> records(offsets.size());

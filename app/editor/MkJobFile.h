@@ -61,6 +61,9 @@ public:
 
         explicit operator bool() const { return kind != None; }
         QString text() const { return words ? words() : QString(); }
+        // A change of the document the file does not hold (or a file
+        // removed): saving the job whole mends it.
+        bool mendedBySave() const { return kind == NotInFile || kind == Changed || kind == Gone; }
     };
 
     MkJobFile() = default;

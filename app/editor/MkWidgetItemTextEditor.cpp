@@ -111,7 +111,7 @@ void MkWidgetItemTextEditor::on_btnSet_clicked()
     // after, both previewed (a file may read ahead), and where each source
     // came from.
     variantText->getNext();
-    const QByteArray before = MkVariantTextRecord::of(*variantText);
+    const QByteArray before = variantText->record();
     QVector<int> origins;
     {
         MkWidgetVariantText dialog;
@@ -131,7 +131,7 @@ void MkWidgetItemTextEditor::on_btnSet_clicked()
         return;
     variantText->getNext();
     text->fromVariantTextSetText();
-    const QByteArray after = MkVariantTextRecord::of(*variantText);
+    const QByteArray after = variantText->record();
     if (MkVariantTextRecord::sameSetup(before, after)
         || !record(new MkVariantTextCommand(text, scene(), before, after, origins)))
         edited();

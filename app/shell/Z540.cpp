@@ -303,9 +303,7 @@ bool Z540::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstr
     const bool mayStoreEdits = marksMayStoreEdits();
     // A counting text the file does not hold as it is: the job is saved
     // whole, as the save after the mark would.
-    if (mayStoreEdits
-        && (problem.kind == MkJobFile::Problem::NotInFile || problem.kind == MkJobFile::Problem::Changed
-            || problem.kind == MkJobFile::Problem::Gone)) {
+    if (mayStoreEdits && problem.mendedBySave()) {
         qCInfo(lcMk) << "the job is saved whole before it is sent:" << problem.text();
         problem = file.saveInPlace(*editor()->document()->itemMag(), markPage()->document()->itemMag()->storedItems());
     }
@@ -382,8 +380,7 @@ bool Z540::countsCanBeKept()
     // A change the file does not hold is refused for this login's rights
     // alone: one that may save files saves the job whole, and the reason
     // goes with the login. Any other is worded for the login of the moment.
-    const bool rightsOnly = problem.kind == MkJobFile::Problem::NotInFile
-        || problem.kind == MkJobFile::Problem::Changed || problem.kind == MkJobFile::Problem::Gone;
+    const bool rightsOnly = problem.mendedBySave();
     markPage()->showStatus(
         [problem] {
             if (marksMayStoreEdits())

@@ -67,7 +67,6 @@ const char *const kindNames[] = {
 QStringList namesAsTheyStand(const MkVariantText &text)
 {
     QStringList names = text.getSourceNameList();
-    const QString serialType = QStringLiteral("SerialNumber");
     for (int i = 0; i < names.size() && i < text.count(); ++i) {
         MkAbstractDataSource *source = text.getSource(i);
         const QString type = source->getType();
@@ -75,7 +74,7 @@ QStringList namesAsTheyStand(const MkVariantText &text)
             continue;
         if (const auto *serial = dynamic_cast<const MkSerialNumberSource *>(source)) {
             MkSerialNumberSource copy(*serial);
-            names[i] = serialType + QLatin1Char(':') + copy.getRule();
+            names[i] = type + QLatin1Char(':') + copy.getRule();
         } else if (dynamic_cast<MkIOSource *>(source)) {
             names[i] = type + QLatin1Char(':') + source->getRule();
         }

@@ -1,6 +1,4 @@
 #include "MkShapeManager.h"
-#include "MkShapeRecordCheck.h"
-#include "MkTextShapeBase.h"
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
@@ -14,6 +12,8 @@
 #include "MkPointSort.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkShapeBase.h"
+#include "MkShapeRecordCheck.h"
+#include "MkTextShapeBase.h"
 #include "MkVariantText.h"
 #include "MkVariantTextManager.h"
 

@@ -1,5 +1,6 @@
 #include "MkShapeRecordCheck.h"
 
+#include "MkDataStreamUtil.h"
 #include "MkFontParam.h"
 #include "MkPolygonShape.h"
 #include "MkRecordsOnlyScope.h"
@@ -155,11 +156,11 @@ const char *MkShapeRecordCheck::checkWritten(MkShapeBase &shape)
         QByteArray record;
         {
             QDataStream out(&record, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_5_9);
+            MkDataStreamUtil::setStreamVersion(out);
             shape.save(out);
         }
         QDataStream in(record);
-        in.setVersion(QDataStream::Qt_5_9);
+        MkDataStreamUtil::setStreamVersion(in);
         return checkTextRecord(in);
     }
     // A hatch too large for the hatcher is declined when it is built; the

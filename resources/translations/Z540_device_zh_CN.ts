@@ -4,7 +4,7 @@
 <context>
     <name>MkAbstractMarkDevice</name>
     <message>
-        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+246"/>
+        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+245"/>
         <source>%1 points, at most %2</source>
         <translation>%1 个点，最多 %2 个</translation>
     </message>

@@ -87,7 +87,8 @@
 <context>
     <name>MkDocumentFile</name>
     <message>
-        <location filename="../../app/editor/MkDocumentFile.cpp" line="+51"/>
+        <location filename="../../app/editor/MkDocumentFile.cpp" line="+46"/>
+        <location line="+6"/>
         <source>the document could not be written to memory</source>
         <translation>文档无法写入内存</translation>
     </message>
@@ -108,7 +109,7 @@
         <translation type="vanished">无法替换 %1：%2</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+16"/>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
@@ -151,12 +152,11 @@
 <context>
     <name>MkJobFile</name>
     <message>
-        <location filename="../../app/editor/MkJobFile.cpp" line="+108"/>
         <source>the document could not be written to memory</source>
-        <translation>文档无法写入内存</translation>
+        <translation type="vanished">文档无法写入内存</translation>
     </message>
     <message>
-        <location line="+155"/>
+        <location filename="../../app/editor/MkJobFile.cpp" line="+250"/>
         <source>a text of the job</source>
         <translation>作业中的一个文本</translation>
     </message>

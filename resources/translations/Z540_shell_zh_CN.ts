@@ -541,7 +541,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+549"/>
+        <location filename="../../app/shell/Z540.cpp" line="+546"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
@@ -556,7 +556,7 @@
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-468"/>
+        <location line="-465"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -594,7 +594,7 @@
         <translation type="vanished">未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+459"/>
+        <location line="+456"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
@@ -605,7 +605,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-363"/>
+        <location line="-360"/>
         <location line="+3"/>
         <source>Save the job.</source>
         <translation>请保存作业。</translation>
@@ -617,12 +617,12 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+53"/>
+        <location line="+51"/>
         <source>Have the job saved by an account that may save files.</source>
         <translation>请让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="-50"/>
+        <location line="-48"/>
         <source>Open the job again, or save it.</source>
         <translation>请重新打开作业，或保存作业。</translation>
     </message>
@@ -637,7 +637,7 @@
         <translation>下次打标时将再次尝试。</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+18"/>
         <source>%1. Nothing was sent and marking has stopped. %2</source>
         <translation>%1。未发送任何内容，打标已停止。%2</translation>
     </message>
@@ -658,7 +658,7 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+302"/>
+        <location line="+301"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>

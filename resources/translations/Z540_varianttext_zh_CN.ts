@@ -904,7 +904,7 @@
         <translation>TCP服务器</translation>
     </message>
     <message>
-        <location line="+357"/>
+        <location line="+356"/>
         <source>Setting</source>
         <translation>设置</translation>
     </message>

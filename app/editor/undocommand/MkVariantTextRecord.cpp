@@ -72,15 +72,6 @@ bool readsTheSame(const MkAbstractDataSource &a, const MkAbstractDataSource &b)
 }
 } // namespace
 
-QByteArray MkVariantTextRecord::of(const MkVariantText &text)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    MkDataStreamUtil::setStreamVersion(out);
-    out << text;
-    return bytes;
-}
-
 bool MkVariantTextRecord::sameSetup(const QByteArray &a, const QByteArray &b)
 {
     if (a == b)
@@ -108,7 +99,7 @@ void MkVariantTextRecord::put(MkAbstractGraphicsTextItem *item, QByteArray &ente
         return;
     }
     MkVariantText &live = *shape->variantText();
-    const QByteArray leaving = of(live);
+    const QByteArray leaving = live.record();
     const QList<QByteArray> recorded = entriesOf(left);
     for (int row = 0; row < text->count(); ++row) {
         MkAbstractDataSource *source = text->getSource(row);
@@ -135,5 +126,5 @@ void MkVariantTextRecord::put(MkAbstractGraphicsTextItem *item, QByteArray &ente
     MkVariantText *now = shape->variantText();
     now->getNext();
     item->fromVariantTextSetText();
-    enter = of(*now);
+    enter = now->record();
 }

@@ -5,11 +5,10 @@
 #include <QVector>
 
 class MkAbstractGraphicsTextItem;
-class MkVariantText;
 
-// A variable text as a document stores it: what an undo step keeps of the
-// text before and after an edit. A record attaches no device and opens no
-// file until it is put into an item.
+// A variable text as a document stores it (MkVariantText::record): what an
+// undo step keeps of the text before and after an edit. A record attaches
+// no device and opens no file until it is put into an item.
 //
 // Where the counting sources stand (serial numbers, lines of files, values
 // waiting from devices) never goes back past what a mark took: putting a
@@ -23,7 +22,6 @@ class MkVariantText;
 class MkVariantTextRecord
 {
 public:
-    static QByteArray of(const MkVariantText &text);
     // Whether two records make the same text: the same sources in the same
     // order, set up the same. What the clock gives, the values a device
     // queued meanwhile and the count a source that counts nothing keeps

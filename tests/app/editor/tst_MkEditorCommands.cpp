@@ -31,7 +31,6 @@
 #include "MkTxtSource.h"
 #include "MkVariantText.h"
 #include "MkVariantTextCommand.h"
-#include "MkVariantTextRecord.h"
 
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -131,11 +130,11 @@ private:
                          const QVector<int> &origins)
     {
         MkVariantText *variant = text->getVariantText();
-        const QByteArray before = MkVariantTextRecord::of(*variant);
+        const QByteArray before = variant->record();
         edit(variant);
         variant->getNext();
         text->fromVariantTextSetText();
-        stack()->push(new MkVariantTextCommand(text, scene(), before, MkVariantTextRecord::of(*variant), origins));
+        stack()->push(new MkVariantTextCommand(text, scene(), before, variant->record(), origins));
     }
 
     static bool near(const QTransform &a, const QTransform &b)
