@@ -4,6 +4,7 @@
 #include "MkDeviceQueues.h"
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkShownValue.h"
 #include "MkSlicedQueueReading.h"
 #include "MkTextEncoding.h"
 
@@ -38,14 +39,6 @@ QSet<MkIOSource *> &countingSources()
 {
     static QSet<MkIOSource *> sources;
     return sources;
-}
-
-// A value as a log line quotes it.
-QString quoted(const QString &value)
-{
-    const int shown = 40;
-    return QLatin1Char('"') + (value.size() > shown ? value.left(shown) + QStringLiteral("...") : value)
-           + QLatin1Char('"');
 }
 
 // What a value takes in a stored queue: its length and its UTF-16.
@@ -554,7 +547,7 @@ bool MkIOSource::setAsideValue(const QString &value)
     m_queue.removeFirst();
     m_queuedBytes -= storedBytes(value);
     qCWarning(lcMk).noquote() << QStringLiteral("%1: value %2 set aside by the operator, not marked")
-                                     .arg(sourceName(), quoted(value));
+                                     .arg(sourceName(), MkShownValue::quoted(value));
     MkDeviceQueues::headChanged();
     return true;
 }

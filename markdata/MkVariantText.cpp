@@ -234,14 +234,23 @@ QString MkVariantText::getText() const
 void MkVariantText::update()
 {
     m_text.clear();
-    for (MkAbstractDataSource *source : qAsConst(m_sources))
-        m_text.append(source->update());
+    m_taken.clear();
+    for (MkAbstractDataSource *source : qAsConst(m_sources)) {
+        m_taken.append(source->update());
+        m_text.append(m_taken.last());
+    }
 }
 
 void MkVariantText::giveBack()
 {
     for (MkAbstractDataSource *source : qAsConst(m_sources))
         source->giveBack();
+    m_taken.clear();
+}
+
+QStringList MkVariantText::takenValues() const
+{
+    return m_taken;
 }
 
 QString MkVariantText::getNext()

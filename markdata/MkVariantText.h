@@ -58,6 +58,9 @@ public:
     // Every source gives back what the last update took (a mark that was
     // never sent); the text stays, as the next update produces it again.
     void giveBack();
+    // What each source gave the last update, in source order; none once
+    // given back.
+    QStringList takenValues() const;
     // Previews the value without advancing; also replaces the text.
     QString getNext();
 
@@ -71,6 +74,7 @@ private:
     QMap<int, MkAbstractDataSource *> m_sources;
     QString m_text;
     QStringList m_sourceNames;
+    QStringList m_taken;
 };
 
 MKMARKDATAMANAGER_EXPORT QDataStream &operator<<(QDataStream &stream, const MkVariantText &text);

@@ -1,6 +1,5 @@
 #include "MkAbstractMarkDevice.h"
 
-#include "MkAbstractDataSource.h"
 #include "MkAbstractGraphicsItem.h"
 #include "MkJobStream.h"
 #include "MkRepeatTimer.h"
@@ -17,8 +16,6 @@
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
-#include "MkTextShapeBase.h"
-#include "MkVariantText.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -349,21 +346,12 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
     failure = reason;
     // The device values in the items that make the job unmarkable, given
     // back with it: they stand first in their queues.
-    held.clear();
-    if (reason == UnbuildableItem || reason == OutsideField) {
-        for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(refusedItems)) {
-            auto *text = item ? dynamic_cast<MkTextShapeBase *>(item->getShapeBase()) : nullptr;
-            MkVariantText *variant = text && text->isVariantTextInUse() ? text->getVarTxt() : nullptr;
-            for (int i = 0; variant && i < variant->count(); ++i) {
-                MkAbstractDataSource *source = variant->getSource(i);
-                QString value;
-                if (source && source->nextDeviceValue(&value))
-                    held.append({item, i, source->sourceName(), value});
-            }
-        }
-    }
+    if (reason == UnbuildableItem || reason == OutsideField)
+        jobValues.holdDeviceValues(refusedItems);
+    else
+        jobValues.clearHeld();
     refusedItems.clear();
-    const QList<HeldValue> values = held;
+    const QList<HeldValue> values = jobValues.heldValues();
     failureWording = [reason, detail, values] {
         const QString worded = detail ? detail() : QString();
         if (worded.isEmpty())
@@ -371,7 +359,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
         if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField) {
             QStringList named;
             for (const HeldValue &value : values)
-                named.append(heldValueText(value));
+                named.append(MkJobValues::heldValueText(value));
             if (named.isEmpty())
                 return tr("Not marked: %1").arg(worded);
             return tr("Not marked: %1, with %2").arg(worded, named.join(QStringLiteral(", ")));
@@ -390,31 +378,12 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
 
 QList<MkAbstractMarkDevice::HeldValue> MkAbstractMarkDevice::heldValues() const
 {
-    return held;
-}
-
-QString MkAbstractMarkDevice::heldValueText(const HeldValue &held)
-{
-    const int shown = 24;
-    const QString value = held.value.size() > shown
-        ? tr("%1... (%2 characters)").arg(held.value.left(shown)).arg(held.value.size())
-        : held.value;
-    return tr("the value \"%1\" from %2").arg(value, held.sourceName);
+    return jobValues.heldValues();
 }
 
 int MkAbstractMarkDevice::setAsideHeldValues()
 {
-    int setAside = 0;
-    for (const HeldValue &value : qAsConst(held)) {
-        auto *text = value.item ? dynamic_cast<MkTextShapeBase *>(value.item->getShapeBase()) : nullptr;
-        MkVariantText *variant = text ? text->getVarTxt() : nullptr;
-        MkAbstractDataSource *source = variant ? variant->getSource(value.source) : nullptr;
-        // The source logs it; one taken meanwhile is not there any more.
-        if (source && source->setAsideValue(value.value))
-            ++setAside;
-    }
-    held.clear();
-    return setAside;
+    return jobValues.setAsideHeld();
 }
 
 void MkAbstractMarkDevice::noteRefusedItems(const QList<MkAbstractGraphicsItem *> &items)
@@ -432,24 +401,12 @@ void MkAbstractMarkDevice::clearFailure()
 
 void MkAbstractMarkDevice::keepTakenTexts()
 {
-    takenTexts.clear();
-    textsTaken = false;
+    jobValues.keep();
 }
 
 void MkAbstractMarkDevice::giveBackTakenTexts()
 {
-    int given = 0;
-    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(takenTexts)) {
-        if (!item)
-            continue;
-        if (auto *text = dynamic_cast<MkTextShapeBase *>(item->getShapeBase())) {
-            text->giveBackVariantText();
-            ++given;
-        }
-    }
-    if (given > 0)
-        qCInfo(lcMk) << "the job was not sent: the variable texts of" << given << "items keep their numbers";
-    keepTakenTexts();
+    jobValues.giveBack();
 }
 
 MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::lastFailure() const
@@ -701,13 +658,8 @@ bool MkAbstractMarkDevice::storedBeforeSend()
 {
     if (!beforeSend || mode != MarkMode || figureMark)
         return true;
-    QList<MkAbstractGraphicsItem *> items;
-    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(takenTexts)) {
-        if (item)
-            items.append(item.data());
-    }
     Wording why;
-    if (beforeSend(items, &why))
+    if (beforeSend(jobValues.items(), &why))
         return true;
     failMark(NotStored, why);
     return false;
@@ -925,7 +877,7 @@ int MkAbstractMarkDevice::pending() const
 
 bool MkAbstractMarkDevice::holdsTakenTexts() const
 {
-    return textsTaken;
+    return jobValues.holds();
 }
 
 void MkAbstractMarkDevice::triggerMark()
@@ -933,7 +885,7 @@ void MkAbstractMarkDevice::triggerMark()
     if (!manager)
         return;
     // A new mark: what the last refusal held is the operator's no more.
-    held.clear();
+    jobValues.clearHeld();
     // Refused before anything advances: a serial number is used only by a
     // mark that was started.
     if (!isLinkUp()) {
@@ -972,15 +924,7 @@ void MkAbstractMarkDevice::triggerMark()
 
     // Once for the job: a second trigger while it waits for the preview pass
     // takes no further number.
-    if (!textsTaken) {
-        for (MkAbstractGraphicsItem *item : items) {
-            if (auto *text = dynamic_cast<MkTextShapeBase *>(item->getShapeBase())) {
-                text->fromVariantTextUpdateText();
-                takenTexts.append(item);
-            }
-        }
-        textsTaken = true;
-    }
+    jobValues.take(items);
 
     if (preview) {
         pendingRequest = PendingTrigger;

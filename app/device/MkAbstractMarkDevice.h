@@ -1,6 +1,7 @@
 #ifndef MKABSTRACTMARKDEVICE_H
 #define MKABSTRACTMARKDEVICE_H
 
+#include "MkJobValues.h"
 #include "MkMarkGraph.h"
 #include "MkMarkState.h"
 #include "MkPathBuilder.h"
@@ -179,25 +180,15 @@ public:
 
     // A value from a device that stands at the head of its queue in an item
     // that made the last mark refused (it cannot be built, or lies outside
-    // the field): the refusal names it, and it waits there, never skipped by
-    // itself, until the operator sets it aside.
-    struct HeldValue
-    {
-        QPointer<MkAbstractGraphicsItem> item;
-        int source = -1;
-        // The source as the log names it ("TcpServer 6001").
-        QString sourceName;
-        QString value;
-    };
+    // the field): the refusal names it (MkJobValues::heldValueText), and it
+    // waits there, never skipped by itself, until the operator sets it aside.
+    using HeldValue = MkJobValues::HeldValue;
     // The values of the last refusal; none once a mark starts again.
     QList<HeldValue> heldValues() const;
     // Drops the held values from the heads of their queues, each logged
     // with its source, so that the next mark takes the values behind them;
     // the number set aside. Nothing is marked.
     int setAsideHeldValues();
-    // How a held value is named to the operator: the value, cut when long,
-    // and its source.
-    static QString heldValueText(const HeldValue &held);
 
     // When on, every point passes through the lens correction.
     bool lensCorrection = false;
@@ -458,9 +449,8 @@ private:
     // is sorted once a mark.
     const QList<MkAbstractGraphicsItem *> *triggerItems = nullptr;
     bool triggerWhole = true;
-    // The items whose texts advanced for the job not yet sent.
-    QList<QPointer<MkAbstractGraphicsItem>> takenTexts;
-    bool textsTaken = false;
+    // What the job not yet sent took, and what the last refusal holds.
+    MkJobValues jobValues;
     // What the last job leaves for the next.
     MkRepeatCache repeatCache;
     // Polylines of the paths built before, written over by buildGraph.
@@ -472,7 +462,6 @@ private:
     MarkFailure failure;
     Wording failureWording;
     QList<QPointer<MkAbstractGraphicsItem>> refusedItems;
-    QList<HeldValue> held;
     QString lensProblem;
 };
 

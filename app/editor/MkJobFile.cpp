@@ -202,8 +202,18 @@ MkJobFile::Problem MkJobFile::carry(const QList<MkAbstractGraphicsItem *> &items
     case MkCountingPlaces::Result::Unreadable:
         return fileProblem(Problem::Unreadable, filePath, result->reason);
     }
-    for (MkAbstractGraphicsItem *item : qAsConst(result->skipped))
-        qCWarning(lcMk) << "counts not stored for" << itemProblem(Problem::Changed, item).text();
+    for (const MkCountingPlaces::Result::Skipped &skipped : qAsConst(result->skipped)) {
+        if (skipped.outcome == MkCountingPlaces::Result::Unreadable)
+            qCWarning(lcMk).noquote() << QStringLiteral("counts not stored for %1: %2")
+                                             .arg(itemName(skipped.item), skipped.reason);
+        else
+            qCWarning(lcMk).noquote()
+                << "counts not stored for"
+                << itemProblem(skipped.outcome == MkCountingPlaces::Result::NotInFile ? Problem::NotInFile
+                                                                                       : Problem::Changed,
+                               skipped.item)
+                       .text();
+    }
     // Said once while it lasts: stores come before every job.
     QSet<const MkAbstractGraphicsItem *> kept;
     for (MkAbstractGraphicsItem *item : qAsConst(result->textKept)) {
@@ -224,11 +234,18 @@ MkJobFile::Problem MkJobFile::countsProblem(const QList<MkAbstractGraphicsItem *
     return carry(items, false, &file, &result);
 }
 
-MkJobFile::Problem MkJobFile::storeCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched)
+MkJobFile::Problem MkJobFile::storeCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched,
+                                          QStringList *notStored)
 {
     QByteArray file;
     MkCountingPlaces::Result result;
-    if (Problem problem = carry(items, skipUnmatched, &file, &result)) {
+    Problem problem = carry(items, skipUnmatched, &file, &result);
+    if (notStored) {
+        notStored->clear();
+        for (const MkCountingPlaces::Result::Skipped &skipped : qAsConst(result.skipped))
+            notStored->append(itemName(skipped.item));
+    }
+    if (problem) {
         qCWarning(lcMk) << "counts not stored:" << problem.text();
         return problem;
     }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -96,8 +97,10 @@ public:
     // Where the counting sources of items stand, carried into the job's
     // file as it stands (MkCountingPlaces); nothing when no item counts, or
     // the document is untitled. An item the file cannot take refuses the
-    // whole, unless skipUnmatched leaves it as the file holds it (logged).
-    Problem storeCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched = false);
+    // whole, unless skipUnmatched leaves it as the file holds it (logged,
+    // named in notStored) and stores the others.
+    Problem storeCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched = false,
+                        QStringList *notStored = nullptr);
     // What storeCounts would refuse now, writing nothing.
     Problem countsProblem(const QList<MkAbstractGraphicsItem *> &items);
 

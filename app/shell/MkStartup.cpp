@@ -23,6 +23,7 @@
 #include "MkMarkDeviceMap.h"
 #include "MkMarkState.h"
 #include "MkMessageHandler.h"
+#include "MkNextStartNotice.h"
 #include "MkOperatorNotice.h"
 #include "MkPanelInput.h"
 #include "MkPanelScreen.h"
@@ -107,9 +108,13 @@ bool MkStartup::run()
 bool MkStartup::run(const QStringList &arguments)
 {
     started = true;
+    // Before anything writes: the log, the settings, a job file.
+    ignoreFileSizeSignal();
     initApplication();
     createLogAndRanges();
     reportDamagedTemplates();
+    // What the last closing could not tell.
+    MkNextStartNotice::postKept();
 
     QString error;
     if (!parseCommandLine(arguments, &error)) {
@@ -337,6 +342,14 @@ void MkStartup::watchTermination()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+void MkStartup::ignoreFileSizeSignal()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
 }
 
 void MkStartup::finish()

@@ -52,6 +52,9 @@ public:
     static void initStyleSheet(QApplication &app, const QSize &screen);
     static void regType();
     static void regShape();
+    // A write past the process's file-size limit fails as on a full disk
+    // (its caller says so) instead of ending the program by its signal.
+    static void ignoreFileSizeSignal();
 
 private:
     void initApplication();

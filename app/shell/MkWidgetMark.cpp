@@ -313,7 +313,7 @@ void MkWidgetMark::on_btnSetAside_clicked()
         return;
     QStringList named;
     for (const MkAbstractMarkDevice::HeldValue &value : device->heldValues())
-        named.append(MkAbstractMarkDevice::heldValueText(value));
+        named.append(MkJobValues::heldValueText(value));
     const int setAside = device->setAsideHeldValues();
     qCInfo(lcMk) << setAside << "device values set aside by the operator";
     refreshVariableTexts();

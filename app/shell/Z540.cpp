@@ -8,7 +8,9 @@
 #include "MkGraphicsDocument.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
+#include "MkJobValues.h"
 #include "MkMarkDeviceMap.h"
+#include "MkNextStartNotice.h"
 #include "MkOperatorNotice.h"
 #include "MkPermissionTable.h"
 #include "MkPowerShow.h"
@@ -278,17 +280,29 @@ bool Z540::marksMayStoreEdits()
 
 QString Z540::whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits)
 {
+    // Only what the login of the moment may do is offered.
+    const bool mayOpen = MkRights::allows(QStringLiteral("Open File"));
+    const bool mayUndo = MkRights::allows(QStringLiteral("Undo"));
     switch (kind) {
     case MkJobFile::Problem::NotInFile:
     case MkJobFile::Problem::Changed:
-        return mayStoreEdits ? tr("Save the job.")
-                             : tr("Undo the change, or have the job saved by an account that may save files.");
+        if (mayStoreEdits)
+            return tr("Save the job.");
+        if (mayUndo && mayOpen)
+            return tr("Undo the change, open the job again, or have it saved by an account that may save files.");
+        if (mayUndo)
+            return tr("Undo the change, or have the job saved by an account that may save files.");
+        if (mayOpen)
+            return tr("Open the job again, or have it saved by an account that may save files.");
+        return tr("Have the job saved by an account that may save files.");
     case MkJobFile::Problem::Gone:
         return mayStoreEdits ? tr("Save the job.") : tr("Have the job saved by an account that may save files.");
     case MkJobFile::Problem::ChangedOutside:
     case MkJobFile::Problem::Unreadable:
-        return mayStoreEdits ? tr("Open the job again, or save it.")
-                             : tr("Open the job again, or have it saved by an account that may save files.");
+        if (mayStoreEdits)
+            return mayOpen ? tr("Open the job again, or save it.") : tr("Save the job.");
+        return mayOpen ? tr("Open the job again, or have it saved by an account that may save files.")
+                       : tr("Have the job saved by an account that may save files.");
     case MkJobFile::Problem::NotWritten:
     case MkJobFile::Problem::None:
         break;
@@ -307,8 +321,14 @@ bool Z540::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstr
         qCInfo(lcMk) << "the job is saved whole before it is sent:" << problem.text();
         problem = file.saveInPlace(*editor()->document()->itemMag(), markPage()->document()->itemMag()->storedItems());
     }
-    if (!problem)
+    if (!problem) {
+        // A power cut from here to the job's end leaves these unmarked: the
+        // log names them.
+        const QString taken = MkJobValues::takenLine(file.path(), items);
+        if (!taken.isEmpty())
+            qCInfo(lcMk).noquote() << taken;
         return true;
+    }
     // What helps is told for the login of the moment.
     *why = [problem] {
         return tr("%1. Nothing was sent and marking has stopped. %2")
@@ -583,6 +603,7 @@ void Z540::terminate()
 void Z540::closeEvent(QCloseEvent *event)
 {
     if (terminating) {
+        endJobNotSent();
         // Nobody to ask: a document the login may not save stays unwritten
         // but for where its counting sources stand.
         if (MkRights::allows(QLatin1String(MkPermissionTable::SaveFile))) {
@@ -590,7 +611,7 @@ void Z540::closeEvent(QCloseEvent *event)
         } else {
             if (documentChanged())
                 qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
-            storeCounts("closing");
+            storeCounts("closing", true);
         }
     } else {
         switch (keepDocumentAtClosing()) {
@@ -598,7 +619,8 @@ void Z540::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         case NotSaved:
-            storeCounts("closing");
+            endJobNotSent();
+            storeCounts("closing", true);
             break;
         case Saved:
             break;
@@ -637,12 +659,15 @@ Z540::Closing Z540::keepDocumentAtClosing()
     const bool untitled = editor()->currentFilePath().isEmpty();
     // Unasked, a document with a file name is saved as after every mark; an
     // untitled one with items would be gone, so it is asked about.
-    if (!ask && !untitled)
+    if (!ask && !untitled) {
+        endJobNotSent();
         return saveDocument(false) ? Saved : Stay;
+    }
     if (!holdsItems)
         return NotSaved;
     switch (MkSaveQuestion::ask(tr("save file"), tr("Save"), tr("Not save"), tr("Cancel"))) {
     case MkSaveQuestion::Save:
+        endJobNotSent();
         return saveDocument(false) ? Saved : Stay;
     case MkSaveQuestion::Discard:
         return NotSaved;
@@ -665,12 +690,35 @@ bool Z540::saveDocument(bool silently)
     return saved;
 }
 
-void Z540::storeCounts(const char *when)
+void Z540::storeCounts(const char *when, bool closing)
 {
-    // Wherever the items are: the editor's page or the mark page.
+    // Wherever the items are: the editor's page or the mark page. An item
+    // the file cannot take leaves the others stored.
     const QList<MkAbstractGraphicsItem *> items = editor()->itemList() + markPageItems();
-    if (const MkJobFile::Problem problem = editor()->jobFile().storeCounts(items, true))
+    MkJobFile &file = editor()->jobFile();
+    QStringList notStored;
+    const MkJobFile::Problem problem = file.storeCounts(items, true, &notStored);
+    if (problem)
         qCWarning(lcMk) << when << ": the job's counts were not stored:" << problem.text();
+    if (!closing)
+        return;
+    // Nobody is left to read it now: the next start tells it.
+    if (problem)
+        MkNextStartNotice::countsNotStored(file.path(), {}, problem.text());
+    else if (!notStored.isEmpty())
+        MkNextStartNotice::countsNotStored(file.path(), notStored, QString());
+}
+
+void Z540::endJobNotSent()
+{
+    // A job whose texts advanced and that has not gone out (in its trigger
+    // delay, being built) gives back what it took: what closing stores is
+    // where the numbers and device values stood before it.
+    MkAbstractMarkDevice *device = findMarkDevice("device_z540");
+    if (!device || !device->holdsTakenTexts())
+        return;
+    qCInfo(lcMk) << "closing: the job not sent gives back the values it took";
+    device->stopMark();
 }
 
 bool Z540::markPageIsBusy() const

@@ -119,8 +119,11 @@ private:
     // Where the counting sources of the job stand (device queues included)
     // goes into its file, nothing else of it: at closing when the job is
     // not saved whole, and once the operator set device values aside.
-    // Items the file does not match are left as it holds them (logged).
-    void storeCounts(const char *when);
+    // Items the file cannot take are left as it holds them (logged), the
+    // others stored; at closing the next start tells what was not stored.
+    void storeCounts(const char *when, bool closing = false);
+    // At closing: a job not sent yet gives back what it took.
+    void endJobNotSent();
     void showFilePath(const QString &path);
     // The notices posted for the operator, in the head bar in place of the
     // file name, one at a time until touched.

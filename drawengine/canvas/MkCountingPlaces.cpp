@@ -2,13 +2,14 @@
 
 #include "MkAbstractDataSource.h"
 #include "MkAbstractGraphicsItem.h"
-#include "MkAbstractGraphicsTextItem.h"
 #include "MkDataStreamUtil.h"
 #include "MkDocumentReader.h"
 #include "MkDrawEngineLib.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkShapeRecordCheck.h"
+#include "MkTextRecord.h"
 #include "MkTextShapeBase.h"
 #include "MkVariantText.h"
 #include "MkVariantTextManager.h"
@@ -17,7 +18,6 @@
 #include <QDataStream>
 #include <QMap>
 #include <QPointF>
-#include <QtEndian>
 
 #include <cstring>
 #include <memory>
@@ -39,15 +39,6 @@ MkVariantText *countingText(const MkShapeBase *shape)
             return variant;
     }
     return nullptr;
-}
-
-// Whether bytes are one variable text's record, whole.
-bool isTextRecord(const QByteArray &bytes)
-{
-    QDataStream in(bytes);
-    MkDataStreamUtil::setStreamVersion(in);
-    MkVariantText text;
-    return text.load(in) && in.status() == QDataStream::Ok && in.device()->atEnd();
 }
 
 // One item as a record holds it: type, position and the shape's record.
@@ -76,43 +67,32 @@ bool readItem(QDataStream &in, StoredItem *stored)
     return in.status() == QDataStream::Ok;
 }
 
-// The item of one record, which it must hold whole.
-bool readRecord(const QByteArray &record, StoredItem *stored)
+// The text part of the file's record of an item: its type, and where the
+// text shown and the variable text stand in the record; read as records
+// only, nothing built.
+struct FileText
 {
-    QDataStream in(record);
+    quint8 type = 0;
+    MkTextRecord text;
+};
+
+bool isTextType(quint8 type)
+{
+    const auto shape = static_cast<ShapeType>(type);
+    return shape == ShapeType::Text || shape == ShapeType::QRCode || shape == ShapeType::BarCode;
+}
+
+// False when record is no item record with a text part read whole.
+bool readFileText(const QByteArray &record, FileText *file)
+{
+    QBuffer buffer;
+    buffer.setData(record);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
     MkDataStreamUtil::setStreamVersion(in);
-    return readItem(in, stored) && in.device()->atEnd();
-}
-
-QByteArray recordOf(const StoredItem &stored)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    MkDataStreamUtil::setStreamVersion(out);
-    out << stored.type << stored.pos;
-    stored.item->getShapeBase()->save(out);
-    return bytes;
-}
-
-// Every load marks a shape to be drawn; the record keeps the flag as the
-// file holds it, so that the rest of it writes back as it was read. The
-// flag's place is where the record differs with the flag set and clear.
-void keepDrawnFlag(StoredItem &stored, const QByteArray &original)
-{
-    MkShapeBase *shape = stored.item->getShapeBase();
-    const int loaded = shape->isUpdate() ? 1 : 0;
-    shape->setUpdate(0);
-    const QByteArray clear = recordOf(stored);
-    shape->setUpdate(1);
-    const QByteArray set = recordOf(stored);
-    shape->setUpdate(loaded);
-    int at = 0;
-    while (at < clear.size() && at < set.size() && clear.at(at) == set.at(at))
-        ++at;
-    // A big-endian 32-bit field whose last byte is the flag.
-    if (at < 3 || at >= original.size() || clear.size() != set.size())
-        return;
-    shape->setUpdate(qFromBigEndian<qint32>(reinterpret_cast<const uchar *>(original.constData()) + at - 3));
+    QPointF pos;
+    in >> file->type >> pos;
+    return in.status() == QDataStream::Ok && isTextType(file->type) && file->text.read(in);
 }
 
 // The file's text takes the places of the live one's counting sources; false
@@ -224,11 +204,24 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
             continue;
         const auto unmatched = [&](Result::Outcome outcome) {
             if (skipUnmatched) {
-                result.skipped.append(place.item);
+                result.skipped.append({place.item, outcome, QString()});
                 return true;
             }
             result.outcome = outcome;
             result.item = place.item;
+            return false;
+        };
+        // The file cannot take this item's counts: with skipUnmatched the
+        // others are still carried.
+        const auto cannotTake = [&](const char *why) {
+            qCWarning(lcMk) << "counts not carried into the file:" << why;
+            if (skipUnmatched) {
+                result.skipped.append({place.item, Result::Unreadable, QString::fromLatin1(why)});
+                return true;
+            }
+            result.outcome = Result::Unreadable;
+            result.item = place.item;
+            result.reason = QString::fromLatin1(why);
             return false;
         };
         if (place.record < 0 || place.record >= records.size()) {
@@ -240,28 +233,20 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
         if (record.begin < 0 || record.end > file.size() || record.end < record.begin)
             return unreadable("a record lies outside the file");
         const QByteArray original = file.mid(int(record.begin), int(record.end - record.begin));
-        StoredItem stored;
-        if (!readRecord(original, &stored))
-            return unreadable("an item record of the file is damaged");
-        MkVariantText *text = countingText(stored.item->getShapeBase());
+        FileText stored;
+        const bool read = readFileText(original, &stored);
+        MkVariantText *text = read ? countingText(&stored.text.shape()) : nullptr;
         if (carried.contains(place.record) || stored.type != quint8(place.item->getShapeType()) || !text) {
+            // A record of the item's type that does not read is damage.
+            if (!read && stored.type == quint8(place.item->getShapeType()) && isTextType(stored.type)) {
+                if (cannotTake("an item record of the file is damaged"))
+                    continue;
+                return result;
+            }
             if (unmatched(Result::Changed))
                 continue;
             return result;
         }
-        // All of the record but its variable text writes back as the file
-        // holds it; only the text changes.
-        keepDrawnFlag(stored, original);
-        const QByteArray before = text->record();
-        const QByteArray rewritten = recordOf(stored);
-        const int at = rewritten.indexOf(before);
-        if (at < 0 || rewritten.indexOf(before, at + 1) >= 0)
-            return unreadable("an item of the file does not write back as it was read");
-        const QByteArray head = rewritten.left(at);
-        const QByteArray tail = rewritten.mid(at + before.size());
-        if (original.size() < head.size() + tail.size() || !original.startsWith(head) || !original.endsWith(tail)
-            || !isTextRecord(original.mid(head.size(), original.size() - head.size() - tail.size())))
-            return unreadable("an item of the file does not write back as it was read");
         // The live sources preview their next values first: a source's
         // record holds the value it shows.
         showNext(*text, *live);
@@ -270,19 +255,20 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
                 continue;
             return result;
         }
-        // The record as the file shows it, with the places taken.
-        const QByteArray keptText = recordOf(stored);
-        if (auto *textItem = dynamic_cast<MkAbstractGraphicsTextItem *>(stored.item.get()))
-            textItem->fromVariantTextSetText();
-        QByteArray now = recordOf(stored);
+        // Only the text shown and the variable text change; every other byte
+        // of the record stays as the file holds it, whatever text the file
+        // showed (the source's name, none, an older value).
+        const MkTextShapeBase::RecordParts &parts = stored.text.parts();
+        QByteArray now = MkTextRecord::spliced(original, parts, text->getText(), text->record());
         // What the program writes, it opens: a next text the reader would
         // refuse (a device value too long to be laid out) is not shown.
-        StoredItem check;
-        if (!readRecord(now, &check)) {
-            now = keptText;
-            StoredItem again;
-            if (!readRecord(now, &again))
-                return unreadable("the item with its counts carried would not read back");
+        if (MkShapeRecordCheck::checkItemRecord(now)) {
+            now = MkTextRecord::spliced(original, parts, stored.text.shape().text(), text->record());
+            if (const char *why = MkShapeRecordCheck::checkItemRecord(now)) {
+                if (cannotTake(why))
+                    continue;
+                return result;
+            }
             result.textKept.append(place.item);
         }
         carried.insert(place.record, now);

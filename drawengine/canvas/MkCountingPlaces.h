@@ -19,14 +19,16 @@ class MkAbstractGraphicsItem;
 // Each item is matched with the record of the file that holds it (the
 // caller knows which: the record the item was read from or written to), of
 // the same type, whose variable text has as many sources, and at the place
-// of each counting source one of the same kind set up the same way. The
-// record is read as records only (no device attached, no file opened); all
-// of it but its variable text must write back as the file holds it (a queue
-// the reader cut to its bound is carried as cut). The record then takes the
-// places of the item's counting sources, and shows the text the next mark
-// gives: the live counting sources' next values, the file's own others;
-// a next text the reader would refuse (too long to be laid out) leaves the
-// text the record showed.
+// of each counting source one of the same kind set up the same way. Only
+// the record's text part is read (MkTextRecord: nothing built, its sources
+// as records only), and only what an operator can change counts: the text
+// the record shows (the source's name, none, an older value) never does.
+// The record then takes the places of the item's counting sources (a queue
+// the reader cut to its bound is carried as cut) and shows the text the next
+// mark gives: the live counting sources' next values, the file's own
+// others; every other byte of the record stays as the file holds it. A next
+// text the reader would refuse (too long to be laid out) leaves the text the
+// record showed.
 //     QVector<MkCountingPlaces::Record> records;
 //     MkCountingPlaces::index(fileBytes, &records);
 //     MkCountingPlaces::Result result = MkCountingPlaces::carry(fileBytes, records, {{item, 3}});
@@ -64,13 +66,19 @@ public:
             // The file's document cannot take them (reason, for the log).
             Unreadable
         };
+        // An item left as the file holds it (skipUnmatched), and why.
+        struct Skipped
+        {
+            MkAbstractGraphicsItem *item = nullptr;
+            Outcome outcome = Unreadable;
+            QString reason;
+        };
         Outcome outcome = Unreadable;
         QByteArray stream;
         QVector<Record> records;
         MkAbstractGraphicsItem *item = nullptr;
         QString reason;
-        // Items left as the file holds them (skipUnmatched).
-        QList<MkAbstractGraphicsItem *> skipped;
+        QList<Skipped> skipped;
         // Items whose record keeps the text the file showed, its counts
         // carried: the reader would refuse their next text.
         QList<MkAbstractGraphicsItem *> textKept;

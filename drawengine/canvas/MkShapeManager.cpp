@@ -41,19 +41,6 @@ QByteArray shapeRecord(const MkShapeBase &shape)
     return bytes;
 }
 
-// Whether the reader takes the shape record of an item of the type.
-bool readerTakes(ShapeType type, const QByteArray &record)
-{
-    const MkRecordsOnlyScope recordsOnly;
-    std::unique_ptr<MkAbstractGraphicsItem> item(MkGraphicsItemFactory::create(ShapeType2String(type)));
-    if (!item)
-        return false;
-    QDataStream in(record);
-    MkDataStreamUtil::setStreamVersion(in);
-    item->readRecord(in);
-    return in.status() == QDataStream::Ok && in.atEnd();
-}
-
 // The shape record of an item whose variable text shows a text the reader
 // would refuse, showing shown in its place: the rest of the shape laid out
 // for it, the variable text (its sources, queues included) written whole.
@@ -87,7 +74,7 @@ QByteArray recordShowing(MkAbstractGraphicsItem *item, const QString &shown)
             return QByteArray();
         record.replace(at, read.size(), text->variantText()->record());
     }
-    return readerTakes(item->getShapeType(), record) ? record : QByteArray();
+    return MkShapeRecordCheck::checkShapeRecord(item->getShapeType(), record) ? QByteArray() : record;
 }
 }
 

@@ -1,12 +1,16 @@
 #include "MkShapeRecordCheck.h"
 
+#include "MkAbstractGraphicsItem.h"
 #include "MkDataStreamUtil.h"
+#include "MkDrawEngineLib.h"
+#include "MkGraphicsItemFactory.h"
 #include "MkFontParam.h"
 #include "MkPolygonShape.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkRoundingParam.h"
 #include "MkShapeBase.h"
 #include "MkShapeText.h"
+#include "MkTextRecord.h"
 #include "MkTextShapeBase.h"
 
 #include <QDataStream>
@@ -16,6 +20,8 @@
 #include <QtMath>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace {
 bool isFinite(const QTransform &t)
@@ -67,12 +73,6 @@ const char *checkExtentAndFill(MkShapeBase &shape, double extent)
     return nullptr;
 }
 
-// Reads a text shape's own record without building anything.
-class TextProbe : public MkTextShapeBase
-{
-public:
-    void paint() override {}
-};
 }
 
 const char *MkShapeRecordCheck::checkShape(MkShapeBase &shape)
@@ -97,20 +97,18 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
     if (!device || device->isSequential() || stream.status() != QDataStream::Ok)
         return nullptr;
     const qint64 start = device->pos();
-    TextProbe probe;
+    // Read only: the real load attaches the devices and opens the files.
+    MkTextRecord record;
     MkFontParam font;
     MkRoundingParam arc;
-    {
-        // Read only: the real load attaches the devices and opens the files.
-        MkRecordsOnlyScope recordsOnly;
-        probe.MkTextShapeBase::load(stream);
-        stream >> font >> arc;
-    }
+    record.read(stream);
+    stream >> font >> arc;
     const bool complete = stream.status() == QDataStream::Ok;
     device->seek(start);
     if (!complete)
         return "text record cut short";
 
+    MkTextShapeBase &probe = record.shape();
     if (const char *why = checkShape(probe))
         return why;
     const QFont &qfont = font.font;
@@ -166,4 +164,35 @@ const char *MkShapeRecordCheck::checkWritten(MkShapeBase &shape)
     // A hatch too large for the hatcher is declined when it is built; the
     // document still opens.
     return checkShape(shape);
+}
+
+const char *MkShapeRecordCheck::checkShapeRecord(ShapeType type, const QByteArray &record)
+{
+    const MkRecordsOnlyScope recordsOnly;
+    const char *name = ShapeType2String(type);
+    std::unique_ptr<MkAbstractGraphicsItem> item(std::strcmp(name, "unknown") == 0 ? nullptr
+                                                                                   : MkGraphicsItemFactory::create(name));
+    if (!item)
+        return "unknown item type";
+    QDataStream in(record);
+    MkDataStreamUtil::setStreamVersion(in);
+    item->readRecord(in);
+    if (in.status() != QDataStream::Ok)
+        return "item record damaged";
+    return in.atEnd() ? nullptr : "bytes after the item record";
+}
+
+const char *MkShapeRecordCheck::checkItemRecord(const QByteArray &record)
+{
+    QDataStream in(record);
+    MkDataStreamUtil::setStreamVersion(in);
+    quint8 type = 0;
+    QPointF pos;
+    in >> type >> pos;
+    if (in.status() != QDataStream::Ok)
+        return "item record cut short";
+    if (!qIsFinite(pos.x()) || !qIsFinite(pos.y()))
+        return "item position not a number";
+    const int head = int(in.device()->pos());
+    return checkShapeRecord(static_cast<ShapeType>(type), record.mid(head));
 }

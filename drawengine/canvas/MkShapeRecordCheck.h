@@ -2,6 +2,9 @@
 #define MKSHAPERECORDCHECK_H
 
 #include "MkDrawEngineLibGlobal.h"
+#include "MkShapeTypes.h"
+
+#include <QByteArray>
 
 class MkShapeBase;
 class QDataStream;
@@ -30,6 +33,13 @@ public:
     // Why a document holding the shape would not open again, as the reader
     // judges its record; null when it would.
     static const char *checkWritten(MkShapeBase &shape);
+    // Why the reader would refuse a shape record of an item of the type,
+    // read alone as records only (the item built, nothing attached or
+    // opened); null when it takes it whole.
+    static const char *checkShapeRecord(ShapeType type, const QByteArray &record);
+    // The same for an item record as a document holds it: type, position
+    // and the shape record.
+    static const char *checkItemRecord(const QByteArray &record);
 
 private:
     MkShapeRecordCheck() = delete;

@@ -47,17 +47,24 @@ void MkShxFontManager::release()
 const std::vector<std::string> &MkShxFontManager::regFonts()
 {
     MkShxFontManager *manager = getInstance();
-    if (manager->regFontNames.empty())
-        manager->findFontFile();
+    manager->scanOnce();
     return manager->regFontNames;
 }
 
 const std::vector<std::string> &MkShxFontManager::bigFonts()
 {
     MkShxFontManager *manager = getInstance();
-    if (manager->bigFontNames.empty())
-        manager->findFontFile();
+    manager->scanOnce();
     return manager->bigFontNames;
+}
+
+void MkShxFontManager::scanOnce()
+{
+    const std::string folder = MkProgramFolder::filePath(QStringLiteral("font")).toLocal8Bit().toStdString();
+    if (folder == scannedFolder)
+        return;
+    scannedFolder = folder;
+    findFontFile();
 }
 
 std::string MkShxFontManager::defaultRegFont(const std::wstring &text)

@@ -17,10 +17,11 @@ public:
     static MkShxFontManager *getInstance();
     static void release();
 
-    // File names of the regular fonts (shapes and unifont files); scans the
-    // folder when the list is empty.
+    // File names of the regular fonts (shapes and unifont files). The folder
+    // is scanned once (again only when the program folder moved): a folder
+    // without big fonts, or without any, is not scanned at every lookup.
     static const std::vector<std::string> &regFonts();
-    // File names of the big fonts; scans the folder when the list is empty.
+    // File names of the big fonts.
     static const std::vector<std::string> &bigFonts();
 
     // The font a new text starts with: the first regular font that holds
@@ -38,6 +39,8 @@ private:
     MkShxFontManager(const MkShxFontManager &) = delete;
     MkShxFontManager &operator=(const MkShxFontManager &) = delete;
 
+    // Scans the font folder unless the scan of that folder is known.
+    void scanOnce();
     void findFontFile();
 
     static MkShxFontManager *s_this;
@@ -47,6 +50,8 @@ private:
     std::vector<std::string> bigFontNames;
     std::vector<std::string> letterFontNames;
     std::map<std::string, std::string> paths;
+    // The folder the last scan read; empty before the first.
+    std::string scannedFolder;
 };
 
 #endif // MKSHXFONTMANAGER_H

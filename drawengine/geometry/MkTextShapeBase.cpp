@@ -3,6 +3,7 @@
 #include "MkVariantText.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 MkTextShapeBase::MkTextShapeBase()
     : m_reserved(-1)
@@ -48,15 +49,29 @@ QString MkTextShapeBase::text() const
 
 bool MkTextShapeBase::load(QDataStream &stream)
 {
+    loadText(stream);
+    return true;
+}
+
+void MkTextShapeBase::loadText(QDataStream &stream, RecordParts *parts)
+{
+    QIODevice *device = parts ? stream.device() : nullptr;
+    const auto at = [device] { return device ? device->pos() : qint64(-1); };
     MkShapeBase::load(stream);
     qint32 reserved = -1;
-    stream >> m_enableVariantText >> m_text >> m_fixedText >> reserved;
+    stream >> m_enableVariantText;
+    const qint64 shownBegin = at();
+    stream >> m_text;
+    const qint64 shownEnd = at();
+    stream >> m_fixedText >> reserved;
     m_reserved = reserved;
+    const qint64 variantBegin = at();
     MkVariantText *variantText = new MkVariantText;
     stream >> *variantText;
     delete m_variantText;
     m_variantText = variantText;
-    return true;
+    if (parts)
+        *parts = {shownBegin, shownEnd, variantBegin, at()};
 }
 
 void MkTextShapeBase::save(QDataStream &stream) const

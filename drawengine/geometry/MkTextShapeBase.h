@@ -27,6 +27,20 @@ public:
     bool load(QDataStream &stream) override;
     void save(QDataStream &stream) const override;
 
+    // Where the text shown and the variable text stand in a record read by
+    // loadText, as positions of the stream's device: [begin, end).
+    struct RecordParts
+    {
+        qint64 shownBegin = -1;
+        qint64 shownEnd = -1;
+        qint64 variantBegin = -1;
+        qint64 variantEnd = -1;
+    };
+    // What load reads of this class's record, with where its parts stand
+    // noted when the stream's device tells positions; a subclass's own
+    // fields after it are left unread.
+    void loadText(QDataStream &stream, RecordParts *parts = nullptr);
+
     // With the variable text enabled: advances it for this mark and takes
     // its value as the text; without a source the fixed text.
     virtual void fromVariantTextUpdateText();

@@ -56,6 +56,19 @@
     </message>
 </context>
 <context>
+    <name>MkJobValues</name>
+    <message>
+        <location filename="../../drawengine/canvas/MkJobValues.cpp" line="+133"/>
+        <source>%1 (%2 characters)</source>
+        <translation>%1（共 %2 个字符）</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the value &quot;%1&quot; from %2</source>
+        <translation>数值“%1”，来源 %2</translation>
+    </message>
+</context>
+<context>
     <name>MkObjectTreeWidget</name>
     <message>
         <location filename="../../drawengine/canvas/MkObjectTreeWidget.cpp" line="+49"/>
@@ -76,7 +89,7 @@
 <context>
     <name>MkShapeManager</name>
     <message>
-        <location filename="../../drawengine/canvas/MkShapeManager.cpp" line="+247"/>
+        <location filename="../../drawengine/canvas/MkShapeManager.cpp" line="+234"/>
         <source>item %1 of the document holds a text of %2 characters, which could not be opened again (%3)</source>
         <translation>文档的第 %1 项含有 %2 个字符的文本，保存后将无法再次打开（%3）</translation>
     </message>

@@ -113,6 +113,19 @@
     </message>
 </context>
 <context>
+    <name>MkNextStartNotice</name>
+    <message>
+        <location filename="../../app/core/MkNextStartNotice.cpp" line="+49"/>
+        <source>When the program last closed, the numbers of the job file %1 could not be stored (%2): its next mark may repeat numbers already marked.</source>
+        <translation>程序上次关闭时，作业文件 %1 的编号未能保存（%2）：下次标刻可能重复已标刻的编号。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>When the program last closed, the job file %1 could not take where the numbers of %2 stood: its next mark may repeat numbers already marked.</source>
+        <translation>程序上次关闭时，作业文件 %1 未能记下 %2 的编号位置：下次标刻可能重复已标刻的编号。</translation>
+    </message>
+</context>
+<context>
     <name>MkParamRangeManager</name>
     <message>
         <location filename="../../app/core/MkParamRangeManager.cpp" line="+52"/>

@@ -4,12 +4,12 @@
 <context>
     <name>MkAbstractMarkDevice</name>
     <message>
-        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+245"/>
+        <location filename="../../app/device/MkAbstractMarkDevice.cpp" line="+242"/>
         <source>%1 points, at most %2</source>
         <translation>%1 个点，最多 %2 个</translation>
     </message>
     <message>
-        <location line="+131"/>
+        <location line="+122"/>
         <source>Not marked: %1</source>
         <translation>未打标：%1</translation>
     </message>
@@ -19,17 +19,15 @@
         <translation>未打标：%1，含有%2</translation>
     </message>
     <message>
-        <location line="+23"/>
         <source>%1... (%2 characters)</source>
-        <translation>%1……（共 %2 个字符）</translation>
+        <translation type="vanished">%1……（共 %2 个字符）</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>the value &quot;%1&quot; from %2</source>
-        <translation>数值“%1”，来源 %2</translation>
+        <translation type="vanished">数值“%1”，来源 %2</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+68"/>
         <source>Not marked: the controller is not connected</source>
         <translation>未打标：控制器未连接</translation>
     </message>
@@ -79,7 +77,7 @@
         <translation>未打标：无法保存作业的序号</translation>
     </message>
     <message>
-        <location line="+414"/>
+        <location line="+409"/>
         <source>pen %1 has a marking speed of %2 mm/s</source>
         <translation>笔 %1 的打标速度为 %2 mm/s</translation>
     </message>
@@ -89,7 +87,7 @@
         <translation>笔 %1 得不到可用的步长（速度 %2 mm/s，幅面 %3 mm）</translation>
     </message>
     <message>
-        <location line="+318"/>
+        <location line="+310"/>
         <source>lens.ctf cannot be read (%1) nor put aside; it is left as it is and marks use a table rebuilt from the lens parameters</source>
         <translation>无法读取 lens.ctf（%1），也无法将其移开；文件保持原样，打标使用按镜头参数重建的校正表</translation>
     </message>
@@ -99,12 +97,12 @@
         <translation>无法读取 lens.ctf（%1）；原文件已保存为 lens.ctf.bad，由按镜头参数重建的校正表代替</translation>
     </message>
     <message>
-        <location line="-744"/>
+        <location line="-731"/>
         <source>Not marked: an item of the job lies outside the marking field</source>
         <translation>未打标：作业中有对象超出打标范围</translation>
     </message>
     <message>
-        <location line="+355"/>
+        <location line="+350"/>
         <source>%1 lies %2 mm outside the marking field</source>
         <translation>%1 超出打标范围 %2 mm</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>MkStartup</name>
     <message>
-        <location filename="../../app/shell/MkStartup.cpp" line="+225"/>
+        <location filename="../../app/shell/MkStartup.cpp" line="+230"/>
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
@@ -541,12 +541,12 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+546"/>
+        <location filename="../../app/shell/Z540.cpp" line="+566"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+87"/>
         <source>This account may not save the document: its changes will be lost. Close without saving?</source>
         <translation>此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
     </message>
@@ -556,7 +556,7 @@
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-465"/>
+        <location line="-485"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -594,50 +594,59 @@
         <translation type="vanished">未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+456"/>
+        <location line="+478"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
     <message>
-        <location line="-12"/>
-        <location line="+12"/>
+        <location line="-14"/>
+        <location line="+14"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-360"/>
-        <location line="+3"/>
+        <location line="-378"/>
+        <location line="+9"/>
+        <location line="+4"/>
         <source>Save the job.</source>
         <translation>请保存作业。</translation>
     </message>
     <message>
-        <location line="-2"/>
+        <location line="-9"/>
         <source>Undo the change, or have the job saved by an account that may save files.</source>
         <translation>请撤销该更改，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
+        <location line="+3"/>
         <location line="+2"/>
-        <location line="+51"/>
+        <location line="+6"/>
+        <location line="+53"/>
         <source>Have the job saved by an account that may save files.</source>
         <translation>请让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-55"/>
         <source>Open the job again, or save it.</source>
         <translation>请重新打开作业，或保存作业。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-7"/>
+        <location line="+8"/>
         <source>Open the job again, or have it saved by an account that may save files.</source>
         <translation>请重新打开作业，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="-12"/>
+        <source>Undo the change, open the job again, or have it saved by an account that may save files.</source>
+        <translation>请撤销该更改、重新打开作业，或让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>The next Mark tries again.</source>
         <translation>下次打标时将再次尝试。</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+24"/>
         <source>%1. Nothing was sent and marking has stopped. %2</source>
         <translation>%1。未发送任何内容，打标已停止。%2</translation>
     </message>
@@ -658,12 +667,12 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+301"/>
+        <location line="+305"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location line="-257"/>
+        <location line="-261"/>
         <source>Not marked: %1. %2</source>
         <translation>未打标：%1。%2</translation>
     </message>
@@ -673,12 +682,12 @@
         <translation>未打标：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。%2</translation>
     </message>
     <message>
-        <location line="+256"/>
+        <location line="+260"/>
         <source>Not save</source>
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-155"/>
+        <location line="-159"/>
         <source>Log in</source>
         <translation>登录</translation>
     </message>

@@ -144,9 +144,11 @@ protected:
     }
     // An operator, olga, allowed everything but saving the document; the
     // screen in English.
-    void logInWithoutSaveFile()
+    void logInWithoutSaveFile() { logInWithout({}); }
+    // The same, denied the functions given as well.
+    void logInWithout(const QStringList &denied)
     {
-        writeRights(allFunctionsBut({ "Save File", "As Save File" }));
+        writeRights(allFunctionsBut(QStringList{ "Save File", "As Save File" } + denied));
         logIn("olga", "Operation-1");
         setLanguage(1);
     }

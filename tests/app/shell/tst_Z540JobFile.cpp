@@ -2,6 +2,7 @@
 #include "MkFreeUdpUrl.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
+#include "MkAbstractGraphicsTextItem.h"
 #include "MkGraphicsTextItem.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
@@ -13,6 +14,7 @@
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
 #include "MkShapeRecordCheck.h"
+#include "MkStartup.h"
 #include "MkTcpServerSource.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkUdpSource.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
 #include <QTcpSocket>
@@ -69,13 +72,15 @@ private:
     QThread thread;
 };
 
-// Writes to files fail beyond bytes while it lives, as on a full disk.
+// Writes to files fail beyond bytes while it lives, as on a full disk: the
+// limit's signal, at its default, is what the program's start-up makes of it.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
+        MkStartup::ignoreFileSizeSignal();
         getrlimit(RLIMIT_FSIZE, &old);
         rlimit limited = old;
         limited.rlim_cur = bytes;
@@ -93,8 +98,8 @@ bool putBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// What each text of the document in bytes shows, and the value its next
-// mark gives, as "shown/next", in the file's order.
+// What each text (or code) of the document in bytes shows, and the value
+// its next mark gives, as "shown/next", in the file's order.
 QStringList textsIn(const QByteArray &bytes)
 {
     const MkReopenedDocument reopened(bytes);
@@ -102,10 +107,27 @@ QStringList textsIn(const QByteArray &bytes)
         return {QStringLiteral("<not a document>")};
     QStringList texts;
     for (MkAbstractGraphicsItem *item : reopened.items()) {
-        if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
-            texts << text->text() + QLatin1Char('/') + text->getVariantText()->getNext();
+        if (auto *text = dynamic_cast<MkAbstractGraphicsTextItem *>(item))
+            texts << item->text() + QLatin1Char('/') + text->getVariantText()->getNext();
     }
     return texts;
+}
+
+// bytes with every text that shows shown (the item's, its variable text's
+// and its sources') showing instead, as a file written by another program
+// may; the source's type name, which precedes the one source's record, stays.
+QByteArray showingInstead(QByteArray bytes, const QString &shown, const QString &instead)
+{
+    const QByteArray from = StreamBytes::bytesOf(shown);
+    const QByteArray typeName = StreamBytes::bytesOf(qint32(1)) + StreamBytes::bytesOf(qint32(0)) + from;
+    QList<int> at;
+    for (int i = bytes.indexOf(from); i >= 0; i = bytes.indexOf(from, i + 1)) {
+        if (i < 8 || bytes.mid(i - 8, typeName.size()) != typeName)
+            at.prepend(i);
+    }
+    for (int i : qAsConst(at))
+        bytes.replace(i, from.size(), StreamBytes::bytesOf(instead));
+    return bytes;
 }
 
 // Whether bytes are a document the program opens.
@@ -121,7 +143,7 @@ int queuedIn(const QByteArray &bytes)
     const MkReopenedDocument reopened(bytes);
     if (!reopened.isOpen() || reopened.items().isEmpty())
         return -1;
-    auto *text = dynamic_cast<MkGraphicsTextItem *>(reopened.items().first());
+    auto *text = dynamic_cast<MkAbstractGraphicsTextItem *>(reopened.items().first());
     auto *source = text ? dynamic_cast<MkIOSource *>(text->getVariantText()->getSource(0)) : nullptr;
     return source ? source->getDataNum() : -1;
 }
@@ -356,24 +378,36 @@ void tst_Z540JobFile::aStoreThatFailsSendsNothing()
 void tst_Z540JobFile::withoutSaveFileAMarkStoresOnlyTheCounts_data()
 {
     QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("denied");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("an ellipse added") << "ellipse" << "";
-    QTest::newRow("the serial set up anew") << "serial"
-                                            << "Not marked: the counting text of item %1 of the object list (Text) "
-                                               "is not as the job's file holds it";
-    QTest::newRow("a serial text added") << "text" << "Not marked: item %1 of the object list (Text) was added "
-                                                      "after the job's file was last saved";
+    const QString setUpAnew = "Not marked: the counting text of item %1 of the object list (Text) is not as the "
+                              "job's file holds it";
+    const QString added = "Not marked: item %1 of the object list (Text) was added after the job's file was last saved";
+    QTest::newRow("an ellipse added") << "ellipse" << QStringList() << "";
+    // What helps is only what the account may do.
+    QTest::newRow("the serial set up anew") << "serial" << QStringList()
+                                            << setUpAnew + "%2Undo the change, open the job again, or have it saved "
+                                                           "by an account that may save files.";
+    QTest::newRow("the serial set up anew, no Undo") << "serial" << QStringList{"Undo"}
+                                                     << setUpAnew + "%2Open the job again, or have it saved by an "
+                                                                    "account that may save files.";
+    QTest::newRow("a serial text added, no Open File") << "text" << QStringList{"Open File"}
+                                                       << added + "%2Undo the change, or have the job saved by an "
+                                                                  "account that may save files.";
+    QTest::newRow("a serial text added, neither") << "text" << QStringList{"Undo", "Open File"}
+                                                  << added + "%2Have the job saved by an account that may save files.";
 }
 
 void tst_Z540JobFile::withoutSaveFileAMarkStoresOnlyTheCounts()
 {
     QFETCH(QString, edit);
+    QFETCH(QStringList, denied);
     QFETCH(QString, refusal);
     const QString path = bench->folder.filePath("job.sld");
     MkGraphicsTextItem *text = makeSerialJob(path);
     text->setSelected(false);
     const QByteArray before = fileBytes(path);
-    logInWithoutSaveFile();
+    logInWithout(denied);
     MkGraphicsTextItem *changed = text;
     if (edit == "serial") {
         static_cast<MkSerialNumberSource *>(text->getVariantText()->getSource(1))->setEnd(500);
@@ -388,8 +422,8 @@ void tst_Z540JobFile::withoutSaveFileAMarkStoresOnlyTheCounts()
     if (!refusal.isEmpty()) {
         QVERIFY(!marked);
         QCOMPARE(markStatus(), refusal.arg(changed->getShapeBase()->getId())
-                 + ", and this account may not save the job: the next start would mark its numbers again. "
-                   "Undo the change, or have the job saved by an account that may save files.");
+                                   .arg(", and this account may not save the job: the next start would mark its "
+                                        "numbers again. "));
         QVERIFY(MkScreenshot::save(window, "z540-marking-counts-not-kept"));
         QCOMPARE(jobFrames(), QStringList());
         QCOMPARE(fileBytes(path), before);
@@ -430,24 +464,57 @@ void tst_Z540JobFile::withoutSaveFileAMarkStoresOnlyTheCounts()
 }
 
 // Jobs nobody changed mark without Save File: two counting texts stored
-// under one shape id (the document renumbers the second on opening), and a
+// under one shape id (the document renumbers the second on opening), a
 // device queue stored beyond the bound it now has (cut on opening, carried
-// as cut).
+// as cut), and a text or code fed by a device whatever its file shows (the
+// source's name, as this program writes it, no text or an older value, as
+// another may): what a text shows is never a change. The log names what
+// each job took.
 void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile_data()
 {
     QTest::addColumn<QString>("job");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("stored");
-    QTest::newRow("two counting texts of one shape id") << "ids" << QStringList{"SN8/SN8", "SN101/SN101"};
-    QTest::newRow("a stored queue beyond the bound") << "queue" << QStringList{"1/1"};
+    const int text = int(ShapeType::Text);
+    const QStringList next{"v2/v2"};
+    QTest::newRow("two counting texts of one shape id") << "ids" << text << "" << QStringList{"SN8/SN8", "SN101/SN101"};
+    QTest::newRow("a stored queue beyond the bound") << "queue" << text << "" << QStringList{"1/1"};
+    QTest::newRow("a device text whose file shows its source's name") << "device" << text << "Udp" << next;
+    QTest::newRow("a device text whose file shows no text") << "device" << text << "" << next;
+    QTest::newRow("a device text whose file shows an older value") << "device" << text << "v0" << next;
+    QTest::newRow("a device barcode whose file shows no text") << "device" << int(ShapeType::BarCode) << "" << next;
 }
 
 void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile()
 {
     QFETCH(QString, job);
+    QFETCH(int, type);
+    QFETCH(QString, shown);
     QFETCH(QStringList, stored);
     const QString path = bench->folder.filePath("job.sld");
+    const QUrl url = mkFreeUdpUrl();
     MkMarkTestBench::setPens(2000);
-    if (job == "ids") {
+    if (job == "device") {
+        QByteArray bytes;
+        {
+            MkShapeManager original;
+            auto *item = dynamic_cast<MkAbstractGraphicsTextItem *>(
+                original.addShape(ShapeType(type), QRectF(0, 0, 10, 10)));
+            QVERIFY(item);
+            item->setEnableVariantText(true);
+            auto *datagrams = new MkUdpSource(url);
+            QVERIFY(datagrams->initUdp());
+            item->getVariantText()->addSource(datagrams);
+            // As the variable-text dialog leaves it: showing what comes next.
+            item->getVariantText()->getNext();
+            item->fromVariantTextSetText();
+            QCOMPARE(item->text(), QStringLiteral("Udp"));
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            original.save(out);
+        }
+        QVERIFY(putBytes(path, showingInstead(bytes, "Udp", shown)));
+    } else if (job == "ids") {
         MkGraphicsTextItem *first = addText();
         giveSerialNumbers(first, 7, 99999);
         MkGraphicsTextItem *second = addText();
@@ -485,13 +552,30 @@ void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile()
         QCOMPARE(ids.size(), 2);
     }
     logInWithoutSaveFile();
+    if (job == "device") {
+        auto *item = dynamic_cast<MkAbstractGraphicsTextItem *>(editor()->itemList().value(0));
+        QVERIFY(item);
+        auto *source = dynamic_cast<MkIOSource *>(item->getVariantText()->getSource(0));
+        QUdpSocket device;
+        for (const QByteArray &value : {QByteArray("v1"), QByteArray("v2")})
+            device.writeDatagram("\x02" + value + "\x03", QHostAddress::LocalHost, quint16(url.port()));
+        QTRY_COMPARE(source->getDataNum(), 2);
+    }
 
-    QVERIFY(markOnce());
+    MkMessageLog log;
+    QVERIFY2(markOnce(), qPrintable(markStatus()));
     QCOMPARE(bench->device->markCount(), 1);
-    QVERIFY(markStatus().isEmpty());
+    QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
     QCOMPARE(textsIn(fileBytes(path)), stored);
     if (job == "queue")
         QCOMPARE(queuedIn(fileBytes(path)), 2559);
+    if (job == "device") {
+        QCOMPARE(queuedIn(fileBytes(path)), 1);
+        const QString taken = QStringLiteral("job %1 takes Udp 127.0.0.1:%2 \"v1\"")
+                                  .arg(QDir::toNativeSeparators(path))
+                                  .arg(url.port());
+        QCOMPARE(log.all().filter(taken).size(), 1);
+    }
 }
 
 // A save after a mark that failed belongs to its job: New and Open ask
@@ -631,15 +715,22 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
 
 // Closing a job that is not saved whole (a login without Save File, or the
 // operator's "Not save") keeps the values its devices sent, acknowledged,
-// in the job's file; nothing else of the job is written.
+// in the job's file; nothing else of the job is written. A job waiting in
+// its trigger delay never went out: what it took goes back first. A file
+// that shows no text for its device text keeps them as well.
 void tst_Z540JobFile::closingKeepsTheValuesReceived_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("saveFile");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("power button, no Save File") << "power" << false << "";
-    QTest::newRow("power button, Save File, Not save") << "power" << true << "Not save";
-    QTest::newRow("termination, no Save File") << "terminate" << false << "";
+    QTest::addColumn<bool>("showsNone");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("power button, no Save File") << "power" << false << "" << false << false;
+    QTest::newRow("power button, Save File, Not save") << "power" << true << "Not save" << false << false;
+    QTest::newRow("power button, a job in its trigger delay") << "power" << false << "" << false << true;
+    QTest::newRow("termination, no Save File") << "terminate" << false << "" << false << false;
+    QTest::newRow("termination, the file showing no text, a job in its trigger delay")
+        << "terminate" << false << "" << true << true;
 }
 
 void tst_Z540JobFile::closingKeepsTheValuesReceived()
@@ -647,6 +738,8 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
     QFETCH(QString, way);
     QFETCH(bool, saveFile);
     QFETCH(QString, answer);
+    QFETCH(bool, showsNone);
+    QFETCH(bool, held);
     MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(saveFile);
     const QUrl url = mkFreeUdpUrl();
     MkGraphicsTextItem *text = addText();
@@ -654,9 +747,18 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
     auto *datagrams = new MkUdpSource(url);
     QVERIFY(datagrams->initUdp());
     text->getVariantText()->addSource(datagrams);
+    text->getVariantText()->getNext();
     text->fromVariantTextSetText();
     const QString path = bench->folder.filePath("job.sld");
     saveAs(path);
+    if (showsNone) {
+        QVERIFY(putBytes(path, showingInstead(fileBytes(path), "Udp", QString())));
+        child("btnNewFile")->click();
+        QVERIFY(editor()->loadFile(path));
+        text = dynamic_cast<MkGraphicsTextItem *>(editor()->itemList().value(0));
+        QVERIFY(text);
+        datagrams = dynamic_cast<MkUdpSource *>(text->getVariantText()->getSource(0));
+    }
     if (!saveFile)
         logInWithoutSaveFile();
     // An edit that is not the counts: never written.
@@ -667,6 +769,14 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
     for (int i = 1; i <= 5; ++i)
         device.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost, quint16(url.port()));
     QTRY_COMPARE(datagrams->getDataNum(), 5);
+    if (held) {
+        MkMarkTestBench::setPens(2000);
+        markPage()->findChild<QLineEdit *>("lineEdit")->setText(QStringLiteral("60000"));
+        markButton("btnTriggerDelay")->click();
+        markButton("btnMark")->click();
+        QVERIFY(bench->device->holdsTakenTexts());
+        QCOMPARE(datagrams->getDataNum(), 4);
+    }
 
     MkModalDriver driver;
     driver.setAnswer(answer.isEmpty() ? QStringLiteral("Don't save") : answer);

@@ -46,7 +46,8 @@ private slots:
         QTest::addColumn<QString>("after");
         const QString added = "Not marked: item 1 of the object list (Text) was added after the job's file was last "
                               "saved, and this account may not save the job: the next start would mark its numbers "
-                              "again. Undo the change, or have the job saved by an account that may save files.";
+                              "again. Undo the change, open the job again, or have it saved by an account that "
+                              "may save files.";
         QTest::newRow("a text added, then Save File") << "added" << true << QString();
         QTest::newRow("a text added, then another without") << "added" << false << added;
         QTest::newRow("file changed outside, then Save File")

@@ -21,6 +21,7 @@ class tst_Z540Program : public QObject
 private slots:
     void runsUntilStoppedAndEndsCleanly();
     void aFloodingControllerIsDroppedAndSigtermStillEndsIt();
+    void aFileSizeLimitEndsNoWriteAndNotTheProgram();
     void unknownOptionEndsWithFailure();
     void withoutADisplayOneClearLine_data();
     void withoutADisplayOneClearLine();
@@ -161,6 +162,37 @@ void tst_Z540Program::aFloodingControllerIsDroppedAndSigtermStillEndsIt()
     QVERIFY2(lines.contains("the controller keeps sending malformed replies"), lines.constData());
     QVERIFY(lines.contains("terminated; ending"));
     QVERIFY2(lines.size() < 64 * 1024, qPrintable(QString::number(lines.size())));
+}
+
+// Under a file-size limit that its log outgrows at once, with the limit's
+// signal at its default, the program runs and ends by SIGTERM in order: a
+// write past the limit fails as on a full disk, it never ends the program.
+void tst_Z540Program::aFileSizeLimitEndsNoWriteAndNotTheProgram()
+{
+    QTemporaryDir folder;
+    MkFakeController controller;
+    QVERIFY(controller.listen());
+    QProcess process;
+    QVERIFY(prepare(folder, process, controller.port()));
+    // 2 blocks of 512 bytes: the first lines of the log pass it.
+    process.setArguments({ "-c", "trap - XFSZ; ulimit -f 2; exec \"$0\" -d", process.program() });
+    process.setProgram("/bin/sh");
+    process.start();
+    QVERIFY(process.waitForStarted());
+    QByteArray output;
+    QVERIFY2(QTest::qWaitFor([&]() {
+        output += process.readAll();
+        return output.contains("--------init allWidgets...") || process.state() == QProcess::NotRunning;
+    }, 30000) && process.state() == QProcess::Running, output.right(2000).constData());
+    QVERIFY(QTest::qWaitFor([&]() { return !controller.payloads().isEmpty(); }, 20000));
+    QCOMPARE(process.state(), QProcess::Running);
+
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(30000));
+    output += process.readAll();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == 0, output.right(2000).constData());
+    QVERIFY(output.contains("terminated; ending"));
 }
 
 void tst_Z540Program::unknownOptionEndsWithFailure()

@@ -323,7 +323,9 @@ private slots:
         const MkCountingPlaces::Result skipped = MkCountingPlaces::carry(file, records, {place(item)}, true);
         QCOMPARE(skipped.outcome, MkCountingPlaces::Result::Carried);
         QCOMPARE(skipped.stream, file);
-        QCOMPARE(skipped.skipped, QList<MkAbstractGraphicsItem *>{item});
+        QCOMPARE(skipped.skipped.size(), 1);
+        QCOMPARE(skipped.skipped.first().item, item);
+        QCOMPARE(skipped.skipped.first().outcome, MkCountingPlaces::Result::Changed);
         QVector<MkCountingPlaces::Record> cut;
         QVERIFY(!MkCountingPlaces::index(file.left(file.size() - 3), &cut));
     }

@@ -100,6 +100,8 @@ void tst_MkTextItems::aShapesFileWithoutLettersIsNeverTheDefault()
 {
     QVERIFY(QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/ltypeshp.shx"),
                         folder.filePath("font/ltypeshp.shx")));
+    // Fonts copied in are listed once the program starts again.
+    MkShxFontManager::release();
     QTest::ignoreMessage(QtDebugMsg, "ShxFont no regular font holds the letters A to Z");
     MkGraphicsTextItem item;
     QCOMPARE(MkShxFontManager::regFonts().size(), size_t(1));
@@ -138,6 +140,7 @@ void tst_MkTextItems::withBothFontListsTheTextReadsTEXT()
     QVERIFY(big.open(QIODevice::WriteOnly));
     big.write(bigFontFile());
     big.close();
+    MkShxFontManager::release();
 
     MkGraphicsTextItem item;
     QCOMPARE(item.text(), QStringLiteral("TEXT"));

@@ -1,0 +1,136 @@
+#include "MkJobValues.h"
+
+#include "MkAbstractDataSource.h"
+#include "MkAbstractGraphicsItem.h"
+#include "MkLogging.h"
+#include "MkShownValue.h"
+#include "MkTextShapeBase.h"
+#include "MkVariantText.h"
+
+#include <QDir>
+#include <QStringList>
+
+MK_LOGGING_CATEGORY(MkJobValues)
+
+namespace {
+MkTextShapeBase *textShape(const MkAbstractGraphicsItem *item)
+{
+    return item ? dynamic_cast<MkTextShapeBase *>(item->getShapeBase()) : nullptr;
+}
+
+// The variable text an item marks from; null when it marks a fixed text.
+MkVariantText *variantTextInUse(const MkAbstractGraphicsItem *item)
+{
+    MkTextShapeBase *text = textShape(item);
+    return text && text->isVariantTextInUse() ? text->getVarTxt() : nullptr;
+}
+} // namespace
+
+void MkJobValues::take(const QList<MkAbstractGraphicsItem *> &items)
+{
+    if (holding)
+        return;
+    for (MkAbstractGraphicsItem *item : items) {
+        if (MkTextShapeBase *text = textShape(item)) {
+            text->fromVariantTextUpdateText();
+            taken.append(item);
+        }
+    }
+    holding = true;
+}
+
+bool MkJobValues::holds() const
+{
+    return holding;
+}
+
+QList<MkAbstractGraphicsItem *> MkJobValues::items() const
+{
+    QList<MkAbstractGraphicsItem *> left;
+    for (const QPointer<MkAbstractGraphicsItem> &item : taken) {
+        if (item)
+            left.append(item.data());
+    }
+    return left;
+}
+
+void MkJobValues::keep()
+{
+    taken.clear();
+    holding = false;
+}
+
+void MkJobValues::giveBack()
+{
+    int given = 0;
+    for (MkAbstractGraphicsItem *item : items()) {
+        textShape(item)->giveBackVariantText();
+        ++given;
+    }
+    if (given > 0)
+        qCInfo(lcMk) << "the job was not sent: the variable texts of" << given << "items keep their numbers";
+    keep();
+}
+
+QString MkJobValues::takenLine(const QString &jobFile, const QList<MkAbstractGraphicsItem *> &items)
+{
+    QStringList named;
+    for (MkAbstractGraphicsItem *item : items) {
+        MkVariantText *variant = variantTextInUse(item);
+        const QStringList values = variant ? variant->takenValues() : QStringList();
+        for (int i = 0; i < values.size() && i < variant->count(); ++i) {
+            MkAbstractDataSource *source = variant->getSource(i);
+            if (source && source->isCounting())
+                named.append(source->sourceName() + QLatin1Char(' ') + MkShownValue::quoted(values.at(i)));
+        }
+    }
+    if (named.isEmpty())
+        return QString();
+    return QStringLiteral("job %1 takes %2").arg(QDir::toNativeSeparators(jobFile), named.join(QStringLiteral(", ")));
+}
+
+void MkJobValues::holdDeviceValues(const QList<QPointer<MkAbstractGraphicsItem>> &refused)
+{
+    held.clear();
+    for (const QPointer<MkAbstractGraphicsItem> &item : refused) {
+        MkVariantText *variant = variantTextInUse(item);
+        for (int i = 0; variant && i < variant->count(); ++i) {
+            MkAbstractDataSource *source = variant->getSource(i);
+            QString value;
+            if (source && source->nextDeviceValue(&value))
+                held.append({item, i, source->sourceName(), value});
+        }
+    }
+}
+
+void MkJobValues::clearHeld()
+{
+    held.clear();
+}
+
+QList<MkJobValues::HeldValue> MkJobValues::heldValues() const
+{
+    return held;
+}
+
+int MkJobValues::setAsideHeld()
+{
+    int setAside = 0;
+    for (const HeldValue &value : qAsConst(held)) {
+        MkTextShapeBase *text = textShape(value.item);
+        MkVariantText *variant = text ? text->getVarTxt() : nullptr;
+        MkAbstractDataSource *source = variant ? variant->getSource(value.source) : nullptr;
+        if (source && source->setAsideValue(value.value))
+            ++setAside;
+    }
+    held.clear();
+    return setAside;
+}
+
+QString MkJobValues::heldValueText(const HeldValue &held)
+{
+    const QString value = MkShownValue::isCut(held.value, MkShownValue::PanelChars)
+        ? tr("%1 (%2 characters)").arg(MkShownValue::cut(held.value, MkShownValue::PanelChars)).arg(held.value.size())
+        : held.value;
+    return tr("the value \"%1\" from %2").arg(value, held.sourceName);
+}

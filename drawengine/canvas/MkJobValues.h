@@ -1,0 +1,72 @@
+#ifndef MKJOBVALUES_H
+#define MKJOBVALUES_H
+
+#include "MkDrawEngineLibGlobal.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class MkAbstractGraphicsItem;
+
+// The values a job takes from its texts' sources: each text item advances
+// its variable text once for the job (take), and the job keeps what it took
+// once it went out (keep) or gives it all back when it ends before (giveBack),
+// so that the next job takes the same serial numbers, lines and device values.
+// And the device values a refused job leaves at the heads of their queues,
+// held there by name until the operator sets them aside.
+//     values.take(items);
+//     if (sent) values.keep(); else values.giveBack();
+class MKDRAWENGINELIB_EXPORT MkJobValues
+{
+    Q_DECLARE_TR_FUNCTIONS(MkJobValues)
+
+public:
+    // A device value at the head of its queue in an item that made a job
+    // refused: it waits there, never skipped by itself.
+    struct HeldValue
+    {
+        QPointer<MkAbstractGraphicsItem> item;
+        int source = -1;
+        // The source as the log names it ("TcpServer 6001").
+        QString sourceName;
+        QString value;
+    };
+
+    // The text items among items advance their variable texts for a job;
+    // nothing while a job's values are held already.
+    void take(const QList<MkAbstractGraphicsItem *> &items);
+    // Whether a job holds values it took and has neither kept nor given back.
+    bool holds() const;
+    // The items whose texts advanced for the job held, those still there.
+    QList<MkAbstractGraphicsItem *> items() const;
+    // The job went out: what it took is used.
+    void keep();
+    // The job ended before it went out: every text gives back what it took.
+    void giveBack();
+    // One line naming what a job took from each counting source (serial
+    // numbers, file lines, device values cut for the log), for the log of
+    // the job stored in jobFile; empty when it took nothing that counts.
+    static QString takenLine(const QString &jobFile, const QList<MkAbstractGraphicsItem *> &items);
+
+    // The device values now at the heads of the queues of the refused
+    // items' texts.
+    void holdDeviceValues(const QList<QPointer<MkAbstractGraphicsItem>> &refused);
+    void clearHeld();
+    QList<HeldValue> heldValues() const;
+    // Drops the held values from the heads of their queues (each source logs
+    // it), so that the next job takes the values behind them; the number set
+    // aside. One taken meanwhile is not there any more.
+    int setAsideHeld();
+    // How a held value is named to the operator: the value, cut when long,
+    // and its source.
+    static QString heldValueText(const HeldValue &held);
+
+private:
+    QList<QPointer<MkAbstractGraphicsItem>> taken;
+    bool holding = false;
+    QList<HeldValue> held;
+};
+
+#endif // MKJOBVALUES_H

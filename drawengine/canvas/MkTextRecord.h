@@ -1,0 +1,51 @@
+#ifndef MKTEXTRECORD_H
+#define MKTEXTRECORD_H
+
+#include "MkDrawEngineLibGlobal.h"
+#include "MkTextShapeBase.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class MkVariantText;
+class QDataStream;
+
+// The text part of a text shape's record (text, 2D code, barcode), read
+// without building the shape: no layout, no font, and its sources read as
+// records only (no device attached, no file opened). It tells what the
+// record holds and where its text shown and its variable text stand, so that
+// a record can take new ones with every other byte kept as it was.
+//     MkTextRecord text;
+//     if (text.read(in) && text.variantText()->count() > 0)
+//         record = MkTextRecord::spliced(record, text.parts(), shown, variant.record());
+class MKDRAWENGINELIB_EXPORT MkTextRecord
+{
+public:
+    MkTextRecord();
+    ~MkTextRecord();
+
+    // Reads the text part of the shape record at the stream's position; the
+    // shape's own fields after it stay unread. False when the stream failed.
+    bool read(QDataStream &stream);
+
+    // The shape as read (its geometry, texts and variable text).
+    MkTextShapeBase &shape();
+    MkVariantText *variantText() const;
+    // Positions of the stream's device (relative to where it began when the
+    // stream was over a record of its own).
+    const MkTextShapeBase::RecordParts &parts() const;
+
+    // record with its text shown and its variable text replaced; parts as
+    // read from record itself.
+    static QByteArray spliced(const QByteArray &record, const MkTextShapeBase::RecordParts &parts, const QString &shown,
+                              const QByteArray &variantText);
+
+private:
+    class Shape;
+    std::unique_ptr<Shape> asRead;
+    MkTextShapeBase::RecordParts where;
+};
+
+#endif // MKTEXTRECORD_H
