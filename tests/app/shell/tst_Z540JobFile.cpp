@@ -6,6 +6,8 @@
 #include "MkGraphicsTextItem.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
+#include "MkNextStartNotice.h"
+#include "MkSerialNumberSource.h"
 #include "MkProgramWindowFixture.h"
 #include "MkReopenedDocument.h"
 #include "MkScreenshot.h"
@@ -176,6 +178,7 @@ private slots:
     void jobsNobodyChangedMarkWithoutSaveFile_data();
     void jobsNobodyChangedMarkWithoutSaveFile();
     void aSaveOwedStaysWithItsJob();
+    void closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine_data();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine();
     // Its termination row last: it ends the test's event loops for good.
@@ -620,6 +623,49 @@ void tst_Z540JobFile::aSaveOwedStaysWithItsJob()
     QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
     QCOMPARE(driver.boxes().size(), 2);
     QCOMPARE(textsIn(fileBytes(first)), QStringList{"SN8/SN8"});
+}
+
+// Closing without Save File, a serial text set up anew beside a text fed by
+// a device: the device's values are stored all the same, the serial number
+// stays as the file holds it, and the next start says on screen which text
+// the file could not take.
+void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot()
+{
+    const QUrl url = mkFreeUdpUrl();
+    MkGraphicsTextItem *device = addText();
+    device->setEnableVariantText(true);
+    auto *datagrams = new MkUdpSource(url);
+    QVERIFY(datagrams->initUdp());
+    device->getVariantText()->addSource(datagrams);
+    MkGraphicsTextItem *serial = addText();
+    giveSerialNumbers(serial, 7, 99999);
+    const QString path = bench->folder.filePath("job.sld");
+    saveAs(path);
+    const QStringList before = textsIn(fileBytes(path));
+    logInWithoutSaveFile();
+    static_cast<MkSerialNumberSource *>(serial->getVariantText()->getSource(1))->setEnd(500);
+    QUdpSocket sender;
+    for (int i = 1; i <= 3; ++i)
+        sender.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost, quint16(url.port()));
+    QTRY_COMPARE(datagrams->getDataNum(), 3);
+
+    MkModalDriver driver;
+    driver.setAnswer(QStringLiteral("Don't save"));
+    child("pushButton_5")->click();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(queuedIn(fileBytes(path)), 3);
+    QCOMPARE(textsIn(fileBytes(path)), QStringList({"v1/v1", before.value(1)}));
+
+    QVERIFY(QFile::exists(MkNextStartNotice::filePath()));
+    // The next start: the main window shows it in place of the file name.
+    MkNextStartNotice::postKept();
+    const QString notice = child<QLabel>("labelNotice")->text();
+    QVERIFY2(notice.startsWith(QStringLiteral("When the program last closed, the job file %1 could not take where the "
+                                              "numbers of item %2 of the object list (Text) stood")
+                                   .arg(QDir::toNativeSeparators(path))
+                                   .arg(serial->getShapeBase()->getId())),
+             qPrintable(notice));
+    QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
 }
 
 // A device value too long for the reader to lay out, queued behind a short
