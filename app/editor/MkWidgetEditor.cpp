@@ -3,7 +3,6 @@
 #include <QSignalBlocker>
 #include "ui_MkWidgetEditor.h"
 
-#include "MkAbstractGraphicsTextItem.h"
 #include "MkCoord.h"
 #include "MkDeviceTextFollower.h"
 #include "MkDocumentBuilder.h"
@@ -12,6 +11,7 @@
 #include "MkFileDialogs.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsDocument.h"
+#include "MkItemHandOver.h"
 #include "MkGraphicsResizeHandle.h"
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsScene.h"
@@ -505,8 +505,12 @@ void MkWidgetEditor::on_btnAsSaveFile_clicked()
 
 MkJobFile::Problem MkWidgetEditor::savefile()
 {
-    MkShapeManager *manager = ui->doc->itemMag();
-    const MkJobFile::Problem problem = job.saveInPlace(*manager, manager->storedItems());
+    return savefile(ui->doc->itemMag()->storedItems());
+}
+
+MkJobFile::Problem MkWidgetEditor::savefile(const QList<MkAbstractGraphicsItem *> &items)
+{
+    const MkJobFile::Problem problem = job.saveInPlace(*ui->doc->itemMag(), items);
     if (problem)
         qCWarning(lcMk) << "not saved:" << problem.text();
     else if (!currentPath.isEmpty())
@@ -673,15 +677,7 @@ void MkWidgetEditor::cloneText(MkGraphics2DCodeItem *code)
 
 void MkWidgetEditor::restoreItems(const QList<MkAbstractGraphicsItem *> &items)
 {
-    for (MkAbstractGraphicsItem *item : items) {
-        if (auto *textItem = dynamic_cast<MkAbstractGraphicsTextItem *>(item)) {
-            if (MkVariantText *variantText = textItem->getVariantText()) {
-                variantText->getNext();
-                textItem->fromVariantTextSetText();
-            }
-        }
-        ui->doc->scene()->addItem(item);
-    }
+    MkItemHandOver::moveAtOnce(items, ui->doc->scene());
 }
 
 QList<MkAbstractGraphicsItem *> MkWidgetEditor::itemList() const

@@ -28,10 +28,11 @@ class MkWidgetEditor;
 // The editor page: one document between a bar of file and creation buttons
 // and a right-hand panel of tools, the object list and the pens. Every edit
 // goes on the document's undo stack; the main window moves the items to the
-// mark page and back, and asks for a silent save after every mark:
-//     editor->restoreItems(markPage->items());
-//     editor->savefile();
+// mark page and back, and asks for a silent save after every mark of the
+// items where they are:
 //     markPage->setItems(editor->itemList());
+//     editor->savefile(markPage->document()->itemMag()->storedItems());
+//     editor->restoreItems(markPage->items());
 class MkWidgetEditor : public QWidget
 {
     Q_OBJECT
@@ -71,6 +72,9 @@ public:
     // program last read or wrote it (MkJobFile::saveInPlace); nothing when
     // untitled. The problem when it was not written (the old file stays).
     MkJobFile::Problem savefile();
+    // The same with items (in storedItems order) as the document's items:
+    // those of the mark page while the job is there.
+    MkJobFile::Problem savefile(const QList<MkAbstractGraphicsItem *> &items);
     // Every pen of the settings store saves the store when it changes; a
     // second call adds nothing.
     void connectPenSignals();

@@ -8,18 +8,17 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsView.h"
 #include "MkIntValidator.h"
+#include "MkItemHandOver.h"
 #include "MkLogging.h"
 #include "MkMarkDeviceMap.h"
 #include "MkPermissionTable.h"
 #include "MkRights.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
-#include "MkVariantText.h"
 #include "MkWidgetSimulationMarking.h"
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QHash>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -39,41 +38,6 @@ quint16 focusValue(int assistFocus)
     return quint16((assistFocus + 100.0) / 200.0 * 65535.0);
 }
 
-// The items in the stacking order they have in the scene that holds them;
-// a list spread over several scenes, or over none, keeps its own order.
-QList<MkAbstractGraphicsItem *> inStackingOrder(QList<MkAbstractGraphicsItem *> list)
-{
-    if (list.isEmpty())
-        return list;
-    QGraphicsScene *source = list.first()->scene();
-    if (!source)
-        return list;
-    for (const MkAbstractGraphicsItem *item : qAsConst(list)) {
-        if (item->scene() != source)
-            return list;
-    }
-    QHash<const QGraphicsItem *, int> rank;
-    const QList<QGraphicsItem *> stacked = source->items(Qt::AscendingOrder);
-    for (int i = 0; i < stacked.size(); ++i)
-        rank.insert(stacked.at(i), i);
-    std::stable_sort(list.begin(), list.end(), [&rank](const MkAbstractGraphicsItem *a, const MkAbstractGraphicsItem *b) {
-        return rank.value(a) < rank.value(b);
-    });
-    return list;
-}
-
-void showNextValue(MkAbstractGraphicsItem *item)
-{
-    auto *textItem = dynamic_cast<MkAbstractGraphicsTextItem *>(item);
-    if (!textItem)
-        return;
-    MkVariantText *variantText = textItem->getVariantText();
-    if (!variantText)
-        return;
-    variantText->getNext();
-    textItem->fromVariantTextSetText();
-}
-
 } // namespace
 
 MkWidgetMark::MkWidgetMark(QWidget *parent)
@@ -82,8 +46,11 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
     , progressTimer(new QTimer(this))
 {
     ui->setupUi(this);
+    handOver = new MkItemHandOver(ui->Document->scene(), this);
+    connect(handOver, &MkItemHandOver::progress, this, &MkWidgetMark::showTakingJob);
+    connect(handOver, &MkItemHandOver::done, this, &MkWidgetMark::jobTaken);
     textFollower = new MkDeviceTextFollower(ui->Document->scene(), this);
-    connect(textFollower, &MkDeviceTextFollower::sigTextsShown, this, &MkWidgetMark::refitIfCut);
+    connect(textFollower, &MkDeviceTextFollower::sigTextsShown, this, [this](const QRectF &before) { refitIfCut(before); });
     progressTimer->setInterval(ProgressInterval);
     connect(progressTimer, &QTimer::timeout, this, &MkWidgetMark::showProgress);
     connect(ui->Document->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetMark::showSelection);
@@ -123,11 +90,28 @@ MkWidgetMark::~MkWidgetMark()
 
 bool MkWidgetMark::isBusy() const
 {
-    return ui->btnMark->isChecked() || ui->btnPreview->isChecked() || ui->btnHandler->isChecked();
+    return ui->btnMark->isChecked() || ui->btnPreview->isChecked() || ui->btnHandler->isChecked()
+        || handOver->isRunning();
+}
+
+bool MkWidgetMark::isTakingJob() const
+{
+    return handOver->isRunning();
+}
+
+bool MkWidgetMark::isEmpty() const
+{
+    if (handOver->isRunning())
+        return false;
+    const QList<QGraphicsItem *> all = ui->Document->scene()->items();
+    return std::none_of(all.begin(), all.end(),
+                        [](QGraphicsItem *item) { return dynamic_cast<MkAbstractGraphicsItem *>(item); });
 }
 
 QList<MkAbstractGraphicsItem *> MkWidgetMark::items() const
 {
+    // Whoever asks for the job gets all of it.
+    handOver->finish();
     QList<MkAbstractGraphicsItem *> list;
     const QList<QGraphicsItem *> all = ui->Document->scene()->items(Qt::AscendingOrder);
     for (QGraphicsItem *item : all) {
@@ -150,53 +134,106 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
             device->setShapeManager(ui->Document->itemMag());
     }
     if (list.isEmpty()) {
+        handOver->finish();
         MkControlLock::setEnabled(ui->btnMark, false);
         MkControlLock::setEnabled(ui->btnPreview, false);
         showSelection();
         return;
     }
     MkControlLock::setEnabled(ui->btnMark, true);
-    // The hand-over after each mark comes while the mark runs: Preview
-    // stays off until it ends.
-    MkControlLock::setEnabled(ui->btnPreview, !ui->btnMark->isChecked());
-    // Added bottom first, so the page stacks them as their scene did.
-    const QList<MkAbstractGraphicsItem *> ordered = inStackingOrder(list);
-    QRectF before;
-    for (MkAbstractGraphicsItem *item : ordered) {
-        before |= item->sceneBoundingRect();
-        showNextValue(item);
-        ui->Document->scene()->addItem(item);
+    // Where the items lay; after a mark only the texts change.
+    takingNewJob = newJob;
+    takenFrom = QRectF();
+    fixedRect = QRectF();
+    jobTexts.clear();
+    for (MkAbstractGraphicsItem *item : list) {
+        const QRectF rect = item->sceneBoundingRect();
+        takenFrom |= rect;
+        auto *text = dynamic_cast<MkAbstractGraphicsTextItem *>(item);
+        if (text && text->getVariantText())
+            jobTexts.append(text);
+        else
+            fixedRect |= rect;
     }
+    // Stacked as their scene did. A large job comes in slices; until it is
+    // in, nothing else starts on it and the view does not paint it half in.
+    handOver->start(list);
+    if (!handOver->isRunning())
+        return;
+    ui->Document->view()->viewport()->setUpdatesEnabled(false);
+    setControlsEnabled(!ui->btnMark->isChecked());
+    showTakingJob(0);
+}
+
+void MkWidgetMark::showTakingJob(int percent)
+{
+    // A job that came at once showed nothing on its way.
+    if (!handOver->isRunning())
+        return;
+    ui->progressMark->setFormat(tr("Taking the job over: %p%"));
+    ui->progressMark->setValue(percent * ui->progressMark->maximum() / 100);
+    ui->progressMark->setVisible(true);
+}
+
+void MkWidgetMark::jobTaken()
+{
+    ui->Document->view()->viewport()->setUpdatesEnabled(true);
+    // A mark that runs keeps its controls as they are.
+    setControlsEnabled(!ui->btnMark->isChecked());
     showSelection();
-    if (newJob && isVisible())
+    if (takingNewJob && isVisible())
         showWholeJob();
     else
-        refitIfCut(before);
+        refitIfCut(takenFrom, jobRect());
+    showProgress();
     if (device)
         device->sendPenParams();
+    if (markWaiting) {
+        markWaiting = false;
+        startMarking();
+    }
+}
+
+QRectF MkWidgetMark::jobRect() const
+{
+    QRectF rect = fixedRect;
+    for (const QPointer<MkAbstractGraphicsTextItem> &text : jobTexts) {
+        if (text && text->scene() == ui->Document->scene())
+            rect |= text->sceneBoundingRect();
+    }
+    return rect;
 }
 
 void MkWidgetMark::showWholeJob()
 {
-    ui->Document->slotViewDisplayAll();
+    ui->Document->fitInView(jobRect());
 }
 
 void MkWidgetMark::refitIfCut(const QRectF &before)
+{
+    if (isVisible())
+        refitIfCut(before, ui->Document->itemsRect());
+}
+
+void MkWidgetMark::refitIfCut(const QRectF &before, const QRectF &after)
 {
     if (!isVisible() || before.isNull())
         return;
     const MkGraphicsView *view = ui->Document->view();
     const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
-    if (shown.contains(before) && !shown.contains(ui->Document->itemsRect()))
+    if (shown.contains(before) && !shown.contains(after))
         showWholeJob();
 }
 
 void MkWidgetMark::refreshVariableTexts()
 {
-    const QRectF before = ui->Document->itemsRect();
-    for (MkAbstractGraphicsItem *item : items())
-        showNextValue(item);
-    refitIfCut(before);
+    // The other items of the job do not change.
+    const QRectF before = jobRect();
+    for (const QPointer<MkAbstractGraphicsTextItem> &text : qAsConst(jobTexts)) {
+        if (text && text->scene() == ui->Document->scene())
+            text->showNextValue();
+    }
+    refitIfCut(before, jobRect());
 }
 
 void MkWidgetMark::restoreAssistFocus()
@@ -369,6 +406,19 @@ void MkWidgetMark::on_btnMark_clicked(bool checked)
         toRest();
         return;
     }
+    if (handOver->isRunning()) {
+        // Its checks look at the whole job: the mark starts once it is in.
+        qCInfo(lcMk) << "Mark waits for the job:" << handOver->remaining() << "items still on their way";
+        markWaiting = true;
+        setControlsEnabled(false);
+        ui->btnMark->setText(tr("Stop"));
+        return;
+    }
+    startMarking();
+}
+
+void MkWidgetMark::startMarking()
+{
     if (markGate && !markGate()) {
         toRest();
         return;
@@ -518,6 +568,7 @@ void MkWidgetMark::markFinished()
 
 void MkWidgetMark::toRest()
 {
+    markWaiting = false;
     ui->btnMark->setChecked(false);
     ui->btnMark->setText(tr("Mark"));
     MkControlLock::setEnabled(ui->btnMark, true);
@@ -536,11 +587,13 @@ void MkWidgetMark::leaveTriggerMode()
 
 void MkWidgetMark::setControlsEnabled(bool enabled)
 {
-    // The job a running mark takes stays as it is.
-    const QList<QWidget *> controls{ui->btnStaticMark, ui->btnHandler, ui->btnPreview, ui->btnFocusing,
-                                    ui->btnMarkWhole};
-    for (QWidget *control : controls)
-        MkControlLock::setEnabled(control, enabled);
+    // The job a running mark takes stays as it is; what works on the job
+    // waits for one on its way.
+    MkControlLock::setEnabled(ui->btnStaticMark, enabled);
+    MkControlLock::setEnabled(ui->btnFocusing, enabled);
+    const bool jobIn = !handOver->isRunning();
+    for (QWidget *control : {ui->btnHandler, ui->btnPreview, ui->btnMarkWhole})
+        MkControlLock::setEnabled(control, enabled && jobIn);
 }
 
 void MkWidgetMark::markDuration(int ms)
@@ -592,6 +645,9 @@ void MkWidgetMark::showLink()
 
 void MkWidgetMark::showSelection()
 {
+    // Shown once the whole job is in.
+    if (handOver->isRunning())
+        return;
     bool whole = true;
     const int selected = ui->Document->itemMag()->markItems(&whole).size();
     ui->widgetSelection->setVisible(!whole);
@@ -610,6 +666,9 @@ void MkWidgetMark::showProgress()
 {
     if (!isBusy())
         progressTimer->stop();
+    // The bar tells how far the job on its way has come.
+    if (handOver->isRunning())
+        return;
     // Real marks only: a preview pass is no mark.
     const bool marking = device && device->workMode() == MkAbstractMarkDevice::MarkMode && device->isBusy();
     ui->progressMark->setVisible(marking);

@@ -11,8 +11,10 @@
 #include <functional>
 
 class MkAbstractGraphicsItem;
+class MkAbstractGraphicsTextItem;
 class MkDeviceTextFollower;
 class MkGraphicsDocument;
+class MkItemHandOver;
 class MkWidgetSimulationMarking;
 class QAbstractButton;
 class QTimer;
@@ -46,6 +48,11 @@ class MkWidgetMark;
 // device's queue changes (MkDeviceTextFollower), except while a mark holds
 // the values it took; a job that was whole in view and no longer is after
 // its texts changed is fitted again.
+// A large job comes in slices (MkItemHandOver) while a bar under the
+// document shows how far; Preview and Start Mark wait for it, and a Mark
+// pressed meanwhile starts once the whole job is in. A mark changes only
+// the job's variable texts: after it the page shows their next values
+// without looking at the other items again.
 class MkWidgetMark : public QWidget
 {
     Q_OBJECT
@@ -54,13 +61,20 @@ public:
     explicit MkWidgetMark(QWidget *parent = nullptr);
     ~MkWidgetMark() override;
 
-    // True while Mark, Preview or Start Mark is checked.
+    // True while Mark, Preview or Start Mark is checked, or a job is being
+    // taken over.
     bool isBusy() const;
-    // The page's items in ascending stacking order.
+    // The page's items in ascending stacking order; a job still being taken
+    // over is taken whole first.
     QList<MkAbstractGraphicsItem *> items() const;
+    // No item is on the page or on its way to it.
+    bool isEmpty() const;
+    // A job handed over is still on its way to the page.
+    bool isTakingJob() const;
     // Gives the items to the device and moves them into the page's scene,
     // keeping the stacking order they had; variable texts show their next
-    // value. An empty list disables Mark and Preview.
+    // value. A large job comes in slices (isTakingJob). An empty list
+    // disables Mark and Preview.
     void setItems(const QList<MkAbstractGraphicsItem *> &list);
     // Every text item whose variable text is on shows that text's next value.
     void refreshVariableTexts();
@@ -118,6 +132,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The Mark press once the job is in: the gate, then the device.
+    void startMarking();
+    // The job handed over is in.
+    void jobTaken();
+    void showTakingJob(int percent);
     // Back to rest after a counted mark, unless repeat marking goes on.
     void markFinished();
     // Mark unchecked and every control enabled.
@@ -147,8 +166,12 @@ private:
     // The view fitted to every item of the job.
     void showWholeJob();
     // Fits the job again when texts that changed took it out of view:
-    // before is where its items lay, whole in view, before the change.
+    // before is where its items lay, whole in view, before the change, and
+    // after where they lie now (the scene's items when not given).
     void refitIfCut(const QRectF &before);
+    void refitIfCut(const QRectF &before, const QRectF &after);
+    // Where the job's items lie: its variable texts as they show now.
+    QRectF jobRect() const;
 
     Ui::MkWidgetMark *ui;
     QPointer<MkAbstractMarkDevice> device;
@@ -161,6 +184,17 @@ private:
     std::function<bool()> statusHolds;
     // The items last handed over, only compared with the next ones.
     QSet<const MkAbstractGraphicsItem *> handedJob;
+    MkItemHandOver *handOver;
+    // Of the job being taken over: whether it is another job than the one
+    // before, and where its items lay.
+    bool takingNewJob = false;
+    QRectF takenFrom;
+    // A Mark pressed while the job was on its way starts once it is in.
+    bool markWaiting = false;
+    // The job's variable texts, and where its other items lie: a mark
+    // changes the texts alone.
+    QList<QPointer<MkAbstractGraphicsTextItem>> jobTexts;
+    QRectF fixedRect;
 };
 
 #endif // MKWIDGETMARK_H

@@ -206,7 +206,8 @@ void Z540::applyLanguageOfSettings()
 void Z540::on_ButtonGroup(int id)
 {
     if (id == 0) {
-        if (markPageItems().isEmpty())
+        // A large job comes in slices while the page shows how far.
+        if (markPage()->isEmpty())
             setMarkPageItems(editor()->itemList());
         ui->btnProperty->setEnabled(false);
         ui->btnObjectList->setEnabled(false);
@@ -243,8 +244,8 @@ void Z540::on_ButtonGroup(int id)
 
 void Z540::afterMark()
 {
-    // The mark page shows the next values; the editor takes the items back,
-    // saves and hands them over again.
+    // The mark page shows the next values, and the job is saved as it
+    // stands there: the items stay on the page.
     markPage()->refreshVariableTexts();
     MkJobFile::Problem problem;
     if (saveAfterMark(&problem))
@@ -259,12 +260,11 @@ void Z540::afterMark()
 
 bool Z540::saveAfterMark(MkJobFile::Problem *problem)
 {
-    editor()->restoreItems(markPageItems());
     // The job's numbers went into its file before it was sent; a login
-    // that may save files saves the job whole, showing the next values.
-    if (marksMayStoreEdits())
-        *problem = editor()->savefile();
-    setMarkPageItems(editor()->itemList());
+    // that may save files saves the job whole, showing the next values,
+    // from the page that holds it; an untitled one has nowhere to go.
+    if (marksMayStoreEdits() && !editor()->currentFilePath().isEmpty())
+        *problem = editor()->savefile(markPage()->document()->itemMag()->storedItems());
     return !*problem;
 }
 

@@ -41,6 +41,15 @@ void MkAbstractGraphicsTextItem::fromVariantTextSetText()
     showText(shape);
 }
 
+void MkAbstractGraphicsTextItem::showNextValue()
+{
+    MkVariantText *variantText = getVariantText();
+    if (!variantText)
+        return;
+    variantText->getNext();
+    fromVariantTextSetText();
+}
+
 void MkAbstractGraphicsTextItem::setFixedText(const QString &text)
 {
     MkTextShapeBase *shape = textShape();

@@ -22,6 +22,9 @@ public:
     bool isEnableVariantText() const;
     // Shows the variable text's current value while it is switched on.
     void fromVariantTextSetText();
+    // Shows the value the variable text's next mark takes (nothing
+    // advances) while it is switched on.
+    void showNextValue();
     void setFixedText(const QString &text);
     QString getFixedText() const;
 

@@ -44,6 +44,8 @@ public:
     void setObjectTree(MkObjectTreeWidget *tree);
     // The rectangle every item takes in the scene; null without an item.
     QRectF itemsRect() const;
+    // Zooms and centres the view on r, whole in the viewport.
+    void fitInView(const QRectF &r);
 
 public slots:
     // A new 10 by 10 shape at a random place near the origin; the shape
@@ -67,9 +69,6 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    // Zooms and centres the view on r, whole in the viewport.
-    void fitInView(const QRectF &r);
-
     Ui::MkGraphicsDocument *ui;
     QUndoStack *stack = nullptr;
     MkShapeManager *shapeManager = nullptr;

@@ -496,6 +496,11 @@
         <source>Preparing the job</source>
         <translation>正在准备作业</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>Taking the job over: %p%</source>
+        <translation>正在接收作业：%p%</translation>
+    </message>
 </context>
 <context>
     <name>MkWidgetSimulationMarking</name>

@@ -182,9 +182,7 @@ private:
         if (!editorHoldsTheJob)
             return;
         page->refreshVariableTexts();
-        editor->restoreItems(page->items());
-        editor->savefile();
-        page->setItems(editor->itemList());
+        editor->savefile(page->document()->itemMag()->storedItems());
     }
 
     // The object count of each job the controller received.
@@ -306,8 +304,12 @@ private slots:
         ascending = page->items();
         std::reverse(ascending.begin(), ascending.end());
         QCOMPARE(ascending, editorOrder);
-        // The pens and parameters went out with every hand-over.
-        QTRY_VERIFY(bench->commands().count(QStringLiteral("09")) >= 4);
+        // The pens and parameters went out with the hand-over.
+        QTRY_VERIFY(bench->commands().count(QStringLiteral("09")) >= 1);
+        // Back in the editor, in their order, showing the next value.
+        editor->restoreItems(page->items());
+        QCOMPARE(editor->itemList(), editorOrder);
+        QCOMPARE(page->items(), QList<MkAbstractGraphicsItem *>());
     }
 
     // One mark: "Stop" while it runs, then back to rest with the count and

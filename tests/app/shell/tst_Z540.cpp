@@ -338,6 +338,13 @@ void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
     QVERIFY(markOnce());
     QCOMPARE(markPage()->items(), bottomFirst(order));
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
+    // The items stayed on the mark page; the save wrote what the editor's
+    // own save writes once they are back.
+    const QByteArray saved = fileBytes(path);
+    child("btnHome")->click();
+    QCOMPARE(editor()->itemList(), order);
+    QVERIFY(!editor()->savefile());
+    QCOMPARE(fileBytes(path), saved);
 }
 
 // A drawing imported into a named document joins it: the head bar keeps the

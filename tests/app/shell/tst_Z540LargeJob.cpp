@@ -1,0 +1,151 @@
+#include "MkEventLoopPulse.h"
+#include "MkGraphicsTextItem.h"
+#include "MkProgramWindowFixture.h"
+#include "MkScreenshot.h"
+#include "MkSerialText.h"
+#include "MkTestProgramItemTypes.h"
+
+#include <QBuffer>
+#include <QProgressBar>
+#include <QtTest>
+
+namespace {
+// The largest job the tests build: a serial text over this many rectangles.
+constexpr int Rectangles = 86000;
+}
+
+// The largest job on the main window, untitled: a serial text over 86,000
+// rectangles, the text alone selected. Its hand-over to the mark page and
+// every Mark leave the screen answering: one turn of its event loop works
+// less than half a second of the thread's CPU time.
+class tst_Z540LargeJob : public QObject, MkProgramWindowFixture
+{
+    Q_OBJECT
+
+private:
+    // The rectangles as a document stream: one record copied onto a grid.
+    static QByteArray rectangles(int count)
+    {
+        QByteArray one;
+        {
+            MkShapeManager manager;
+            manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+            QBuffer buffer(&one);
+            buffer.open(QIODevice::WriteOnly);
+            QDataStream out(&buffer);
+            manager.save(out);
+        }
+        // The empty variable-text table, the counter and the count come
+        // first; then each item's type, place and shape.
+        const QByteArray record = one.mid(16);
+        const QByteArray shape = record.mid(17);
+        QByteArray bytes;
+        bytes.reserve(16 + record.size() * count);
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << qint32(0) << qint32(0) << qint32(count) << qint32(count);
+        for (int i = 0; i < count; ++i) {
+            out << quint8(record.at(0)) << QPointF(-150 + i % 300, -150 + i / 300);
+            out.writeRawData(shape.constData(), shape.size());
+        }
+        return bytes;
+    }
+
+    // The job in the editor, its serial text ("SN1", ...) on top and selected.
+    MkGraphicsTextItem *makeJob()
+    {
+        MkMarkTestBench::setPens(2000);
+        bench->controller.setMarkDuration(1);
+        QDataStream in(rectangles(Rectangles));
+        if (!editor()->document()->itemMag()->load(in))
+            return nullptr;
+        MkGraphicsTextItem *text = addText();
+        if (!text)
+            return nullptr;
+        giveSerialNumbers(text, 1, 999999);
+        text->setSelected(true);
+        return text;
+    }
+
+    bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, MkMarkTestBench::WaitMs); }
+
+    static QByteArray busyText(const MkEventLoopPulse &pulse)
+    {
+        return QByteArray::number(pulse.longestBusyMs()) + " ms of work in one turn";
+    }
+
+private slots:
+    void initTestCase() { registerProgramItemTypes(); }
+    void init() { QVERIFY(startWindow()); }
+    void cleanup() { stopWindow(); }
+
+    // Marking takes the job over in slices while a bar shows how far; a
+    // Mark pressed meanwhile waits for the whole job and marks it once.
+    void theHandOverComesInSlicesAndAMarkWaitsForIt()
+    {
+        window->resize(800, 480);
+        const QList<MkAbstractGraphicsItem *> order = [this] {
+            makeJob();
+            return editor()->itemList();
+        }();
+        QCOMPARE(order.size(), Rectangles + 1);
+        setLanguage(1);
+        MkEventLoopPulse pulse(100);
+        pulse.start();
+        child("btnMarking")->click();
+        auto *bar = markPage()->findChild<QProgressBar *>("progressMark");
+        QVERIFY(markPage()->isTakingJob());
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->format().startsWith("Taking the job over"));
+        QVERIFY(waitFor([bar] { return bar->value() > 0; }));
+        QVERIFY(MkScreenshot::save(window, QStringLiteral("z540-mark-taking-job-800x480")));
+        // The page waits: Preview and Start Mark for the job, the editor for the page.
+        QVERIFY(!markButton("btnPreview")->isEnabled());
+        QVERIFY(!markButton("btnHandler")->isEnabled());
+        child("btnHome")->click();
+        QVERIFY(markPage()->isVisible());
+        markButton("btnMark")->click();
+        QCOMPARE(markButton("btnMark")->text(), QStringLiteral("Stop"));
+        QCOMPARE(bench->controller.marksBegun(), 0);
+
+        QVERIFY(waitFor([this] { return bench->controller.completedMarks() == 1 && !markPage()->isBusy(); }));
+        QVERIFY(waitFor([&pulse] { return pulse.beatCount() > 0; }));
+        pulse.stop();
+        QVERIFY2(pulse.longestBusyMs() < 500, busyText(pulse));
+        QVERIFY(!bar->isVisible());
+        QVERIFY(markButton("btnPreview")->isEnabled());
+        QList<MkAbstractGraphicsItem *> ascending = markPage()->items();
+        std::reverse(ascending.begin(), ascending.end());
+        QVERIFY(ascending == order);
+        QCOMPARE(bench->controller.marksBegun(), 1);
+    }
+
+    // Repeated marks of the job: each counted, each serial number marked once.
+    void repeatedMarksLeaveTheScreenAnswering()
+    {
+        MkGraphicsTextItem *text = makeJob();
+        QVERIFY(text);
+        child("btnMarking")->click();
+        QVERIFY(waitFor([this] { return !markPage()->isTakingJob(); }));
+        QVERIFY(bench->settle());
+        // What each mark leaves to show: the number its next mark takes.
+        QStringList next;
+        connect(bench->device, &MkAbstractMarkDevice::sigUpdateFinish, this, [&] { next << text->text(); });
+
+        MkEventLoopPulse pulse(100);
+        pulse.start();
+        const int marks = 4;
+        for (int i = 1; i <= marks; ++i) {
+            markButton("btnMark")->click();
+            QVERIFY(waitFor([&] { return bench->controller.completedMarks() == i && !markPage()->isBusy(); }));
+        }
+        QVERIFY(waitFor([&pulse] { return pulse.beatCount() > marks; }));
+        pulse.stop();
+        QVERIFY2(pulse.longestBusyMs() < 500, busyText(pulse));
+        QCOMPARE(bench->controller.marksBegun(), marks);
+        QCOMPARE(bench->device->markCount(), marks);
+        QCOMPARE(next, (QStringList{"SN2", "SN3", "SN4", "SN5"}));
+    }
+};
+
+QTEST_MAIN(tst_Z540LargeJob)
+#include "tst_Z540LargeJob.moc"
