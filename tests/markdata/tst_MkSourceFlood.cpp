@@ -3,8 +3,10 @@
 
 #include "MkEventLoopPulse.h"
 #include "MkFloodPeers.h"
+#include "MkFreeUdpUrl.h"
 #include "MkMessageLog.h"
 #include "MkResidentMemory.h"
+#include "MkWaitingPeer.h"
 #include "StreamBytes.h"
 
 #include <QDataStream>
@@ -12,9 +14,7 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 // Device sources flooded by eight peers on loopback, each sending frames as
 // fast as the system takes them from a thread of its own: the event loop of
@@ -31,64 +31,14 @@ std::unique_ptr<MkIOSource> openSource(MkFloodPeers::Kind kind, quint16 &port)
         port = quint16(source->listeningPort());
         return source;
     }
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    port = probe.localPort();
-    probe.close();
-    auto source = std::make_unique<MkUdpSource>(QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(port)));
+    const QUrl url = mkFreeUdpUrl();
+    port = quint16(url.port());
+    auto source = std::make_unique<MkUdpSource>(url);
     if (!source->initUdp())
         return nullptr;
     return source;
 }
 
-// A peer that sends frames V0, V1, ... each once the reply to the one
-// before has come, on a thread and a plain socket of its own.
-class WaitingPeer
-{
-public:
-    WaitingPeer(MkFloodPeers::Kind kind, quint16 port, int frames)
-        : thread([=] { run(kind, port, frames); })
-    {
-    }
-    ~WaitingPeer() { thread.join(); }
-
-    bool finished() const { return done; }
-    // The reply did not come within 10 s.
-    bool gaveUp() const { return timedOut; }
-
-private:
-    void run(MkFloodPeers::Kind kind, quint16 port, int frames)
-    {
-        const int fd = ::socket(AF_INET, kind == MkFloodPeers::Tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        timeval wait{10, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        for (int i = 0; ok && i < frames; ++i) {
-            const QByteArray frame = "\x02V" + QByteArray::number(i) + "\x03\n";
-            ok = ::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) == frame.size();
-            QByteArray reply;
-            while (ok && reply.size() < 2) {
-                char bytes[2];
-                const ssize_t n = ::recv(fd, bytes, size_t(2 - reply.size()), 0);
-                ok = n > 0;
-                if (ok)
-                    reply.append(bytes, int(n));
-            }
-            ok = ok && reply == "ok";
-        }
-        timedOut = !ok;
-        ::close(fd);
-        done = true;
-    }
-
-    std::atomic<bool> done{false};
-    std::atomic<bool> timedOut{false};
-    std::thread thread;
-};
 } // namespace
 
 class tst_MkSourceFlood : public QObject
@@ -176,7 +126,8 @@ private slots:
         // A peer that waits for each reply sends more than the cache limit
         // while marks take one value at a time: every value comes, in order.
         const int frames = 600;
-        WaitingPeer waiting(kind, port, frames);
+        MkWaitingPeer waiting(MkWaitingPeer::connectTo(kind == MkFloodPeers::Tcp ? SOCK_STREAM : SOCK_DGRAM, port),
+                              frames, [](int i) { return "V" + QByteArray::number(i); });
         // Answered up to the cache limit; the frame after it waits.
         QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), source->getCacheNum() + 1, 10000);
         QTest::qWait(200);
