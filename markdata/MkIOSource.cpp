@@ -280,6 +280,11 @@ int MkIOSource::queueBound() const
     return queueBoundFor(m_cacheNum);
 }
 
+int MkIOSource::unwaitedBound() const
+{
+    return queueBound() / 2;
+}
+
 QString MkIOSource::getClearCmd() const
 {
     return m_clearCmd;
@@ -367,23 +372,48 @@ int MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes, const QS
         return 0;
     const QByteArray replyBytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
     for (const QString &frame : frames) {
-        // The queue's length as the frame came: below the cache limit it is
-        // answered, once its value is in the queue (the clear command as a
-        // value kept); otherwise its host waits for a mark to take one.
-        const int before = m_queue.size();
+        // The queue as the frame came: below the cache limit and the byte
+        // threshold it is answered once its value is kept (the clear command
+        // as a value kept); otherwise its host waits for a mark to take one.
+        // A value dropped is never answered.
+        const bool hold = holdsReplies();
         const QVector<QString> fields = dealBufLine(frame);
-        bool kept = true;
-        if (!fields.isEmpty()) {
-            m_lastKept = false;
-            insertData(fields);
-            kept = m_lastKept;
-        }
-        if (kept && before < m_cacheNum)
-            reply(replyBytes);
-        else
+        if (!fields.isEmpty() && !keepFrame(host, fields))
+            continue;
+        if (hold)
             holdBack(host, reply);
+        else
+            reply(replyBytes);
     }
     return frames.size();
+}
+
+bool MkIOSource::keepFrame(const QString &host, const QVector<QString> &fields)
+{
+    // A host still owed a reply sent this without waiting for it: the
+    // queue's upper half stays for the hosts that wait.
+    if (isWaiting(host) && (m_queue.size() >= unwaitedBound() || m_queuedBytes >= replyHoldBytes)) {
+        ++m_unwaitedValues;
+        countingSecond();
+        return false;
+    }
+    m_lastKept = false;
+    insertData(fields);
+    return m_lastKept;
+}
+
+bool MkIOSource::holdsReplies() const
+{
+    return m_queue.size() >= m_cacheNum || m_queuedBytes >= replyHoldBytes;
+}
+
+bool MkIOSource::isWaiting(const QString &host) const
+{
+    for (const Waiting &waiting : m_waiting) {
+        if (waiting.host == host)
+            return true;
+    }
+    return false;
 }
 
 bool MkIOSource::receiveSlice(QIODevice *device, MkFrameCutter &cutter, const QString &host, const Reply &reply,
@@ -404,10 +434,8 @@ bool MkIOSource::receiveSlice(QIODevice *device, MkFrameCutter &cutter, const QS
 
 void MkIOSource::holdBack(const QString &host, const Reply &reply)
 {
-    for (const Waiting &waiting : qAsConst(m_waiting)) {
-        if (waiting.host == host)
-            return;
-    }
+    if (isWaiting(host))
+        return;
     if (m_waiting.size() >= maxWaitingHosts) {
         ++m_unsentReplies;
         countingSecond();
@@ -510,7 +538,11 @@ void MkIOSource::takeValue()
         m_queuedBytes -= storedBytes(m_takenValue);
         m_text = m_takenValue;
     }
-    // One place freed, one host answered: the oldest that is still there.
+    // One place freed, one host answered: the oldest that is still there,
+    // once the queue is below the byte threshold (the host may send a
+    // longer value than the one taken).
+    if (m_queuedBytes >= replyHoldBytes)
+        return;
     const QByteArray bytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
     while (!m_waiting.isEmpty()) {
         const Waiting waiting = m_waiting.takeFirst();
@@ -623,7 +655,8 @@ void MkIOSource::countingSecond()
 
 void MkIOSource::endSecond()
 {
-    if (m_droppedValues == 0 && m_longValues == 0 && m_droppedFrames == 0 && m_unsentReplies == 0) {
+    if (m_droppedValues == 0 && m_unwaitedValues == 0 && m_longValues == 0 && m_droppedFrames == 0
+        && m_unsentReplies == 0) {
         m_secondTimer->stop();
         countingSources().remove(this);
         return;
@@ -638,6 +671,11 @@ void MkIOSource::tellDrops()
         qCWarning(lcMk).noquote() << QStringLiteral("%1 values dropped in the last second by %2: its queue is full "
                                                     "(at most %3 values, %4 bytes stored)")
                                          .arg(m_droppedValues).arg(name).arg(queueBound()).arg(maxQueuedBytes);
+    if (m_unwaitedValues > 0)
+        qCWarning(lcMk).noquote() << QStringLiteral("%1 values dropped in the last second by %2: their host did "
+                                                    "not wait for its reply and the queue is half full (%3 "
+                                                    "values or %4 bytes stored)")
+                                         .arg(m_unwaitedValues).arg(name).arg(unwaitedBound()).arg(replyHoldBytes);
     if (m_longValues > 0)
         qCWarning(lcMk).noquote() << QStringLiteral("%1 values dropped in the last second by %2: longer than "
                                                     "%3 characters")
@@ -651,6 +689,7 @@ void MkIOSource::tellDrops()
                                                     "a peer does not read them")
                                          .arg(m_unsentReplies).arg(name);
     m_droppedValues = 0;
+    m_unwaitedValues = 0;
     m_longValues = 0;
     m_droppedFrames = 0;
     m_unsentReplies = 0;

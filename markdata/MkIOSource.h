@@ -22,11 +22,13 @@ class MkDeviceRegistry;
 // into frames between a start and an end of frame (MkFrameCutter, one per
 // connection or port), each frame is split into fields at the separator, and
 // every source sharing the device queues the field at its homolog number.
-// Each frame is answered with the reply command once its value is in the
-// queue; the reply is held back while the queue of the reading source is at
-// its cache limit, and for a value the queue refuses. A held-back reply goes
-// to the host whose frame it answers, the oldest waiting host first, when a
-// mark takes a value. A frame equal to the clear command empties the queues.
+// Each frame whose value the reading source keeps is answered with the reply
+// command, and only such a frame: a value dropped is never answered, not even
+// later. The reply is held back while the reading source's queue is at its
+// cache limit or at replyHoldBytes; a held-back reply goes to the host whose
+// frame it answers, the oldest waiting host first, when a mark takes a value
+// and leaves the queue below replyHoldBytes. A frame equal to the clear
+// command empties the queues.
 // `update` takes the oldest queued value; `giveBack` puts it back at the head
 // (its reply, if one was due, has gone); `setAsideValue` drops it there.
 //
@@ -34,7 +36,9 @@ class MkDeviceRegistry;
 // one slice a turn, its device reading at most readBufferBytes ahead; the
 // system holds the rest, which holds the peer back. The queue is bounded
 // (queueBound values, maxQueuedBytes as stored): a value that comes while it
-// is full is dropped, and so is a value longer than maxValueChars, a frame
+// is full is dropped, and so is one sent by a host before the reply held back
+// for its last while the queue is half full (unwaitedBound values,
+// replyHoldBytes), a value longer than maxValueChars, a frame
 // without its end marker (MkFrameCutter) and a reply to a peer that leaves
 // maxUnreadReplyBytes of them unread; all are counted in the log once a
 // second, and once more when the source ends or the program quits.
@@ -65,6 +69,23 @@ public:
     static constexpr int maxValueChars = 4096;
     // Hosts a held-back reply may wait for at once.
     static constexpr int maxWaitingHosts = 256;
+    // From this many bytes queued as stored, half of maxQueuedBytes, a
+    // reply is held back (as from the cache limit), and a mark that takes a
+    // value answers nobody while the queue still holds as much: the host
+    // answered might send a longer value than the one taken. A host that
+    // sends before the reply held back for its last has not waited: from
+    // here on, or from unwaitedBound values, its values are dropped. The
+    // other half is the headroom of the hosts that wait, each of which sends
+    // one value more at most before its reply is held back: it takes 63
+    // values of maxValueChars (8,196 bytes stored), one for each of 61 hosts,
+    // one answered just below the threshold and one a refused mark gave back;
+    // far more than the 8 hosts of a listener, or the one of a connection or
+    // a port; maxWaitingHosts datagram senders with values of 1,000
+    // characters at most. Half the count bound (at least 500 values, never
+    // below the cache limit) takes maxWaitingHosts hosts with room to spare.
+    // So a host that waits for each reply never meets the bound; only one
+    // that does not can lose values.
+    static constexpr qint64 replyHoldBytes = maxQueuedBytes / 2;
 
     // Sends the reply command's bytes to one host; false when the host has
     // gone and nothing was sent.
@@ -109,6 +130,9 @@ public:
 
     int getCacheNum() const;
     int queueBound() const;
+    // Values queued from which a host that has not waited for its reply
+    // loses its values: half the bound.
+    int unwaitedBound() const;
     QString getClearCmd() const;
     QString getReplyCmd() const;
     QString getSeparate() const;
@@ -214,6 +238,13 @@ private:
 
     // Queues this source's field of a frame; false when it was dropped.
     bool appendField(const QVector<QString> &fields);
+    // Queues the fields of a frame from host on every source of the device;
+    // false when this source dropped its value.
+    bool keepFrame(const QString &host, const QVector<QString> &fields);
+    // Whether a reply is held back now: the queue is at its cache limit or
+    // at replyHoldBytes.
+    bool holdsReplies() const;
+    bool isWaiting(const QString &host) const;
     void holdBack(const QString &host, const Reply &reply);
     void syncMarkers(MkFrameCutter &cutter) const;
     void countDroppedFrames(MkFrameCutter &cutter);
@@ -227,9 +258,11 @@ private:
     qint64 m_queuedBytes = 0;
     // The value the last update took, for giveBack.
     QString m_takenValue;
-    // What this second dropped: values for a full queue, values too long,
-    // frames without an end, replies for a peer that does not read them.
+    // What this second dropped: values for a full queue, values of hosts
+    // that did not wait for their reply, values too long, frames without an
+    // end, replies for a peer that does not read them.
     int m_droppedValues = 0;
+    int m_unwaitedValues = 0;
     int m_longValues = 0;
     int m_droppedFrames = 0;
     int m_unsentReplies = 0;

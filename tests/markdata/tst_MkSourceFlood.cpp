@@ -1,25 +1,31 @@
+#include "MkSerialPortSource.h"
+#include "MkTcpClientSource.h"
 #include "MkTcpServerSource.h"
 #include "MkUdpSource.h"
 
 #include "MkEventLoopPulse.h"
 #include "MkFloodPeers.h"
+#include "MkFreeUdpUrl.h"
 #include "MkMessageLog.h"
+#include "MkPseudoTerminal.h"
 #include "MkResidentMemory.h"
+#include "MkWaitingPeer.h"
 #include "StreamBytes.h"
 
 #include <QDataStream>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <atomic>
+#include <functional>
 #include <memory>
-#include <thread>
 
-// Device sources flooded by eight peers on loopback, each sending frames as
-// fast as the system takes them from a thread of its own: the event loop of
-// the source keeps turning, memory and queue stay bounded, and afterwards a
-// peer that waits for each reply loses nothing.
+// Device sources flooded by peers on loopback, each sending frames as fast
+// as the system takes them from a thread of its own: the event loop of the
+// source keeps turning, memory and queue stay bounded, and a device that
+// waits for each reply loses nothing, beside a flood or after it.
 namespace {
 // A reading source of the kind on a free loopback port.
 std::unique_ptr<MkIOSource> openSource(MkFloodPeers::Kind kind, quint16 &port)
@@ -31,64 +37,74 @@ std::unique_ptr<MkIOSource> openSource(MkFloodPeers::Kind kind, quint16 &port)
         port = quint16(source->listeningPort());
         return source;
     }
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    port = probe.localPort();
-    probe.close();
-    auto source = std::make_unique<MkUdpSource>(QUrl(QStringLiteral("udp://127.0.0.1:%1").arg(port)));
+    const QUrl url = mkFreeUdpUrl();
+    port = quint16(url.port());
+    auto source = std::make_unique<MkUdpSource>(url);
     if (!source->initUdp())
         return nullptr;
     return source;
 }
 
-// A peer that sends frames V0, V1, ... each once the reply to the one
-// before has come, on a thread and a plain socket of its own.
-class WaitingPeer
+enum Device { Listener, Client, Datagrams, Serial };
+
+// A reading source of the device with the descriptor a device on the other
+// end talks on.
+struct DeviceEnd
 {
-public:
-    WaitingPeer(MkFloodPeers::Kind kind, quint16 port, int frames)
-        : thread([=] { run(kind, port, frames); })
-    {
-    }
-    ~WaitingPeer() { thread.join(); }
+    // The terminal outlives the port open on it.
+    std::unique_ptr<MkPseudoTerminal> terminal;
+    std::unique_ptr<MkIOSource> source;
+    int fd = -1;
+    bool ownsFd = true;
+    quint16 port = 0;
 
-    bool finished() const { return done; }
-    // The reply did not come within 10 s.
-    bool gaveUp() const { return timedOut; }
-
-private:
-    void run(MkFloodPeers::Kind kind, quint16 port, int frames)
+    explicit DeviceEnd(Device device)
     {
-        const int fd = ::socket(AF_INET, kind == MkFloodPeers::Tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        timeval wait{10, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        for (int i = 0; ok && i < frames; ++i) {
-            const QByteArray frame = "\x02V" + QByteArray::number(i) + "\x03\n";
-            ok = ::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) == frame.size();
-            QByteArray reply;
-            while (ok && reply.size() < 2) {
-                char bytes[2];
-                const ssize_t n = ::recv(fd, bytes, size_t(2 - reply.size()), 0);
-                ok = n > 0;
-                if (ok)
-                    reply.append(bytes, int(n));
+        if (device == Listener || device == Datagrams) {
+            source = openSource(device == Listener ? MkFloodPeers::Tcp : MkFloodPeers::Udp, port);
+            if (source)
+                fd = MkWaitingPeer::connectTo(device == Listener ? SOCK_STREAM : SOCK_DGRAM, port);
+        } else if (device == Client) {
+            const int listener = MkWaitingPeer::listenOn(port);
+            auto client = std::make_unique<MkTcpClientSource>(QUrl(QStringLiteral("tcp://127.0.0.1:%1").arg(port)));
+            if (listener >= 0 && client->init()) {
+                fd = ::accept(listener, nullptr, nullptr);
+                source = std::move(client);
             }
-            ok = ok && reply == "ok";
+            if (listener >= 0)
+                ::close(listener);
+        } else {
+            terminal = std::make_unique<MkPseudoTerminal>();
+            MkSerialPortSource::Settings settings;
+            settings.portName = terminal->name;
+            auto port = std::make_unique<MkSerialPortSource>(settings);
+            if (terminal->isOpen() && port->initSerialPort()) {
+                fd = terminal->master;
+                ownsFd = false;
+                source = std::move(port);
+            }
         }
-        timedOut = !ok;
-        ::close(fd);
-        done = true;
     }
-
-    std::atomic<bool> done{false};
-    std::atomic<bool> timedOut{false};
-    std::thread thread;
 };
+
+// Runs the event loop, calling turn at each of its turns, until done or
+// after ms; whether done. (QTRY and qWaitFor sleep between their passes,
+// which a device that waits for each reply would wait out frame by frame.)
+bool runTurnsUntil(const std::function<bool()> &done, int ms, const std::function<void()> &turn = {})
+{
+    QEventLoop loop;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (turn)
+            turn();
+        if (done())
+            loop.quit();
+    });
+    turns.start(0);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 } // namespace
 
 class tst_MkSourceFlood : public QObject
@@ -148,7 +164,11 @@ private slots:
                 << "ms; memory" << before << "to" << peak << "KiB";
         QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QString::number(pulse.longestStallMs())));
         QVERIFY2(peak - before < 20 * 1024, qPrintable(QString::number(peak - before)));
-        QCOMPARE(source->getDataNum(), source->queueBound());
+        // Hosts that do not wait for their replies fill half the queue, each
+        // host one value more at most.
+        QVERIFY2(source->getDataNum() >= source->unwaitedBound()
+                     && source->getDataNum() <= source->unwaitedBound() + 9,
+                 qPrintable(QString::number(source->getDataNum())));
 
         // The drops are counted once a second, not logged one by one.
         const QStringList drops = lines.filter(QStringLiteral("values dropped in the last second"));
@@ -176,7 +196,8 @@ private slots:
         // A peer that waits for each reply sends more than the cache limit
         // while marks take one value at a time: every value comes, in order.
         const int frames = 600;
-        WaitingPeer waiting(kind, port, frames);
+        MkWaitingPeer waiting(MkWaitingPeer::connectTo(kind == MkFloodPeers::Tcp ? SOCK_STREAM : SOCK_DGRAM, port),
+                              frames, [](int i) { return "V" + QByteArray::number(i); });
         // Answered up to the cache limit; the frame after it waits.
         QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), source->getCacheNum() + 1, 10000);
         QTest::qWait(200);
@@ -192,6 +213,98 @@ private slots:
         for (int i = 0; i < frames; ++i)
             QCOMPARE(taken.at(i), QStringLiteral("V%1").arg(i));
         QCOMPARE(source->getDataNum(), 0);
+    }
+
+    // A device that waits for each "ok" is answered for every value kept and
+    // for no other: the reply is held back from the byte threshold on, far
+    // below the bound, while marks take values; beside a host that floods
+    // the same port, whose values the upper half of the queue does not take.
+    void aWaitingDeviceIsAnsweredForEveryValueKeptAndNoOther_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("cacheNum");
+        QTest::addColumn<int>("valueChars");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("flood");
+        // The bound meets values of 2,100 characters at 249, before the
+        // factory cache limit; values of 100 characters at 5,140.
+        const struct
+        {
+            const char *name;
+            Device device;
+            bool flood;
+        } devices[] = {{"listener beside a flood", Listener, true},
+                       {"client connection", Client, false},
+                       {"datagrams", Datagrams, false},
+                       {"serial port", Serial, false}};
+        for (const auto &device : devices) {
+            QTest::addRow("%s, 2,100 characters", device.name)
+                << int(device.device) << 256 << 2100 << 400 << device.flood;
+            QTest::addRow("%s, 100 characters, cache limit 10,000", device.name)
+                << int(device.device) << 10000 << 100 << 6000 << device.flood;
+        }
+    }
+
+    void aWaitingDeviceIsAnsweredForEveryValueKeptAndNoOther()
+    {
+        QFETCH(int, device);
+        QFETCH(int, cacheNum);
+        QFETCH(int, valueChars);
+        QFETCH(int, frames);
+        QFETCH(bool, flood);
+        const int waitMs = 120000;
+        auto log = std::make_unique<MkMessageLog>();
+        DeviceEnd end{Device(device)};
+        QVERIFY(end.source && end.fd >= 0);
+        MkIOSource &source = *end.source;
+        source.setCacheNum(cacheNum);
+        // Values answered at once: up to the first that reaches the threshold.
+        const qint64 stored = 4 + 2 * valueChars;
+        const int answered = int((MkIOSource::replyHoldBytes + stored - 1) / stored);
+
+        std::unique_ptr<MkFloodPeers> flooder;
+        if (flood) {
+            flooder = std::make_unique<MkFloodPeers>(MkFloodPeers::Tcp, end.port, 1,
+                                                     MkFloodPeers::frames(64 * 1024, valueChars));
+            QVERIFY(runTurnsUntil([&] { return source.getDataNum() > answered && source.waitingHosts() == 1; },
+                                  waitMs));
+        }
+        const auto value = [valueChars](int i) {
+            return "W" + QByteArray::number(i).rightJustified(6, '0').leftJustified(valueChars - 1, 'w');
+        };
+        MkWaitingPeer peer(end.fd, frames, value, end.ownsFd);
+        if (!flood) {
+            // Held back at the threshold, half the bound.
+            QVERIFY(runTurnsUntil([&] { return source.waitingHosts() == 1 || peer.gaveUp(); }, waitMs));
+            QCOMPARE(source.getDataNum(), answered + 1);
+            QCOMPARE(peer.replies(), answered);
+        }
+
+        // A mark takes a value at every turn meanwhile.
+        QStringList taken;
+        QVERIFY(runTurnsUntil([&] { return peer.finished() || peer.gaveUp(); }, waitMs, [&] {
+            if (source.getDataNum() > 0)
+                taken << source.update();
+        }));
+        QVERIFY(peer.finished());
+        flooder.reset();
+        while (source.getDataNum() > 0)
+            taken << source.update();
+        // No reply comes for anything else.
+        QTest::qWait(200);
+        peer.stop();
+        QCOMPARE(peer.replies(), frames);
+        QStringList expected;
+        for (int i = 0; i < frames; ++i)
+            expected << QString::fromLatin1(value(i));
+        QCOMPARE(taken.filter(QRegularExpression(QStringLiteral("^W"))), expected);
+
+        // The bound itself is never met; the flood lost what it sent
+        // without waiting.
+        end.source.reset();
+        const QStringList drops = log->all().filter(QStringLiteral("dropped"));
+        QVERIFY2(drops.filter(QStringLiteral("its queue is full")).isEmpty(), qPrintable(drops.join('\n')));
+        QCOMPARE(drops.isEmpty(), !flood);
     }
 };
 

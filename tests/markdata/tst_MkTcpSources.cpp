@@ -263,24 +263,49 @@ private slots:
         server.close();
     }
 
-    // "ok" goes out only for a value kept: 10,000 values of 100 characters
-    // at a cache limit of 10,000 fill the 1 MiB bound first.
+    // "ok" goes out only for a value kept, never for one dropped: a host
+    // that sends 10,000 values of 100 characters without waiting, at a cache
+    // limit of 10,000, is answered up to the byte threshold; the value after
+    // it is kept and its reply held back, and what the host sends before
+    // that reply is dropped. Marks pay the reply once the queue is below
+    // the threshold again.
     void okIsSentOnlyForAValueKept()
     {
+        MkMessageLog log;
         MkTcpServerSource source(0);
         QVERIFY(source.init());
         source.setCacheNum(10000);
         Client client(source.listeningPort());
         QVERIFY(client.send(numberedFrames(10000, 103)));
-        const int kept = int(MkIOSource::maxQueuedBytes / (4 + 2 * 100));
-        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), kept, 20000);
-        QTRY_COMPARE(client.received.size(), 2 * kept);
-        settle();
-        QCOMPARE(client.received.size(), 2 * kept);
+        const qint64 stored = 4 + 2 * 100;
+        const int answered = int((MkIOSource::replyHoldBytes + stored - 1) / stored);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), answered + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.received.size(), 2 * answered, 20000);
         QCOMPARE(source.waitingHosts(), 1);
-        // A mark that takes a value answers the host once.
+        QTRY_VERIFY_WITH_TIMEOUT(!log.all().filter(QStringLiteral("did not wait for its reply")).isEmpty(), 20000);
+        settle();
+        QCOMPARE(source.getDataNum(), answered + 1);
+        QCOMPARE(client.received.size(), 2 * answered);
+
+        // At the threshold still after a mark took one: nobody is answered.
+        QCOMPARE(source.update().left(6), QStringLiteral("000000"));
+        settle();
+        QCOMPARE(client.received.size(), 2 * answered);
         source.update();
-        QTRY_COMPARE(client.received.size(), 2 * kept + 2);
+        QTRY_COMPARE(client.received.size(), 2 * (answered + 1));
+        settle();
+        QCOMPARE(client.received.size(), 2 * (answered + 1));
+        QCOMPARE(source.waitingHosts(), 0);
+
+        // A value too long for any text is dropped, its host not answered,
+        // not even when a mark takes a value.
+        Client other(source.listeningPort());
+        QVERIFY(other.send(frame(QByteArray(MkIOSource::maxValueChars + 1, 'v'))));
+        QTRY_VERIFY_WITH_TIMEOUT(!log.all().filter(QStringLiteral("longer than 4096 characters")).isEmpty(), 20000);
+        QCOMPARE(source.waitingHosts(), 0);
+        source.update();
+        settle();
+        QCOMPARE(other.received, QByteArray());
     }
 
     // The host that talks all along stays, however late a loaded machine

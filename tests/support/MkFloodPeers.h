@@ -49,12 +49,14 @@ public:
     // TCP peers that connected.
     int connected() const { return connections; }
 
-    // About size bytes of frames "\x02NNNNNN\x03\n", numbered from 0.
-    static QByteArray frames(int size)
+    // About size bytes of frames "\x02NNNNNN\x03\n", numbered from 0; values
+    // longer than six characters go on with 'f'.
+    static QByteArray frames(int size, int valueChars = 6)
     {
         QByteArray bytes;
         for (int n = 0; bytes.size() < size; ++n)
-            bytes += "\x02" + QByteArray::number(n % 1000000).rightJustified(6, '0') + "\x03\n";
+            bytes += "\x02" + QByteArray::number(n % 1000000).rightJustified(6, '0').leftJustified(valueChars, 'f')
+                     + "\x03\n";
         return bytes;
     }
 
