@@ -5,10 +5,11 @@
 #include "MkLinuxService.h"
 #include "MkLogging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSet>
+#include <QPointer>
 #include <QTimer>
 
 MK_LOGGING_CATEGORY(MkRemovableDrives)
@@ -17,17 +18,27 @@ namespace {
 const int settleMs = 300;
 } // namespace
 
+MkRemovableDrives *MkRemovableDrives::shared()
+{
+    // Deleted with the application.
+    static QPointer<MkRemovableDrives> one;
+    if (!one)
+        one = new MkRemovableDrives(QCoreApplication::instance());
+    return one;
+}
+
 MkRemovableDrives::MkRemovableDrives(QObject *parent)
     : QObject(parent)
     , watcher(new QFileSystemWatcher(this))
     , poll(new QTimer(this))
     , settle(new QTimer(this))
 {
+    poll->setSingleShot(true);
     poll->setInterval(pollMs);
     settle->setSingleShot(true);
     settle->setInterval(settleMs);
     connect(poll, &QTimer::timeout, this, &MkRemovableDrives::changeSuspected);
-    connect(settle, &QTimer::timeout, this, &MkRemovableDrives::changeSuspected);
+    connect(settle, &QTimer::timeout, this, &MkRemovableDrives::foldersChanged);
     connect(watcher, &QFileSystemWatcher::directoryChanged, settle, QOverload<>::of(&QTimer::start));
 }
 
@@ -49,33 +60,7 @@ bool MkRemovableDrives::isListing() const
 
 QStringList MkRemovableDrives::drives() const
 {
-    return known;
-}
-
-void MkRemovableDrives::take(const QStringList &mounts, const QString &error)
-{
-    lastFailed = !error.isEmpty();
-    QStringList drives;
-    if (lastFailed) {
-        qCWarning(lcMk).noquote() << error;
-        for (const QString &drive : qAsConst(known)) {
-            if (QFileInfo(drive).isDir())
-                drives.append(drive);
-        }
-    } else {
-        for (const QString &mount : mounts) {
-            const QString drive = QDir::cleanPath(mount);
-            if (!mount.isEmpty() && MkFileAreas::isRemovableDrive(mount) && !drives.contains(drive))
-                drives.append(drive);
-        }
-    }
-    known = drives;
-    if (lastFailed)
-        poll->stop();
-    else if (watching && !poll->isActive())
-        poll->start();
-    watchFolders(drives);
-    emit listed(known);
+    return stillThere(known);
 }
 
 bool MkRemovableDrives::listingFailed() const
@@ -83,24 +68,85 @@ bool MkRemovableDrives::listingFailed() const
     return lastFailed;
 }
 
-void MkRemovableDrives::setWatching(bool on)
+void MkRemovableDrives::take(const QStringList &mounts, const QString &error)
 {
-    watching = on;
-    if (!on) {
-        poll->stop();
-        settle->stop();
-        if (!watcher->directories().isEmpty())
-            watcher->removePaths(watcher->directories());
-        return;
+    const bool failed = !error.isEmpty();
+    QStringList drives;
+    if (failed) {
+        if (!lastFailed)
+            qCWarning(lcMk).noquote() << error;
+        drives = stillThere(known);
+    } else {
+        if (lastFailed)
+            qCInfo(lcMk) << "the drives are listed again";
+        for (const QString &mount : mounts) {
+            const QString drive = QDir::cleanPath(mount);
+            if (!mount.isEmpty() && MkFileAreas::isRemovableDrive(mount) && !drives.contains(drive))
+                drives.append(drive);
+        }
     }
-    if (!lastFailed)
+    lastFailed = failed;
+    known = drives;
+    if (!viewers.isEmpty())
         poll->start();
     watchFolders(known);
+    emit listed(known);
+}
+
+void MkRemovableDrives::foldersChanged()
+{
+    // A drive whose folder went leaves now, before any listing tells.
+    const QStringList still = stillThere(known);
+    if (still != known) {
+        known = still;
+        watchFolders(known);
+        emit listed(known);
+    }
+    emit changeSuspected();
+}
+
+QStringList MkRemovableDrives::stillThere(const QStringList &drives)
+{
+    QStringList there;
+    for (const QString &drive : drives) {
+        if (QFileInfo(drive).isDir())
+            there.append(drive);
+    }
+    return there;
+}
+
+void MkRemovableDrives::setWatching(QObject *viewer, bool on)
+{
+    if (on) {
+        if (viewers.contains(viewer))
+            return;
+        viewers.insert(viewer);
+        connect(viewer, &QObject::destroyed, this, &MkRemovableDrives::forgetViewer, Qt::UniqueConnection);
+        if (viewers.size() == 1) {
+            poll->start();
+            watchFolders(known);
+        }
+        return;
+    }
+    if (!viewers.remove(viewer))
+        return;
+    disconnect(viewer, &QObject::destroyed, this, &MkRemovableDrives::forgetViewer);
+    if (!viewers.isEmpty())
+        return;
+    poll->stop();
+    settle->stop();
+    if (!watcher->directories().isEmpty())
+        watcher->removePaths(watcher->directories());
+}
+
+void MkRemovableDrives::forgetViewer(QObject *viewer)
+{
+    setWatching(viewer, false);
 }
 
 void MkRemovableDrives::watchFolders(const QStringList &drives)
 {
-    if (!watching)
+    if (viewers.isEmpty())
         return;
     const QString folder = QDir::cleanPath(MkFactoryDefaults::removableDrives());
     QSet<QString> wanted;

@@ -49,7 +49,7 @@ MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
     , ui(new Ui::MkWidgetFileManager)
     , model(new QFileSystemModel(this))
     , engine(new MkFileCopyEngine(this))
-    , removable(new MkRemovableDrives(this))
+    , removable(MkRemovableDrives::shared())
 {
     engine->setAreas(&areas);
     ui->setupUi(this);
@@ -77,6 +77,8 @@ MkWidgetFileManager::MkWidgetFileManager(QWidget *parent)
     connect(model, &QFileSystemModel::directoryLoaded, this, &MkWidgetFileManager::hideProtectedEntries);
     for (const QFileInfo &drive : QDir::drives())
         fixedDrives.append(drive.absoluteFilePath());
+    // The drives known before: a listing that hangs or fails keeps them.
+    removableDrives = removable->drives();
     fillDriveList();
     connect(removable, &MkRemovableDrives::changeSuspected, this, &MkWidgetFileManager::refreshDrives);
     connect(removable, &MkRemovableDrives::listed, this, &MkWidgetFileManager::drivesListed);
@@ -402,13 +404,14 @@ void MkWidgetFileManager::closeEvent(QCloseEvent *event)
 void MkWidgetFileManager::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    removable->setWatching(true);
+    removable->setWatching(this, true);
+    drivesListed(removable->drives());
     QTimer::singleShot(0, this, &MkWidgetFileManager::refreshDrives);
 }
 
 void MkWidgetFileManager::hideEvent(QHideEvent *event)
 {
-    removable->setWatching(false);
+    removable->setWatching(this, false);
     QDialog::hideEvent(event);
 }
 

@@ -24,8 +24,9 @@ class MkWidgetFileManager;
 // run it modally in one of its modes and return the chosen path. It starts in
 // the folder "markfile" of the program folder; the drive "/" stands for the
 // program folder (the font folder when importing fonts), and the mounted
-// removable drives follow it, listed beside the screen while the dialog
-// shows: a drive pulled out leaves the list, and a dialog showing it goes back
+// removable drives follow it, the program's drive list (MkRemovableDrives),
+// listed beside the screen while the dialog shows and kept when a listing
+// fails: a drive pulled out leaves the list, and a dialog showing it goes back
 // to "/"; a save dialog then says so and saves nothing until the operator
 // chooses a folder (a save goes only into the folder shown). The system
 // partition opens only after its access code, asked once per run. It changes
@@ -160,6 +161,7 @@ private:
     QFileSystemModel *model;
     QItemSelectionModel *selection;
     MkFileCopyEngine *engine;
+    // The program's drive list, shared by every dialog.
     MkRemovableDrives *removable;
     MkFileAreas areas;
     // The file-system roots (and a root path set), then the removable drives.

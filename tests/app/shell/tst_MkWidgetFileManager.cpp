@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -60,6 +61,16 @@ public:
     {
         qputenv("PATH", oldPath);
         MkCommandRunner::install(recorder);
+    }
+
+    // For a script that runs "$d/now": what the runs that start from now on do.
+    void play(const QByteArray &body)
+    {
+        QSaveFile now(bin.filePath(QStringLiteral("now")));
+        if (now.open(QIODevice::WriteOnly)) {
+            now.write(body + '\n');
+            now.commit();
+        }
     }
 
     int starts() const { return lines(QStringLiteral("starts")); }
@@ -260,6 +271,19 @@ private:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
+    // The program's drive list as at start: the listing a test left running
+    // ended, no drive known and the listing working.
+    static void startWithNoDriveKnown()
+    {
+        MkRemovableDrives *drives = MkRemovableDrives::shared();
+        QTRY_VERIFY_WITH_TIMEOUT(!drives->isListing(), 60000);
+        MkRecordingCommandRunner listsNothing;
+        drives->refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!drives->isListing(), 60000);
+        QCOMPARE(drives->drives(), QStringList());
+        QVERIFY(!drives->listingFailed());
+    }
+
     // Runs act on the dialog that a static function opens.
     static void whenOpen(std::function<void(MkWidgetFileManager &)> act)
     {
@@ -274,6 +298,7 @@ private:
 private slots:
     void init()
     {
+        startWithNoDriveKnown();
         QVERIFY(folder.isValid());
         QDir(folder.path()).removeRecursively();
         QVERIFY(QDir().mkpath(folder.path()));
@@ -650,7 +675,7 @@ private slots:
     }
 
     // A listing that fails offers the program folder's drive alone, with
-    // one log line and no box, and is not run again every few seconds.
+    // one log line and no box, however often it is tried again.
     void aFailingListingLeavesTheProgramFolderDrive_data()
     {
         QTest::addColumn<bool>("started");
@@ -673,9 +698,7 @@ private slots:
         MkWidgetFileManager dialog;
         dialog.setMode(MkWidgetFileManager::OpenMode);
         dialog.show();
-        QTRY_COMPARE(commands.commands.size(), 1);
-        QTest::qWait(MkRemovableDrives::pollMs + 500);
-        QCOMPARE(commands.commands.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(commands.commands.size() >= 3, 60000);
         QCOMPARE(driveNames(dialog), QStringList{"/"});
         QCOMPARE(dialog.shownFolder(), mark());
         QCOMPARE(answers.boxes(), QStringList());
@@ -828,6 +851,99 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.selectedPath(), mark("job.sld"));
         QCOMPARE(shown.answers.boxes(), QStringList());
+    }
+
+    // A listing that hangs until it is given up, and one that fails.
+    static void failingListings()
+    {
+        QTest::addColumn<QByteArray>("failing");
+        QTest::newRow("lsblk hangs") << QByteArray("trap '' TERM\nexec sleep 600");
+        QTest::newRow("lsblk fails") << QByteArray("echo 'lsblk: broken' >&2\nexit 1");
+    }
+
+    // The fake lsblk's body that lists the stick mounted at usb.
+    static QByteArray listing(const QString &usb) { return "cat <<'END'\n" + lsblk({usb}) + "END"; }
+
+    static int removableDrivesLines(const MkMessageLog &log)
+    {
+        return log.all().filter(QStringLiteral("Z540.LogMkRemovableDrives")).size();
+    }
+
+    // A stick listed stays listed while the listing hangs or fails and its
+    // folder is there: in the open dialog, and at once in a dialog opened
+    // while the listing is tried again; the failure is logged once. Its
+    // folder removed, it leaves both lists.
+    void aKnownStickStaysWhileTheListingFails_data() { failingListings(); }
+    void aKnownStickStaysWhileTheListingFails()
+    {
+        QFETCH(QByteArray, failing);
+        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        const QString usb = QDir::cleanPath(media.path()) + "/usb0";
+        write(usb + "/job.sld");
+        setFactory("FileManager/RemovableDrives", media.path());
+        FakeLsblk lsblk(". \"$d/now\"");
+        lsblk.play(listing(usb));
+        MkMessageLog log;
+        MkModalDriver answers;
+        MkWidgetFileManager open;
+        open.setMode(MkWidgetFileManager::OpenMode);
+        open.show();
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(open), (QStringList{"/", usb}), 60000);
+
+        lsblk.play(failing);
+        QTRY_COMPARE_WITH_TIMEOUT(removableDrivesLines(log), 1, 60000);
+        QVERIFY(MkRemovableDrives::shared()->listingFailed());
+        QCOMPARE(driveNames(open), (QStringList{"/", usb}));
+        const int tried = lsblk.starts();
+        QTRY_VERIFY_WITH_TIMEOUT(lsblk.starts() > tried, 60000);
+        MkWidgetFileManager save;
+        save.setMode(MkWidgetFileManager::SaveMode);
+        save.show();
+        QCOMPARE(driveNames(save), (QStringList{"/", usb}));
+        MK_VERIFY_LAYOUT(&save, MkLayoutCheck::Screen, "file-manager-drive-kept");
+        QTRY_VERIFY_WITH_TIMEOUT(!MkRemovableDrives::shared()->isListing(), 60000);
+        QVERIFY(MkRemovableDrives::shared()->listingFailed());
+        QCOMPARE(driveNames(open), (QStringList{"/", usb}));
+        QCOMPARE(driveNames(save), (QStringList{"/", usb}));
+        QCOMPARE(removableDrivesLines(log), 1);
+        clickDrive(open, usb);
+        QCOMPARE(open.shownFolder(), usb);
+        QVERIFY(entry(open, QStringLiteral("job.sld")).isValid());
+
+        QVERIFY(QDir(usb).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(open), QStringList{"/"}, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(save), QStringList{"/"}, 60000);
+        QCOMPARE(open.shownFolder(), QDir::cleanPath(MkProgramFolder::path()));
+        QCOMPARE(answers.boxes(), QStringList());
+    }
+
+    // After failed listings a stick plugged in appears in the dialog
+    // showing, which goes on listing; the log says once that the listing
+    // fails and once that it works again.
+    void aStickPluggedInAfterAFailedListingAppears_data() { failingListings(); }
+    void aStickPluggedInAfterAFailedListingAppears()
+    {
+        QFETCH(QByteArray, failing);
+        QTemporaryDir media(QDir::tempPath() + QStringLiteral("/m-XXXXXX"));
+        const QString usb = QDir::cleanPath(media.path()) + "/usb0";
+        setFactory("FileManager/RemovableDrives", media.path());
+        FakeLsblk lsblk(". \"$d/now\"");
+        lsblk.play(failing);
+        MkMessageLog log;
+        MkModalDriver answers;
+        MkWidgetFileManager dialog;
+        dialog.setMode(MkWidgetFileManager::OpenMode);
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(MkRemovableDrives::shared()->listingFailed(), 60000);
+        QCOMPARE(driveNames(dialog), QStringList{"/"});
+
+        write(usb + "/job.sld");
+        lsblk.play(listing(usb));
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(dialog), (QStringList{"/", usb}), 60000);
+        const QStringList logged = log.all().filter(QStringLiteral("Z540.LogMkRemovableDrives"));
+        QCOMPARE(logged.size(), 2);
+        QVERIFY2(logged.last().endsWith(QStringLiteral("the drives are listed again")), qPrintable(logged.last()));
+        QCOMPARE(answers.boxes(), QStringList());
     }
 
     void savingInTheRootFolderGivesOneSlash()
