@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 #ifdef Q_OS_WIN
@@ -250,6 +251,11 @@ int MkIOSource::getDataNum() const
     return m_queue.size();
 }
 
+QList<MkIOSource *> MkIOSource::sharing()
+{
+    return {this};
+}
+
 void MkIOSource::cleanUp()
 {
 }
@@ -376,7 +382,10 @@ int MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes, const QS
         // threshold it is answered once its value is kept (the clear command
         // as a value kept); otherwise its host waits for a mark to take one.
         // A value dropped is never answered.
-        const bool hold = holdsReplies();
+        const QList<MkIOSource *> group = sharing();
+        const bool hold = std::any_of(group.cbegin(), group.cend(), [](const MkIOSource *source) {
+            return source->holdsReplies();
+        });
         const QVector<QString> fields = dealBufLine(frame);
         if (!fields.isEmpty() && !keepFrame(host, fields))
             continue;
@@ -390,16 +399,23 @@ int MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes, const QS
 
 bool MkIOSource::keepFrame(const QString &host, const QVector<QString> &fields)
 {
+    const QList<MkIOSource *> group = sharing();
     // A host still owed a reply sent this without waiting for it: the
-    // queue's upper half stays for the hosts that wait.
-    if (isWaiting(host) && (m_queue.size() >= unwaitedBound() || m_queuedBytes >= replyHoldBytes)) {
+    // queues' upper halves stay for the hosts that wait.
+    const bool halfFull = std::any_of(group.cbegin(), group.cend(), [](const MkIOSource *source) {
+        return source->m_queue.size() >= source->unwaitedBound() || source->m_queuedBytes >= replyHoldBytes;
+    });
+    if (halfFull && isWaiting(host)) {
         ++m_unwaitedValues;
         countingSecond();
         return false;
     }
-    m_lastKept = false;
+    // Kept only when every source of the device kept its field: a reply
+    // answers a frame kept whole.
+    for (MkIOSource *source : group)
+        source->m_lastKept = false;
     insertData(fields);
-    return m_lastKept;
+    return std::all_of(group.cbegin(), group.cend(), [](const MkIOSource *source) { return source->m_lastKept; });
 }
 
 bool MkIOSource::holdsReplies() const

@@ -22,10 +22,10 @@ class MkDeviceRegistry;
 // into frames between a start and an end of frame (MkFrameCutter, one per
 // connection or port), each frame is split into fields at the separator, and
 // every source sharing the device queues the field at its homolog number.
-// Each frame whose value the reading source keeps is answered with the reply
-// command, and only such a frame: a value dropped is never answered, not even
-// later. The reply is held back while the reading source's queue is at its
-// cache limit or at replyHoldBytes; a held-back reply goes to the host whose
+// Each frame whose value every source of the device keeps is answered with
+// the reply command, and only such a frame: a value dropped is never
+// answered, not even later. The reply is held back while any source's queue
+// is at its cache limit or at replyHoldBytes; a held-back reply goes to the host whose
 // frame it answers, the oldest waiting host first, when a mark takes a value
 // and leaves the queue below replyHoldBytes. A frame equal to the clear
 // command empties the queues.
@@ -114,6 +114,9 @@ public:
     virtual bool isOpen() const = 0;
     virtual void removeSource() = 0;
     virtual void insertData(QVector<QString> fields) = 0;
+    // The sources of this source's device key, this one included (all of
+    // them take each frame); this one alone while it is attached to none.
+    virtual QList<MkIOSource *> sharing();
     virtual void cleanUp();
     // The value the last update took goes back to the head of the queue.
     void giveBack() override;
@@ -239,7 +242,7 @@ private:
     // Queues this source's field of a frame; false when it was dropped.
     bool appendField(const QVector<QString> &fields);
     // Queues the fields of a frame from host on every source of the device;
-    // false when this source dropped its value.
+    // false when any of them dropped its value.
     bool keepFrame(const QString &host, const QVector<QString> &fields);
     // Whether a reply is held back now: the queue is at its cache limit or
     // at replyHoldBytes.

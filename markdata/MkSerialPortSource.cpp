@@ -190,6 +190,11 @@ void MkSerialPortSource::insertData(QVector<QString> fields)
     queueFields(s_spSources().group(this), fields);
 }
 
+QList<MkIOSource *> MkSerialPortSource::sharing()
+{
+    return s_spSources().group(this);
+}
+
 void MkSerialPortSource::cleanUp()
 {
     qCInfo(lcMk) << "Clean up " + m_settings.portName;

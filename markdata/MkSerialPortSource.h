@@ -48,6 +48,7 @@ public:
     bool isOpen() const override;
     void removeSource() override;
     void insertData(QVector<QString> fields) override;
+    QList<MkIOSource *> sharing() override;
     void cleanUp() override;
 
     // Changes take effect the next time the port is opened.

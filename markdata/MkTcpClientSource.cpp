@@ -162,6 +162,11 @@ void MkTcpClientSource::insertData(QVector<QString> fields)
     queueFields(s_tcpSources().group(this), fields);
 }
 
+QList<MkIOSource *> MkTcpClientSource::sharing()
+{
+    return s_tcpSources().group(this);
+}
+
 void MkTcpClientSource::cleanUp()
 {
     clearQueues(s_tcpSources().group(this));

@@ -45,6 +45,7 @@ public:
     bool isOpen() const override;
     void removeSource() override;
     void insertData(QVector<QString> fields) override;
+    QList<MkIOSource *> sharing() override;
     void cleanUp() override;
     bool init() override;
     void close() override;

@@ -173,6 +173,11 @@ void MkTcpServerSource::insertData(QVector<QString> fields)
     queueFields(s_tcpSources().group(this), fields);
 }
 
+QList<MkIOSource *> MkTcpServerSource::sharing()
+{
+    return s_tcpSources().group(this);
+}
+
 void MkTcpServerSource::cleanUp()
 {
     clearQueues(s_tcpSources().group(this));

@@ -53,6 +53,7 @@ public:
     bool isOpen() const override;
     void removeSource() override;
     void insertData(QVector<QString> fields) override;
+    QList<MkIOSource *> sharing() override;
     void cleanUp() override;
     // Stores the URL, then does what setPort does with its port.
     void setUrl(const QUrl &url) override;

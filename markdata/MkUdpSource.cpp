@@ -138,6 +138,11 @@ void MkUdpSource::insertData(QVector<QString> fields)
     queueFields(s_udpSources().group(this), fields);
 }
 
+QList<MkIOSource *> MkUdpSource::sharing()
+{
+    return s_udpSources().group(this);
+}
+
 void MkUdpSource::cleanUp()
 {
     clearQueues(s_udpSources().group(this));

@@ -36,6 +36,7 @@ public:
     bool isOpen() const override;
     void removeSource() override;
     void insertData(QVector<QString> fields) override;
+    QList<MkIOSource *> sharing() override;
     void cleanUp() override;
     // Stores the URL; binds nothing (initUdp does).
     void setUrl(const QUrl &url) override;

@@ -4,11 +4,16 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+
+#include <signal.h>
 
 MK_LOGGING_CATEGORY(MkCommandRunner)
 
@@ -37,8 +42,38 @@ struct CommandRun
     QProcess *process = nullptr;
     QTimer *bound = nullptr;
     bool reported = false;
+    bool givenUp = false;
 };
 using CommandRunPtr = std::shared_ptr<CommandRun>;
+
+// The commands begun and not seen to end, given up or not.
+QList<CommandRunPtr> &underWay()
+{
+    static QList<CommandRunPtr> runs;
+    return runs;
+}
+
+void runEnded(const CommandRunPtr &running)
+{
+    underWay().removeAll(running);
+}
+
+// Whether the process of a command given up is still there: a zombie holds
+// nothing, and a process that cannot be stopped (one waiting on a device
+// that hangs) is.
+bool stillThere(const CommandRunPtr &running)
+{
+    const qint64 pid = running->process->processId();
+    if (pid <= 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return ::kill(pid_t(pid), 0) == 0;
+    // "pid (comm) state ...": the state follows the last parenthesis.
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line.at(close + 2) != 'Z';
+}
 
 // Tells the caller once, from its event loop, while its context lives.
 void reportRun(const CommandRunPtr &running)
@@ -69,6 +104,7 @@ void giveUpRun(const CommandRunPtr &running, const QString &why)
 {
     running->result.started = true;
     running->result.errorString = why;
+    running->givenUp = true;
     reportRun(running);
     running->process->kill();
 }
@@ -149,6 +185,18 @@ MkCommandRunner::Result MkCommandRunner::run(const Command &command)
     return result;
 }
 
+int MkCommandRunner::stillRunning(const QString &program)
+{
+    // One given up whose process is gone is forgotten, whether or not the
+    // process object heard of its end.
+    QList<CommandRunPtr> &runs = underWay();
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [](const CommandRunPtr &run) { return run->givenUp && !stillThere(run); }),
+               runs.end());
+    return int(std::count_if(runs.cbegin(), runs.cend(),
+                             [&program](const CommandRunPtr &run) { return run->command.program == program; }));
+}
+
 void MkCommandRunner::start(const Command &command, QObject *context, Done done)
 {
     launch(command, context, std::move(done));
@@ -199,6 +247,7 @@ void MkCommandRunner::launch(const Command &command, QObject *context, Done done
                                  running->result.errorString = running->process->errorString();
                          }
                          reportRun(running);
+                         runEnded(running);
                          running->process->deleteLater();
                      });
     QObject::connect(process, &QProcess::errorOccurred, process, [running](QProcess::ProcessError error) {
@@ -207,9 +256,11 @@ void MkCommandRunner::launch(const Command &command, QObject *context, Done done
         running->result.started = false;
         running->result.errorString = running->process->errorString();
         reportRun(running);
+        runEnded(running);
         running->process->deleteLater();
     });
 
+    underWay().append(running);
     process->start(QIODevice::ReadOnly);
     if (command.timeoutMs != noTimeLimit && !running->reported)
         running->bound->start(command.timeoutMs);

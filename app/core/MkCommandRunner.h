@@ -70,6 +70,9 @@ public:
     // has gone by then: when the command ended, could not start, passed its
     // time bound or its output bound (both kill it).
     virtual void start(const Command &command, QObject *context, Done done);
+    // Processes of program that run or start began and that have not ended
+    // yet, those given up included (one the system cannot stop).
+    static int stillRunning(const QString &program);
 
     // The runner every caller uses: the installed one, else the real one.
     static MkCommandRunner *instance();

@@ -210,6 +210,11 @@ void MkLinuxService::listBlockDevices(QObject *context, const Listed &done)
     });
 }
 
+bool MkLinuxService::isListing()
+{
+    return MkCommandRunner::stillRunning(listingCommand().program) > 0;
+}
+
 bool MkLinuxService::startDesktop()
 {
     error.clear();

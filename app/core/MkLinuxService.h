@@ -43,6 +43,10 @@ public:
     // the mount points, or why the listing failed, from the event loop
     // (unless context has gone). Logs nothing.
     static void listBlockDevices(QObject *context, const Listed &done);
+    // Whether a listing begun earlier still runs, also one given up that
+    // the system could not stop (a drive that hangs): no other is begun
+    // beside it.
+    static bool isListing();
     bool startDesktop();
     bool calibrateTouchScreen();
     // Three dotted IPv4 addresses (the netmask contiguous) into the wired

@@ -46,6 +46,14 @@ void MkRemovableDrives::refresh()
 {
     if (listing)
         return;
+    // A listing given up that the system could not stop (a drive that
+    // hangs) is waited for: the next is tried a poll later, so that hung
+    // listings never pile up.
+    if (MkLinuxService::isListing()) {
+        if (!viewers.isEmpty())
+            poll->start();
+        return;
+    }
     listing = true;
     MkLinuxService::listBlockDevices(this, [this](const QStringList &mounts, const QString &error) {
         listing = false;

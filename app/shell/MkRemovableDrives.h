@@ -14,7 +14,9 @@ class QTimer;
 // point, in lsblk's order. One instance serves the program (shared), so a
 // dialog opened later starts from the drives known before it. The listing
 // runs beside the screen's thread (MkLinuxService), one at a time: refresh
-// starts one unless one is running, and listed follows when it ends. While
+// starts one unless one is running (also one given up that the system could
+// not stop: it is waited for, so hung listings never pile up), and listed
+// follows when it ends. While
 // a viewer watches, it suspects a change when the drives folder (or the
 // folder a drive is mounted in) changes, and pollMs after each listing
 // ended, whether it failed or not; its viewers then refresh. A listing that

@@ -308,6 +308,30 @@ private slots:
         QCOMPARE(other.received, QByteArray());
     }
 
+    // Two texts take the two fields of one listener's frames, the second
+    // field long: replies are held back as soon as either queue is at its
+    // threshold, so a frame is answered only once both texts kept it.
+    void aFrameIsAnsweredOnlyWhenEverySharingSourceKeptIt()
+    {
+        MkTcpServerSource reader(0);
+        QVERIFY(reader.init());
+        reader.setCacheNum(10000);
+        std::unique_ptr<MkAbstractDataSource> copy(reader.clone());
+        auto *sharer = static_cast<MkTcpServerSource *>(copy.get());
+        sharer->setHomologNo(2);
+        Client client(reader.listeningPort());
+        QByteArray frames;
+        for (int i = 0; i < 300; ++i)
+            frames += frame(QByteArray::number(i) + "." + QByteArray(4000, 'w'));
+        QVERIFY(client.send(frames));
+        QTRY_VERIFY_WITH_TIMEOUT(reader.waitingHosts() == 1, 20000);
+        settle();
+        const int answered = client.received.count("ok");
+        QVERIFY2(answered > 0 && answered <= sharer->getDataNum(), qPrintable(QString::number(answered)));
+        QCOMPARE(reader.getDataNum(), sharer->getDataNum());
+        QVERIFY(sharer->getDataNum() * (4 + 2 * 4002) < MkIOSource::maxQueuedBytes);
+    }
+
     // The host that talks all along stays, however late a loaded machine
     // runs the test, so long as it is never a whole second late.
     void aSilentHostIsClosedAndATalkingOneKept()

@@ -191,6 +191,20 @@ private slots:
         QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(result.timedOut);
         QVERIFY(!result.succeeded());
+        // Counted until it has really ended, given up as it is: a caller
+        // that must not pile such processes up waits for that.
+        QTRY_COMPARE_WITH_TIMEOUT(MkCommandRunner::stillRunning(QStringLiteral("sh")), 0, 60000);
+    }
+
+    void aCommandCountsAsRunningUntilItEnds()
+    {
+        MkCommandRunner::Command sleep = command(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+        bool told = false;
+        QObject context;
+        MkCommandRunner::instance()->start(sleep, &context, [&](const MkCommandRunner::Result &) { told = true; });
+        QCOMPARE(MkCommandRunner::stillRunning(QStringLiteral("sleep")), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(told, 60000);
+        QCOMPARE(MkCommandRunner::stillRunning(QStringLiteral("sleep")), 0);
     }
 
     void aDetachedCommandReturnsAtOnce()
