@@ -57,6 +57,7 @@
 #include <QFontDatabase>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -110,6 +111,8 @@ bool MkStartup::run(const QStringList &arguments)
     started = true;
     // Before anything writes: the log, the settings, a job file.
     ignoreFileSizeSignal();
+    // A termination during start-up ends the program once it is up.
+    watchTermination();
     initApplication();
     createLogAndRanges();
     reportDamagedTemplates();
@@ -152,7 +155,9 @@ bool MkStartup::run(const QStringList &arguments)
     MkPanelScreen::keepWindowsOnScreen(app);
     MkPanelScreen::fill(window, MkPanelScreen::screenOf(window));
     window->showFullScreen();
-    watchTermination();
+    up = true;
+    if (terminationAsked)
+        QTimer::singleShot(0, window, &Z540::terminate);
     return true;
 }
 
@@ -330,6 +335,10 @@ void MkStartup::watchTermination()
         char byte;
         (void)!read(terminationPipe[1], &byte, 1);
         qCInfo(lcMk) << "terminated; ending";
+        if (!up) {
+            terminationAsked = true;
+            return;
+        }
         // The close path without its question: settings, page and document kept.
         if (window)
             window->terminate();

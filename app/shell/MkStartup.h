@@ -78,6 +78,9 @@ private:
     Z540 *window = nullptr;
     QSocketNotifier *terminationNotifier = nullptr;
     bool started = false;
+    // The main window is up; a termination asked before waits for it.
+    bool up = false;
+    bool terminationAsked = false;
     bool finished = false;
 };
 

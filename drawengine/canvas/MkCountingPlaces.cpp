@@ -124,14 +124,23 @@ void showNext(MkVariantText &file, const MkVariantText &live)
     if (file.count() != live.count())
         return;
     QList<QPair<int, MkAbstractDataSource *>> lent;
+    // The file's others keep their records as the file holds them: a
+    // clock's text moves as it is shown.
+    QList<QPair<int, QByteArray>> kept;
     for (int i = 0; i < live.count(); ++i) {
         if (live.getSource(i)->isCounting())
             lent.append({i, file.replaceSource(i, live.getSource(i))});
+        else
+            kept.append({i, MkVariantText::saveEntry(*file.getSource(i))});
     }
     file.getNext();
     // The live sources go back to their text, the file's to theirs.
     for (const auto &entry : qAsConst(lent))
         file.replaceSource(entry.first, entry.second);
+    for (const auto &entry : qAsConst(kept)) {
+        if (MkAbstractDataSource *source = MkVariantText::loadEntry(entry.second))
+            delete file.replaceSource(entry.first, source);
+    }
 }
 
 } // namespace

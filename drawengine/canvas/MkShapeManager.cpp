@@ -4,6 +4,7 @@
 #include "MkCoord.h"
 #include "MkDataStreamUtil.h"
 #include "MkDocumentReader.h"
+#include "MkDocumentWriter.h"
 #include "MkDrawEngineLib.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkGraphicsScene.h"
@@ -32,50 +33,6 @@ namespace {
 // of int, so that fresh ids never run past it; larger ones are replaced.
 constexpr int maxShapeId = 1 << 30;
 
-QByteArray shapeRecord(const MkShapeBase &shape)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    MkDataStreamUtil::setStreamVersion(out);
-    shape.save(out);
-    return bytes;
-}
-
-// The shape record of an item whose variable text shows a text the reader
-// would refuse, showing shown in its place: the rest of the shape laid out
-// for it, the variable text (its sources, queues included) written whole.
-// Empty when the reader would refuse that too.
-QByteArray recordShowing(MkAbstractGraphicsItem *item, const QString &shown)
-{
-    const auto *text = dynamic_cast<const MkTextShapeBase *>(item->getShapeBase());
-    if (!text)
-        return QByteArray();
-    const QByteArray live = shapeRecord(*text);
-    // A copy read as records only (no device attached, no file opened),
-    // without the reader's check: its text is replaced before it is written.
-    QByteArray record;
-    {
-        const MkRecordsOnlyScope recordsOnly;
-        std::unique_ptr<MkAbstractGraphicsItem> copy(MkGraphicsItemFactory::create(ShapeType2String(item->getShapeType())));
-        auto *copied = copy ? dynamic_cast<MkTextShapeBase *>(copy->getShapeBase()) : nullptr;
-        if (!copied)
-            return QByteArray();
-        QDataStream in(live);
-        MkDataStreamUtil::setStreamVersion(in);
-        copied->load(in);
-        if (in.status() != QDataStream::Ok || !in.atEnd())
-            return QByteArray();
-        copy->setText(shown);
-        record = shapeRecord(*copied);
-        // The variable text as the item holds it, byte for byte.
-        const QByteArray read = copied->variantText()->record();
-        const int at = record.indexOf(read);
-        if (at < 0 || record.indexOf(read, at + 1) >= 0)
-            return QByteArray();
-        record.replace(at, read.size(), text->variantText()->record());
-    }
-    return MkShapeRecordCheck::checkShapeRecord(item->getShapeType(), record) ? QByteArray() : record;
-}
 }
 
 MkShapeManager::MkShapeManager(QObject *parent)
@@ -204,64 +161,24 @@ void MkShapeManager::save(QDataStream &stream)
 
 void MkShapeManager::save(QDataStream &stream, const QList<MkAbstractGraphicsItem *> &items, QVector<qint64> *offsets)
 {
-    lastSaveProblem.clear();
-    // What is written opens again: an item the reader refuses would make
-    // the whole file unreadable. A variable text showing a value it refuses
-    // (one from a device, too long to be laid out) is written showing its
-    // fixed text, else none: each mark builds the text from its sources.
-    QHash<int, QByteArray> shownOtherwise;
-    for (int i = 0; i < items.size(); ++i) {
-        MkShapeBase *shape = items.at(i)->getShapeBase();
-        const char *why = MkShapeRecordCheck::checkWritten(*shape);
-        if (!why)
-            continue;
-        const auto *text = dynamic_cast<const MkTextShapeBase *>(shape);
-        if (text && text->isVariantTextInUse()) {
-            QByteArray record = recordShowing(items.at(i), text->getFixedText());
-            const bool fixed = !record.isEmpty();
-            if (!fixed)
-                record = recordShowing(items.at(i), QString());
-            if (!record.isEmpty()) {
-                qCWarning(lcMk) << "item" << i + 1 << "of" << items.size() << "is written showing"
-                                << (fixed ? "its fixed text" : "no text") << "in place of a text of"
-                                << text->text().size() << "characters, which would not open again:" << why;
-                shownOtherwise.insert(i, record);
-                continue;
-            }
-        }
-        qCWarning(lcMk) << "document not written: item" << i + 1 << "of" << items.size()
-                        << "would not open again:" << why << (text ? text->text().size() : 0) << "characters";
-        lastSaveProblem = text ? tr("item %1 of the document holds a text of %2 characters, which could not be "
-                                    "opened again (%3)")
-                                         .arg(i + 1)
-                                         .arg(text->text().size())
-                                         .arg(QString::fromLatin1(why))
-                               : tr("item %1 of the document could not be opened again (%2)")
-                                         .arg(i + 1)
-                                         .arg(QString::fromLatin1(why));
+    // Whole or nothing: an item that would not open again writes none.
+    MkDocumentWriter writer(*this, items);
+    writer.step();
+    lastSaveProblem = writer.problem();
+    if (writer.failed()) {
         stream.setStatus(QDataStream::WriteFailed);
         return;
     }
-
-    const int version = stream.version();
-    stream.setVersion(QDataStream::Qt_5_9);
-    MkVariantTextManager::getInstance()->save(stream);
-    stream << qint32(idCounter);
-    stream << qint32(items.size());
-    if (offsets)
+    const qint64 at = stream.device() ? stream.device()->pos() : 0;
+    if (offsets) {
         offsets->clear();
-    for (int i = 0; i < items.size(); ++i) {
-        MkAbstractGraphicsItem *item = items.at(i);
-        if (offsets)
-            offsets->append(stream.device() ? stream.device()->pos() : -1);
-        stream << quint8(item->getShapeType()) << item->pos();
-        const auto otherwise = shownOtherwise.constFind(i);
-        if (otherwise == shownOtherwise.constEnd())
-            item->getShapeBase()->save(stream);
-        else if (stream.writeRawData(otherwise->constData(), otherwise->size()) != otherwise->size())
-            stream.setStatus(QDataStream::WriteFailed);
+        offsets->reserve(writer.offsets().size());
+        for (qint64 offset : writer.offsets())
+            offsets->append(at + offset);
     }
-    stream.setVersion(version);
+    const QByteArray &bytes = writer.bytes();
+    if (stream.writeRawData(bytes.constData(), bytes.size()) != bytes.size())
+        stream.setStatus(QDataStream::WriteFailed);
 }
 
 QList<MkAbstractGraphicsItem *> MkShapeManager::storedItems() const

@@ -151,12 +151,7 @@ const char *MkShapeRecordCheck::checkTextRecord(QDataStream &stream)
 const char *MkShapeRecordCheck::checkWritten(MkShapeBase &shape)
 {
     if (dynamic_cast<MkShapeText *>(&shape)) {
-        QByteArray record;
-        {
-            QDataStream out(&record, QIODevice::WriteOnly);
-            MkDataStreamUtil::setStreamVersion(out);
-            shape.save(out);
-        }
+        const QByteArray record = shape.record();
         QDataStream in(record);
         MkDataStreamUtil::setStreamVersion(in);
         return checkTextRecord(in);

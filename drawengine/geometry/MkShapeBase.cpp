@@ -1,6 +1,7 @@
 #include "MkShapeBase.h"
 
 #include "MkCoord.h"
+#include "MkDataStreamUtil.h"
 #include "MkHatchFill.h"
 #include "MkPointSort.h"
 #include "MkShapeBasePrivate.h"
@@ -234,6 +235,15 @@ bool MkShapeBase::load(QDataStream &stream)
     d->penId = penId;
     markDirty(d);
     return true;
+}
+
+QByteArray MkShapeBase::record() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    MkDataStreamUtil::setStreamVersion(out);
+    save(out);
+    return bytes;
 }
 
 void MkShapeBase::save(QDataStream &stream) const

@@ -81,6 +81,8 @@ public:
 
     virtual bool load(QDataStream &stream);
     virtual void save(QDataStream &stream) const;
+    // The shape's record as a document stream holds it (save's bytes).
+    QByteArray record() const;
 
     int getId() const;
     void setId(int id);

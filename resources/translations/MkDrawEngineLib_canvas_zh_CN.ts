@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkDocumentWriter</name>
+    <message>
+        <location filename="../../drawengine/canvas/MkDocumentWriter.cpp" line="+86"/>
+        <source>the document could not be written to memory</source>
+        <translation>文档无法写入内存</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>an item of the document went while it was written</source>
+        <translation>写入文档时其中一项已被移除</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>item %1 of the document holds a text of %2 characters, which could not be opened again (%3)</source>
+        <translation>文档的第 %1 项含有 %2 个字符的文本，保存后将无法再次打开（%3）</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>item %1 of the document could not be opened again (%2)</source>
+        <translation>文档的第 %1 项保存后将无法再次打开（%2）</translation>
+    </message>
+</context>
+<context>
     <name>MkGraphicsDocument</name>
     <message>
         <location filename="../../drawengine/canvas/MkGraphicsDocument.ui" line="+6"/>
@@ -89,14 +112,12 @@
 <context>
     <name>MkShapeManager</name>
     <message>
-        <location filename="../../drawengine/canvas/MkShapeManager.cpp" line="+234"/>
         <source>item %1 of the document holds a text of %2 characters, which could not be opened again (%3)</source>
-        <translation>文档的第 %1 项含有 %2 个字符的文本，保存后将无法再次打开（%3）</translation>
+        <translation type="vanished">文档的第 %1 项含有 %2 个字符的文本，保存后将无法再次打开（%3）</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>item %1 of the document could not be opened again (%2)</source>
-        <translation>文档的第 %1 项保存后将无法再次打开（%2）</translation>
+        <translation type="vanished">文档的第 %1 项保存后将无法再次打开（%2）</translation>
     </message>
 </context>
 <context>

@@ -62,7 +62,7 @@
         <translation>无法读取驱动器列表。</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+74"/>
         <source>&quot;%1&quot; is not an IPv4 address such as 192.168.1.10.</source>
         <translation>&quot;%1&quot; 不是有效的 IPv4 地址（例如 192.168.1.10）。</translation>
     </message>

@@ -21,6 +21,7 @@ class tst_Z540Program : public QObject
 private slots:
     void runsUntilStoppedAndEndsCleanly();
     void aFloodingControllerIsDroppedAndSigtermStillEndsIt();
+    void aTerminationWhileItStartsEndsItOnceUp();
     void aFileSizeLimitEndsNoWriteAndNotTheProgram();
     void unknownOptionEndsWithFailure();
     void withoutADisplayOneClearLine_data();
@@ -164,6 +165,31 @@ void tst_Z540Program::aFloodingControllerIsDroppedAndSigtermStillEndsIt()
     QVERIFY2(lines.size() < 64 * 1024, qPrintable(QString::number(lines.size())));
 }
 
+// SIGTERM while the program is still starting ends it in order once its
+// window is up: the settings are stored as at any termination.
+void tst_Z540Program::aTerminationWhileItStartsEndsItOnceUp()
+{
+    QTemporaryDir folder;
+    MkFakeController controller;
+    QVERIFY(controller.listen());
+    QProcess process;
+    QVERIFY(prepare(folder, process, controller.port()));
+    process.setArguments({ "-d" });
+    process.start();
+    QVERIFY(process.waitForStarted());
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor([&]() {
+        output += process.readAll();
+        return output.contains("--------init...") || process.state() == QProcess::NotRunning;
+    }, 30000));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(60000));
+    output += process.readAll();
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.right(700).constData());
+    QVERIFY(output.contains("--------init allWidgets..."));
+    QVERIFY(QFile::exists(folder.filePath("admini_Setting")));
+}
+
 // Under a file-size limit that its log outgrows at once, with the limit's
 // signal at its default, the program runs and ends by SIGTERM in order: a
 // write past the limit fails as on a full disk, it never ends the program.
@@ -190,8 +216,7 @@ void tst_Z540Program::aFileSizeLimitEndsNoWriteAndNotTheProgram()
     ::kill(pid_t(process.processId()), SIGTERM);
     QVERIFY(process.waitForFinished(30000));
     output += process.readAll();
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(process.exitCode() == 0, output.right(2000).constData());
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.right(700).constData());
     QVERIFY(output.contains("terminated; ending"));
 }
 
