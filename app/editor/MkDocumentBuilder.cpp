@@ -14,9 +14,20 @@ MkDocumentBuilder::MkDocumentBuilder(QObject *parent)
 
 MkDocumentBuilder::~MkDocumentBuilder() = default;
 
+QVector<MkCountingPlaces::Record> MkDocumentBuilder::records() const
+{
+    return itemRecords;
+}
+
+void MkDocumentBuilder::keepRecords()
+{
+    itemRecords = MkCountingPlaces::recordsAt(reader->recordStarts(), reader->itemsEnd());
+}
+
 bool MkDocumentBuilder::start(const QString &file, const QByteArray &bytes, QString *error)
 {
     slices.stop();
+    itemRecords.clear();
     target = nullptr;
     path = file;
     reader = std::make_unique<MkDocumentReader>(bytes);
@@ -79,6 +90,7 @@ bool MkDocumentBuilder::takeAll(MkShapeManager *manager)
 {
     if (!reader || !manager || !manager->take(*reader))
         return false;
+    keepRecords();
     reader.reset();
     target = nullptr;
     return true;
@@ -125,6 +137,7 @@ void MkDocumentBuilder::slice()
         return;
     }
     if (target) {
+        keepRecords();
         reader.reset();
         target = nullptr;
         emit progress(percent);

@@ -1,6 +1,8 @@
 #ifndef MKDOCUMENTBUILDER_H
 #define MKDOCUMENTBUILDER_H
 
+#include "MkCountingPlaces.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -56,6 +58,9 @@ public:
     // Drops the document being built; no signal follows. Items already
     // being handed to a document all go in: cancel does nothing then.
     void cancel();
+    // Where the records of the items last handed to a document stand in
+    // the bytes they were read from, in the order read.
+    QVector<MkCountingPlaces::Record> records() const;
 
 signals:
     // 0 to 100, in order, over reading, drawing and handing over.
@@ -68,7 +73,11 @@ private:
     void slice();
     QString reason() const;
 
+    // The reader is done: the records' places are kept before it goes.
+    void keepRecords();
+
     std::unique_ptr<MkDocumentReader> reader;
+    QVector<MkCountingPlaces::Record> itemRecords;
     QPointer<MkShapeManager> target;
     bool emptying = false;
     QString path;

@@ -7,19 +7,10 @@
 #include "MkSystemError.h"
 
 #include <QAbstractItemModel>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 MK_LOGGING_CATEGORY(MkJobFile)
-
-namespace {
-QByteArray digestOf(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
-}
-} // namespace
 
 void MkJobFile::setObjectList(QAbstractItemModel *list)
 {
@@ -47,16 +38,18 @@ void MkJobFile::forget()
 
 void MkJobFile::reading(const QString &path, const QByteArray &bytes)
 {
-    // Looked at once the bytes are read: a file replaced meanwhile is not as known.
-    const QFileInfo info(path);
+    // Looked at once the bytes are read: a file replaced meanwhile is not as
+    // known (a size that is not the bytes' tells it).
     readingPath = path;
     readingKnown = Known();
-    readingKnown.size = bytes.size();
-    readingKnown.modified = info.lastModified();
-    readingKnown.digest = digestOf(bytes);
+    readingKnown.stamp = MkFileStamp::of(path);
+    readingKnown.bytes = bytes;
+    if (readingKnown.stamp.size() != bytes.size())
+        readingKnown.stamp = MkFileStamp();
 }
 
-void MkJobFile::opened(const QString &path, const QList<MkAbstractGraphicsItem *> &items)
+void MkJobFile::opened(const QString &path, const QList<MkAbstractGraphicsItem *> &items,
+                       const QVector<MkCountingPlaces::Record> &records)
 {
     forget();
     filePath = path;
@@ -65,7 +58,10 @@ void MkJobFile::opened(const QString &path, const QList<MkAbstractGraphicsItem *
     else
         qCWarning(lcMk) << path << "opened without its bytes: it counts as changed outside the program";
     readingPath.clear();
+    readingKnown = Known();
     known.items = items.size();
+    if (records.size() == items.size())
+        known.records = records;
     holdItems(items);
 }
 
@@ -77,18 +73,6 @@ void MkJobFile::holdItems(const QList<MkAbstractGraphicsItem *> &items)
         held.insert(items.at(i), Held{items.at(i), i});
 }
 
-void MkJobFile::knowWritten(const QString &target, const QByteArray &bytes,
-                            const QVector<MkCountingPlaces::Record> &records)
-{
-    const QFileInfo info(target);
-    filePath = target;
-    known.size = info.size();
-    known.modified = info.lastModified();
-    known.digest = digestOf(bytes);
-    known.records = records;
-    known.items = records.size();
-}
-
 bool MkJobFile::save(MkShapeManager &manager, const QList<MkAbstractGraphicsItem *> &items, const QString &target,
                      QString *error)
 {
@@ -96,15 +80,25 @@ bool MkJobFile::save(MkShapeManager &manager, const QList<MkAbstractGraphicsItem
     QVector<qint64> offsets;
     if (!MkDocumentFile::serialise(manager, items, &bytes, &offsets, error))
         return false;
-    if (!MkDocumentFile::write(bytes, target, error))
+    // Another file, or this one under the operator's own Save: written whatever it holds.
+    Write write;
+    write.path = target;
+    write.bytes = bytes;
+    write.mayBeGone = true;
+    write.expected = MkFileStamp::of(target);
+    write.job = jobs;
+    write.records = MkCountingPlaces::recordsAt(offsets, bytes.size());
+    const Written written = perform(write);
+    if (written.problem) {
+        if (error)
+            *error = written.problem.reason;
         return false;
-    QVector<MkCountingPlaces::Record> records(offsets.size());
-    for (int i = 0; i < offsets.size(); ++i) {
-        records[i].begin = offsets.at(i);
-        records[i].end = i + 1 < offsets.size() ? offsets.at(i + 1) : bytes.size();
     }
-    knowWritten(target, bytes, records);
-    holdItems(items);
+    if (target != filePath) {
+        filePath = target;
+        textKeptLogged.clear();
+    }
+    take(write, written, items);
     return true;
 }
 
@@ -112,42 +106,32 @@ MkJobFile::Problem MkJobFile::saveInPlace(MkShapeManager &manager, const QList<M
 {
     if (filePath.isEmpty())
         return Problem();
-    QByteArray file;
     Problem problem;
-    if (!readAsKnown(&file, &problem) && problem.kind != Problem::Gone)
+    if (!isAsKnown(&problem, true))
         return problem;
+    QByteArray bytes;
+    QVector<qint64> offsets;
     QString error;
-    if (!save(manager, items, filePath, &error))
+    if (!MkDocumentFile::serialise(manager, items, &bytes, &offsets, &error))
         return fileProblem(Problem::NotWritten, filePath, error);
-    return Problem();
+    Write write;
+    if (Problem prepared = prepareSave(bytes, offsets, {}, &write))
+        return prepared;
+    return take(write, perform(write), items);
 }
 
-bool MkJobFile::readAsKnown(QByteArray *bytes, Problem *problem) const
+bool MkJobFile::isAsKnown(Problem *problem, bool mayBeGone) const
 {
-    const QFileInfo info(filePath);
-    if (!info.exists()) {
+    const MkFileStamp now = MkFileStamp::of(filePath);
+    if (!now.isValid() && !QFileInfo::exists(filePath)) {
+        if (mayBeGone)
+            return true;
         qCWarning(lcMk) << filePath << "is gone";
         *problem = fileProblem(Problem::Gone, filePath);
         return false;
     }
-    if (known.size < 0 || !info.isFile() || info.size() != known.size || info.lastModified() != known.modified) {
-        qCWarning(lcMk) << filePath << "is not as the program last read or wrote it:" << info.size() << "bytes of"
-                        << info.lastModified() << "against" << known.size << "of" << known.modified;
-        *problem = fileProblem(Problem::ChangedOutside, filePath);
-        return false;
-    }
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = fileProblem(Problem::Unreadable, filePath, MkSystemError::text(file.errorString()));
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *problem = fileProblem(Problem::Unreadable, filePath, MkSystemError::text(file.errorString()));
-        return false;
-    }
-    if (digestOf(*bytes) != known.digest) {
-        qCWarning(lcMk) << filePath << "holds other bytes than the program last read or wrote";
+    if (!known.stamp.isValid() || now != known.stamp) {
+        qCWarning(lcMk) << filePath << "is not as the program last read or wrote it";
         *problem = fileProblem(Problem::ChangedOutside, filePath);
         return false;
     }
@@ -163,8 +147,8 @@ int MkJobFile::recordOf(MkAbstractGraphicsItem *item) const
     return found->record;
 }
 
-MkJobFile::Problem MkJobFile::carry(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched,
-                                    QByteArray *file, MkCountingPlaces::Result *result)
+MkJobFile::Problem MkJobFile::carry(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched, bool checkOnly,
+                                    MkCountingPlaces::Result *result)
 {
     QList<MkCountingPlaces::Place> places;
     for (MkAbstractGraphicsItem *item : items) {
@@ -175,12 +159,12 @@ MkJobFile::Problem MkJobFile::carry(const QList<MkAbstractGraphicsItem *> &items
     if (filePath.isEmpty() || places.isEmpty())
         return Problem();
     Problem problem;
-    if (!readAsKnown(file, &problem))
+    if (!isAsKnown(&problem))
         return problem;
     if (known.records.isEmpty() && known.items > 0) {
         QVector<MkCountingPlaces::Record> records;
         QString reason;
-        if (!MkCountingPlaces::index(*file, &records, &reason))
+        if (!MkCountingPlaces::index(known.bytes, &records, &reason))
             return fileProblem(Problem::Unreadable, filePath, reason);
         if (records.size() != known.items) {
             // The items held cannot be told apart: none is in the file.
@@ -191,7 +175,7 @@ MkJobFile::Problem MkJobFile::carry(const QList<MkAbstractGraphicsItem *> &items
         }
         known.records = records;
     }
-    *result = MkCountingPlaces::carry(*file, known.records, places, skipUnmatched);
+    *result = MkCountingPlaces::carry(known.bytes, known.records, places, skipUnmatched, checkOnly);
     switch (result->outcome) {
     case MkCountingPlaces::Result::Carried:
         break;
@@ -229,17 +213,16 @@ MkJobFile::Problem MkJobFile::carry(const QList<MkAbstractGraphicsItem *> &items
 
 MkJobFile::Problem MkJobFile::countsProblem(const QList<MkAbstractGraphicsItem *> &items)
 {
-    QByteArray file;
     MkCountingPlaces::Result result;
-    return carry(items, false, &file, &result);
+    return carry(items, false, true, &result);
 }
 
-MkJobFile::Problem MkJobFile::storeCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched,
-                                          QStringList *notStored)
+MkJobFile::Problem MkJobFile::prepareCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched,
+                                            Write *write, QStringList *notStored)
 {
-    QByteArray file;
+    *write = Write();
     MkCountingPlaces::Result result;
-    Problem problem = carry(items, skipUnmatched, &file, &result);
+    const Problem problem = carry(items, skipUnmatched, false, &result);
     if (notStored) {
         notStored->clear();
         for (const MkCountingPlaces::Result::Skipped &skipped : qAsConst(result.skipped))
@@ -249,16 +232,100 @@ MkJobFile::Problem MkJobFile::storeCounts(const QList<MkAbstractGraphicsItem *> 
         qCWarning(lcMk) << "counts not stored:" << problem.text();
         return problem;
     }
-    if (result.stream.isEmpty() || result.stream == file)
+    if (!result.changed)
         return Problem();
-    QString error;
-    if (!MkDocumentFile::write(result.stream, filePath, &error)) {
-        qCWarning(lcMk) << "counts not stored in" << filePath;
-        return fileProblem(Problem::NotWritten, filePath, error);
-    }
-    knowWritten(filePath, result.stream, result.records);
-    qCInfo(lcMk) << "counts stored in" << filePath;
+    write->path = filePath;
+    write->bytes = result.stream;
+    write->records = result.records;
+    write->expected = known.stamp;
+    write->job = jobs;
     return Problem();
+}
+
+MkJobFile::Problem MkJobFile::prepareSave(const QByteArray &bytes, const QVector<qint64> &offsets,
+                                          const QList<MkAbstractGraphicsItem *> &items, Write *write)
+{
+    *write = Write();
+    if (filePath.isEmpty())
+        return Problem();
+    Problem problem;
+    if (!isAsKnown(&problem, true))
+        return problem;
+    write->path = filePath;
+    write->bytes = bytes;
+    write->records = MkCountingPlaces::recordsAt(offsets, bytes.size());
+    write->expected = known.stamp;
+    write->mayBeGone = true;
+    write->job = jobs;
+    // The counts the items carry (their texts showing the next values).
+    QList<MkCountingPlaces::Place> places;
+    for (int i = 0; i < items.size(); ++i) {
+        if (MkCountingPlaces::counts(items.at(i)))
+            places.append({items.at(i), i});
+    }
+    if (places.isEmpty())
+        return Problem();
+    const MkCountingPlaces::Result result = MkCountingPlaces::carry(bytes, write->records, places);
+    if (result.outcome != MkCountingPlaces::Result::Carried) {
+        // What the writer just wrote of the items does not take their counts.
+        qCWarning(lcMk) << "the saved document does not take its counts:" << result.reason;
+        return fileProblem(Problem::Unreadable, filePath, result.reason);
+    }
+    write->bytes = result.stream;
+    write->records = result.records;
+    return Problem();
+}
+
+MkJobFile::Written MkJobFile::perform(const Write &write)
+{
+    Written written;
+    if (write.isEmpty())
+        return written;
+    // Looked at again just before it is written: a file changed meanwhile takes nothing.
+    const MkFileStamp now = MkFileStamp::of(write.path);
+    const bool gone = !now.isValid() && !QFileInfo::exists(write.path);
+    if (gone ? !write.mayBeGone : now != write.expected) {
+        written.problem = fileProblem(gone ? Problem::Gone : Problem::ChangedOutside, write.path);
+        return written;
+    }
+    QString error;
+    if (!MkDocumentFile::write(write.bytes, write.path, &error)) {
+        written.problem = fileProblem(Problem::NotWritten, write.path, error);
+        return written;
+    }
+    written.stamp = MkFileStamp::of(write.path);
+    return written;
+}
+
+MkJobFile::Problem MkJobFile::take(const Write &write, const Written &written,
+                                   const QList<MkAbstractGraphicsItem *> &items)
+{
+    if (write.isEmpty())
+        return Problem();
+    if (written.problem) {
+        qCWarning(lcMk) << "not written:" << written.problem.text();
+        return written.problem;
+    }
+    // Another job since: the file it wrote is not this job's to know.
+    if (write.job != jobs || write.path != filePath)
+        return Problem();
+    known.stamp = written.stamp;
+    known.bytes = write.bytes;
+    known.records = write.records;
+    known.items = write.records.size();
+    if (!items.isEmpty())
+        holdItems(items);
+    qCInfo(lcMk) << "written:" << filePath;
+    return Problem();
+}
+
+MkJobFile::Problem MkJobFile::storeCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched,
+                                          QStringList *notStored)
+{
+    Write write;
+    if (Problem problem = prepareCounts(items, skipUnmatched, &write, notStored))
+        return problem;
+    return take(write, perform(write));
 }
 
 QString MkJobFile::itemName(QAbstractItemModel *list, MkAbstractGraphicsItem *item)
@@ -294,6 +361,7 @@ MkJobFile::Problem MkJobFile::fileProblem(Problem::Kind kind, const QString &pat
     const QString name = QDir::toNativeSeparators(path);
     Problem problem;
     problem.kind = kind;
+    problem.reason = reason;
     switch (kind) {
     case Problem::ChangedOutside:
         problem.words = [name] { return tr("the job file %1 was changed outside the program").arg(name); };

@@ -2,10 +2,10 @@
 #define MKJOBFILE_H
 
 #include "MkCountingPlaces.h"
+#include "MkFileStamp.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -21,17 +21,22 @@ class MkShapeManager;
 class QAbstractItemModel;
 
 // The job's file: the mark file the document was opened from or last saved
-// to, known as the program last read or wrote it (its size, time and
-// content) with the record that holds each item of the document. Whatever
-// the program writes into it on its own (the numbers a job takes, the save
-// after a mark, what closing keeps) goes only into that file as it knows it:
-// a file replaced, changed or removed outside the program since takes
-// nothing (one removed may be written anew whole). Every write is whole or nothing and flushed to the disk
-// (MkDocumentFile, MkSafeFile).
+// to, known as the program last read or wrote it (MkFileStamp: which file,
+// its size and times; and its bytes, kept) with the record that holds each
+// item of the document. Whatever the program writes into it on its own (the
+// numbers a job takes, the save a mark makes, what closing keeps) goes only
+// into that file as it knows it: a file replaced, changed or removed outside
+// the program since takes nothing (one removed may be written anew whole).
+// Nothing reads the file again to know it: a store costs about what writing
+// the file costs. Every write is whole or nothing and synced to the disk
+// (MkSafeFile). A write is made ready on the screen's thread (prepare...),
+// done on any thread (perform), and its outcome taken back (take):
 //     job.reading(path, bytes);                // the bytes an open read
-//     job.opened(path, manager.storedItems()); // once the document holds them
-//     if (MkJobFile::Problem problem = job.storeCounts(items))
+//     job.opened(path, items, records);        // once the document holds them
+//     MkJobFile::Write write;
+//     if (MkJobFile::Problem problem = job.prepareCounts(items, false, &write))
 //         refuse(problem.text());
+//     job.take(write, MkJobFile::perform(write));   // perform beside the screen
 class MkJobFile
 {
     Q_DECLARE_TR_FUNCTIONS(MkJobFile)
@@ -59,12 +64,35 @@ public:
         Kind kind = None;
         // Worded when shown, items named as the object list numbers them then.
         std::function<QString()> words;
+        // The system's reason of a file that could not be written or read.
+        QString reason;
 
         explicit operator bool() const { return kind != None; }
         QString text() const { return words ? words() : QString(); }
         // A change of the document the file does not hold (or a file
         // removed): saving the job whole mends it.
         bool mendedBySave() const { return kind == NotInFile || kind == Changed || kind == Gone; }
+    };
+
+    // One write of the job's file.
+    struct Write
+    {
+        QString path;
+        QByteArray bytes;
+        QVector<MkCountingPlaces::Record> records;
+        // The file as it must still be when written; may it be gone (then
+        // written anew)?
+        MkFileStamp expected;
+        bool mayBeGone = false;
+        // The job it belongs to (job()).
+        int job = 0;
+        // Nothing to write: the file holds it already.
+        bool isEmpty() const { return path.isEmpty(); }
+    };
+    struct Written
+    {
+        Problem problem;
+        MkFileStamp stamp;
     };
 
     MkJobFile() = default;
@@ -82,8 +110,10 @@ public:
     void forget();
     // An open read bytes from path; opened follows once they are the document.
     void reading(const QString &path, const QByteArray &bytes);
-    // The document read from path holds items, in the order of the file's records.
-    void opened(const QString &path, const QList<MkAbstractGraphicsItem *> &items);
+    // The document read from path holds items, in the order of the file's
+    // records, which stand where records says (when known).
+    void opened(const QString &path, const QList<MkAbstractGraphicsItem *> &items,
+                const QVector<MkCountingPlaces::Record> &records = {});
 
     // Writes the document (manager's head, the items as they stand, in
     // storedItems order) to target, which becomes the job's file; false
@@ -104,13 +134,27 @@ public:
     // What storeCounts would refuse now, writing nothing.
     Problem countsProblem(const QList<MkAbstractGraphicsItem *> &items);
 
+    // The write of storeCounts, made ready: empty when nothing is to be written.
+    Problem prepareCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched, Write *write,
+                          QStringList *notStored = nullptr);
+    // A whole document stream the document writer made (bytes, where each
+    // of its items' records begins), with the counts of items carried, into
+    // the job's own file as it is known or gone.
+    Problem prepareSave(const QByteArray &bytes, const QVector<qint64> &offsets,
+                        const QList<MkAbstractGraphicsItem *> &items, Write *write);
+    // Writes on any thread: only into the file as write expects it.
+    static Written perform(const Write &write);
+    // What perform did, back on the screen's thread: the file is known as
+    // written, its records now held by items when given (a whole save).
+    // Nothing changes for another job than the write's.
+    Problem take(const Write &write, const Written &written, const QList<MkAbstractGraphicsItem *> &items = {});
+
 private:
     // The file as the program last read or wrote it.
     struct Known
     {
-        qint64 size = -1;
-        QDateTime modified;
-        QByteArray digest;
+        MkFileStamp stamp;
+        QByteArray bytes;
         // Where its records stand; empty until looked for.
         QVector<MkCountingPlaces::Record> records;
         int items = 0;
@@ -121,12 +165,11 @@ private:
         int record = -1;
     };
 
-    void knowWritten(const QString &target, const QByteArray &bytes, const QVector<MkCountingPlaces::Record> &records);
     void holdItems(const QList<MkAbstractGraphicsItem *> &items);
-    // The whole file while it is as known; the problem otherwise.
-    bool readAsKnown(QByteArray *bytes, Problem *problem) const;
-    // The file and the counts carried into it.
-    Problem carry(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched, QByteArray *file,
+    // Whether the file is as known (or gone, with mayBeGone); the problem otherwise.
+    bool isAsKnown(Problem *problem, bool mayBeGone = false) const;
+    // The counts carried into the file as known.
+    Problem carry(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched, bool checkOnly,
                   MkCountingPlaces::Result *result);
     int recordOf(MkAbstractGraphicsItem *item) const;
     Problem itemProblem(Problem::Kind kind, MkAbstractGraphicsItem *item) const;

@@ -435,7 +435,7 @@ void MkWidgetEditor::documentBuilt(const QString &path)
     ui->doc->view()->viewport()->setUpdatesEnabled(true);
     ui->treeView->setUpdatesEnabled(true);
     ui->doc->update();
-    job.opened(path, ui->doc->itemMag()->storedItems());
+    job.opened(path, ui->doc->itemMag()->storedItems(), documentBuilder->records());
     setCurrentPath(path);
 }
 
@@ -479,7 +479,7 @@ bool MkWidgetEditor::takeAtOnce(MkDocumentBuilder &builder, const QString &path)
     }
     clearDocument();
     builder.takeAll(ui->doc->itemMag());
-    job.opened(path, ui->doc->itemMag()->storedItems());
+    job.opened(path, ui->doc->itemMag()->storedItems(), builder.records());
     setCurrentPath(path);
     return true;
 }

@@ -150,6 +150,14 @@ bool MkCountingPlaces::counts(const MkAbstractGraphicsItem *item)
     return item && countingText(item->getShapeBase());
 }
 
+QVector<MkCountingPlaces::Record> MkCountingPlaces::recordsAt(const QVector<qint64> &offsets, qint64 end)
+{
+    QVector<Record> records(offsets.size());
+    for (int i = 0; i < offsets.size(); ++i)
+        records[i] = {offsets.at(i), i + 1 < offsets.size() ? offsets.at(i + 1) : end};
+    return records;
+}
+
 bool MkCountingPlaces::index(const QByteArray &file, QVector<Record> *records, QString *reason)
 {
     const auto fail = [reason](const char *why) {
@@ -194,7 +202,7 @@ bool MkCountingPlaces::index(const QByteArray &file, QVector<Record> *records, Q
 }
 
 MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const QVector<Record> &records,
-                                                 const QList<Place> &places, bool skipUnmatched)
+                                                 const QList<Place> &places, bool skipUnmatched, bool checkOnly)
 {
     Result result;
     const auto unreadable = [&result](const char *why) {
@@ -284,6 +292,9 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
     }
 
     result.outcome = Result::Carried;
+    result.changed = !carried.isEmpty();
+    if (checkOnly)
+        return result;
     if (carried.isEmpty()) {
         result.stream = file;
         result.records = records;

@@ -79,19 +79,25 @@ public:
         MkAbstractGraphicsItem *item = nullptr;
         QString reason;
         QList<Skipped> skipped;
+        // Whether any record took new places (stream differs from the file).
+        bool changed = false;
         // Items whose record keeps the text the file showed, its counts
         // carried: the reader would refuse their next text.
         QList<MkAbstractGraphicsItem *> textKept;
     };
 
+    // The records of a stream whose item records begin at offsets and whose
+    // last one ends at end.
+    static QVector<Record> recordsAt(const QVector<qint64> &offsets, qint64 end);
     // Where each item record of a whole document stream stands; false, with
     // the reason, when the bytes are no whole document.
     static bool index(const QByteArray &file, QVector<Record> *records, QString *reason = nullptr);
     // file: a whole document stream; records: its index. An item that does
     // not match its record refuses the whole (NotInFile, Changed), unless
     // skipUnmatched, which leaves its record as the file holds it.
+    // checkOnly tells the outcome and makes no stream.
     static Result carry(const QByteArray &file, const QVector<Record> &records, const QList<Place> &places,
-                        bool skipUnmatched = false);
+                        bool skipUnmatched = false, bool checkOnly = false);
     // Whether the item counts: its variable text is in use and holds a counting source.
     static bool counts(const MkAbstractGraphicsItem *item);
 

@@ -231,7 +231,21 @@ bool MkDocumentReader::readItem()
     }
     if (!checkOnly)
         pending.append({item.release(), pos});
+    if (itemAt >= 0) {
+        starts.append(itemAt);
+        endOfItems = device->pos();
+    }
     return true;
+}
+
+const QVector<qint64> &MkDocumentReader::recordStarts() const
+{
+    return starts;
+}
+
+qint64 MkDocumentReader::itemsEnd() const
+{
+    return endOfItems;
 }
 
 bool MkDocumentReader::step(QDeadlineTimer deadline)

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QPointF>
+#include <QVector>
 
 class MkAbstractGraphicsItem;
 
@@ -81,6 +82,11 @@ public:
     qint64 itemCount() const;
     // Why a damaged stream was refused.
     const char *damage() const;
+    // Where each item's record begins in the stream's device, in the order
+    // read, and where the last one ends; known once the items are read
+    // (empty for a stream that tells no positions).
+    const QVector<qint64> &recordStarts() const;
+    qint64 itemsEnd() const;
 
     // The memory a document of items and stream bytes needs at most.
     static qint64 neededMemory(qint64 items, qint64 streamBytes);
@@ -136,6 +142,8 @@ private:
     qint32 storedCounter = 0;
     QList<MkVariantTextManager::Entry> variantEntries;
     QList<Pending> pending;
+    QVector<qint64> starts;
+    qint64 endOfItems = -1;
     // How far the stored queues of the record being read have come.
     MkSlicedQueueReading queues;
 };
