@@ -333,6 +333,12 @@ void MkAbstractMarkDevice::abortMark()
         figureMark = false;
     else
         giveBackTakenTexts();
+    // What the store wrote for the job goes back as well.
+    if (storing) {
+        storing = false;
+        if (beforeSendNotSent)
+            beforeSendNotSent();
+    }
 }
 
 void MkAbstractMarkDevice::failMark(MarkFailure reason, const Wording &detail)
@@ -649,20 +655,36 @@ void MkAbstractMarkDevice::setObjectList(QAbstractItemModel *list)
     objectList = list;
 }
 
-void MkAbstractMarkDevice::setBeforeSend(const BeforeSend &store)
+void MkAbstractMarkDevice::setBeforeSend(const BeforeSend &store, const std::function<void()> &notSent)
 {
     beforeSend = store;
+    beforeSendNotSent = notSent;
 }
 
-bool MkAbstractMarkDevice::storedBeforeSend()
+void MkAbstractMarkDevice::storeThenSend(const std::function<void()> &send)
 {
-    if (!beforeSend || mode != MarkMode || figureMark)
-        return true;
-    Wording why;
-    if (beforeSend(jobValues.items(), &why))
-        return true;
-    failMark(NotStored, why);
-    return false;
+    if (!beforeSend || mode != MarkMode || figureMark) {
+        send();
+        return;
+    }
+    const quint64 store = ++stores;
+    storing = true;
+    const QPointer<MkAbstractMarkDevice> self(this);
+    beforeSend(jobValues.items(), [self, store, send](bool stored, const Wording &why) {
+        // A job stopped meanwhile, or another since, goes nowhere.
+        if (!self || store != self->stores || !self->storing)
+            return;
+        self->storing = false;
+        if (stored)
+            send();
+        else
+            self->failMark(NotStored, why);
+    });
+}
+
+bool MkAbstractMarkDevice::isStoring() const
+{
+    return storing;
 }
 
 void MkAbstractMarkDevice::setAutoTrigger(bool on)
@@ -714,7 +736,7 @@ bool MkAbstractMarkDevice::awaitsMarkDone() const
 
 bool MkAbstractMarkDevice::isBusy() const
 {
-    return !idle || triggerDelayTimer->isActive() || jobs->isRunning();
+    return !idle || triggerDelayTimer->isActive() || jobs->isRunning() || storing;
 }
 
 bool MkAbstractMarkDevice::readyForMark() const

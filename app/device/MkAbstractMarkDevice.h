@@ -219,10 +219,15 @@ public:
     // Runs once a real job is ready to go, before its first frame leaves,
     // with the items whose texts the job advanced: stores what the job
     // takes, so that a power cut never has the same serial number marked
-    // twice. False, with why, keeps the job from going (NotStored): nothing
-    // is sent and its texts give back what they took.
-    typedef std::function<bool(const QList<MkAbstractGraphicsItem *> &items, Wording *why)> BeforeSend;
-    void setBeforeSend(const BeforeSend &store);
+    // twice, beside the screen's thread; the job waits (busy) and its
+    // records keep coming meanwhile, the link hears nothing of it. The
+    // store calls done once, from the event loop or at once: true lets the
+    // job go; false, with why, keeps it from going (NotStored): nothing is
+    // sent and its texts give back what they took. notSent tells the store
+    // that a job it stores for ended before it went (stopped meanwhile).
+    typedef std::function<void(bool stored, const Wording &why)> StoreDone;
+    typedef std::function<void(const QList<MkAbstractGraphicsItem *> &items, const StoreDone &done)> BeforeSend;
+    void setBeforeSend(const BeforeSend &store, const std::function<void()> &notSent = {});
 
     // The object list whose rows name the items of a refused job; an item
     // it does not hold (or, without it, any item) is named by its place in
@@ -351,9 +356,12 @@ protected:
     void giveBackTakenTexts();
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
-    // The store of setBeforeSend for a real job; false once it refused
-    // the job (failMark).
-    bool storedBeforeSend();
+    // Runs send once what a real job takes is stored (setBeforeSend): at
+    // once when nothing is to be stored, later when the store writes, never
+    // when it refused the job (failMark) or the job ended meanwhile.
+    void storeThenSend(const std::function<void()> &send);
+    // The store for the job under way has not answered yet.
+    bool isStoring() const;
     // The items the next refusal names as the cause (their device values
     // become held values); those of the job that cannot be built by default.
     void noteRefusedItems(const QList<MkAbstractGraphicsItem *> &items);
@@ -438,6 +446,10 @@ private:
     QList<QPointer<MkAbstractGraphicsItem>> itemList;
     QPointer<QAbstractItemModel> objectList;
     BeforeSend beforeSend;
+    std::function<void()> beforeSendNotSent;
+    // Counts the stores asked for: an answer for an earlier one is late.
+    quint64 stores = 0;
+    bool storing = false;
     bool settingsIn = false;
     int duration;
     MkRepeatTimer *repeatTimer;

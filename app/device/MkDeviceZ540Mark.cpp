@@ -227,6 +227,12 @@ void MkDeviceZ540Mark::slotRepliesWaiting()
 void MkDeviceZ540Mark::slotSendGraph()
 {
     qCDebug(lcMk) << "slotSendGraph.....";
+    makeSendJob();
+    startSending();
+}
+
+void MkDeviceZ540Mark::makeSendJob()
+{
     const auto stepOf = [this](int pen) { return penSpeedRatio(pen); };
     if (isStreaming()) {
         const MkPathBuilder::Count &count = streamCount();
@@ -237,12 +243,18 @@ void MkDeviceZ540Mark::slotSendGraph()
     jobFrames = job->frameCount();
     jobPoints = job->pointCount();
     framesHanded = 0;
+}
+
+void MkDeviceZ540Mark::startSending()
+{
     replyTimer->start(replyTimeout());
     feedLink();
 }
 
 void MkDeviceZ540Mark::feedLink()
 {
+    if (linkHeld)
+        return;
     while (job && controller->queuedFrames() < MkDeviceZ540::SendWindow) {
         const QByteArray payload = job->next();
         if (payload.isEmpty()) {
@@ -279,14 +291,19 @@ void MkDeviceZ540Mark::stateReadyMark()
         failMark(LinkDown);
         return;
     }
-    // The numbers a job takes are stored before its first frame leaves.
-    if (!storedBeforeSend())
-        return;
-    if (sentMode != workMode())
-        sendWorkMode(quint8(workMode()));
-    slotSendGraph();
-    if (!isPreview())
-        emit sigMarkState(Marking);
+    // The numbers a job takes are stored before its first frame leaves:
+    // its records gather meanwhile, the link hears nothing.
+    makeSendJob();
+    linkHeld = true;
+    storeThenSend([this]() {
+        // The work mode first, as the job's frames are not the link's yet.
+        if (sentMode != workMode())
+            sendWorkMode(quint8(workMode()));
+        linkHeld = false;
+        startSending();
+        if (!isPreview())
+            emit sigMarkState(Marking);
+    });
 }
 
 bool MkDeviceZ540Mark::streamsPaths() const
@@ -374,6 +391,7 @@ void MkDeviceZ540Mark::endMark(bool beep)
 void MkDeviceZ540Mark::abortMark()
 {
     replyTimer->stop();
+    linkHeld = false;
     job.reset();
     const int dropped = controller->dropQueued();
     if (dropped > 0)
@@ -430,7 +448,9 @@ void MkDeviceZ540Mark::setLinkUp(bool up)
 
 void MkDeviceZ540Mark::send(const QByteArray &payload)
 {
-    if (job) {
+    // During a job the rest waits for its end; nothing waits for a job the
+    // link has not begun.
+    if (job && !linkHeld) {
         deferred.append(payload);
         return;
     }

@@ -86,8 +86,13 @@ protected:
 private slots:
     void slotReplyTimeout();
     void slotLinkStateChanged(bool connected);
-    // Hands the link as much of the job as its send window takes.
+    // Hands the link as much of the job as its send window takes, unless
+    // the link is held (the job's numbers are being stored).
     void feedLink();
+    // The job's frames to come, from the sending list (and the records
+    // still being built); startSending then hands them to the link.
+    void makeSendJob();
+    void startSending();
 
 private:
     void send(const QByteArray &payload);
@@ -104,6 +109,7 @@ private:
     int replyMargin;
     int framePause;
     std::unique_ptr<MkSendJob> job;
+    bool linkHeld = false;
     int jobFrames;
     quint64 jobPoints;
     // Frames of the job handed to the link so far.

@@ -68,6 +68,8 @@ public:
     // The document holds what its file does not, though no edit shows it
     // (a save after a mark failed): New and Open ask about it.
     void markChanged();
+    // The file holds the document as it stands (a save a mark made).
+    void markSaved();
     // Saves to the current path without asking, into the file only as the
     // program last read or wrote it (MkJobFile::saveInPlace); nothing when
     // untitled. The problem when it was not written (the old file stays).
@@ -140,8 +142,6 @@ private slots:
 private:
     void setButtonStyle();
     void setCurrentPath(const QString &path);
-    // The document now is what its file holds.
-    void markSaved();
     // Empties the document; no editor keeps an item of it.
     void clearDocument();
     // Whether the document may give way to another: asks with question

@@ -8,9 +8,8 @@
 #include "MkGraphicsDocument.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
-#include "MkJobValues.h"
+#include "MkJobStore.h"
 #include "MkMarkDeviceMap.h"
-#include "MkNextStartNotice.h"
 #include "MkOperatorNotice.h"
 #include "MkPermissionTable.h"
 #include "MkPowerShow.h"
@@ -81,19 +80,30 @@ Z540::Z540(QWidget *parent)
     applyLanguageOfSettings();
     MkWidgetLogin::setLoggedIn(true);
 
+    // What marking writes of the job, wherever its items are.
+    store = new MkJobStore(editor(), [this] { return jobItems(); }, this);
+    connect(store, &MkJobStore::refused, this, &Z540::storeRefused, Qt::QueuedConnection);
     if (MkAbstractMarkDevice *device = findMarkDevice("device_z540")) {
         connect(device, &MkAbstractMarkDevice::sigUpdateFinish, device, [this]() { afterMark(); },
                 Qt::DirectConnection);
         // A refused job names its item by its row in the editor's object list.
         device->setObjectList(editor()->document()->itemMag()->itemModel());
-        const QPointer<Z540> self(this);
-        device->setBeforeSend([self](const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why) {
-            return !self || self->storeBeforeSend(items, why);
-        });
+        const QPointer<MkJobStore> jobStore(store);
+        device->setBeforeSend(
+            [jobStore](const QList<MkAbstractGraphicsItem *> &items, const MkAbstractMarkDevice::StoreDone &done) {
+                if (jobStore)
+                    jobStore->storeBeforeSend(items, done);
+                else
+                    done(true, MkAbstractMarkDevice::Wording());
+            },
+            [jobStore] {
+                if (jobStore)
+                    jobStore->jobNotSent();
+            });
     }
-    markPage()->setMarkGate([this]() { return savedBeforeMark(); });
+    markPage()->setMarkGate([this]() { return markGate(); });
     // A value set aside stays set aside after a power cut.
-    connect(markPage(), &MkWidgetMark::sigValuesSetAside, this, [this]() { storeCounts("values set aside"); });
+    connect(markPage(), &MkWidgetMark::sigValuesSetAside, this, [this]() { store->storeCounts("values set aside"); });
     connect(editor(), &MkWidgetEditor::sigSelectItem, this, &Z540::selectionChanged);
 
     MkControlLock::setEnabled(ui->btnEditor, false);
@@ -244,171 +254,35 @@ void Z540::on_ButtonGroup(int id)
 
 void Z540::afterMark()
 {
-    // The mark page shows the next values, and the job is saved as it
-    // stands there: the items stay on the page.
+    // The mark page shows the next values, which the job's file holds
+    // already: its store before the job was sent wrote them.
     markPage()->refreshVariableTexts();
-    MkJobFile::Problem problem;
-    if (saveAfterMark(&problem))
-        return;
-    saveOwed = true;
-    owedJob = editor()->jobFile().job();
-    // New and Open ask about it: the file does not hold the document.
-    editor()->markChanged();
-    // This runs inside the device's report: production stops once it is over.
-    QTimer::singleShot(0, this, [this, problem]() { saveFailed(problem); });
 }
 
-bool Z540::saveAfterMark(MkJobFile::Problem *problem)
+QList<MkAbstractGraphicsItem *> Z540::jobItems() const
 {
-    // The job's numbers went into its file before it was sent; a login
-    // that may save files saves the job whole, showing the next values,
-    // from the page that holds it; an untitled one has nowhere to go.
-    if (marksMayStoreEdits() && !editor()->currentFilePath().isEmpty())
-        *problem = editor()->savefile(markPage()->document()->itemMag()->storedItems());
-    return !*problem;
+    // A job on its way to the mark page comes whole first.
+    const QList<MkAbstractGraphicsItem *> marking = markPage()->items();
+    return marking.isEmpty() ? editor()->document()->itemMag()->storedItems() : marking;
 }
 
-QList<MkAbstractGraphicsItem *> Z540::markedItems() const
+void Z540::storeRefused()
 {
-    return markPage()->document()->itemMag()->markItems();
-}
-
-bool Z540::marksMayStoreEdits()
-{
-    return MkRights::allows(QLatin1String(MkPermissionTable::SaveFile));
-}
-
-QString Z540::whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits)
-{
-    // Only what the login of the moment may do is offered.
-    const bool mayOpen = MkRights::allows(QStringLiteral("Open File"));
-    const bool mayUndo = MkRights::allows(QStringLiteral("Undo"));
-    switch (kind) {
-    case MkJobFile::Problem::NotInFile:
-    case MkJobFile::Problem::Changed:
-        if (mayStoreEdits)
-            return tr("Save the job.");
-        if (mayUndo && mayOpen)
-            return tr("Undo the change, open the job again, or have it saved by an account that may save files.");
-        if (mayUndo)
-            return tr("Undo the change, or have the job saved by an account that may save files.");
-        if (mayOpen)
-            return tr("Open the job again, or have it saved by an account that may save files.");
-        return tr("Have the job saved by an account that may save files.");
-    case MkJobFile::Problem::Gone:
-        return mayStoreEdits ? tr("Save the job.") : tr("Have the job saved by an account that may save files.");
-    case MkJobFile::Problem::ChangedOutside:
-    case MkJobFile::Problem::Unreadable:
-        if (mayStoreEdits)
-            return mayOpen ? tr("Open the job again, or save it.") : tr("Save the job.");
-        return mayOpen ? tr("Open the job again, or have it saved by an account that may save files.")
-                       : tr("Have the job saved by an account that may save files.");
-    case MkJobFile::Problem::NotWritten:
-    case MkJobFile::Problem::None:
-        break;
-    }
-    return tr("The next Mark tries again.");
-}
-
-bool Z540::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why)
-{
-    MkJobFile &file = editor()->jobFile();
-    MkJobFile::Problem problem = file.storeCounts(items);
-    const bool mayStoreEdits = marksMayStoreEdits();
-    // A counting text the file does not hold as it is: the job is saved
-    // whole, as the save after the mark would.
-    if (mayStoreEdits && problem.mendedBySave()) {
-        qCInfo(lcMk) << "the job is saved whole before it is sent:" << problem.text();
-        problem = file.saveInPlace(*editor()->document()->itemMag(), markPage()->document()->itemMag()->storedItems());
-    }
-    if (!problem) {
-        // A power cut from here to the job's end leaves these unmarked: the
-        // log names them.
-        const QString taken = MkJobValues::takenLine(file.path(), items);
-        if (!taken.isEmpty())
-            qCInfo(lcMk).noquote() << taken;
-        return true;
-    }
-    // What helps is told for the login of the moment.
-    *why = [problem] {
-        return tr("%1. Nothing was sent and marking has stopped. %2")
-            .arg(problem.text(), whatHelps(problem.kind, marksMayStoreEdits()));
-    };
-    // This runs inside the device's report: production stops once the
-    // device has refused the job.
-    QTimer::singleShot(0, this, [this]() {
-        MkAbstractMarkDevice *device = findMarkDevice("device_z540");
-        const MkAbstractMarkDevice::Wording reason = device ? device->lastFailureWording() : MkAbstractMarkDevice::Wording();
-        markPage()->stopProduction(reason);
-        if (reason)
-            QMessageBox::warning(nullptr, tr("Mark"), reason());
-    });
-    return false;
-}
-
-void Z540::saveFailed(const MkJobFile::Problem &problem)
-{
-    // What helps is told for the login of the moment: one that may not
-    // save files drops the save owed at its next Mark.
-    const MkAbstractMarkDevice::Wording reason = [problem] {
-        const bool mayStoreEdits = marksMayStoreEdits();
-        QString help = whatHelps(problem.kind, mayStoreEdits);
-        if (problem.kind == MkJobFile::Problem::NotWritten)
-            help = mayStoreEdits ? tr("The next Mark saves first.")
-                                 : tr("Have the job saved by an account that may save files.");
-        return tr("The job was marked and its numbers are stored, but the document could not be saved: %1. "
-                  "Marking has stopped. %2").arg(problem.text(), help);
-    };
+    // Production stops once the device has refused the job.
+    MkAbstractMarkDevice *device = findMarkDevice("device_z540");
+    const MkAbstractMarkDevice::Wording reason = device ? device->lastFailureWording() : MkAbstractMarkDevice::Wording();
     markPage()->stopProduction(reason);
-    QMessageBox::warning(nullptr, tr("Save"), reason());
+    if (reason)
+        QMessageBox::warning(nullptr, tr("Mark"), reason());
 }
 
-bool Z540::savedBeforeMark()
+bool Z540::markGate()
 {
-    if (saveOwed && editor()->jobFile().job() != owedJob) {
-        // The job it belonged to is no longer open: Open and New asked about it.
-        qCInfo(lcMk) << "the save owed by the job before is dropped: another job is open";
-        saveOwed = false;
-    } else if (saveOwed && !editor()->hasUnsavedChanges()) {
-        qCInfo(lcMk) << "the save owed by the job was made since";
-        saveOwed = false;
-    } else if (saveOwed && !marksMayStoreEdits()) {
-        // Its numbers are stored before each job; its edits are not this login's to save.
-        qCInfo(lcMk) << "the save owed by the job is dropped: the login may not save files";
-        saveOwed = false;
-    }
-    if (saveOwed) {
-        MkJobFile::Problem problem;
-        if (!saveAfterMark(&problem)) {
-            saveFailed(problem);
-            return false;
-        }
-        qCInfo(lcMk) << "document saved again before the next mark";
-        saveOwed = false;
-    }
-    return countsCanBeKept();
-}
-
-bool Z540::countsCanBeKept()
-{
-    if (marksMayStoreEdits())
+    const MkJobStore::Gate gate = store->gate(markPage()->document()->itemMag()->markItems());
+    if (!gate.words)
         return true;
-    const MkJobFile::Problem problem = editor()->jobFile().countsProblem(markedItems());
-    if (!problem)
-        return true;
-    qCWarning(lcMk) << "Mark refused: the counts cannot be kept:" << problem.text();
-    // A change the file does not hold is refused for this login's rights
-    // alone: one that may save files saves the job whole, and the reason
-    // goes with the login. Any other is worded for the login of the moment.
-    const bool rightsOnly = problem.mendedBySave();
-    markPage()->showStatus(
-        [problem] {
-            if (marksMayStoreEdits())
-                return tr("Not marked: %1. %2").arg(problem.text(), whatHelps(problem.kind, true));
-            return tr("Not marked: %1, and this account may not save the job: the next start would mark its "
-                      "numbers again. %2").arg(problem.text(), whatHelps(problem.kind, false));
-        },
-        [rightsOnly] { return !rightsOnly || !marksMayStoreEdits(); });
+    const bool rightsOnly = gate.rightsOnly;
+    markPage()->showStatus(gate.words, [rightsOnly] { return !rightsOnly || !MkJobStore::mayStoreEdits(); });
     return false;
 }
 
@@ -606,12 +480,12 @@ void Z540::closeEvent(QCloseEvent *event)
         endJobNotSent();
         // Nobody to ask: a document the login may not save stays unwritten
         // but for where its counting sources stand.
-        if (MkRights::allows(QLatin1String(MkPermissionTable::SaveFile))) {
+        if (MkJobStore::mayStoreEdits()) {
             saveDocument(true);
         } else {
             if (documentChanged())
                 qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
-            storeCounts("closing", true);
+            store->storeCounts("closing", true);
         }
     } else {
         switch (keepDocumentAtClosing()) {
@@ -620,7 +494,7 @@ void Z540::closeEvent(QCloseEvent *event)
             return;
         case NotSaved:
             endJobNotSent();
-            storeCounts("closing", true);
+            store->storeCounts("closing", true);
             break;
         case Saved:
             break;
@@ -690,25 +564,6 @@ bool Z540::saveDocument(bool silently)
     return saved;
 }
 
-void Z540::storeCounts(const char *when, bool closing)
-{
-    // Wherever the items are: the editor's page or the mark page. An item
-    // the file cannot take leaves the others stored.
-    const QList<MkAbstractGraphicsItem *> items = editor()->itemList() + markPageItems();
-    MkJobFile &file = editor()->jobFile();
-    QStringList notStored;
-    const MkJobFile::Problem problem = file.storeCounts(items, true, &notStored);
-    if (problem)
-        qCWarning(lcMk) << when << ": the job's counts were not stored:" << problem.text();
-    if (!closing)
-        return;
-    // Nobody is left to read it now: the next start tells it.
-    if (problem)
-        MkNextStartNotice::countsNotStored(file.path(), {}, problem.text());
-    else if (!notStored.isEmpty())
-        MkNextStartNotice::countsNotStored(file.path(), notStored, QString());
-}
-
 void Z540::endJobNotSent()
 {
     // A job whose texts advanced and that has not gone out (in its trigger
@@ -719,6 +574,8 @@ void Z540::endJobNotSent()
         return;
     qCInfo(lcMk) << "closing: the job not sent gives back the values it took";
     device->stopMark();
+    // What a store wrote for it goes back before closing writes.
+    store->finishWrites();
 }
 
 bool Z540::markPageIsBusy() const

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 class MkAbstractGraphicsItem;
+class MkJobStore;
 class MkPowerShow;
 class MkWidgetEditor;
 class MkWidgetMark;
@@ -76,35 +77,15 @@ private slots:
 
 private:
     void connectSettingsPages();
+    // A job went out: the mark page shows the next values.
     void afterMark();
-    // The editor takes the mark page's items back, saves them whole when
-    // the login may save files, and hands them over again; false, with the
-    // problem, when the file was not written.
-    bool saveAfterMark(MkJobFile::Problem *problem);
-    // The save after a mark failed: production stops and the operator is told.
-    void saveFailed(const MkJobFile::Problem &problem);
-    // Before a real job's first frame: the job file takes the numbers the
-    // items' texts took (MkJobFile::storeCounts); a login that may save
-    // files saves the job whole when the file holds no match of its
-    // counting texts. False, with why, keeps the job from going; production
-    // stops.
-    bool storeBeforeSend(const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *why);
-    // The mark page's gate: a save owed by this job is tried again before
-    // its next mark, and a job whose counts its file cannot keep is not
-    // marked.
-    bool savedBeforeMark();
-    // The items the mark page's mark takes (MkShapeManager::markItems).
-    QList<MkAbstractGraphicsItem *> markedItems() const;
-    // Whether the save after a mark may write the document as it is: the
-    // login may save files. Otherwise only the job's numbers are stored,
-    // before it is sent, changes or not: not every change shows as one (a
-    // variable text is edited in place).
-    static bool marksMayStoreEdits();
-    // Without that, a job marks only when its file can keep its counts;
-    // otherwise the mark page says why and what to do.
-    bool countsCanBeKept();
-    // What helps when the job file cannot take what it must.
-    static QString whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits);
+    // The job's items wherever they are: on the mark page, or in the editor.
+    QList<MkAbstractGraphicsItem *> jobItems() const;
+    // The store refused a job: production stops and the operator is told.
+    void storeRefused();
+    // The mark page's gate (MkJobStore::gate): false keeps the Mark back,
+    // the reason on the page.
+    bool markGate();
     void selectionChanged(bool selected);
     enum Closing { Stay, Saved, NotSaved };
     // The document at closing: saved, or asked about; Stay when the window
@@ -116,12 +97,6 @@ private:
     // Saves the document wherever its items are: silently to its own path,
     // or as the editor's Save does; false when that was not saved.
     bool saveDocument(bool silently);
-    // Where the counting sources of the job stand (device queues included)
-    // goes into its file, nothing else of it: at closing when the job is
-    // not saved whole, and once the operator set device values aside.
-    // Items the file cannot take are left as it holds them (logged), the
-    // others stored; at closing the next start tells what was not stored.
-    void storeCounts(const char *when, bool closing = false);
     // At closing: a job not sent yet gives back what it took.
     void endJobNotSent();
     void showFilePath(const QString &path);
@@ -146,10 +121,7 @@ private:
     QTranslator *translators[MkTranslations::Count] = {};
     int clockTimer = 0;
     int powerTimer = 0;
-    // A save after a mark failed and has not succeeded since, and the job
-    // it belongs to (MkJobFile::job).
-    bool saveOwed = false;
-    int owedJob = 0;
+    MkJobStore *store = nullptr;
     // The job last handed to the mark page (MkJobFile::job).
     int markPageJob = 0;
     MkPowerShow *power;

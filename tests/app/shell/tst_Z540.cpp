@@ -78,7 +78,7 @@ private slots:
     void pageRule();
     void busyMarkPageKeepsTheOperatorThere();
     void itemsMoveBetweenTheEditorAndTheMarkPage();
-    void aMarkSavesTheDocumentAndHandsTheItemsBack();
+    void aMarkStoresItsNumbersAndLeavesTheItems();
     void anImportKeepsTheFileAndItsSerials();
     void aLensTestIsNoJob_data();
     void aLensTestIsNoJob();
@@ -329,7 +329,7 @@ void tst_Z540::itemsMoveBetweenTheEditorAndTheMarkPage()
     QCOMPARE(editor()->itemList(), order);
 }
 
-void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
+void tst_Z540::aMarkStoresItsNumbersAndLeavesTheItems()
 {
     const QString path = bench->folder.filePath("job.sld");
     makeSerialJob(path);
@@ -338,17 +338,15 @@ void tst_Z540::aMarkSavesTheDocumentAndHandsTheItemsBack()
     QVERIFY(markOnce());
     QCOMPARE(markPage()->items(), bottomFirst(order));
     QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
-    // The items stayed on the mark page; the save wrote what the editor's
-    // own save writes once they are back.
-    const QByteArray saved = fileBytes(path);
+    // The items stayed on the mark page, the file holds the job as it
+    // stands; back in the editor they show the number the next mark takes.
+    QVERIFY(!editor()->hasUnsavedChanges());
     child("btnHome")->click();
     QCOMPARE(editor()->itemList(), order);
     QVERIFY(!editor()->savefile());
-    QCOMPARE(fileBytes(path), saved);
+    QCOMPARE(nextSerialIn(path), QStringLiteral("SN8"));
 }
 
-// A drawing imported into a named document joins it: the head bar keeps the
-// name and the save after each mark keeps storing the serial numbers.
 void tst_Z540::anImportKeepsTheFileAndItsSerials()
 {
     const QString path = bench->folder.filePath("job.sld");

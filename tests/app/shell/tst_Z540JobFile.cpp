@@ -1,4 +1,5 @@
 #include "MkDocumentFile.h"
+#include "MkEventLoopPulse.h"
 #include "MkFreeUdpUrl.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
@@ -29,8 +30,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QAtomicInt>
 #include <QLineEdit>
 #include <QMutex>
+#include <QSemaphore>
 #include <QPushButton>
 #include <QTcpSocket>
 #include <QThread>
@@ -177,7 +180,10 @@ private slots:
     void withoutSaveFileAMarkStoresOnlyTheCounts();
     void jobsNobodyChangedMarkWithoutSaveFile_data();
     void jobsNobodyChangedMarkWithoutSaveFile();
-    void aSaveOwedStaysWithItsJob();
+    void aMarkWritesItsJobFileOnce_data();
+    void aMarkWritesItsJobFileOnce();
+    void aFailedSaveStaysWithItsJob();
+    void aJobStoppedWhileItsNumbersAreStoredGivesThemBack();
     void closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine_data();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine();
@@ -581,10 +587,53 @@ void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile()
     }
 }
 
-// A save after a mark that failed belongs to its job: New and Open ask
-// about it, and opening another job drops it; the other job marks, and the
-// first job's file keeps the number stored before its mark was sent.
-void tst_Z540JobFile::aSaveOwedStaysWithItsJob()
+// A mark writes its job file once: the store before it is sent carries
+// its numbers, with the whole document when a login with Save File has
+// changed it; nothing is written after the mark. Without Save File a change
+// is never written.
+void tst_Z540JobFile::aMarkWritesItsJobFileOnce_data()
+{
+    QTest::addColumn<bool>("saveFile");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("Save File") << true << false;
+    QTest::newRow("Save File, the job changed") << true << true;
+    QTest::newRow("no Save File, the job changed") << false << true;
+}
+
+void tst_Z540JobFile::aMarkWritesItsJobFileOnce()
+{
+    QFETCH(bool, saveFile);
+    QFETCH(bool, changed);
+    const QString path = bench->folder.filePath("job.sld");
+    makeSerialJob(path, 10);
+    if (!saveFile)
+        logInWithoutSaveFile();
+    if (changed)
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    QAtomicInt writes;
+    MkDocumentFile::Io io;
+    io.write = [&writes](QFile &file, const QByteArray &bytes) {
+        writes.ref();
+        return file.write(bytes);
+    };
+    MkDocumentFile::setIo(io);
+    for (int mark = 1; mark <= 3; ++mark) {
+        QVERIFY2(markOnce(), qPrintable(markStatus()));
+        QCOMPARE(bench->device->markCount(), mark);
+        QCOMPARE(writes.loadAcquire(), mark);
+        QCOMPARE(textsIn(fileBytes(path)), QStringList{QStringLiteral("SN%1/SN%1").arg(7 + mark)});
+    }
+    MkDocumentFile::setIo({});
+    const MkReopenedDocument stored(fileBytes(path));
+    QCOMPARE(stored.items().size(), saveFile && changed ? 12 : 11);
+    QCOMPARE(editor()->hasUnsavedChanges(), changed && !saveFile);
+}
+
+// A whole save before sending that fails (a changed job, a login with Save
+// File) refuses the job and stays with it: New and Open ask about the
+// changes, opening another job drops the refusal, the other job marks, and
+// the first job's file keeps the number it had.
+void tst_Z540JobFile::aFailedSaveStaysWithItsJob()
 {
     const QString first = bench->folder.filePath("first.sld");
     const QString second = bench->folder.filePath("second.sld");
@@ -592,20 +641,22 @@ void tst_Z540JobFile::aSaveOwedStaysWithItsJob()
     saveAs(second);
     child("btnNewFile")->click();
     makeSerialJob(first);
+    const QByteArray had = fileBytes(first);
+    editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    QVERIFY(editor()->hasUnsavedChanges());
 
-    // The store before sending goes through; every write after it fails.
-    int writes = 0;
     MkDocumentFile::Io io;
-    io.write = [&writes](QFile &file, const QByteArray &bytes) { return ++writes > 1 ? qint64(-1) : file.write(bytes); };
+    io.write = [](QFile &, const QByteArray &) { return qint64(-1); };
     MkDocumentFile::setIo(io);
     MkModalDriver driver;
-    QVERIFY(markOnce());
+    QVERIFY(!markOnce());
     QTRY_COMPARE(driver.boxes().size(), 1);
-    QVERIFY2(driver.boxes().first().startsWith("Save: The job was marked and its numbers are stored, but the document "
-                                               "could not be saved"),
+    QVERIFY2(driver.boxes().first().startsWith("Mark: Not marked: the job's numbers could not be stored: the job "
+                                               "file " + QDir::toNativeSeparators(first) + " could not be written"),
              qPrintable(driver.boxes().first()));
-    QVERIFY(markStatus().contains("Marking has stopped. The next Mark saves first."));
-    QCOMPARE(textsIn(fileBytes(first)), QStringList{"SN8/SN8"});
+    QVERIFY(markStatus().contains("Nothing was sent and marking has stopped. The next Mark tries again."));
+    QCOMPARE(jobFrames(), QStringList());
+    QCOMPARE(fileBytes(first), had);
     MkDocumentFile::setIo({});
 
     child("btnHome")->click();
@@ -614,15 +665,60 @@ void tst_Z540JobFile::aSaveOwedStaysWithItsJob()
     QTRY_COMPARE(editor()->currentFilePath(), second);
     QCOMPARE(driver.boxes().size(), 2);
     QVERIFY(driver.boxes().last().contains("Save the changes to this document before opening another one?"));
-    // The first job's reason, and its "the next Mark saves first", stay with it.
+    // The first job's reason stays with it.
     child("btnMarking")->click();
     QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
 
     QVERIFY(markOnce());
-    QCOMPARE(bench->device->markCount(), 2);
+    QCOMPARE(bench->device->markCount(), 1);
     QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
     QCOMPARE(driver.boxes().size(), 2);
-    QCOMPARE(textsIn(fileBytes(first)), QStringList{"SN8/SN8"});
+    QCOMPARE(fileBytes(first), had);
+}
+
+// The store before sending runs beside the screen's thread: while its write
+// takes long the screen answers and the job waits; stopped meanwhile, the
+// job sends nothing and its file takes its number back once written, so
+// the next mark marks it.
+void tst_Z540JobFile::aJobStoppedWhileItsNumbersAreStoredGivesThemBack()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    makeSerialJob(path);
+    QSemaphore writing;
+    QSemaphore mayWrite;
+    MkDocumentFile::Io io;
+    // The job file's writes, beside the screen's thread, wait; the lens
+    // table's and the settings' do not.
+    io.write = [&](QFile &file, const QByteArray &bytes) {
+        if (QThread::currentThread() != qApp->thread()) {
+            writing.release();
+            mayWrite.acquire();
+        }
+        return file.write(bytes);
+    };
+    MkDocumentFile::setIo(io);
+    child("btnMarking")->click();
+    MkEventLoopPulse pulse(100);
+    pulse.start();
+    markButton("btnMark")->click();
+    QVERIFY(QTest::qWaitFor([&] { return writing.available() > 0; }, MkMarkTestBench::WaitMs));
+    const int beats = pulse.beatCount();
+    QVERIFY(QTest::qWaitFor([&] { return pulse.beatCount() >= beats + 3; }, MkMarkTestBench::WaitMs));
+    QVERIFY(bench->device->isBusy());
+    QCOMPARE(jobFrames(), QStringList());
+
+    markButton("btnMark")->click();
+    mayWrite.release(2);
+    QVERIFY(QTest::qWaitFor([&] { return writing.available() == 2; }, MkMarkTestBench::WaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(textsIn(fileBytes(path)), QStringList{"SN7/SN7"}, MkMarkTestBench::WaitMs);
+    pulse.stop();
+    MkDocumentFile::setIo({});
+    QCOMPARE(jobFrames(), QStringList());
+    QCOMPARE(bench->device->markCount(), 0);
+
+    QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QCOMPARE(bench->device->markCount(), 1);
+    QCOMPARE(textsIn(fileBytes(path)), QStringList{"SN8/SN8"});
 }
 
 // Closing without Save File, a serial text set up anew beside a text fed by
@@ -713,14 +809,14 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     // The page shows the long value next: a record of it the reader would refuse.
     QCOMPARE(text->text().size(), 2000);
     QVERIFY(MkShapeRecordCheck::checkWritten(*text->getShapeBase()));
-    // The store before sending keeps the text the file showed, the whole
-    // save after the mark shows the fixed text; the queue is stored whole.
+    // The store before sending keeps the text the file showed, and nothing
+    // is written after the mark; the queue is stored whole.
     QVERIFY(opens(atFirstFrame));
     QCOMPARE(queuedIn(atFirstFrame), 2);
     QVERIFY(textsIn(atFirstFrame).value(0).startsWith(saved + '/'));
     QVERIFY(opens(fileBytes(path)));
     QCOMPARE(queuedIn(fileBytes(path)), 2);
-    QVERIFY(textsIn(fileBytes(path)).value(0).startsWith((saveFile ? QStringLiteral("lot") : saved) + '/'));
+    QVERIFY(textsIn(fileBytes(path)).value(0).startsWith(saved + '/'));
     QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
 
     // The long value is refused by name, never by a save.

@@ -1,0 +1,120 @@
+#ifndef MKJOBSTORE_H
+#define MKJOBSTORE_H
+
+#include "MkJobFile.h"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class MkAbstractGraphicsItem;
+class MkDocumentWriter;
+class MkWidgetEditor;
+
+// What marking writes of its job, and when, over the job's file (MkJobFile):
+// - before a job is sent, what it takes (storeBeforeSend): the counts alone,
+//   or, for a login with "Save File" whose document holds what its file
+//   does not, the whole job with its counts; one write per mark, made beside
+//   the screen's thread (a large document is written in slices first), which
+//   the job waits for and the screen does not;
+// - after the job went out: nothing; the file holds the job as it was
+//   sent, and a change made since goes with the next mark's store (or the
+//   operator's Save, or what closing asks);
+// - before a Mark (gate): a login without "Save File" marks only a job
+//   whose counting texts its file holds;
+// - at closing, and once device values are set aside (storeCounts): the
+//   counts alone, the texts the file cannot take left as it holds them and
+//   named to the next start;
+// and the words of a refusal, with what helps the login of the moment.
+// The main window only wires it to the mark device and the mark page.
+class MkJobStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Wording = std::function<QString()>;
+    // The store's answer: the job may go, or why it may not.
+    using Done = std::function<void(bool stored, const Wording &why)>;
+    // The job's items as a save writes them (storedItems order of the page
+    // that holds them).
+    using Items = std::function<QList<MkAbstractGraphicsItem *>()>;
+
+    // Items written in one slice of a whole save.
+    static constexpr int SliceMs = 40;
+
+    MkJobStore(MkWidgetEditor *editor, Items items, QObject *parent = nullptr);
+    // Waits for a write under way.
+    ~MkJobStore() override;
+
+    // Whether the login of the moment may save the job's edits.
+    static bool mayStoreEdits();
+    // What helps against a problem of the kind, for the login of the moment.
+    static QString whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits);
+
+    // Stores what a job takes before it is sent (taken: the items whose
+    // texts advanced for it); done follows once it is written or refused,
+    // at once when there is nothing to write (an untitled job, nothing
+    // that counts). A refusal also tells refused.
+    void storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, const Done &done);
+    // The job stored for was not sent after all (stopped meanwhile): its
+    // texts gave back what they took, and its file takes that back too.
+    void jobNotSent();
+    // A store or a write under way.
+    bool isBusy() const;
+    // Waits for the write under way, if any, and takes its outcome.
+    void finishWrites();
+
+    // Before a Mark: a login without "Save File" may mark only a job whose
+    // counts its file can keep. Empty words: the Mark may go.
+    struct Gate
+    {
+        Wording words;
+        // The login's rights alone caused it: another login may lift it.
+        bool rightsOnly = false;
+    };
+    Gate gate(const QList<MkAbstractGraphicsItem *> &markItems);
+
+    // Where the counting sources of the job stand goes into its file,
+    // nothing else of it; items the file cannot take are left as it holds
+    // them (logged), the others stored. At closing the next start tells
+    // what was not stored.
+    void storeCounts(const char *when, bool closing = false);
+
+signals:
+    // A job was refused: what it takes could not be stored.
+    void refused();
+    // A large job being written before it is sent: 0 to 100.
+    void progress(int percent);
+
+private:
+    struct Store;
+    void begin(const std::shared_ptr<Store> &store);
+    void writeSlice();
+    void startWrite(const MkJobFile::Write &write, const QList<MkAbstractGraphicsItem *> &items,
+                    const std::function<void(const MkJobFile::Problem &)> &then);
+    void written();
+    void finish(const std::shared_ptr<Store> &store, const MkJobFile::Problem &problem);
+    void restoreCounts();
+
+    QPointer<MkWidgetEditor> editor;
+    Items jobItems;
+    // The store before sending under way, and the whole save it writes in slices.
+    std::shared_ptr<Store> current;
+    std::unique_ptr<MkDocumentWriter> writer;
+    QTimer slices;
+    // The write beside the screen's thread, and what follows it.
+    QFutureWatcher<MkJobFile::Written> writing;
+    MkJobFile::Write writeUnderWay;
+    // The items a whole save wrote, which the file's records then hold.
+    QList<QPointer<MkAbstractGraphicsItem>> writtenItems;
+    std::function<void(const MkJobFile::Problem &)> afterWrite;
+    // A job stopped while its store was under way: its counts go back once written.
+    bool restoreOwed = false;
+};
+
+#endif // MKJOBSTORE_H
