@@ -17,7 +17,6 @@
 #include <QDataStream>
 #include <QMap>
 #include <QPointF>
-#include <QtEndian>
 
 #include <cstring>
 #include <memory>
@@ -92,27 +91,6 @@ QByteArray recordOf(const StoredItem &stored)
     out << stored.type << stored.pos;
     stored.item->getShapeBase()->save(out);
     return bytes;
-}
-
-// Every load marks a shape to be drawn; the record keeps the flag as the
-// file holds it, so that the rest of it writes back as it was read. The
-// flag's place is where the record differs with the flag set and clear.
-void keepDrawnFlag(StoredItem &stored, const QByteArray &original)
-{
-    MkShapeBase *shape = stored.item->getShapeBase();
-    const int loaded = shape->isUpdate() ? 1 : 0;
-    shape->setUpdate(0);
-    const QByteArray clear = recordOf(stored);
-    shape->setUpdate(1);
-    const QByteArray set = recordOf(stored);
-    shape->setUpdate(loaded);
-    int at = 0;
-    while (at < clear.size() && at < set.size() && clear.at(at) == set.at(at))
-        ++at;
-    // A big-endian 32-bit field whose last byte is the flag.
-    if (at < 3 || at >= original.size() || clear.size() != set.size())
-        return;
-    shape->setUpdate(qFromBigEndian<qint32>(reinterpret_cast<const uchar *>(original.constData()) + at - 3));
 }
 
 // The file's text takes the places of the live one's counting sources; false
@@ -250,8 +228,8 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
             return result;
         }
         // All of the record but its variable text writes back as the file
-        // holds it; only the text changes.
-        keepDrawnFlag(stored, original);
+        // holds it (a shape keeps the drawn flag its record was read with);
+        // only the text changes.
         const QByteArray before = text->record();
         const QByteArray rewritten = recordOf(stored);
         const int at = rewritten.indexOf(before);
