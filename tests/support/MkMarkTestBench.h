@@ -14,6 +14,7 @@
 #include "MkRecvCmdManager.h"
 #include "MkRectItemFactory.h"
 #include "MkSettingsManager.h"
+#include "MkTestWait.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -27,9 +28,8 @@
 class MkMarkTestBench
 {
 public:
-    // The longest a test waits for the link, a mark or a refusal: far beyond
-    // what any takes, so that a loaded machine only makes a test slower.
-    static constexpr int WaitMs = 60000;
+    // The longest a test waits for the link, a mark or a refusal.
+    static constexpr int WaitMs = MkTestWait::LongMs;
 
     MkMarkTestBench()
     {
