@@ -331,7 +331,7 @@ void tst_MkMarkDevice::missingReplyFailsTheMark()
     // the factory's wait for its reply.
     QTRY_VERIFY_WITH_TIMEOUT(device->isLinkUp(), MkMarkTestBench::WaitMs);
     bench->controller.setAnswerMarkDone(true);
-    device->setReplyMargin(MkDeviceZ540Mark::DefaultReplyMargin);
+    device->setReplyMargin(MkMarkTestBench::WaitMs);
     device->triggerMark();
     QTRY_COMPARE_WITH_TIMEOUT(device->markCount(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::NoFailure);

@@ -362,10 +362,10 @@ void tst_MkMarkFaults::failedMarkIsNotCounted()
     markAndWait();
     QCOMPARE(device()->beeps, 1);
     // A short wait for the reply that does not come; the marks that are done
-    // keep the factory's, which a loaded machine's reply never outlasts.
+    // keep the bench's long one.
     device()->setReplyMargin(500);
     markAndWait();
-    device()->setReplyMargin(MkDeviceZ540Mark::DefaultReplyMargin);
+    device()->setReplyMargin(MkMarkTestBench::WaitMs);
     QCOMPARE(failures(), QList<Failure>{Failure(failure)});
     QCOMPARE(device()->lastFailure(), Failure(failure));
     QCOMPARE(device()->markCount(), 1);
