@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -539,6 +540,7 @@ void tst_MkDeviceZ540::aFloodOfStrayBytesWritesABoundedLog()
 {
     MkLogMag manager([] { return QList<MkLog *>{new MkFileLog}; });
     MkMessageHandler::install();
+    const auto restore = qScopeGuard([] { MkMessageHandler::restore(); });
     writeConfig(controller->port(), 0);
     startLink();
     QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
@@ -548,7 +550,9 @@ void tst_MkDeviceZ540::aFloodOfStrayBytesWritesABoundedLog()
     qint64 sent = 0;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 2500) {
+    // Noise for 2.5 s, and 200 KB of it however slowly a loaded machine
+    // sends it.
+    while (clock.elapsed() < 2500 || sent <= 200 * 1024) {
         QByteArray noise(64 + int(random.bounded(448)), Qt::Uninitialized);
         for (char &byte : noise)
             byte = char(random.bounded(256));
@@ -567,7 +571,6 @@ void tst_MkDeviceZ540::aFloodOfStrayBytesWritesABoundedLog()
         QVERIFY(read.open(QIODevice::ReadOnly));
         log += read.readAll();
     }
-    QVERIFY2(sent > 200 * 1024, qPrintable(QString::number(sent)));
     QVERIFY2(log.size() < 8 * 1024, qPrintable(QStringLiteral("%1 bytes of log").arg(log.size())));
     QVERIFY2(log.contains("malformed replies from the controller in the last second, e.g. bytes"), log.constData());
     QVERIFY2(log.contains("that start no reply"), log.constData());
