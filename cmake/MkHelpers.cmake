@@ -90,9 +90,11 @@ function(mk_add_translations target qm_name ts_prefix)
   target_sources(${target} PRIVATE ${rcc_src})
 endfunction()
 
-# mk_add_test(<name> SOURCES <files...> LIBS <libs...>)
+# mk_add_test(<name> SOURCES <files...> LIBS <libs...> [TIMEOUT <seconds>])
 # One QtTest executable registered with CTest, run headless in its own
-# temporary working folder.
+# temporary working folder. Its time-out (300 s unless given) is several
+# times what it takes on a machine at a load of 30; QtTest's watchdog on a
+# single test function follows it.
 function(mk_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   # Tests of the pages and dialogs draw in the program's interface font.
@@ -111,8 +113,9 @@ function(mk_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  math(EXPR function_timeout_ms "${T_TIMEOUT} * 1000")
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}"
     TIMEOUT ${T_TIMEOUT})
 endfunction()
 

@@ -231,6 +231,9 @@ bool MkShapeBase::load(QDataStream &stream)
     stream >> d->rect >> d->transform >> d->roundingTransform >> d->fillParam
            >> shapeType >> update >> id >> d->lockAspectRatio >> penId;
     d->shapeType = ShapeType(shapeType);
+    // Every load marks the shape dirty (below); the stored flag only
+    // writes back as it was read.
+    d->storedUpdate = update;
     d->id = id;
     d->penId = penId;
     markDirty(d);
@@ -249,7 +252,7 @@ QByteArray MkShapeBase::record() const
 void MkShapeBase::save(QDataStream &stream) const
 {
     stream << d->rect << d->transform << d->roundingTransform << d->fillParam
-           << qint32(d->shapeType) << qint32(d->update) << qint32(d->id)
+           << qint32(d->shapeType) << d->storedUpdate << qint32(d->id)
            << d->lockAspectRatio << qint32(d->penId);
 }
 

@@ -33,6 +33,10 @@ public:
     ShapeType shapeType = ShapeType::None;
     int penId = 1;
     int update = 0;
+    // The dirty flag as the shape's record holds it: what the record was
+    // read with, 0 for a shape made here. Painting does not change it, so
+    // a document saves the same bytes whether or not it was drawn between.
+    qint32 storedUpdate = 0;
     // The lines' control point rectangle, kept beside the dirty flag: both
     // are read for every item whenever the canvas asks for its bounds.
     QRectF linesBounds;

@@ -1,5 +1,6 @@
 #include "MkClock.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 class tst_MkClock : public QObject
@@ -16,6 +17,7 @@ private slots:
     {
         const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 30));
         MkClock::setNow(moment);
+        const auto restore = qScopeGuard([] { MkClock::setNow(QDateTime()); });
         QCOMPARE(MkClock::now(), moment);
         QCOMPARE(MkClock::today(), QDate(2024, 2, 29));
         MkClock::setNow(QDateTime());

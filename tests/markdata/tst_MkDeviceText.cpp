@@ -2,6 +2,7 @@
 #include "MkSerialPortSource.h"
 #include "MkTcpClientSource.h"
 #include "MkTcpServerSource.h"
+#include "MkTestWait.h"
 #include "MkUdpSource.h"
 
 #include <QPointer>
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(device->source().isOpen());
         for (const QByteArray &read : reads)
             QVERIFY(device->send(read));
-        QTRY_COMPARE(device->source().getDataNum(), values.size());
+        QTRY_COMPARE_WITH_TIMEOUT(device->source().getDataNum(), values.size(), MkTestWait::LongMs);
         QStringList received;
         for (int i = 0; i < values.size(); ++i)
             received << device->source().update();

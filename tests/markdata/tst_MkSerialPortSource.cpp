@@ -1,6 +1,7 @@
 #include "MkPseudoTerminal.h"
 #include "MkSerialPortSource.h"
 
+#include "MkTestWait.h"
 #include "MkTextEncoding.h"
 
 #include <QFile>
@@ -66,7 +67,7 @@ private slots:
         QVERIFY(source.isOpen());
         QCOMPARE(source.getRule(), device.name);
         device.write(STX + "A" + ETX + "\r\n");
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(source.update(), QStringLiteral("A"));
         QCOMPARE(device.read(2), QByteArray("ok"));
     }
@@ -87,7 +88,7 @@ private slots:
                 QTest::qWait(2);
             }
         }
-        QTRY_COMPARE(source.getDataNum(), 20);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 20, MkTestWait::LongMs);
         QStringList received;
         for (int i = 0; i < 20; ++i)
             received.append(source.update());
@@ -108,11 +109,11 @@ private slots:
         MkSerialPortSource source(settings);
         QVERIFY(source.initSerialPort());
         device->write(STX + "1" + ETX);
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
 
         device->hangUp();
         link.unplug();
-        QTRY_VERIFY(!source.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!source.isOpen(), MkTestWait::LongMs);
         QCOMPARE(source.getErrorString(), QStringLiteral("Open fail ") + link.name);
         const double before = processCpuSeconds();
         QTest::qWait(2000);
@@ -125,10 +126,10 @@ private slots:
 
         auto again = std::make_unique<Terminal>();
         QVERIFY(link.pointAt(again->name));
-        QTRY_VERIFY_WITH_TIMEOUT(source.isOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(source.isOpen(), MkTestWait::LongMs);
         QCOMPARE(source.getErrorString(), QString());
         again->write(STX + "2" + ETX);
-        QTRY_COMPARE(source.getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 2, MkTestWait::LongMs);
         QCOMPARE(source.update(), QStringLiteral("1"));
         QCOMPARE(source.update(), QStringLiteral("2"));
     }
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(second.initSerialPort());
         QVERIFY(!second.isOpen());
         device.write(STX + "1.2" + ETX + "\n");
-        QTRY_COMPARE(second.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(first.update(), QStringLiteral("1"));
         QCOMPARE(second.update(), QStringLiteral("2"));
     }
@@ -192,7 +193,7 @@ private slots:
         MkSerialPortSource source(device.settings());
         QVERIFY(source.initSerialPort());
         device.write(STX + QByteArray::fromHex("d6d0cec4") + ETX + "\n");
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(source.update(), QString::fromUtf8("中文"));
     }
 
@@ -220,7 +221,7 @@ private slots:
         QVERIFY(loaded.load(again));
         QVERIFY(!loaded.isOpen());
         device.write(STX + "z" + ETX + "\n");
-        QTRY_COMPARE(loaded.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.getDataNum(), 1, MkTestWait::LongMs);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "StreamBytes.h"
 
 #include <QDataStream>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -195,6 +196,7 @@ private slots:
             tips << tip;
             return answers.takeFirst();
         });
+        const auto restore = qScopeGuard([] { MkInputSource::setPrompt(MkInputSource::Prompt()); });
 
         MkInputSource source;
         source.setTip(QStringLiteral("Lot number"));
@@ -205,7 +207,6 @@ private slots:
         QCOMPARE(source.update(), QString()); // cancelled
         QCOMPARE(source.getNext(), QStringLiteral("Lot number"));
         QCOMPARE(tips, QStringList({"Lot number", "Lot number"}));
-        MkInputSource::setPrompt(MkInputSource::Prompt());
     }
 
     void inputWithoutOperatorCountsAsCancelled()

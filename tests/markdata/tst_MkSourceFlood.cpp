@@ -1,6 +1,7 @@
 #include "MkSerialPortSource.h"
 #include "MkTcpClientSource.h"
 #include "MkTcpServerSource.h"
+#include "MkTestWait.h"
 #include "MkUdpSource.h"
 
 #include "MkEventLoopPulse.h"
@@ -146,7 +147,7 @@ private slots:
             silent.connectToHost(QHostAddress::LocalHost, port);
             QVERIFY(silent.waitForConnected(3000));
             silent.write(MkFloodPeers::frames(1));
-            QTRY_COMPARE(source->getDataNum(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), 1, MkTestWait::LongMs);
         }
         {
             MkFloodPeers peers(kind, port, 8, MkFloodPeers::frames(64 * 1024));
@@ -160,9 +161,9 @@ private slots:
         const qint64 floodSeconds = (pulse.elapsedMs() + 999) / 1000;
         const QStringList lines = log->all();
         log.reset();
-        qInfo() << sent / 1024 << "KiB sent;" << ticks << "ticks, longest stall" << pulse.longestStallMs()
-                << "ms; memory" << before << "to" << peak << "KiB";
-        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QString::number(pulse.longestStallMs())));
+        qInfo() << sent / 1024 << "KiB sent;" << ticks << "ticks, longest turn" << pulse.longestBusyMs()
+                << "ms of work, longest stall" << pulse.longestStallMs() << "ms; memory" << before << "to" << peak << "KiB";
+        QVERIFY2(pulse.longestBusyMs() < 500, qPrintable(QString::number(pulse.longestBusyMs())));
         QVERIFY2(peak - before < 20 * 1024, qPrintable(QString::number(peak - before)));
         // Hosts that do not wait for their replies fill half the queue, each
         // host one value more at most.
@@ -191,7 +192,7 @@ private slots:
             QTest::qWait(20);
         }
         if (auto *server = dynamic_cast<MkTcpServerSource *>(source.get()))
-            QTRY_COMPARE(server->clientCount(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(server->clientCount(), 0, MkTestWait::LongMs);
 
         // A peer that waits for each reply sends more than the cache limit
         // while marks take one value at a time: every value comes, in order.
@@ -199,7 +200,7 @@ private slots:
         MkWaitingPeer waiting(MkWaitingPeer::connectTo(kind == MkFloodPeers::Tcp ? SOCK_STREAM : SOCK_DGRAM, port),
                               frames, [](int i) { return "V" + QByteArray::number(i); });
         // Answered up to the cache limit; the frame after it waits.
-        QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), source->getCacheNum() + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), source->getCacheNum() + 1, MkTestWait::LongMs);
         QTest::qWait(200);
         QCOMPARE(source->getDataNum(), source->getCacheNum() + 1);
         QStringList taken;
@@ -207,8 +208,8 @@ private slots:
             for (int i = 0; i < 5 && source->getDataNum() > 0; ++i)
                 taken << source->update();
             return taken.size() == frames || waiting.gaveUp();
-        }, 20000));
-        QTRY_VERIFY(waiting.finished());
+        }, MkTestWait::LongMs));
+        QTRY_VERIFY_WITH_TIMEOUT(waiting.finished(), MkTestWait::LongMs);
         QVERIFY(!waiting.gaveUp());
         for (int i = 0; i < frames; ++i)
             QCOMPARE(taken.at(i), QStringLiteral("V%1").arg(i));

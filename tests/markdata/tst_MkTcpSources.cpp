@@ -1,6 +1,7 @@
 #include "MkTcpClientSource.h"
 #include "MkTcpServerSource.h"
 #include "MkTcpSource.h"
+#include "MkTestWait.h"
 #include "MkTextEncoding.h"
 #include "MkVariantText.h"
 
@@ -11,6 +12,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -116,7 +118,7 @@ bool sendSplitEverywhere(QTcpSocket &socket)
 bool everySplitArrivedWhole(MkIOSource &source)
 {
     const int count = splitStream().size() + 1;
-    if (!QTest::qWaitFor([&] { return source.getDataNum() == 2 * count; }, 10000))
+    if (!QTest::qWaitFor([&] { return source.getDataNum() == 2 * count; }, MkTestWait::LongMs))
         return false;
     for (int i = 0; i < count; ++i) {
         if (source.update() != kSplitValue || source.update() != QLatin1String("B"))
@@ -149,13 +151,13 @@ private slots:
         source.setCacheNum(2);
         Client client(source.listeningPort());
         QVERIFY(client.send(frame("1") + frame("2") + frame("3") + frame("4")));
-        QTRY_COMPARE(source.getDataNum(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 4, MkTestWait::LongMs);
         settle();
         QCOMPARE(client.received, QByteArray("okok"));
 
         // One late reply, however many frames were held back.
         QCOMPARE(source.update(), QStringLiteral("1"));
-        QTRY_COMPARE(client.received, QByteArray("okokok"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.received, QByteArray("okokok"), MkTestWait::LongMs);
         QCOMPARE(source.update(), QStringLiteral("2"));
         settle();
         QCOMPARE(client.received, QByteArray("okokok"));
@@ -167,6 +169,7 @@ private slots:
     void silentHostsGiveWayToOneThatSends()
     {
         MkTcpServerSource::setEvictAfter(300);
+        const auto restore = qScopeGuard([] { MkTcpServerSource::setEvictAfter(MkTcpServerSource::defaultEvictAfterMs); });
         MkTcpServerSource source(0);
         QVERIFY(source.init());
         MkMessageLog log;
@@ -176,23 +179,22 @@ private slots:
         std::vector<std::unique_ptr<Client>> silent;
         for (int i = 0; i < MkTcpServerSource::maxClients; ++i)
             silent.push_back(std::make_unique<Client>(source.listeningPort()));
-        QTRY_COMPARE(source.clientCount(), MkTcpServerSource::maxClients);
+        QTRY_COMPARE_WITH_TIMEOUT(source.clientCount(), MkTcpServerSource::maxClients, MkTestWait::LongMs);
         for (int i = 0; i < 20; ++i)
             silent.push_back(std::make_unique<Client>(source.listeningPort()));
         Client device(source.listeningPort());
         QVERIFY(device.send(frame("served")));
-        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, 30000);
-        QTRY_COMPARE(device.received, QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(device.received, QByteArray("ok"), MkTestWait::LongMs);
         QCOMPARE(source.update(), QStringLiteral("served"));
         QVERIFY(source.clientCount() <= MkTcpServerSource::maxClients);
         pulse.stop();
-        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QString::number(pulse.longestStallMs())));
+        QVERIFY2(pulse.longestBusyMs() < 500, qPrintable(QString::number(pulse.longestBusyMs())));
         QCOMPARE(log.all().filter(QStringLiteral("to let a new host in")).size(), 1);
 
         // A host that keeps sending keeps its place.
         QVERIFY(device.send(frame("again")));
-        QTRY_COMPARE(source.getDataNum(), 1);
-        MkTcpServerSource::setEvictAfter(MkTcpServerSource::defaultEvictAfterMs);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
     }
 
     // A host that sends more than the system and the socket hold and hangs
@@ -221,10 +223,10 @@ private slots:
         QVERIFY(host.waitForConnected(3000));
         QCOMPARE(host.write(batch), qint64(batch.size()));
         host.disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), frames, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), frames, MkTestWait::LongMs);
         for (int i = 0; i < frames; ++i)
             QCOMPARE(source.update().left(6), QString::number(i).rightJustified(6, QLatin1Char('0')));
-        QTRY_COMPARE(source.clientCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(source.clientCount(), 0, MkTestWait::LongMs);
         QCOMPARE(host.state(), QAbstractSocket::UnconnectedState);
     }
 
@@ -257,7 +259,7 @@ private slots:
         MkTcpClientSource source(url);
         source.setCacheNum(frames);
         QVERIFY(source.init());
-        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), frames, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), frames, MkTestWait::LongMs);
         for (int i = 0; i < frames; ++i)
             QCOMPARE(source.update().left(6), QString::number(i).rightJustified(6, QLatin1Char('0')));
         server.close();
@@ -279,8 +281,8 @@ private slots:
         QVERIFY(client.send(numberedFrames(10000, 103)));
         const qint64 stored = 4 + 2 * 100;
         const int answered = int((MkIOSource::replyHoldBytes + stored - 1) / stored);
-        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), answered + 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(client.received.size(), 2 * answered, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), answered + 1, MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(client.received.size(), 2 * answered, MkTestWait::LongMs);
         QCOMPARE(source.waitingHosts(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!log.all().filter(QStringLiteral("did not wait for its reply")).isEmpty(), 20000);
         settle();
@@ -292,7 +294,7 @@ private slots:
         settle();
         QCOMPARE(client.received.size(), 2 * answered);
         source.update();
-        QTRY_COMPARE(client.received.size(), 2 * (answered + 1));
+        QTRY_COMPARE_WITH_TIMEOUT(client.received.size(), 2 * (answered + 1), MkTestWait::LongMs);
         settle();
         QCOMPARE(client.received.size(), 2 * (answered + 1));
         QCOMPARE(source.waitingHosts(), 0);
@@ -301,7 +303,7 @@ private slots:
         // not even when a mark takes a value.
         Client other(source.listeningPort());
         QVERIFY(other.send(frame(QByteArray(MkIOSource::maxValueChars + 1, 'v'))));
-        QTRY_VERIFY_WITH_TIMEOUT(!log.all().filter(QStringLiteral("longer than 4096 characters")).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!log.all().filter(QStringLiteral("longer than 4096 characters")).isEmpty(), MkTestWait::LongMs);
         QCOMPARE(source.waitingHosts(), 0);
         source.update();
         settle();
@@ -324,7 +326,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             frames += frame(QByteArray::number(i) + "." + QByteArray(4000, 'w'));
         QVERIFY(client.send(frames));
-        QTRY_VERIFY_WITH_TIMEOUT(reader.waitingHosts() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.waitingHosts() == 1, MkTestWait::LongMs);
         settle();
         const int answered = client.received.count("ok");
         QVERIFY2(answered > 0 && answered <= sharer->getDataNum(), qPrintable(QString::number(answered)));
@@ -337,6 +339,7 @@ private slots:
     void aSilentHostIsClosedAndATalkingOneKept()
     {
         MkTcpServerSource::setIdleTimeout(1000);
+        const auto restore = qScopeGuard([] { MkTcpServerSource::setIdleTimeout(MkTcpServerSource::defaultIdleTimeoutMs); });
         MkTcpServerSource source(0);
         QVERIFY(source.init());
         Client silent(source.listeningPort());
@@ -349,7 +352,6 @@ private slots:
                 return silent.socket.state() == QAbstractSocket::UnconnectedState;
             },
             60000);
-        MkTcpServerSource::setIdleTimeout(MkTcpServerSource::defaultIdleTimeoutMs);
         QVERIFY(closed);
         QCOMPARE(talking.socket.state(), QAbstractSocket::ConnectedState);
         QCOMPARE(source.clientCount(), 1);
@@ -362,11 +364,11 @@ private slots:
         source.setCacheNum(0);
         Client client(source.listeningPort());
         QVERIFY(client.send(frame("a") + frame("b")));
-        QTRY_COMPARE(source.getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 2, MkTestWait::LongMs);
         settle();
         QCOMPARE(client.received, QByteArray());
         QCOMPARE(source.update(), QStringLiteral("a"));
-        QTRY_COMPARE(client.received, QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.received, QByteArray("ok"), MkTestWait::LongMs);
     }
 
     void clearCommandIsAnsweredAndEmptiesEverySharer()
@@ -379,10 +381,10 @@ private slots:
 
         Client client(reader.listeningPort());
         QVERIFY(client.send(frame("x") + frame("y")));
-        QTRY_COMPARE(copy->getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(copy->getDataNum(), 2, MkTestWait::LongMs);
         QCOMPARE(reader.getDataNum(), 2);
         QVERIFY(client.send(frame("clean")));
-        QTRY_COMPARE(client.received, QByteArray("okokok"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.received, QByteArray("okokok"), MkTestWait::LongMs);
         QCOMPARE(reader.getDataNum(), 0);
         QCOMPARE(copy->getDataNum(), 0);
         QCOMPARE(copy->getNext(), QStringLiteral("TcpServer"));
@@ -410,9 +412,9 @@ private slots:
         QVERIFY(second.send("\x02" "12"));
         QTest::qWait(50);
         QVERIFY(second.send("3\x03"));
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
         QVERIFY(first.send("C\x03"));
-        QTRY_COMPARE(source.getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 2, MkTestWait::LongMs);
         QCOMPARE(source.update(), QStringLiteral("123"));
         QCOMPARE(source.update(), QStringLiteral("ABC"));
     }
@@ -422,7 +424,7 @@ private slots:
         Peer peer;
         MkTcpClientSource source(peer.url());
         QVERIFY(source.init());
-        QTRY_COMPARE(peer.connections.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 1, MkTestWait::LongMs);
         QVERIFY(sendSplitEverywhere(*peer.connections.first()));
         QVERIFY(everySplitArrivedWhole(source));
     }
@@ -444,7 +446,7 @@ private slots:
 
         Client client(first.listeningPort());
         QVERIFY(client.send(frame("A;B")));
-        QTRY_COMPARE(third.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(third.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(first.update(), QStringLiteral("A"));
         QCOMPARE(second.update(), QStringLiteral("B"));
         QCOMPARE(third.update(), QString());
@@ -458,12 +460,12 @@ private slots:
         QVERIFY(heir.init());
         QVERIFY(!heir.getIsReadData());
         delete reader;
-        QTRY_VERIFY(heir.getIsReadData());
+        QTRY_VERIFY_WITH_TIMEOUT(heir.getIsReadData(), MkTestWait::LongMs);
         QVERIFY(heir.isOpen());
 
         Client client(heir.listeningPort());
         QVERIFY(client.send(frame("after")));
-        QTRY_COMPARE(heir.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(heir.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(heir.update(), QStringLiteral("after"));
     }
 
@@ -477,29 +479,29 @@ private slots:
         Client first(source.listeningPort());
         Client second(source.listeningPort());
         QVERIFY(first.send(frame("1")));
-        QTRY_COMPARE(first.received, QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.received, QByteArray("ok"), MkTestWait::LongMs);
         QVERIFY(second.send(frame("2")));
-        QTRY_COMPARE(source.getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 2, MkTestWait::LongMs);
         QVERIFY(first.send(frame("3")));
-        QTRY_COMPARE(source.getDataNum(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 3, MkTestWait::LongMs);
         settle();
         QCOMPARE(second.received, QByteArray());
         QCOMPARE(source.waitingHosts(), 2);
 
         QCOMPARE(source.update(), QStringLiteral("1"));
-        QTRY_COMPARE(second.received, QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(second.received, QByteArray("ok"), MkTestWait::LongMs);
         QCOMPARE(first.received, QByteArray("ok"));
         QCOMPARE(source.update(), QStringLiteral("2"));
-        QTRY_COMPARE(first.received, QByteArray("okok"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.received, QByteArray("okok"), MkTestWait::LongMs);
 
         QVERIFY(second.send(frame("4")));
-        QTRY_COMPARE(source.getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 2, MkTestWait::LongMs);
         QVERIFY(first.send(frame("5")));
-        QTRY_COMPARE(source.getDataNum(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 3, MkTestWait::LongMs);
         second.socket.disconnectFromHost();
-        QTRY_COMPARE(source.clientCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.clientCount(), 1, MkTestWait::LongMs);
         source.update();
-        QTRY_COMPARE(first.received, QByteArray("okokok"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.received, QByteArray("okokok"), MkTestWait::LongMs);
     }
 
     void portsOutsideTheRangeListenWhereTheSystemChooses()
@@ -537,15 +539,15 @@ private slots:
         QVERIFY(first.init());
         QVERIFY(second.init());
         QCOMPARE(first.getRule(), QStringLiteral("127.0.0.1:%1").arg(peer.url().port()));
-        QTRY_COMPARE(peer.connections.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 1, MkTestWait::LongMs);
         settle();
         QCOMPARE(peer.connections.size(), 1);
 
         peer.connections.first()->write(frame("A.B"));
-        QTRY_COMPARE(second.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(first.update(), QStringLiteral("A"));
         QCOMPARE(second.update(), QStringLiteral("B"));
-        QTRY_COMPARE(peer.received.value(0), QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.received.value(0), QByteArray("ok"), MkTestWait::LongMs);
     }
 
     void closedPortFailsWithinASecond()
@@ -573,20 +575,20 @@ private slots:
         Peer peer;
         MkTcpClientSource source(peer.url());
         QVERIFY(source.init());
-        QTRY_COMPARE(peer.connections.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 1, MkTestWait::LongMs);
         peer.connections.first()->write(frame("first"));
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
         // Gone a while: the tries fail until the server listens again.
         const quint16 port = peer.server.serverPort();
         peer.server.close();
         peer.connections.first()->close();
-        QTRY_VERIFY(!source.isOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(source.getErrorString().contains(QStringLiteral("refused")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!source.isOpen(), MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(source.getErrorString().contains(QStringLiteral("refused")), MkTestWait::LongMs);
         QVERIFY(peer.server.listen(QHostAddress::LocalHost, port));
-        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 2, 10000);
-        QTRY_VERIFY(source.isOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 2, MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(source.isOpen(), MkTestWait::LongMs);
         peer.connections.last()->write(frame("second"));
-        QTRY_COMPARE(source.getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 2, MkTestWait::LongMs);
         QCOMPARE(source.update(), QStringLiteral("first"));
         QCOMPARE(source.update(), QStringLiteral("second"));
         const QString url = QStringLiteral("127.0.0.1:%1").arg(peer.url().port());
@@ -631,13 +633,13 @@ private slots:
         Peer peer;
         peer.server.close();
         QVERIFY(peer.server.listen(QHostAddress::LocalHost, port));
-        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 1, 10000);
-        QTRY_VERIFY(loaded->isOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 1, MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded->isOpen(), MkTestWait::LongMs);
         peer.connections.first()->write(frame("A.B"));
-        QTRY_COMPARE(second.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(loaded->update(), QStringLiteral("A"));
         QCOMPARE(second.update(), QStringLiteral("B"));
-        QTRY_COMPARE(peer.received.value(0), QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.received.value(0), QByteArray("ok"), MkTestWait::LongMs);
         settle();
         QCOMPARE(peer.connections.size(), 1);
         // Once for the source the record was made from, once for the loaded
@@ -652,14 +654,14 @@ private slots:
         Peer peer;
         MkTcpClientSource source(peer.url());
         QVERIFY(source.init());
-        QTRY_COMPARE(peer.connections.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 1, MkTestWait::LongMs);
         peer.connections.first()->close();
-        QTRY_VERIFY(!source.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!source.isOpen(), MkTestWait::LongMs);
         QVERIFY(source.init());
         QVERIFY(source.isOpen());
-        QTRY_COMPARE(peer.connections.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 2, MkTestWait::LongMs);
         peer.connections.last()->write(frame("again"));
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
     }
 
     // A source joining a connection that has died connects anew rather than
@@ -669,9 +671,9 @@ private slots:
         Peer peer;
         MkTcpClientSource first(peer.url());
         QVERIFY(first.init());
-        QTRY_COMPARE(peer.connections.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 1, MkTestWait::LongMs);
         peer.connections.first()->close();
-        QTRY_VERIFY(!first.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!first.isOpen(), MkTestWait::LongMs);
 
         MkTcpClientSource second(peer.url());
         second.setHomologNo(2);
@@ -679,11 +681,11 @@ private slots:
         QVERIFY(second.isOpen());
         QVERIFY(second.getIsReadData());
         QVERIFY(!first.getIsReadData());
-        QTRY_COMPARE(peer.connections.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 2, MkTestWait::LongMs);
         QCOMPARE(peer.openConnections(), 1);
 
         peer.connections.last()->write(frame("A.B"));
-        QTRY_COMPARE(second.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(first.update(), QStringLiteral("A"));
         QCOMPARE(second.update(), QStringLiteral("B"));
     }
@@ -726,7 +728,7 @@ private slots:
         facade.setTcpType(MkTcpSource::Client);
         QVERIFY(facade.init());
         QCOMPARE(facade.innerSource(), client);
-        QTRY_COMPARE(peer.openConnections(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.openConnections(), 1, MkTestWait::LongMs);
 
         facade.setUrl(QUrl(QStringLiteral("tcp://127.0.0.1:0")));
         facade.setTcpType(MkTcpSource::Server);
@@ -734,7 +736,7 @@ private slots:
         QVERIFY(dynamic_cast<MkTcpServerSource *>(facade.innerSource()));
         QCOMPARE(facade.getType(), QStringLiteral("TcpServer"));
         QVERIFY(facade.isOpen());
-        QTRY_COMPARE(peer.openConnections(), 0); // the old client closed
+        QTRY_COMPARE_WITH_TIMEOUT(peer.openConnections(), 0, MkTestWait::LongMs); // the old client closed
     }
 
     void facadeRecordsLoadBackAttached()
@@ -754,7 +756,7 @@ private slots:
         in.setVersion(QDataStream::Qt_5_9);
         QVERIFY(loaded->load(in));
         QVERIFY(loaded->isOpen());
-        QTRY_COMPARE(peer.connections.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.connections.size(), 2, MkTestWait::LongMs);
         QCOMPARE(loaded->getHomologNo(), 2);
         QCOMPARE(loaded->getUrl(), peer.url());
         MkNetWorkSource *inner = loaded->innerSource();
@@ -803,7 +805,7 @@ private slots:
         QCOMPARE(inner->listeningPort(), port);
         Client client(port);
         QVERIFY(client.send(frame("here")));
-        QTRY_COMPARE(listener->getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(listener->getDataNum(), 1, MkTestWait::LongMs);
     }
 
     // A source is named alike by the dialog's rows, refusals and the log,

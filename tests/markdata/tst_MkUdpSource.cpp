@@ -1,4 +1,5 @@
 #include "MkFreeUdpUrl.h"
+#include "MkTestWait.h"
 #include "MkUdpSource.h"
 
 #include <QNetworkDatagram>
@@ -79,8 +80,8 @@ private slots:
         QVERIFY(source.initUdp());
         Sender sender;
         sender.send(STX + "A" + ETX + STX + "B" + ETX, port(source));
-        QTRY_COMPARE(source.getDataNum(), 2);
-        QTRY_COMPARE(sender.replies, QByteArrayList({"ok", "ok"}));
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 2, MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sender.replies, QByteArrayList({"ok", "ok"}), MkTestWait::LongMs);
         QCOMPARE(source.getLastSender(), sender.url());
     }
 
@@ -91,11 +92,11 @@ private slots:
         Sender first;
         Sender second;
         first.send(STX + "AB", port(source));
-        QTRY_COMPARE(source.getLastSender(), first.url());
+        QTRY_COMPARE_WITH_TIMEOUT(source.getLastSender(), first.url(), MkTestWait::LongMs);
         second.send("C" + ETX, port(source));
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(source.update(), QStringLiteral("ABC"));
-        QTRY_COMPARE(second.replies, QByteArrayList({"ok"}));
+        QTRY_COMPARE_WITH_TIMEOUT(second.replies, QByteArrayList({"ok"}), MkTestWait::LongMs);
     }
 
     void theLateRepliesGoToTheWaitingHostsOldestFirst()
@@ -106,29 +107,29 @@ private slots:
         Sender first;
         Sender second;
         first.send(STX + "1" + ETX, port(source));
-        QTRY_COMPARE(first.replies.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(first.replies.size(), 1, MkTestWait::LongMs);
         first.send(STX + "2" + ETX, port(source));
-        QTRY_COMPARE(source.getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 2, MkTestWait::LongMs);
         second.send(STX + "3" + ETX, port(source));
-        QTRY_COMPARE(source.getDataNum(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 3, MkTestWait::LongMs);
 
         // An empty datagram changes no sender; a blank one does, with no frame.
         first.send(QByteArray(), port(source));
         QTest::qWait(100);
         QCOMPARE(source.getLastSender(), second.url());
         first.send("   ", port(source));
-        QTRY_COMPARE(source.getLastSender(), first.url());
+        QTRY_COMPARE_WITH_TIMEOUT(source.getLastSender(), first.url(), MkTestWait::LongMs);
         second.send(STX + "4" + ETX, port(source));
-        QTRY_COMPARE(source.getDataNum(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 4, MkTestWait::LongMs);
 
         // Each held-back reply goes to the host it answers, the oldest
         // waiting first, one for each value a mark takes.
         QCOMPARE(source.waitingHosts(), 2);
         QCOMPARE(source.update(), QStringLiteral("1"));
-        QTRY_COMPARE(first.replies, QByteArrayList({"ok", "ok"}));
+        QTRY_COMPARE_WITH_TIMEOUT(first.replies, QByteArrayList({"ok", "ok"}), MkTestWait::LongMs);
         QCOMPARE(second.replies, QByteArrayList());
         QCOMPARE(source.update(), QStringLiteral("2"));
-        QTRY_COMPARE(second.replies, QByteArrayList({"ok"}));
+        QTRY_COMPARE_WITH_TIMEOUT(second.replies, QByteArrayList({"ok"}), MkTestWait::LongMs);
         QCOMPARE(source.waitingHosts(), 0);
     }
 
@@ -140,15 +141,15 @@ private slots:
         Sender sender;
         // "中文" as GBK, whatever the locale of the machine is.
         sender.send(STX + QByteArray::fromHex("d6d0cec4") + ETX, port(source));
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(source.update(), QString::fromUtf8("中文"));
-        QTRY_COMPARE(sender.replies, QByteArrayList({QByteArray::fromHex("bac3")}));
+        QTRY_COMPARE_WITH_TIMEOUT(sender.replies, QByteArrayList({QByteArray::fromHex("bac3")}), MkTestWait::LongMs);
 
         // A character split between two datagrams, a blank at the first's end.
         sender.send(STX + "A " + QByteArray::fromHex("d6"), port(source));
         QTest::qWait(50);
         sender.send(QByteArray::fromHex("d0") + ETX, port(source));
-        QTRY_COMPARE(source.getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 1, MkTestWait::LongMs);
         QCOMPARE(source.update(), QString::fromUtf8("A 中"));
     }
 
@@ -160,9 +161,9 @@ private slots:
         std::unique_ptr<MkAbstractDataSource> copy(source.clone());
         Sender sender;
         sender.send(STX + "x.y" + ETX, port(source));
-        QTRY_COMPARE(copy->getNext(), QStringLiteral("y"));
+        QTRY_COMPARE_WITH_TIMEOUT(copy->getNext(), QStringLiteral("y"), MkTestWait::LongMs);
         QCOMPARE(source.getNext(), QStringLiteral("y"));
-        QTRY_COMPARE(sender.replies.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sender.replies.size(), 1, MkTestWait::LongMs);
     }
 
     void addressInUseFails()

@@ -11,6 +11,7 @@
 #include "MkVariantText.h"
 
 #include <QDataStream>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -213,6 +214,7 @@ private slots:
     void simpleSourcesRoundTrip()
     {
         MkInputSource::setPrompt([](const QString &) { return QStringLiteral("typed"); });
+        const auto restore = qScopeGuard([] { MkInputSource::setPrompt(MkInputSource::Prompt()); });
         MkVariantText text;
         text.addSource(fixedText(QStringLiteral("Lot ")));
         auto *serial = counter(10, 0xff);
@@ -237,7 +239,6 @@ private slots:
             QCOMPARE(loaded.getSource(i)->getType(), text.getSource(i)->getType());
         QCOMPARE(saved(loaded), saved(text));
         QCOMPARE(loaded.getNext(), QStringLiteral("Lot 0B\ntyped"));
-        MkInputSource::setPrompt(MkInputSource::Prompt());
     }
 
     void everySourceTypeRoundTrips()
@@ -245,6 +246,10 @@ private slots:
         QTemporaryDir folder;
         MkProgramFolder::setPath(folder.path());
         MkClock::setNow(QDateTime(QDate(2024, 3, 5), QTime(21, 7, 3)));
+        const auto restore = qScopeGuard([] {
+            MkClock::setNow(QDateTime());
+            MkProgramFolder::setPath(QString());
+        });
 
         MkVariantText text;
         text.addSource(fixedText(QStringLiteral("Made ")));
@@ -294,9 +299,6 @@ private slots:
 
         MkVariantText copy(loaded);
         QCOMPARE(saved(copy), saved(text));
-
-        MkClock::setNow(QDateTime());
-        MkProgramFolder::setPath(QString());
     }
 
     void fileAndDeviceEntriesCutAfterTheBaseRecordFailCleanly_data()

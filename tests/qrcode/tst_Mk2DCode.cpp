@@ -5,6 +5,7 @@
 #include "MkQRCode.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtTest>
 
@@ -287,13 +288,13 @@ void tst_Mk2DCode::refusedTextKeepsPreviousSymbol()
 
     // Zint's own error text goes to the class's category, once.
     QLoggingCategory::setFilterRules(category + QStringLiteral(".debug=true"));
+    const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     code->SetText("");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No input data")));
     QVERIFY(!code->encode());
     QCOMPARE(code->GetWidth(), width);
     QCOMPARE(matrixText(*code), symbol);
     QCOMPARE(code->GetText(), std::string());
-    QLoggingCategory::setFilterRules(QString());
 }
 
 void tst_Mk2DCode::dataMatrixIsSquareWithFinderPattern()

@@ -73,6 +73,25 @@ QVector<qint64> MkLoopbackPeer::frameTimes() const
     return times;
 }
 
+QString MkLoopbackPeer::pauseFloorBroken(const QVector<qint64> &times, qint64 pause)
+{
+    int last = -1;
+    for (int i = 0; i < times.size(); ++i) {
+        // Of frames with one time only the last arrived then.
+        if (i + 1 < times.size() && times.at(i + 1) == times.at(i))
+            continue;
+        if (last >= 0 && times.at(i) - times.at(last) < (i - last) * pause) {
+            return QStringLiteral("frames %1 to %2 came %3 us apart, less than %4 pauses")
+                .arg(last)
+                .arg(i)
+                .arg((times.at(i) - times.at(last)) / 1000)
+                .arg(i - last);
+        }
+        last = i;
+    }
+    return QString();
+}
+
 int MkLoopbackPeer::frames() const
 {
     std::lock_guard<std::mutex> lock(framesMutex);

@@ -2,6 +2,7 @@
 #define MKLOOPBACKPEER_H
 
 #include <QByteArray>
+#include <QString>
 #include <QVector>
 
 #include <atomic>
@@ -38,6 +39,15 @@ public:
 
     // The system's receive times of the frames, in nanoseconds, in order.
     QVector<qint64> frameTimes() const;
+    // Where frames with those receive times came closer than pause
+    // nanoseconds apart, in words; empty where each came at least a pause
+    // after the one before. Frames the peer read late are merged by the
+    // system and all carry the time the last of them arrived: they then
+    // came after the last frame with a time of its own, each a pause after
+    // the one before, so the span between the two times holds that many
+    // pauses. However late the reader, this holds for frames sent as the
+    // floor asks, and frames sent in a bunch break it.
+    static QString pauseFloorBroken(const QVector<qint64> &times, qint64 pause);
     int frames() const;
     // Bytes that began no frame (the reading then stops on that connection).
     bool sawGarbage() const;

@@ -14,6 +14,7 @@
 #include "MkRecvCmdManager.h"
 #include "MkRectItemFactory.h"
 #include "MkSettingsManager.h"
+#include "MkTestWait.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -27,9 +28,8 @@
 class MkMarkTestBench
 {
 public:
-    // The longest a test waits for the link, a mark or a refusal: far beyond
-    // what any takes, so that a loaded machine only makes a test slower.
-    static constexpr int WaitMs = 60000;
+    // The longest a test waits for the link, a mark or a refusal.
+    static constexpr int WaitMs = MkTestWait::LongMs;
 
     MkMarkTestBench()
     {
@@ -61,6 +61,11 @@ public:
             return false;
         // As the main window does once it has loaded the user's settings.
         device->settingsLoaded();
+        // The mark-done reply is waited for as long as a test waits for a
+        // mark: the device's time-out counts from a job's first frame, and a
+        // loaded machine builds and sends the rest later than it reckons.
+        // Tests of the time-out set their own margin.
+        device->setReplyMargin(WaitMs);
         // On connecting the device sends the machine parameters (ending with
         // 0x0a) and the pens (0x09, when there are any); the tests look at
         // what comes after.

@@ -161,8 +161,10 @@ protected:
         QSignalSpy finished(bench->device, &MkAbstractMarkDevice::sigUpdateFinish);
         QSignalSpy failed(bench->device, &MkAbstractMarkDevice::sigMarkFailed);
         markButton("btnMark")->click();
-        (void)QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty() || !markPage()->isBusy(); }, 10000);
-        (void)QTest::qWaitFor([this] { return bench->device->isIdle() && !markPage()->isBusy(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty() || !markPage()->isBusy(); },
+                              MkMarkTestBench::WaitMs);
+        (void)QTest::qWaitFor([this] { return bench->device->isIdle() && !markPage()->isBusy(); },
+                              MkMarkTestBench::WaitMs);
         return !finished.isEmpty();
     }
 

@@ -1,6 +1,7 @@
 #ifndef MKTOUCHKEYS_H
 #define MKTOUCHKEYS_H
 
+#include "MkTestWait.h"
 #include "MkTouchKeyboard.h"
 
 #include <QQuickItem>
@@ -105,13 +106,13 @@ inline bool touch(QQuickItem *key)
 // The keys of a keyboard just opened show once its layout has loaded.
 inline QQuickItem *keyFor(const QString &character)
 {
-    (void)QTest::qWaitFor([] { return keyOfType("SymbolModeKey") != nullptr; }, 2000);
+    (void)QTest::qWaitFor([] { return keyOfType("SymbolModeKey") != nullptr; }, MkTestWait::LongMs);
     if (QQuickItem *found = key(character))
         return found;
     if (!touch(keyOfType("SymbolModeKey")))
         return nullptr;
     QQuickItem *found = nullptr;
-    (void)QTest::qWaitFor([&] { return (found = key(character)) != nullptr; }, 2000);
+    (void)QTest::qWaitFor([&] { return (found = key(character)) != nullptr; }, MkTestWait::LongMs);
     return found;
 }
 

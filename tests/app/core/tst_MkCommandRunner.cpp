@@ -1,5 +1,6 @@
 #include "MkCommandRunner.h"
 #include "MkRecordingCommandRunner.h"
+#include "MkTestWait.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -110,7 +111,7 @@ private slots:
             told = true;
         });
         QVERIFY(!told);
-        QTRY_VERIFY(told);
+        QTRY_VERIFY_WITH_TIMEOUT(told, MkTestWait::LongMs);
         QVERIFY(result.started);
         QCOMPARE(result.exitCode, 3);
         QCOMPARE(result.output, QByteArray("out\n"));
@@ -123,7 +124,7 @@ private slots:
                                                told = true;
                                            });
         QVERIFY(!told);
-        QTRY_VERIFY(told);
+        QTRY_VERIFY_WITH_TIMEOUT(told, MkTestWait::LongMs);
         QVERIFY(!result.started);
     }
 
@@ -149,7 +150,7 @@ private slots:
                 result = outcome;
                 told = true;
             });
-            QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(told, MkTestWait::LongMs);
         } else {
             result = run(flood);
         }

@@ -55,7 +55,7 @@ private slots:
         QFile::remove(MkFileLog::folder());
     }
 
-    void cleanupTestCase() { MkClock::setNow(QDateTime()); }
+    void cleanup() { MkClock::setNow(QDateTime()); }
 
     void theFirstRecordNamesTheFile()
     {

@@ -2,6 +2,7 @@
 #include "MkProgramFolder.h"
 #include "MkRecordingCommandRunner.h"
 #include "MkScreenshot.h"
+#include "MkTestWait.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -301,7 +302,7 @@ private slots:
             error = why;
         });
         QCOMPARE(listed, QStringList{"<none>"});
-        QTRY_COMPARE(listed, mounts);
+        QTRY_COMPARE_WITH_TIMEOUT(listed, mounts, MkTestWait::LongMs);
         QCOMPARE(error, QString());
     }
 
@@ -335,7 +336,7 @@ private slots:
             listed = found;
             why = reason;
         });
-        QTRY_COMPARE(why, error);
+        QTRY_COMPARE_WITH_TIMEOUT(why, error, MkTestWait::LongMs);
         QCOMPARE(listed, QStringList());
         QCOMPARE(commands.commands.size(), 1);
         QCOMPARE(commands.commands.first().timeoutMs, MkLinuxService::listingTimeoutMs);

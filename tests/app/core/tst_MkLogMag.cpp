@@ -3,6 +3,7 @@
 #include "MkLogMag.h"
 #include "MkMessageHandler.h"
 #include "MkProgramFolder.h"
+#include "MkTestWait.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -295,7 +296,7 @@ private slots:
         QVERIFY(manager.waitForDelivery(5000));
         QCOMPARE(sink->texts(), QStringList({"1 stray bytes skipped", "from another line"}));
 
-        QTRY_COMPARE_WITH_TIMEOUT(sink->texts().size(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(sink->texts().size(), 3, MkTestWait::LongMs);
         const Msg count = sink->records().last();
         QVERIFY2(QRegularExpression("^500 stray bytes skipped \\(499 more like it in \\d+\\.\\d s\\)$")
                      .match(count.msg).hasMatch(), qPrintable(count.msg));

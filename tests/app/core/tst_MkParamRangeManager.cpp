@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,6 +188,11 @@ private slots:
         QFETCH(QByteArray, damaged);
         // A user's pen 1 at power 80 and 3000 mm/s.
         MkSettingsManager::setBeforeSave([] { return true; });
+        const auto restore = qScopeGuard([] {
+            MkSettingsManager::setBeforeSave(nullptr);
+            MkSettingsManager::release();
+            QFile::remove(MkSettingsManager::settingsFilePath());
+        });
         freshManager();
         MkSettingsManager *store = MkSettingsManager::getInstance();
         store->load();
@@ -223,9 +229,6 @@ private slots:
         store->load();
         QCOMPARE(store->getPens()->at(1).getLaserPower(), 80);
         QCOMPARE(store->getPens()->at(1).getRunSpeed(), 3000);
-        MkSettingsManager::setBeforeSave(nullptr);
-        MkSettingsManager::release();
-        QFile::remove(MkSettingsManager::settingsFilePath());
     }
 
     // A Range.xml that cannot be opened is left as it is, and the factory

@@ -1,4 +1,5 @@
 #include "MkSocketLog.h"
+#include "MkTestWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,39 +90,42 @@ private slots:
     void everyClientGetsEveryRecordFromItsConnectionOn()
     {
         MkSocketLog sink(0);
-        QTRY_VERIFY(sink.serverPort() != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.serverPort() != 0, MkTestWait::LongMs);
         Viewer first(sink.serverPort());
         Viewer second(sink.serverPort());
-        QTRY_COMPARE(sink.clientCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 2, MkTestWait::LongMs);
 
         sink.myMessageOutput(record(QStringLiteral("one")));
         sink.myMessageOutput(record(QStringLiteral("two")));
-        QTRY_COMPARE(texts(second.messages), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
-        QTRY_COMPARE(texts(first.messages), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
+        QTRY_COMPARE_WITH_TIMEOUT(texts(second.messages), QStringList({QStringLiteral("one"), QStringLiteral("two")}),
+                                  MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(texts(first.messages), QStringList({QStringLiteral("one"), QStringLiteral("two")}),
+                                  MkTestWait::LongMs);
 
         first.socket.close();
-        QTRY_COMPARE(sink.clientCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 1, MkTestWait::LongMs);
         Viewer late(sink.serverPort());
-        QTRY_COMPARE(sink.clientCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 2, MkTestWait::LongMs);
         sink.myMessageOutput(record(QStringLiteral("three")));
-        QTRY_COMPARE(texts(second.messages),
-                     QStringList({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
-        QTRY_COMPARE(texts(late.messages), QStringList(QStringLiteral("three")));
+        QTRY_COMPARE_WITH_TIMEOUT(texts(second.messages),
+                     QStringList({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}),
+                     MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(texts(late.messages), QStringList(QStringLiteral("three")), MkTestWait::LongMs);
         QCOMPARE(first.messages.size(), 2);
     }
 
     void aRecordIsIndentedJsonWithSortedKeys()
     {
         MkSocketLog sink(0);
-        QTRY_VERIFY(sink.serverPort() != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.serverPort() != 0, MkTestWait::LongMs);
         Viewer viewer(sink.serverPort());
-        QTRY_COMPARE(sink.clientCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 1, MkTestWait::LongMs);
 
         Msg msg = record(QString::fromUtf8("打标 \"done\""), QtWarningMsg);
         msg.version = 2;
         msg.line = 42;
         sink.myMessageOutput(msg);
-        QTRY_COMPARE(viewer.messages.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.messages.size(), 1, MkTestWait::LongMs);
         QCOMPARE(viewer.messages.first(), QString::fromUtf8("{\n"
                                                             "    \"category\": \"Z540.LogTest\",\n"
                                                             "    \"file\": \"\",\n"
@@ -148,17 +152,17 @@ private slots:
     void aSeventeenthClientIsTurnedAway()
     {
         MkSocketLog sink(0);
-        QTRY_VERIFY(sink.serverPort() != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.serverPort() != 0, MkTestWait::LongMs);
         std::vector<std::unique_ptr<Viewer>> viewers;
         for (int i = 0; i < MkSocketLog::maxClients; ++i)
             viewers.push_back(std::make_unique<Viewer>(sink.serverPort()));
-        QTRY_COMPARE(sink.clientCount(), MkSocketLog::maxClients);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), MkSocketLog::maxClients, MkTestWait::LongMs);
 
         Viewer refused(sink.serverPort());
-        QTRY_VERIFY(refused.closeCode != -1);
+        QTRY_VERIFY_WITH_TIMEOUT(refused.closeCode != -1, MkTestWait::LongMs);
         sink.myMessageOutput(record(QStringLiteral("still served")));
         for (const auto &viewer : viewers)
-            QTRY_COMPARE(viewer->messages.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(viewer->messages.size(), 1, MkTestWait::LongMs);
         QCOMPARE(refused.messages.size(), 0);
         QCOMPARE(sink.clientCount(), MkSocketLog::maxClients);
     }
@@ -168,19 +172,20 @@ private slots:
     void clientsThatLeaveFreeTheirPlaces()
     {
         MkSocketLog sink(0);
-        QTRY_VERIFY(sink.serverPort() != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.serverPort() != 0, MkTestWait::LongMs);
         const int before = openDescriptors();
         for (int i = 0; i < 3 * MkSocketLog::maxClients; ++i) {
             Viewer viewer(sink.serverPort());
-            QTRY_COMPARE(sink.clientCount(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 1, MkTestWait::LongMs);
             const QString text = QStringLiteral("record %1").arg(i);
             sink.myMessageOutput(record(text));
-            QTRY_COMPARE(texts(viewer.messages), QStringList(text));
+            QTRY_COMPARE_WITH_TIMEOUT(texts(viewer.messages), QStringList(text), MkTestWait::LongMs);
             viewer.socket.close();
-            QTRY_COMPARE(sink.clientCount(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 0, MkTestWait::LongMs);
         }
         settle(sink);
-        QTRY_VERIFY2(openDescriptors() - before <= 2, qPrintable(QString::number(openDescriptors() - before)));
+        QTRY_VERIFY2_WITH_TIMEOUT(openDescriptors() - before <= 2, qPrintable(QString::number(openDescriptors() - before)),
+                                  MkTestWait::LongMs);
     }
 
     // 200 connections that never finish their handshake: the sink holds at
@@ -189,9 +194,9 @@ private slots:
     void aFloodOfConnectionsIsBounded()
     {
         MkSocketLog sink(0);
-        QTRY_VERIFY(sink.serverPort() != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.serverPort() != 0, MkTestWait::LongMs);
         Viewer early(sink.serverPort());
-        QTRY_COMPARE(sink.clientCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 1, MkTestWait::LongMs);
         const int before = openDescriptors();
         std::vector<std::unique_ptr<QTcpSocket>> flood;
         const auto inState = [&flood](QAbstractSocket::SocketState state) {
@@ -206,7 +211,7 @@ private slots:
                 flood.back()->connectToHost(QHostAddress::LocalHost, sink.serverPort());
             }
             QTRY_COMPARE_WITH_TIMEOUT(inState(QAbstractSocket::UnconnectedState),
-                                      int(flood.size()) - (MkSocketLog::maxClients - 1), 10000);
+                                      int(flood.size()) - (MkSocketLog::maxClients - 1), MkTestWait::LongMs);
         }
         QCOMPARE(inState(QAbstractSocket::ConnectedState), MkSocketLog::maxClients - 1);
         QVERIFY2(openDescriptors() - before <= 2 * MkSocketLog::maxClients + 4,
@@ -216,10 +221,12 @@ private slots:
         // did its handshake stays; a new viewer is served again.
         QTRY_COMPARE_WITH_TIMEOUT(inState(QAbstractSocket::ConnectedState), 0, MkSocketLog::handshakeTimeoutMs + 5000);
         Viewer viewer(sink.serverPort());
-        QTRY_COMPARE(sink.clientCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 2, MkTestWait::LongMs);
         sink.myMessageOutput(record(QStringLiteral("after the flood")));
-        QTRY_COMPARE(texts(viewer.messages), QStringList(QStringLiteral("after the flood")));
-        QTRY_COMPARE(texts(early.messages), QStringList(QStringLiteral("after the flood")));
+        QTRY_COMPARE_WITH_TIMEOUT(texts(viewer.messages), QStringList(QStringLiteral("after the flood")),
+                                  MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(texts(early.messages), QStringList(QStringLiteral("after the flood")),
+                                  MkTestWait::LongMs);
         QCOMPARE(early.closeCode, -1);
     }
 
@@ -228,11 +235,11 @@ private slots:
     void aLargeFrameIsRefusedWithMemoryFlat()
     {
         MkSocketLog sink(0);
-        QTRY_VERIFY(sink.serverPort() != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.serverPort() != 0, MkTestWait::LongMs);
         Viewer viewer(sink.serverPort());
         QTcpSocket sender;
         QVERIFY(openByHand(sender, sink.serverPort()));
-        QTRY_COMPARE(sink.clientCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 2, MkTestWait::LongMs);
         const qint64 before = residentBytes();
 
         const quint64 size = 10 * 1024 * 1024;
@@ -246,20 +253,21 @@ private slots:
             sender.write(piece);
             sender.waitForBytesWritten(1000);
         }
-        QTRY_COMPARE(sender.state(), QAbstractSocket::UnconnectedState);
-        QTRY_COMPARE(sink.clientCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sender.state(), QAbstractSocket::UnconnectedState, MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 1, MkTestWait::LongMs);
         QVERIFY2(residentBytes() - before < 4 * 1024 * 1024, qPrintable(QString::number(residentBytes() - before)));
 
         sink.myMessageOutput(record(QStringLiteral("still served")));
-        QTRY_COMPARE(texts(viewer.messages), QStringList(QStringLiteral("still served")));
+        QTRY_COMPARE_WITH_TIMEOUT(texts(viewer.messages), QStringList(QStringLiteral("still served")),
+                                  MkTestWait::LongMs);
     }
 
     void aClientThatStopsReadingIsDropped()
     {
         MkSocketLog sink(0);
-        QTRY_VERIFY(sink.serverPort() != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.serverPort() != 0, MkTestWait::LongMs);
         Viewer reader(sink.serverPort());
-        QTRY_COMPARE(sink.clientCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 1, MkTestWait::LongMs);
 
         // Shakes hands, then reads no more than a kilobyte.
         QTcpSocket stalled;
@@ -271,19 +279,19 @@ private slots:
                                      "Sec-WebSocket-Version: 13\r\n\r\n")
                           .arg(sink.serverPort())
                           .toLatin1());
-        QTRY_COMPARE(sink.clientCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sink.clientCount(), 2, MkTestWait::LongMs);
 
         const QString bulk(256 * 1024, QLatin1Char('x'));
         int sent = 0;
         while (sink.clientCount() == 2 && sent < 400) {
             sink.myMessageOutput(record(bulk));
             ++sent;
-            QTRY_COMPARE(reader.messages.size(), sent);
+            QTRY_COMPARE_WITH_TIMEOUT(reader.messages.size(), sent, MkTestWait::LongMs);
         }
         QCOMPARE(sink.clientCount(), 1);
         QVERIFY2(sent > 16, "the stalled client went before falling 4 MiB behind");
         sink.myMessageOutput(record(QStringLiteral("after")));
-        QTRY_COMPARE(reader.messages.size(), sent + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.messages.size(), sent + 1, MkTestWait::LongMs);
     }
 };
 

@@ -11,11 +11,13 @@
 #include "MkProgramFolder.h"
 #include "MkRecordingCmd.h"
 #include "MkRecvCmdManager.h"
+#include "MkTestWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,7 +111,7 @@ qint64 tst_MkDeviceZ540::sendThreeMoreFrames()
     clock.start();
     for (int i = 0; i < 3; ++i)
         send(QByteArray::fromHex("801101"));
-    if (!QTest::qWaitFor([&] { return controller->records().size() == 4; }))
+    if (!QTest::qWaitFor([&] { return controller->records().size() == 4; }, MkTestWait::LongMs))
         return -1;
     return clock.elapsed();
 }
@@ -159,12 +161,12 @@ void tst_MkDeviceZ540::workedFrameOnTheWire()
 {
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
     QCOMPARE(link->getLinkStateText(), QStringLiteral("connected"));
 
     send(QByteArray::fromHex("801100"));
-    QTRY_COMPARE(controller->receivedBytes().toHex(' '),
-                 QByteArray::fromHex("02AA05000000801100965503").toHex(' '));
+    QTRY_COMPARE_WITH_TIMEOUT(controller->receivedBytes().toHex(' '),
+                 QByteArray::fromHex("02AA05000000801100965503").toHex(' '), MkTestWait::LongMs);
     QCOMPARE(MkLinkState::sequence(), quint16(1));
     QVERIFY(controller->errors().isEmpty());
 }
@@ -173,14 +175,14 @@ void tst_MkDeviceZ540::payloadsKeepTheirOrder()
 {
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
 
     QList<QByteArray> sent;
     for (int i = 0; i < 200; ++i) {
         sent.append(QByteArray::fromHex("800A3C003C00") + char(i));
         send(sent.last());
     }
-    QTRY_COMPARE(controller->records().size(), sent.size());
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), sent.size(), MkTestWait::LongMs);
     QCOMPARE(controller->payloads(), sent);
     for (int i = 0; i < sent.size(); ++i)
         QCOMPARE(controller->records().at(i).sequence, quint16(i));
@@ -192,11 +194,11 @@ void tst_MkDeviceZ540::sequenceCounterWraps()
     writeConfig(controller->port(), 0);
     MkLinkState::setSequence(65534);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
 
     for (int i = 0; i < 3; ++i)
         send(QByteArray::fromHex("801100"));
-    QTRY_COMPARE(controller->records().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), 3, MkTestWait::LongMs);
     QCOMPARE(controller->records().at(0).sequence, quint16(65534));
     QCOMPARE(controller->records().at(1).sequence, quint16(65535));
     QCOMPARE(controller->records().at(2).sequence, quint16(0));
@@ -207,13 +209,13 @@ void tst_MkDeviceZ540::emptyOrOversizedPayloadSendsNothing()
 {
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
 
     send(QByteArray());
     // The 16-bit length would wrap: 65534 payload bytes and the sequence number.
     send(QByteArray(MkDeviceZ540::MaxPayloadSize + 1, char(0x80)));
     send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(controller->records().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), 1, MkTestWait::LongMs);
     QCOMPARE(controller->records().first().sequence, quint16(0));
     QCOMPARE(controller->records().first().payload, QByteArray::fromHex("801101"));
     QCOMPARE(MkLinkState::sequence(), quint16(1));
@@ -244,9 +246,9 @@ void tst_MkDeviceZ540::framesQueuedAtTheEndKeepTheirPause()
     QVERIFY(peer.listen());
     writeConfig(peer.port(), pause);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
     send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(peer.frames(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.frames(), 1, MkTestWait::LongMs);
 
     QElapsedTimer clock;
     QStringList log;
@@ -259,46 +261,37 @@ void tst_MkDeviceZ540::framesQueuedAtTheEndKeepTheirPause()
         log = messages.all();
     }
     const qint64 closing = clock.elapsed();
-    QTest::qWait(2 * pause);
+    // What the link did not write it counts in the log; the rest reaches
+    // the peer, however late a busy machine lets it read.
+    const QRegularExpression dropped(
+        QStringLiteral("^Z540.LogMkDeviceZ540: (\\d+) queued frames not written, the link is closing$"));
+    const QStringList said = log.filter(dropped);
+    QVERIFY2(said.size() == 1, qPrintable(log.join('\n')));
+    const int written = queued - dropped.match(said.first()).captured(1).toInt();
+    QTRY_COMPARE_WITH_TIMEOUT(peer.frames(), 1 + written, MkTestWait::LongMs);
     QVERIFY(!peer.sawGarbage());
 
     const QVector<qint64> times = peer.frameTimes();
-    const int written = times.size() - 1;
     qInfo() << written << "of" << queued << "frames written in" << closing << "ms";
     // Enough for the bound, no more than it holds.
     QVERIFY2(written >= bound / pause / 2 && written <= bound / pause + 1, qPrintable(QString::number(written)));
     QVERIFY2(closing < bound + 200, qPrintable(QString::number(closing)));
-    // Two frames with one time were taken late by the peer, merged by the
-    // system (see framesKeepAtLeastThePauseApart): a few such pairs are
-    // not measured; runs of them would be frames sent in a bunch.
-    int merged = 0;
-    for (int i = 1; i < times.size(); ++i) {
-        const qint64 gap = times.at(i) - times.at(i - 1);
-        if (gap == 0) {
-            QVERIFY2(i == 1 || times.at(i - 1) != times.at(i - 2), "frames merged in a row");
-            ++merged;
-            continue;
-        }
-        QVERIFY2(gap >= pause * 1000000LL,
-                 qPrintable(QStringLiteral("frames %1 and %2 %3 us apart").arg(i - 1).arg(i).arg(gap / 1000)));
-    }
-    QVERIFY2(merged <= 2, qPrintable(QString::number(merged)));
+    // Each a pause after the one before, however late the peer read them.
+    const QString broken = MkLoopbackPeer::pauseFloorBroken(times, pause * 1000000LL);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
     // The bound itself shows in the count above: the times the peer reads
     // the frames at drift late on a busy machine, so their span is not
     // held to it.
-    QVERIFY2(log.contains(QStringLiteral("Z540.LogMkDeviceZ540: %1 queued frames not written, the link is closing")
-                              .arg(queued - written)),
-             qPrintable(log.join('\n')));
 }
 
 void tst_MkDeviceZ540::cachedPauseFollowsEveryFrame()
 {
     writeConfig(controller->port(), 60);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
 
     send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(controller->records().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), 1, MkTestWait::LongMs);
     // Read once: a changed file has no effect until the program starts again.
     writeConfig(controller->port(), 0);
     const qint64 elapsed = sendThreeMoreFrames();
@@ -311,10 +304,10 @@ void tst_MkDeviceZ540::zeroPauseReadsTheFileAgain()
 {
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
 
     send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(controller->records().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), 1, MkTestWait::LongMs);
     QCOMPARE(MkLinkState::cachedPause(), 0);
 
     // With 0 configured the file is read after every frame, so a new value counts.
@@ -338,7 +331,7 @@ void tst_MkDeviceZ540::framesKeepAtLeastThePauseApart()
     QVERIFY(peer.listen());
     writeConfig(peer.port(), pause);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
     // Each frame leaves as it is written: no bunches behind Nagle's algorithm.
     QVERIFY(link->sendsAtOnce());
 
@@ -349,31 +342,31 @@ void tst_MkDeviceZ540::framesKeepAtLeastThePauseApart()
         for (; handed < frames && link->queuedFrames() < MkDeviceZ540::SendWindow; ++handed)
             send(packet);
         return peer.frames() == frames;
-    }, 10 * frames * pause), qPrintable(QString::number(peer.frames())));
+    }, MkTestWait::LongMs), qPrintable(QString::number(peer.frames())));
     QVERIFY(!peer.sawGarbage());
 
     // Frames the peer took late are merged by the system and carry the time
-    // of the last of them: two frames with one time were not measured. A few
-    // such pairs are a late reader; runs of them would be frames sent in
-    // bunches.
+    // of the last of them: the floor is held to them by their count
+    // (MkLoopbackPeer::pauseFloorBroken), two frames with one time are not
+    // measured apart.
     const QVector<qint64> times = peer.frameTimes();
+    const QString broken = MkLoopbackPeer::pauseFloorBroken(times, pause * 1000000LL);
     qint64 closest = std::numeric_limits<qint64>::max();
     int merged = 0;
-    bool mergedInARow = false;
     for (int i = 1; i < times.size(); ++i) {
         const qint64 gap = times.at(i) - times.at(i - 1);
-        if (gap == 0) {
-            mergedInARow = mergedInARow || (i > 1 && times.at(i - 1) == times.at(i - 2));
+        if (gap == 0)
             ++merged;
-            continue;
-        }
-        closest = qMin(closest, gap);
+        else
+            closest = qMin(closest, gap);
     }
     // Frames sent on time are less than half a pause late. On a busy machine
     // most wake-ups come late (with eight busy loops the whole send took
     // three times the pauses, 2 to 5 % of the frames on time), but a link
     // that adds a wait of its own to every frame sends none on time: the
-    // closest two frames are then far more than a pause apart.
+    // closest two frames are then far more than a pause apart. So does one
+    // that waits out several pauses and sends their frames in a bunch,
+    // which the peer may take merged.
     int onTime = 0;
     for (int i = 1; i < times.size(); ++i) {
         const qint64 gap = times.at(i) - times.at(i - 1);
@@ -383,8 +376,7 @@ void tst_MkDeviceZ540::framesKeepAtLeastThePauseApart()
     const double pauses = (frames - 1) * pause;
     qInfo() << frames << "frames in" << ms << "ms, pauses" << pauses << "ms, closest two" << closest / 1e3
             << "us apart," << onTime << "on time," << merged << "pairs not measured";
-    QVERIFY2(closest >= pause * 1000000LL, qPrintable(QString::number(closest)));
-    QVERIFY2(merged <= frames / 100 && !mergedInARow, qPrintable(QString::number(merged)));
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
     QVERIFY2(onTime > 0 && closest < pause * 1500000LL, qPrintable(QString::number(closest)));
 }
 
@@ -392,46 +384,46 @@ void tst_MkDeviceZ540::traceOnlyWithTheDebugOption()
 {
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
     const QString tracePath = dir->filePath("log/write_record.txt");
 
     send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(controller->records().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), 1, MkTestWait::LongMs);
     QVERIFY(!QFile::exists(tracePath));
 
     MkDebugOption::setOn(true);
     send(QByteArray::fromHex("801101"));
     send(QByteArray::fromHex("8011072C01"));
-    QTRY_COMPARE(controller->records().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), 3, MkTestWait::LongMs);
     auto traced = [&tracePath]() {
         QFile trace(tracePath);
         return trace.open(QIODevice::ReadOnly) ? trace.readAll() : QByteArray();
     };
-    QTRY_COMPARE(traced(), QByteArray("write:          0         12 \n"
-                                  "write:          0         14 \n"));
+    QTRY_COMPARE_WITH_TIMEOUT(traced(), QByteArray("write:          0         12 \n"
+                                  "write:          0         14 \n"), MkTestWait::LongMs);
 
     // A frame refused while the controller is away is traced with 0 bytes.
     controller->close();
-    QTRY_VERIFY(!link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isConnected(), MkTestWait::LongMs);
     send(QByteArray::fromHex("801100"));
-    QTRY_COMPARE(traced(), QByteArray("write:          0         12 \n"
+    QTRY_COMPARE_WITH_TIMEOUT(traced(), QByteArray("write:          0         12 \n"
                                   "write:          0         14 \n"
-                                  "write:          0          0 \n"));
+                                  "write:          0          0 \n"), MkTestWait::LongMs);
 }
 
 void tst_MkDeviceZ540::repliesCutAcrossReads()
 {
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
-    QTRY_COMPARE(controller->clientCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->clientCount(), 1, MkTestWait::LongMs);
 
     const QByteArray done = MkFakeController::markDoneReply(1000);
     QCOMPARE(done.toHex(' '), QByteArray::fromHex("02AA050002E8030000F25503").toHex(' '));
     const QByteArray chunk = QByteArray::fromHex("02E8030000F2");
 
     controller->sendRaw(done + done);
-    QTRY_COMPARE(replies.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, MkTestWait::LongMs);
     QCOMPARE(replies.at(0), chunk);
     QCOMPARE(replies.at(1), chunk);
 
@@ -442,10 +434,10 @@ void tst_MkDeviceZ540::repliesCutAcrossReads()
     QTest::qWait(50);
     QCOMPARE(replies.size(), 2);
     controller->sendRaw(other.mid(8) + done.left(6));
-    QTRY_COMPARE(replies.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 3, MkTestWait::LongMs);
     QCOMPARE(replies.at(2), other.mid(4, 6));
     controller->sendRaw(done.mid(6));
-    QTRY_COMPARE(replies.size(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 4, MkTestWait::LongMs);
     QCOMPARE(replies.at(3), chunk);
 }
 
@@ -453,23 +445,23 @@ void tst_MkDeviceZ540::malformedRepliesAreNotReadPastTheData()
 {
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
-    QTRY_COMPARE(controller->clientCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->clientCount(), 1, MkTestWait::LongMs);
 
     // A reply without a body is dropped; the next one still arrives whole.
     controller->sendRaw(QByteArray::fromHex("02AA0000005503") + MkFakeController::markDoneReply(5));
-    QTRY_COMPARE(replies.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, MkTestWait::LongMs);
     QCOMPARE(replies.first(), MkFakeController::markDoneReply(5).mid(4, 6));
 
     // A reply cut short by a lost connection is forgotten with it.
     controller->sendRaw(QByteArray::fromHex("02AA0500"));
     QTest::qWait(50);
     controller->dropClients();
-    QTRY_COMPARE(linkStates, (QList<bool>{true, false}));
-    QTRY_COMPARE_WITH_TIMEOUT(controller->clientCount(), 1, 5000);
-    QTRY_COMPARE(linkStates, (QList<bool>{true, false, true}));
+    QTRY_COMPARE_WITH_TIMEOUT(linkStates, (QList<bool>{true, false}), MkTestWait::LongMs);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->clientCount(), 1, MkTestWait::LongMs);
+    QTRY_COMPARE_WITH_TIMEOUT(linkStates, (QList<bool>{true, false, true}), MkTestWait::LongMs);
     controller->sendRaw(MkFakeController::markDoneReply(9));
-    QTRY_COMPARE(replies.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, MkTestWait::LongMs);
     QCOMPARE(replies.at(1), MkFakeController::markDoneReply(9).mid(4, 6));
 }
 
@@ -477,11 +469,11 @@ void tst_MkDeviceZ540::lostControllerIsFoundAgain()
 {
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
     const quint16 port = controller->port();
 
     controller->close();
-    QTRY_VERIFY(!link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(!link->isConnected(), MkTestWait::LongMs);
     QCOMPARE(link->getLinkStateText(), QStringLiteral("not connected"));
     QTest::qWait(MkSession::ReconnectInterval + 500);
     QVERIFY(!link->isConnected());
@@ -489,9 +481,10 @@ void tst_MkDeviceZ540::lostControllerIsFoundAgain()
     // The link keeps trying every 2 s and finds the controller when it is back.
     QVERIFY(controller->listen(port));
     QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkSession::ReconnectInterval + 2000);
-    QTRY_COMPARE(linkStates, (QList<bool>{true, false, true}));
+    QTRY_COMPARE_WITH_TIMEOUT(linkStates, (QList<bool>{true, false, true}), MkTestWait::LongMs);
     send(QByteArray::fromHex("801101"));
-    QTRY_COMPARE(controller->payloads(), QList<QByteArray>{QByteArray::fromHex("801101")});
+    QTRY_COMPARE_WITH_TIMEOUT(controller->payloads(), QList<QByteArray>{QByteArray::fromHex("801101")},
+                              MkTestWait::LongMs);
 }
 
 void tst_MkDeviceZ540::framesAreRefusedWhileNotConnected()
@@ -513,7 +506,7 @@ void tst_MkDeviceZ540::framesAreRefusedWhileNotConnected()
     QVERIFY(controller->listen(port));
     QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkSession::ReconnectInterval + 2000);
     send(QByteArray::fromHex("801100"));
-    QTRY_COMPARE(controller->records().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->records().size(), 1, MkTestWait::LongMs);
     QCOMPARE(controller->records().first().payload, QByteArray::fromHex("801100"));
     QCOMPARE(controller->records().first().sequence, quint16(0));
     QCOMPARE(linkStates, QList<bool>{true});
@@ -523,7 +516,7 @@ void tst_MkDeviceZ540::queueIsBoundedAndCanBeDropped()
 {
     writeConfig(controller->port(), 60);
     startLink();
-    QTRY_VERIFY(link->isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
 
     // Frames leave one per pause; beyond its bound the queue refuses more.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("link queue full"));
@@ -532,7 +525,7 @@ void tst_MkDeviceZ540::queueIsBoundedAndCanBeDropped()
     QVERIFY(link->queuedFrames() <= MkDeviceZ540::MaxQueuedFrames);
 
     // Dropped frames are never written.
-    QTRY_VERIFY(controller->records().size() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(controller->records().size() >= 1, MkTestWait::LongMs);
     const int dropped = link->dropQueued();
     QVERIFY(dropped >= MkDeviceZ540::MaxQueuedFrames - 10);
     QCOMPARE(link->queuedFrames(), 0);
@@ -547,16 +540,19 @@ void tst_MkDeviceZ540::aFloodOfStrayBytesWritesABoundedLog()
 {
     MkLogMag manager([] { return QList<MkLog *>{new MkFileLog}; });
     MkMessageHandler::install();
+    const auto restore = qScopeGuard([] { MkMessageHandler::restore(); });
     writeConfig(controller->port(), 0);
     startLink();
-    QTRY_VERIFY(link->isConnected());
-    QTRY_COMPARE(controller->clientCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->clientCount(), 1, MkTestWait::LongMs);
 
     QRandomGenerator random(44);
     qint64 sent = 0;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 2500) {
+    // Noise for 2.5 s, and 200 KB of it however slowly a loaded machine
+    // sends it.
+    while (clock.elapsed() < 2500 || sent <= 200 * 1024) {
         QByteArray noise(64 + int(random.bounded(448)), Qt::Uninitialized);
         for (char &byte : noise)
             byte = char(random.bounded(256));
@@ -575,7 +571,6 @@ void tst_MkDeviceZ540::aFloodOfStrayBytesWritesABoundedLog()
         QVERIFY(read.open(QIODevice::ReadOnly));
         log += read.readAll();
     }
-    QVERIFY2(sent > 200 * 1024, qPrintable(QString::number(sent)));
     QVERIFY2(log.size() < 8 * 1024, qPrintable(QStringLiteral("%1 bytes of log").arg(log.size())));
     QVERIFY2(log.contains("malformed replies from the controller in the last second, e.g. bytes"), log.constData());
     QVERIFY2(log.contains("that start no reply"), log.constData());
@@ -590,8 +585,8 @@ void tst_MkDeviceZ540::repliesWaitOneOfEachCommandWithTheirCount()
     link = std::make_unique<MkDeviceZ540>();
     std::atomic<int> told{0};
     connect(link.get(), &MkDeviceZ540::sigRepliesWaiting, this, [&told]() { ++told; }, Qt::DirectConnection);
-    QTRY_VERIFY(link->isConnected());
-    QTRY_COMPARE(controller->clientCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->clientCount(), 1, MkTestWait::LongMs);
 
     constexpr int markDones = 3000;
     constexpr int others = 1000;

@@ -12,6 +12,7 @@
 #include "MkSendObjectPointNumber.h"
 #include "MkSendPenPointPack.h"
 #include "MkSendWorkMode.h"
+#include "MkTestWait.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -240,7 +241,7 @@ void tst_MkRecvCmdManager::markDoneFromTheController()
     MkFakeController &controller = wire.controller;
     MkDeviceZ540 &link = *wire.link;
     controller.setMarkDuration(40);
-    QTRY_VERIFY(link.isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(link.isConnected(), MkTestWait::LongMs);
 
     // One mark: work mode 1, one object of 300 points, its two point packets.
     MkSendPenPointPack points;
@@ -254,7 +255,7 @@ void tst_MkRecvCmdManager::markDoneFromTheController()
     while (!points.isEmpty())
         emit link.writeDatagram(points.getPackage());
 
-    QTRY_COMPARE(device->events, (QStringList{"duration 40", "state 9"}));
+    QTRY_COMPARE_WITH_TIMEOUT(device->events, (QStringList{"duration 40", "state 9"}), MkTestWait::LongMs);
     QCOMPARE(controller.records().size(), 5);
     QCOMPARE(controller.workMode(), 1);
     QVERIFY(controller.errors().isEmpty());
@@ -282,18 +283,18 @@ void tst_MkRecvCmdManager::aMalformedMarkDoneFromTheControllerCountsNothing()
     LinkToFakeController wire;
     QVERIFY(wire.start());
     MkFakeController &controller = wire.controller;
-    QTRY_VERIFY(wire.link->isConnected());
-    QTRY_COMPARE(controller.clientCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(wire.link->isConnected(), MkTestWait::LongMs);
+    QTRY_COMPARE_WITH_TIMEOUT(controller.clientCount(), 1, MkTestWait::LongMs);
 
     MkMessageLog log;
     controller.sendRaw(malformed);
     QTest::qWait(100);
     QVERIFY(device->events.isEmpty());
     controller.sendRaw(MkFakeController::markDoneReply(40));
-    QTRY_COMPARE(device->events, (QStringList{"duration 40", "state 9"}));
+    QTRY_COMPARE_WITH_TIMEOUT(device->events, (QStringList{"duration 40", "state 9"}), MkTestWait::LongMs);
     QTRY_VERIFY_WITH_TIMEOUT(log.all().contains(QStringLiteral("Z540.LogMkDeviceZ540: malformed reply from the controller: ")
                                                 + logged + QStringLiteral(" too short for its command or with a wrong checksum")),
-                             3000);
+                                                MkTestWait::LongMs);
 }
 
 QTEST_GUILESS_MAIN(tst_MkRecvCmdManager)

@@ -11,10 +11,12 @@
 #include "MkProgramFolder.h"
 #include "MkRecvCmdManager.h"
 #include "MkResidentMemory.h"
+#include "MkTestWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,18 +72,22 @@ void tst_MkReplyFlood::aFloodOfCutShortRepliesIsBoundedAndDropped()
     MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
     MkLogMag manager([] { return QList<MkLog *>{new MkFileLog}; });
     MkMessageHandler::install();
+    const auto restore = qScopeGuard([] {
+        MkMessageHandler::restore();
+        MkProgramFolder::setPath(QString());
+    });
 
     qint64 memoryBefore = 0;
     qint64 memoryPeak = 0;
     qint64 logBefore = 0;
-    qint64 longestBeat = 0;
+    qint64 longestTurn = 0;
     double seconds = 0;
     QList<bool> linkStates;
     {
         MkDeviceZ540Mark device;
         device.link()->setReconnectInterval(300);
         connect(&device, &MkAbstractMarkDevice::sigLinkStateChanged, this, [&linkStates](bool up) { linkStates << up; });
-        QTRY_VERIFY(device.isLinkUp());
+        QTRY_VERIFY_WITH_TIMEOUT(device.isLinkUp(), MkTestWait::LongMs);
         QTest::qWait(200);
         memoryBefore = memoryPeak = mkResidentKb();
         QVERIFY(memoryBefore > 0);
@@ -94,12 +100,12 @@ void tst_MkReplyFlood::aFloodOfCutShortRepliesIsBoundedAndDropped()
         peer.startFlood(MkLoopbackPeer::cutShortReplies(64 * 1024, 51));
         QElapsedTimer flood;
         flood.start();
-        QVERIFY2(QTest::qWaitFor([&]() { return peer.connections() >= 2 && device.isLinkUp(); }, 20000),
+        QVERIFY2(QTest::qWaitFor([&]() { return peer.connections() >= 2 && device.isLinkUp(); }, MkTestWait::LongMs),
                  qPrintable(QStringLiteral("%1 connections").arg(peer.connections())));
         seconds = flood.elapsed() / 1000.0;
         peer.stopFlood();
         pulse.stop();
-        longestBeat = pulse.longestStallMs();
+        longestTurn = pulse.longestBusyMs();
         // Dropped as a lost link is, and found again.
         QCOMPARE(linkStates.mid(0, 3), (QList<bool>{true, false, true}));
     }
@@ -107,16 +113,15 @@ void tst_MkReplyFlood::aFloodOfCutShortRepliesIsBoundedAndDropped()
     manager.stop();
     const qint64 logGrowth = logBytes() - logBefore;
     const QByteArray log = logText();
-    MkProgramFolder::setPath(QString());
     qInfo() << peer.floodedBytes() / 1024 << "KiB of replies in" << seconds << "s; memory" << memoryBefore << "to"
-            << memoryPeak << "KiB; log +" << logGrowth << "bytes; longest beat" << longestBeat << "ms";
+            << memoryPeak << "KiB; log +" << logGrowth << "bytes; longest turn" << longestTurn << "ms of work";
     // It was a flood: the link took at least hundreds of thousands of replies.
     QVERIFY2(peer.floodedBytes() > 2 * 1024 * 1024, qPrintable(QString::number(peer.floodedBytes())));
     QVERIFY2(memoryPeak - memoryBefore < 20 * 1024, qPrintable(QString::number(memoryPeak - memoryBefore)));
     // Under 100 KB of log a minute.
     QVERIFY2(logGrowth < 100 * 1024 * seconds / 60, qPrintable(QString::number(logGrowth)));
-    // Generous, for a loaded machine: the loop answers many times a second.
-    QVERIFY2(longestBeat < 1000, qPrintable(QString::number(longestBeat)));
+    // The loop answers at least every half second: no turn works longer.
+    QVERIFY2(longestTurn < 500, qPrintable(QString::number(longestTurn)));
     QVERIFY2(log.contains("malformed replies from the controller in the last second, e.g. reply 02 "), log.constData());
     QVERIFY2(log.contains("too short for its command"), log.constData());
     QVERIFY2(log.contains("the controller keeps sending malformed replies"), log.constData());

@@ -1,6 +1,7 @@
 #include "MkDeviceZ540.h"
 #include "MkProgramFolder.h"
 #include "MkSession.h"
+#include "MkTestWait.h"
 
 #include <QFile>
 #include <QNetworkDatagram>
@@ -255,13 +256,13 @@ void tst_MkSession::udpSendsAndReceivesWholeDatagrams()
 
     const QByteArray frame = MkDeviceZ540::buildFrame(QByteArray::fromHex("801101"), 3);
     QCOMPARE(session.writeData(frame), frame.size());
-    QTRY_VERIFY(controller.hasPendingDatagrams());
+    QTRY_VERIFY_WITH_TIMEOUT(controller.hasPendingDatagrams(), MkTestWait::LongMs);
     QCOMPARE(controller.receiveDatagram().data(), frame);
 
     // A datagram is handed on whole, not cut like the TCP stream.
     const QByteArray datagram = QByteArray::fromHex("02AA0500" "02E8030000F25503" "02AA");
     controller.writeDatagram(datagram, QHostAddress::LocalHost, session.getUdpLocalPort());
-    QTRY_COMPARE(session.chunks.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(session.chunks.size(), 1, MkTestWait::LongMs);
     QCOMPARE(session.chunks.first(), datagram);
 
     session.unInitSocket();

@@ -26,6 +26,7 @@
 #include "MkSerialNumberSource.h"
 #include "MkStringSource.h"
 #include "MkTcpServerSource.h"
+#include "MkTestWait.h"
 #include "MkTextFontCommand.h"
 #include "MkTextShapeBase.h"
 #include "MkTxtSource.h"
@@ -556,7 +557,7 @@ private slots:
             peer.connectToHost(QHostAddress::LocalHost, quint16(listener->listeningPort()));
             QVERIFY(peer.waitForConnected(5000));
             peer.write("\x02" "a\x03\x02" "b\x03\x02" "c\x03\x02" "d\x03");
-            QTRY_COMPARE_WITH_TIMEOUT(listener->getDataNum(), 4, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(listener->getDataNum(), 4, MkTestWait::LongMs);
             source = listener;
         }
         MkGraphicsTextItem *text = countingText(source);
@@ -578,7 +579,7 @@ private slots:
         if (kind == "device") {
             QCOMPARE(text->getVariantText()->getSource(1), source);
             peer.write("\x02" "e\x03");
-            QTRY_COMPARE_WITH_TIMEOUT(static_cast<MkIOSource *>(source)->getDataNum(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(static_cast<MkIOSource *>(source)->getDataNum(), 2, MkTestWait::LongMs);
             QCOMPARE(peer.state(), QAbstractSocket::ConnectedState);
         }
     }

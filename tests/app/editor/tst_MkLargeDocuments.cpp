@@ -9,6 +9,7 @@
 #include "MkRectItemFactory.h"
 #include "MkShapeManager.h"
 #include "MkTestItemFactories.h"
+#include "MkTestWait.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -160,7 +161,8 @@ private slots:
         QCOMPARE(failed.count(), 0);
         QCOMPARE(heldWhenReady, 1);
         QCOMPARE(counting.made, items);
-        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the event loop stood %1 ms").arg(pulse.longestStallMs())));
+        QVERIFY2(pulse.longestBusyMs() < 500,
+                 qPrintable(QStringLiteral("one turn of the event loop took %1 ms").arg(pulse.longestBusyMs())));
         QVERIFY(progress.size() > 2);
         QCOMPARE(progress.last(), 100);
         for (int i = 0; i < progress.size(); ++i) {
@@ -184,7 +186,7 @@ private slots:
         QSignalSpy built(&builder, &MkDocumentBuilder::built);
         QVERIFY(builder.start(QStringLiteral("large.sld"), bytes));
         builder.buildInSlices();
-        QTRY_VERIFY(counting.made > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(counting.made > 0, MkTestWait::LongMs);
         builder.cancel();
         QVERIFY(!builder.isBusy());
         QTest::qWait(100);

@@ -375,7 +375,7 @@ private slots:
         MkModalDriver driver;
         driver.setAnswer(QStringLiteral("Don't save"));
         QTest::mouseClick(page->windowHandle(), Qt::LeftButton, {}, onNew);
-        QTRY_VERIFY(picker->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isHidden(), MkMarkTestBench::WaitMs);
         QTest::qWait(50);
         QCOMPARE(driver.boxes(), QStringList());
         QCOMPARE(page->itemList().size(), 1);
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(picker));
         auto *line = picker->findChild<QPushButton *>(QStringLiteral("btnLine"));
         QTest::mouseClick(picker->windowHandle(), Qt::LeftButton, {}, line->mapTo(picker, line->rect().center()));
-        QTRY_VERIFY(picker->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(picker->isHidden(), MkMarkTestBench::WaitMs);
         QCOMPARE(page->itemList().size(), 2);
     }
 
@@ -434,7 +434,7 @@ private slots:
         child("btnImage")->click();
         QCOMPARE(openFilters, QStringList({"*.png", "*.jpg", "*.bmp", "*.jpeg", "*.gif", "*.pbm", "*.plt"}));
         // Pictures are read off the GUI thread.
-        QTRY_COMPARE(page->itemList().size(), items);
+        QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), items, MkMarkTestBench::WaitMs);
         QCOMPARE(stack()->count(), items);
         if (items)
             QCOMPARE(model()->index(0, 2).data().toString(), file.endsWith(".plt") ? "VecGraph" : "Pixmap");
@@ -508,8 +508,9 @@ private slots:
         pulse.stop();
         QVERIFY(driver.boxes().isEmpty());
         QVERIFY(!page->findChild<QProgressDialog *>());
-        qInfo("the page stood still for at most %lld ms in %lld ms of loading", pulse.longestStallMs(), pulse.elapsedMs());
-        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the page stood still for %1 ms").arg(pulse.longestStallMs())));
+        qInfo("one turn of the page's loop took at most %lld ms (stood still at most %lld ms) in %lld ms of loading",
+              pulse.longestBusyMs(), pulse.longestStallMs(), pulse.elapsedMs());
+        QVERIFY2(pulse.longestBusyMs() < 500, qPrintable(QStringLiteral("one turn took %1 ms").arg(pulse.longestBusyMs())));
 
         const auto *image = dynamic_cast<const MkPixmap *>(page->itemList().first());
         QVERIFY(image);
@@ -532,7 +533,7 @@ private slots:
         progress->resize(progress->sizeHint());
         progress->show();
         QVERIFY(MkScreenshot::save(progress, QStringLiteral("editor-picture-progress-zh")));
-        QTRY_COMPARE(page->itemList().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), 1, MkMarkTestBench::WaitMs);
         QApplication::removeTranslator(&chinese);
     }
 
@@ -985,7 +986,7 @@ private slots:
         const double read = (bytesRead() - readBefore) / (1024.0 * 1024.0);
         QVERIFY2(driver.boxes().first().startsWith("Open File: The file was not opened: " + openAnswer + " " + reason),
                  qPrintable(driver.boxes().first()));
-        QTRY_VERIFY(!page->findChild<QProgressDialog *>());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QProgressDialog *>(), MkMarkTestBench::WaitMs);
         QCOMPARE(page->currentFilePath(), good);
         QCOMPARE(stream(), before);
         QVERIFY2(PictureFiles::peakMegabytes() - peakBefore < peakMegabytes,
@@ -1030,17 +1031,18 @@ private slots:
             }
         });
         child("btnOpenFile")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, MkMarkTestBench::WaitMs);
         QVERIFY2(driver.boxes().first().startsWith("Open File: The file was not opened: " + damaged
                                                    + " is damaged or not a mark file"),
                  qPrintable(driver.boxes().first()));
-        QTRY_VERIFY(!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()),
+                                 MkMarkTestBench::WaitMs);
         QTest::qWait(400);
         watch.stop();
         QVERIFY(!progressBesideTheBox);
         for (QProgressDialog *progress : page->findChildren<QProgressDialog *>())
             QVERIFY(!progress->isVisible());
-        QTRY_VERIFY(!page->findChild<QProgressDialog *>());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QProgressDialog *>(), MkMarkTestBench::WaitMs);
         QVERIFY(page->isEmpty());
     }
 
@@ -1074,17 +1076,17 @@ private slots:
         QVERIFY(page->isEmpty());
         progress->show();
         QVERIFY(MkScreenshot::save(progress, QStringLiteral("editor-document-progress")));
-        QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), 1, 30000);
-        QTRY_COMPARE(page->currentFilePath(), saveAnswer);
+        QTRY_COMPARE_WITH_TIMEOUT(page->itemList().size(), 1, MkMarkTestBench::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentFilePath(), saveAnswer, MkMarkTestBench::WaitMs);
         QVERIFY(driver.boxes().isEmpty());
-        QTRY_VERIFY(!page->findChild<QProgressDialog *>());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QProgressDialog *>(), MkMarkTestBench::WaitMs);
         QCOMPARE(stream(), saved);
         QVERIFY(!page->hasUnsavedChanges());
     }
 
     // A document of 50,000 items opened over one of as many: the page
-    // answers all along (a timer of its event loop fires at least every
-    // half second) while the building shows its progress; the open document
+    // answers all along (no turn of its event loop works half a second)
+    // while the building shows its progress; the open document
     // stays whole until the new one is built, then the new one replaces it.
     void aLargeDocumentIsBuiltWhileThePageAnswers()
     {
@@ -1134,14 +1136,14 @@ private slots:
         QCOMPARE(page->itemList().size(), items);
         QCOMPARE(model()->rowCount(), items);
         QVERIFY(!page->hasUnsavedChanges());
-        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the page stood %1 ms").arg(pulse.longestStallMs())));
-        QTRY_VERIFY(!page->findChild<QProgressDialog *>());
+        QVERIFY2(pulse.longestBusyMs() < 500, qPrintable(QStringLiteral("one turn took %1 ms").arg(pulse.longestBusyMs())));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QProgressDialog *>(), MkMarkTestBench::WaitMs);
     }
 
     // A document that stores 10,000,000 values of a device source (saved
     // before queues were bounded), in a text or in the variable-text table
-    // at its head, opens while a 100 ms timer of the page fires at least
-    // every half second, its memory within the file's own read and the
+    // at its head, opens while the page answers (no turn of its event loop
+    // works half a second), its memory within the file's own read and the
     // bound; the queue keeps its oldest values, said once in the log.
     void aStoredQueueOfTenMillionValuesOpensWhileThePageAnswers_data()
     {
@@ -1210,7 +1212,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(page->currentFilePath(), file, 120000);
         pulse.stop();
         QVERIFY(driver.boxes().isEmpty());
-        QVERIFY2(pulse.longestStallMs() < 500, qPrintable(QStringLiteral("the page stood %1 ms").arg(pulse.longestStallMs())));
+        QVERIFY2(pulse.longestBusyMs() < 500, qPrintable(QStringLiteral("one turn took %1 ms").arg(pulse.longestBusyMs())));
         const qint64 rise = (residentPeak - residentBefore) * 1024;
         QVERIFY2(rise < QFileInfo(file).size() + 64 * 1024 * 1024, qPrintable(QString::number(rise)));
         const int bound = MkIOSource::queueBoundFor(256);
@@ -1596,8 +1598,8 @@ private slots:
         }, Qt::DirectConnection);
         bench.device->setShapeManager(&markPage);
         bench.device->triggerMark();
-        QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 5000);
-        QTRY_VERIFY(bench.device->isIdle());
+        QTRY_COMPARE_WITH_TIMEOUT(finished, 1, MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(bench.device->isIdle(), MkMarkTestBench::WaitMs);
         page->restoreItems(markedItems());
 
         QFile file(path("job.sld"));
@@ -1643,7 +1645,7 @@ private slots:
         saveAnswer = path(QStringLiteral("devices.sld"));
         child("btnSaveFile")->click();
         QVERIFY(QFile::exists(saveAnswer));
-        QTRY_COMPARE(connections, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(connections, 1, MkMarkTestBench::WaitMs);
         // A new document: nothing holds the devices any more.
         child("btnNewFile")->click();
         QVERIFY(page->isEmpty());
@@ -1680,10 +1682,10 @@ private slots:
         host.connectToHost(QHostAddress::LocalHost, quint16(inner->listeningPort()));
         QVERIFY(host.waitForConnected(3000));
         host.write("\x02" "LOT7\x03\n\x02" "LOT8\x03\n");
-        QTRY_COMPARE(text->text(), QStringLiteral("LOT7"));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("LOT7"), MkMarkTestBench::WaitMs);
         QCOMPARE(listener->getDataNum(), 2);
         host.write("\x02" "clean\x03\n");
-        QTRY_COMPARE(text->text(), QStringLiteral("TcpServer"));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("TcpServer"), MkMarkTestBench::WaitMs);
         QCOMPARE(doc()->undoStack()->count(), steps);
     }
 
@@ -1784,7 +1786,7 @@ private slots:
         runSpeed->setValue(1800);
         QTest::keyClick(runSpeed, Qt::Key_Return);
         QCOMPARE(pens->at(5).getRunSpeed(), 1800);
-        QTRY_VERIFY(bench.commands().contains(QStringLiteral("09")));
+        QTRY_VERIFY_WITH_TIMEOUT(bench.commands().contains(QStringLiteral("09")), MkMarkTestBench::WaitMs);
         QVERIFY(bench.controller.payloads().contains(MkSendPenParam().getPackage()));
         QCOMPARE(pens->at(16).getRunSpeed(), 2500);
     }

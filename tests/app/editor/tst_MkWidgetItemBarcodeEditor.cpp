@@ -10,6 +10,7 @@
 #include "MkModalDriver.h"
 #include "MkScreenshot.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkTestWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,7 +139,7 @@ private slots:
         f->panel()->show();
         QLineEdit *height = field<QLineEdit>("lineEdit");
         QTest::mouseClick(height, Qt::LeftButton, Qt::NoModifier, height->rect().center());
-        QTRY_VERIFY(filter->keypad());
+        QTRY_VERIFY_WITH_TIMEOUT(filter->keypad(), MkTestWait::LongMs);
         MkKeyboard *keypad = filter->keypad();
         QCOMPARE(keypad->hint(), QStringLiteral("0.10 to 1000.00"));
         const auto typeOnKeypad = [keypad](const QString &keys) {
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(f->stack()->count(), 0);
         QVERIFY(MkScreenshot::save(keypad, QStringLiteral("editor-barcode-height-refused")));
         typeOnKeypad(QStringLiteral("25"));
-        QTRY_VERIFY(!filter->keypad());
+        QTRY_VERIFY_WITH_TIMEOUT(!filter->keypad(), MkTestWait::LongMs);
         QCOMPARE(param().height, 25.0);
         QCOMPARE(f->stack()->count(), 1);
         f->page->findChild<QPushButton *>("btnUndo")->click();
@@ -282,7 +283,7 @@ MK_VERIFY_LAYOUT(dialog, MkLayoutCheck::Dialog, type == Pdf417 ? "editor-barcode
         QVERIFY(!gone);
         QCOMPARE(model->rowCount(), rows - 1);
         QCOMPARE(model->rowOf(code), 0);
-        QTRY_VERIFY(!dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, MkTestWait::LongMs);
     }
 };
 

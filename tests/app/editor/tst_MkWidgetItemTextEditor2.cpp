@@ -7,6 +7,7 @@
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSerialNumberSource.h"
+#include "MkTestWait.h"
 #include "MkVariantText.h"
 #include "MkShapeBase.h"
 #include "MkShxFontManager.h"
@@ -264,13 +265,13 @@ private slots:
         QVERIFY(chinese.load(QStringLiteral(":/Translation/z540_zh.qm")));
         QApplication::installTranslator(&chinese);
         auto *zh = field<QComboBox>("zhName");
-        QTRY_COMPARE(zh->itemText(0), QString::fromUtf8("无大字体"));
+        QTRY_COMPARE_WITH_TIMEOUT(zh->itemText(0), QString::fromUtf8("无大字体"), MkTestWait::LongMs);
         f->select(nullptr);
         f->select(text);
         QCOMPARE(zh->itemText(0), QString::fromUtf8("无大字体"));
         QVERIFY(MkScreenshot::save(f->panel(), QStringLiteral("editor-panel-text-zh")));
         QApplication::removeTranslator(&chinese);
-        QTRY_COMPARE(zh->itemText(0), QStringLiteral("no big font"));
+        QTRY_COMPARE_WITH_TIMEOUT(zh->itemText(0), QStringLiteral("no big font"), MkTestWait::LongMs);
     }
 
     void eachRoundingChangeIsOneCommand()

@@ -81,7 +81,7 @@ void tst_MkDeviceRegistry::simulationBuildsPathsAndSendsNothing()
 
     // The paths are in scene pixels: a 10 mm square is 10 mm x mm2pix wide.
     QCOMPARE(manager.getScale(), qMakePair(1.0f, 1.0f));
-    QTRY_COMPARE(states.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(states.count(), 2, MkMarkTestBench::WaitMs);
     const MkPathRecordList &list = simulation.getBuildingList();
     QCOMPARE(list.records.size(), 1);
     QCOMPARE(list.records.at(0).outlineLines.size(), 4);

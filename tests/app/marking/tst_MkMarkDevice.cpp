@@ -96,19 +96,19 @@ void tst_MkMarkDevice::singleMark()
     // The paths are built in a worker thread; the states follow. They are
     // handled inside their emission: MarkReady sends the job and reports
     // Marking before later listeners hear of MarkReady itself.
-    QTRY_COMPARE(states(), (QList<MkMarkState>{GraphBuilt, Marking, MarkReady}));
+    QTRY_COMPARE_WITH_TIMEOUT(states(), (QList<MkMarkState>{GraphBuilt, Marking, MarkReady}), MkMarkTestBench::WaitMs);
     QCOMPARE(finished.count(), 1);
     // A mark counts when the controller reports it done.
     QCOMPARE(counts.count(), 0);
 
-    QTRY_COMPARE(durations.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(durations.count(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(counts.count(), 1);
     QCOMPARE(counts.at(0).at(0).toInt(), 1);
     QCOMPARE(durations.at(0).at(0).toInt(), 42);
-    QTRY_VERIFY(device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(states().last(), MarkDone);
     QCOMPARE(device->workMode(), int(MkAbstractMarkDevice::IdleMode));
-    QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("11:00")), MkMarkTestBench::WaitMs);
     // One record of four outline segments: 0x03 with 1, one 0x02, the packets, then idle.
     QCOMPARE(bench->commandRuns(), (QStringList{"11:01", "03", "02", "01", "11:00"}));
     QCOMPARE(device->markCount(), 1);
@@ -135,10 +135,10 @@ void tst_MkMarkDevice::triggerWaitsForTheDelay()
     QVERIFY(device->isIdle());
     QVERIFY(states().isEmpty());
 
-    QTRY_VERIFY(!bench->controller.payloads().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!bench->controller.payloads().isEmpty(), MkMarkTestBench::WaitMs);
     QVERIFY(clock.elapsed() >= 300);
     QCOMPARE(bench->commands().first(), QStringLiteral("11:01"));
-    QTRY_VERIFY(device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(device->markCount(), 1);
 }
 
@@ -157,7 +157,7 @@ void tst_MkMarkDevice::triggerWhileMarkingIsDropped()
     device->triggerMark();
     QCOMPARE(failures.count(), 1);
     QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::Busy);
-    QTRY_VERIFY(device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(device->markCount(), 1);
     QCOMPARE(bench->commands().count(QStringLiteral("03")), 1);
 }
@@ -170,7 +170,7 @@ void tst_MkMarkDevice::focusSendsWorkModeSevenWithValue()
     QVERIFY(device->isFocus());
     QCOMPARE(device->workMode(), int(MkAbstractMarkDevice::IdleMode));
     device->setFocus(false);
-    QTRY_COMPARE(bench->controller.payloads().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(bench->controller.payloads().size(), 2, MkMarkTestBench::WaitMs);
     QCOMPARE(bench->controller.payloads().at(0).toHex(' '), QByteArray("80 11 07 2c 01"));
     QCOMPARE(bench->controller.payloads().at(1).toHex(' '), QByteArray("80 11 00"));
 }
@@ -178,7 +178,7 @@ void tst_MkMarkDevice::focusSendsWorkModeSevenWithValue()
 void tst_MkMarkDevice::parametersGoOutInOrder()
 {
     bench->device->sendPenParams();
-    QTRY_COMPARE(bench->controller.payloads().size(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(bench->controller.payloads().size(), 5, MkMarkTestBench::WaitMs);
     QCOMPARE(bench->commands(), (QStringList{"09", "04", "06", "07", "0a"}));
     QCOMPARE(bench->controller.payloads().at(0).size(), 2 + 16 * 36);
     QVERIFY(bench->controller.errors().isEmpty());
@@ -194,12 +194,12 @@ void tst_MkMarkDevice::previewRepeatsUntilSwitchedOff()
     device->setPreview(true);
     QVERIFY(device->isPreview());
     QVERIFY(device->isIdle());
-    QTRY_COMPARE(states(), (QList<MkMarkState>{GraphBuilt, MarkReady}));
+    QTRY_COMPARE_WITH_TIMEOUT(states(), (QList<MkMarkState>{GraphBuilt, MarkReady}), MkMarkTestBench::WaitMs);
     // Each mark-done sends the same outline again.
-    QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("03")) >= 3, MkMarkTestBench::WaitMs);
     device->setPreview(false);
     QVERIFY(!device->isPreview());
-    QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("11:00")), MkMarkTestBench::WaitMs);
     QVERIFY(!states().contains(Marking));
     QCOMPARE(device->markCount(), 0);
     QCOMPARE(bench->commandRuns().mid(0, 4), (QStringList{"11:08", "03", "02", "01"}));
@@ -221,7 +221,7 @@ void tst_MkMarkDevice::previewOfRedTypeOneIsTheBoundingRectangle()
 
     bench->device->setPreview(true);
     const MkPathRecordList &list = bench->device->getSendingList();
-    QTRY_COMPARE(list.records.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(list.records.size(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(list.records.at(0).pen, 1);
     QCOMPARE(list.records.at(0).previewLines.size(), 4);
     bench->device->setPreview(false);
@@ -241,11 +241,11 @@ void tst_MkMarkDevice::triggerDuringPreviewMarksThenResumes()
     QVERIFY(device->isIdle());
 
     // The pass ends, the real mark runs, then the preview comes back.
-    QTRY_COMPARE(device->pending(), int(MkAbstractMarkDevice::PendingPreview));
-    QTRY_VERIFY(device->markCount() == 1);
-    QTRY_COMPARE(device->workMode(), int(MkAbstractMarkDevice::PreviewMode));
+    QTRY_COMPARE_WITH_TIMEOUT(device->pending(), int(MkAbstractMarkDevice::PendingPreview), MkMarkTestBench::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(device->markCount() == 1, MkMarkTestBench::WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(device->workMode(), int(MkAbstractMarkDevice::PreviewMode), MkMarkTestBench::WaitMs);
     QCOMPARE(device->pending(), int(MkAbstractMarkDevice::PendingNone));
-    QTRY_COMPARE(bench->commands().count(QStringLiteral("11:08")), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(bench->commands().count(QStringLiteral("11:08")), 2, MkMarkTestBench::WaitMs);
     device->setPreview(false);
 
     QStringList modes = bench->commands().filter(QStringLiteral("11:"));
@@ -281,7 +281,7 @@ void tst_MkMarkDevice::repeatMarkingTicksAndStretches()
 
     device->stopAutoMark();
     QVERIFY(!device->isAutoMarking());
-    QTRY_VERIFY(device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     const int marks = device->markCount();
     QTest::qWait(700);
     QCOMPARE(device->markCount(), marks);
@@ -298,7 +298,7 @@ void tst_MkMarkDevice::jobWithoutPointsIsNotCounted()
     QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
 
     device->triggerMark();
-    QTRY_VERIFY(device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(failures.count(), 1);
     QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::EmptyJob);
     QCOMPARE(device->markCount(), 0);
@@ -319,7 +319,7 @@ void tst_MkMarkDevice::missingReplyFailsTheMark()
 
     device->triggerMark();
     QVERIFY(!device->isIdle());
-    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
     QCOMPARE(failures.count(), 1);
     QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::NoReply);
     QVERIFY(!device->lastFailureText().isEmpty());
@@ -331,7 +331,7 @@ void tst_MkMarkDevice::missingReplyFailsTheMark()
     // the factory's wait for its reply.
     QTRY_VERIFY_WITH_TIMEOUT(device->isLinkUp(), MkMarkTestBench::WaitMs);
     bench->controller.setAnswerMarkDone(true);
-    device->setReplyMargin(MkDeviceZ540Mark::DefaultReplyMargin);
+    device->setReplyMargin(MkMarkTestBench::WaitMs);
     device->triggerMark();
     QTRY_COMPARE_WITH_TIMEOUT(device->markCount(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(device->lastFailure(), MkAbstractMarkDevice::NoFailure);
@@ -344,7 +344,7 @@ void tst_MkMarkDevice::droppedLinkFailsTheMark()
     QSignalSpy failures(device, &MkAbstractMarkDevice::sigMarkFailed);
     device->triggerMark();
     QVERIFY(!device->isIdle());
-    QTRY_VERIFY(bench->commands().contains(QStringLiteral("01")));
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("01")), MkMarkTestBench::WaitMs);
 
     bench->controller.dropClients();
     QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);

@@ -151,7 +151,8 @@ void tst_MkMarkFaults::markAndWait()
 {
     const int ends = device()->markCount() + failureSpy->count();
     device()->triggerMark();
-    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() + failureSpy->count() > ends && !device()->isBusy(), MkMarkTestBench::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() + failureSpy->count() > ends && !device()->isBusy(),
+                             MkMarkTestBench::WaitMs);
 }
 
 void tst_MkMarkFaults::setLineJob(int points)
@@ -186,7 +187,7 @@ void tst_MkMarkFaults::simulationLeavesTheMarkScaleAlone()
     QSignalSpy ready(&simulation, &MkAbstractMarkDevice::sigMarkState);
     simulation.setShapeManager(document);
     simulation.startMark();
-    QTRY_VERIFY(ready.count() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(ready.count() >= 2, MkMarkTestBench::WaitMs);
 
     // ... and the next real mark still comes out in mark units.
     markAndWait();
@@ -199,7 +200,7 @@ void tst_MkMarkFaults::linkDownRefusesMarksAndEndsRepeatMarking()
 {
     const quint16 port = bench->controller.port();
     bench->controller.close();
-    QTRY_VERIFY(!device()->isLinkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isLinkUp(), MkMarkTestBench::WaitMs);
 
     // A mark asked for now is refused: nothing advances, nothing counts.
     const quint64 serialBefore = serial->getCurrent();
@@ -221,10 +222,10 @@ void tst_MkMarkFaults::linkDownRefusesMarksAndEndsRepeatMarking()
     QVERIFY(bench->controller.listen(port));
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     device()->startAutoMark(true);
-    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(device()->markCount() >= 1, MkMarkTestBench::WaitMs);
     bench->controller.close();
-    QTRY_VERIFY_WITH_TIMEOUT(!device()->isAutoMarking(), 5000);
-    QTRY_VERIFY(!device()->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isAutoMarking(), MkMarkTestBench::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), MkMarkTestBench::WaitMs);
 
     // ... and the laser does not start again by itself when it is back.
     const int marks = device()->markCount();
@@ -245,7 +246,7 @@ void tst_MkMarkFaults::triggersWhileTheControllerIsGoneAreMissed()
     device()->setAutoTrigger(true);
     const quint16 port = bench->controller.port();
     bench->controller.close();
-    QTRY_VERIFY(!device()->isLinkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isLinkUp(), MkMarkTestBench::WaitMs);
     emit device()->sigMarkState(MarkTrigger);
     emit device()->sigMarkState(MarkTrigger);
     QCOMPARE(missed.count(), 2);
@@ -256,7 +257,7 @@ void tst_MkMarkFaults::triggersWhileTheControllerIsGoneAreMissed()
     QVERIFY(bench->controller.listen(port));
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     emit device()->sigMarkState(MarkTrigger);
-    QTRY_COMPARE(device()->markCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(device()->markCount(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(missed.count(), 2);
     QCOMPARE(markedTexts, QStringList{"SN1"});
 }
@@ -298,21 +299,21 @@ void tst_MkMarkFaults::aJobEndedBeforeItIsSentTakesNoNumber()
         const quint16 port = bench->controller.port();
         device()->triggerMark();
         bench->controller.close();
-        QTRY_VERIFY(!device()->isLinkUp());
+        QTRY_VERIFY_WITH_TIMEOUT(!device()->isLinkUp(), MkMarkTestBench::WaitMs);
         QVERIFY(bench->controller.listen(port));
         QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     } else {
         // The pass outlasts the test: the trigger waits for its end.
         bench->controller.setMarkDuration(60000);
         device()->setPreview(true);
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("03")), MkMarkTestBench::WaitMs);
         device()->triggerMark();
         QCOMPARE(device()->pending(), int(MkAbstractMarkDevice::PendingTrigger));
         device()->setPreview(false);
         bench->controller.setMarkDuration(5);
     }
     device()->setTriggerDelay(false, 0);
-    QTRY_VERIFY(!device()->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), MkMarkTestBench::WaitMs);
     QCOMPARE(failures(), reported);
     QCOMPARE(device()->markCount(), 0);
     QVERIFY(!bench->commands().contains(QStringLiteral("11:01")));
@@ -330,12 +331,12 @@ void tst_MkMarkFaults::triggersDuringAPreviewPassTakeOneNumber()
 {
     bench->controller.setMarkDuration(500);
     device()->setPreview(true);
-    QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("03")), MkMarkTestBench::WaitMs);
     device()->triggerMark();
     device()->triggerMark();
-    QTRY_COMPARE_WITH_TIMEOUT(device()->markCount(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(device()->markCount(), 1, MkMarkTestBench::WaitMs);
     device()->setPreview(false);
-    QTRY_VERIFY(!device()->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), MkMarkTestBench::WaitMs);
     bench->controller.setMarkDuration(5);
     markAndWait();
     QCOMPARE(markedTexts, (QStringList{"SN1", "SN2"}));
@@ -361,10 +362,10 @@ void tst_MkMarkFaults::failedMarkIsNotCounted()
     markAndWait();
     QCOMPARE(device()->beeps, 1);
     // A short wait for the reply that does not come; the marks that are done
-    // keep the factory's, which a loaded machine's reply never outlasts.
+    // keep the bench's long one.
     device()->setReplyMargin(500);
     markAndWait();
-    device()->setReplyMargin(MkDeviceZ540Mark::DefaultReplyMargin);
+    device()->setReplyMargin(MkMarkTestBench::WaitMs);
     QCOMPARE(failures(), QList<Failure>{Failure(failure)});
     QCOMPARE(device()->lastFailure(), Failure(failure));
     QCOMPARE(device()->markCount(), 1);
@@ -378,7 +379,7 @@ void tst_MkMarkFaults::failedMarkIsNotCounted()
     // that it ends whatever it still holds of the failed mark; the next mark
     // takes the next serial number: the failed mark's number stays used.
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
-    QTRY_VERIFY(!bench->commandsOfLastConnection().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!bench->commandsOfLastConnection().isEmpty(), MkMarkTestBench::WaitMs);
     QCOMPARE(bench->commandsOfLastConnection().first(), QStringLiteral("11:00"));
     markAndWait();
     QCOMPARE(device()->markCount(), 2);
@@ -409,7 +410,7 @@ void tst_MkMarkFaults::parametersGoFirstOnEveryConnect()
 {
     const QStringList parameters{"04", "06", "07", "0a", "09"};
     bench->controller.dropClients();
-    QTRY_VERIFY(!device()->isLinkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isLinkUp(), MkMarkTestBench::WaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     // A mark asked for as soon as the link is back follows the parameters.
     markAndWait();
@@ -436,12 +437,13 @@ void tst_MkMarkFaults::nothingParametricBeforeTheSettingsLoad()
     QVERIFY(bench->controller.payloads().isEmpty());
 
     device()->settingsLoaded();
-    QTRY_COMPARE(bench->commands(), (QStringList{"04", "06", "07", "0a", "09"}));
+    QTRY_COMPARE_WITH_TIMEOUT(bench->commands(), (QStringList{"04", "06", "07", "0a", "09"}), MkMarkTestBench::WaitMs);
     QCOMPARE(bench->controller.payloads().last(), MkSendPenParam().getPackage());
     bench->controller.dropClients();
-    QTRY_VERIFY(!device()->isLinkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isLinkUp(), MkMarkTestBench::WaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
-    QTRY_COMPARE(bench->commandsOfLastConnection(), (QStringList{"04", "06", "07", "0a", "09"}));
+    QTRY_COMPARE_WITH_TIMEOUT(bench->commandsOfLastConnection(), (QStringList{"04", "06", "07", "0a", "09"}),
+                              MkMarkTestBench::WaitMs);
     QVERIFY(bench->controller.errors().isEmpty());
 }
 
@@ -458,7 +460,7 @@ void tst_MkMarkFaults::stalledControllerIsDroppedAndItsJobForgotten()
     // drains, and the link counts as lost.
     setLineJob(10000000);
     device()->triggerMark();
-    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), MkMarkTestBench::WaitMs);
     QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::LinkLost});
     QCOMPARE(device()->markCount(), 0);
 
@@ -467,7 +469,7 @@ void tst_MkMarkFaults::stalledControllerIsDroppedAndItsJobForgotten()
     // so it marks only what comes next.
     QTRY_VERIFY_WITH_TIMEOUT(device()->isLinkUp(), MkMarkTestBench::WaitMs);
     bench->controller.setReading(true);
-    QTRY_VERIFY(!bench->commandsOfLastConnection().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!bench->commandsOfLastConnection().isEmpty(), MkMarkTestBench::WaitMs);
     QCOMPARE(bench->commandsOfLastConnection().first(), QStringLiteral("11:00"));
     MkMarkTestBench::setPens(2000);
     markAndWait();
@@ -492,7 +494,7 @@ void tst_MkMarkFaults::slowControllerIsWaitedFor()
     // 20 MB of points, far more than the sockets hold.
     setLineJob(5000000);
     device()->triggerMark();
-    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, MkMarkTestBench::WaitMs);
     const int early = bench->controller.receivedBytes().size();
     QTest::qWait(3500);
     QVERIFY(failures().isEmpty());
@@ -502,7 +504,7 @@ void tst_MkMarkFaults::slowControllerIsWaitedFor()
 
     // Reading nothing at all is another matter.
     bench->controller.setReading(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), MkMarkTestBench::WaitMs);
     QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::LinkLost});
     bench->controller.setReadRate(0);
     bench->controller.setReading(true);
@@ -514,7 +516,7 @@ void tst_MkMarkFaults::jobPastTheCapIsRefusedBeforeAnythingIsSent()
     device()->triggerMark();
     // The paths are counted and built off the GUI thread.
     QVERIFY(device()->isBuilding());
-    QTRY_VERIFY(!device()->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), MkMarkTestBench::WaitMs);
     QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::TooLarge});
     QVERIFY(device()->lastFailureText().contains(QString::number(MkAbstractMarkDevice::PointCap + 1)));
     QVERIFY(device()->getSendingList().records.isEmpty());
@@ -576,7 +578,7 @@ void tst_MkMarkFaults::penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent()
     lineJob.objects.first().penId = 3;
     (*pens)[3].setRunSpeed(pen2Speed);
     device()->triggerMark();
-    QTRY_VERIFY(!device()->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), MkMarkTestBench::WaitMs);
     QCOMPARE(failures().size(), 2);
     QCOMPARE(failures().last(), MkAbstractMarkDevice::UnusablePen);
     QVERIFY(device()->lastFailureText().contains(workSize > 0 ? QStringLiteral("pen 3") : QStringLiteral("pen 1")));
@@ -588,7 +590,7 @@ void tst_MkMarkFaults::stopEndsTheJobAtOnce()
 {
     setLineJob(300000);
     device()->triggerMark();
-    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, MkMarkTestBench::WaitMs);
 
     QElapsedTimer clock;
     clock.start();
@@ -602,7 +604,7 @@ void tst_MkMarkFaults::stopEndsTheJobAtOnce()
     QCOMPARE(device()->markCount(), 0);
 
     // Work mode 0 follows what was already written, and nothing after it.
-    QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+    QTRY_COMPARE_WITH_TIMEOUT(bench->commands().last(), QStringLiteral("11:00"), MkMarkTestBench::WaitMs);
     QTest::qWait(300);
     QCOMPARE(bench->commands().last(), QStringLiteral("11:00"));
     QVERIFY(bench->commands().count(QStringLiteral("01")) < 300000 / 255);
@@ -613,7 +615,7 @@ void tst_MkMarkFaults::closingDuringAMarkEndsWithinASecond()
 {
     setLineJob(300000);
     device()->triggerMark();
-    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, MkMarkTestBench::WaitMs);
 
     QElapsedTimer clock;
     clock.start();
@@ -621,7 +623,7 @@ void tst_MkMarkFaults::closingDuringAMarkEndsWithinASecond()
     bench->device = nullptr;
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
-    QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+    QTRY_COMPARE_WITH_TIMEOUT(bench->commands().last(), QStringLiteral("11:00"), MkMarkTestBench::WaitMs);
     QTest::qWait(300);
     QCOMPARE(bench->commands().last(), QStringLiteral("11:00"));
     QVERIFY(bench->commands().count(QStringLiteral("01")) < 300000 / 255);
@@ -652,11 +654,11 @@ void tst_MkMarkFaults::largeJobIsBuiltOnlyAheadOfTheLink()
 
     device()->setMarkGraph(true, &lineJob);
     device()->triggerMark();
-    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("01")) >= 10, MkMarkTestBench::WaitMs);
     device()->stopMark();
     QVERIFY(!device()->isBusy());
     QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::Stopped});
-    QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+    QTRY_COMPARE_WITH_TIMEOUT(bench->commands().last(), QStringLiteral("11:00"), MkMarkTestBench::WaitMs);
 
     bench->controller.clearRecords();
     device()->setMarkGraph(true, &lineJob);

@@ -127,21 +127,21 @@ void tst_MkMarkField::itemReachingPastTheFieldIsRefused()
     const MkMessageLog log;
     device->triggerMark();
     if (refusal.isEmpty()) {
-        QTRY_COMPARE(done.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, MkMarkTestBench::WaitMs);
         QCOMPARE(failures.count(), 0);
-        QTRY_VERIFY(device->isIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
         // Nothing was held at the field's edge.
         for (const QString &line : log.all())
             QVERIFY2(!line.contains(QLatin1String("held at its edge")), qPrintable(line));
         return;
     }
-    QTRY_COMPARE(failures.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::OutsideField);
     QCOMPARE(failures.at(0).at(1).toString(), refusal);
     QVERIFY(!device->isBusy());
 
     device->setPreview(true);
-    QTRY_COMPARE(failures.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 2, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.at(1).at(1).toString(), refusal);
     device->setPreview(false);
 
@@ -168,13 +168,13 @@ void tst_MkMarkField::imagePointsPastTheFieldAreRefused()
 
     QSignalSpy failures(bench->device, &MkAbstractMarkDevice::sigMarkFailed);
     bench->device->triggerMark();
-    QTRY_COMPARE(failures.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::OutsideField);
     QVERIFY2(failures.at(0).at(1).toString().contains(QLatin1String("(Pixmap) lies")),
              qPrintable(failures.at(0).at(1).toString()));
 
     bench->device->setPreview(true);
-    QTRY_COMPARE(failures.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 2, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.at(1).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::OutsideField);
     QCOMPARE(failures.at(1).at(1).toString(), failures.at(0).at(1).toString());
     QVERIFY(!bench->device->isPreviewOn());
@@ -185,7 +185,7 @@ void tst_MkMarkField::imagePointsPastTheFieldAreRefused()
     // Inside the field both go out.
     image->moveBy(-image->sceneBoundingRect().width(), 0);
     bench->device->setPreview(true);
-    QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("03")), MkMarkTestBench::WaitMs);
     QCOMPARE(failures.count(), 2);
     bench->device->setPreview(false);
 }
@@ -205,7 +205,7 @@ void tst_MkMarkField::aJobMarkedBeforeIsCheckedAgainOnceItChanges()
     auto mark = [&]() {
         const int before = failures.count() + done.count();
         device->triggerMark();
-        return QTest::qWaitFor([&]() { return failures.count() + done.count() > before && device->isIdle(); }, 10000);
+        return QTest::qWaitFor([&]() { return failures.count() + done.count() > before && device->isIdle(); }, MkMarkTestBench::WaitMs);
     };
     QVERIFY(mark());
     QVERIFY(mark());

@@ -173,8 +173,8 @@ void tst_MkMarkJob::savedDocumentGoesOnTheWireByteForByte()
     device->triggerMark();
     // The text took the serial number's value for this mark.
     QCOMPARE(textItem()->getVariantText()->getText(), QStringLiteral("SN7"));
-    QTRY_COMPARE(durations.count(), 1);
-    QTRY_VERIFY(device->isIdle());
+    QTRY_COMPARE_WITH_TIMEOUT(durations.count(), 1, MkMarkTestBench::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
 
     // Two objects, each with outline, the rectangle with hatch lines too.
     const MkPathRecordList &sent = device->getSendingList();
@@ -184,7 +184,7 @@ void tst_MkMarkJob::savedDocumentGoesOnTheWireByteForByte()
     QVERIFY(!sent.records.at(0).fillLines.isEmpty() || !sent.records.at(1).fillLines.isEmpty());
 
     const QList<QByteArray> payloads = expectedPayloads();
-    QTRY_COMPARE(bench->controller.payloads().size(), payloads.size());
+    QTRY_COMPARE_WITH_TIMEOUT(bench->controller.payloads().size(), payloads.size(), MkMarkTestBench::WaitMs);
     QByteArray wire;
     quint16 sequence = firstSequence;
     for (const QByteArray &payload : qAsConst(payloads))
@@ -220,7 +220,7 @@ void tst_MkMarkJob::repeatMarkingAdvancesTheSerialNumber()
     device->startAutoMark(true);
     QTRY_VERIFY_WITH_TIMEOUT(marked.size() >= 3, MkMarkTestBench::WaitMs);
     device->stopAutoMark();
-    QTRY_VERIFY(device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
 
     QCOMPARE(marked.mid(0, 3), (QStringList{"SN7", "SN8", "SN9"}));
     QCOMPARE(bench->controller.payloads().count(QByteArray::fromHex("801101")), marked.size());

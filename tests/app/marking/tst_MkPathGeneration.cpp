@@ -14,6 +14,7 @@
 #include "MkSendJob.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
+#include "MkTestWait.h"
 
 #include <QtTest>
 
@@ -502,7 +503,7 @@ void tst_MkPathGeneration::repeatMarkBuildsTheFirstObjectAgainOnlyWhenItChanged(
         device.lensCorrection = true;
         device.setMarkGraph(true, &graph);
         device.startMark();
-        if (!QTest::qWaitFor([&device]() { return !device.isBuilding(); }, 5000))
+        if (!QTest::qWaitFor([&device]() { return !device.isBuilding(); }, MkTestWait::LongMs))
             return MkPathRecordList();
         return device.getBuildingList();
     };
@@ -570,7 +571,7 @@ void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
     // empty records), then one record per image item in list order, with
     // one single-point polyline per dot.
     const MkPathRecordList &list = device.getBuildingList();
-    QTRY_COMPARE(list.records.size(), 3 + 2);
+    QTRY_COMPARE_WITH_TIMEOUT(list.records.size(), 3 + 2, MkTestWait::LongMs);
     int outlines = 0;
     for (const MkPathRecord &record : list.records)
         outlines += record.outlineLines.size();
@@ -589,7 +590,7 @@ void tst_MkPathGeneration::imagePointsAreMarkedWithTheDocument()
 
     // The preview shows the document's outlines only.
     device.setPreview(true);
-    QTRY_COMPARE(device.getBuildingList().records.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(device.getBuildingList().records.size(), 3, MkTestWait::LongMs);
 }
 
 // An object handed out in parts, split between its polylines, makes the

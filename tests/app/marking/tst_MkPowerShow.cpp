@@ -1,5 +1,6 @@
 #include "MkPowerShow.h"
 #include "MkPseudoTerminal.h"
+#include "MkTestWait.h"
 
 #include <QtTest>
 
@@ -60,7 +61,7 @@ void tst_MkPowerShow::queryAndReplies()
     QCOMPARE(device->read(2), QByteArray("Q?"));
 
     device->write(QByteArray("\x02" "123" "\x03"));
-    QTRY_COMPARE(show.readPower(), 123);
+    QTRY_COMPARE_WITH_TIMEOUT(show.readPower(), 123, MkTestWait::LongMs);
     QCOMPARE(s_powerLog, QStringList{QStringLiteral("power::: 123")});
 
     // The same value again is stored but not logged again.
@@ -70,7 +71,7 @@ void tst_MkPowerShow::queryAndReplies()
 
     // A reply that is not a number reads as 0.
     device->write(QByteArray("\x02" "ab" "\x03"));
-    QTRY_COMPARE(show.readPower(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(show.readPower(), 0, MkTestWait::LongMs);
     QCOMPARE(s_powerLog.last(), QStringLiteral("power::: 0"));
 }
 
@@ -78,7 +79,7 @@ void tst_MkPowerShow::shortReplyIgnored()
 {
     MkPowerShow show;
     device->write(QByteArray("\x02" "87" "\x03"));
-    QTRY_COMPARE(show.readPower(), 87);
+    QTRY_COMPARE_WITH_TIMEOUT(show.readPower(), 87, MkTestWait::LongMs);
 
     device->write(QByteArray("x"));
     QTest::qWait(100);

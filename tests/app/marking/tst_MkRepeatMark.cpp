@@ -41,9 +41,9 @@ QList<QByteArray> tst_MkRepeatMark::mark(MkMarkTestBench &bench, MkShapeManager 
     bench.controller.clearRecords();
     const int marks = device->markCount();
     device->triggerMark();
-    if (!QTest::qWaitFor([&]() { return device->markCount() == marks + 1 && !device->isBusy(); }, 10000))
+    if (!QTest::qWaitFor([&]() { return device->markCount() == marks + 1 && !device->isBusy(); }, MkMarkTestBench::WaitMs))
         return {};
-    if (!QTest::qWaitFor([&]() { return device->link()->queuedFrames() == 0; }, 10000))
+    if (!QTest::qWaitFor([&]() { return device->link()->queuedFrames() == 0; }, MkMarkTestBench::WaitMs))
         return {};
     QTest::qWait(20);
     if (points)

@@ -122,7 +122,7 @@ void tst_MkWireCapture::jobReachesTheWireAsCaptured()
     QVERIFY(QFile::copy(bench.folder.filePath(QStringLiteral("ipConfig.ini")), folder + QStringLiteral("/ipConfig.ini")));
     // The pens of the job reach the controller as a mark page would send them.
     bench.device->sendPenParams();
-    QTRY_COMPARE(bench.controller.payloads().size(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.controller.payloads().size(), 5, MkMarkTestBench::WaitMs);
     bench.controller.clearRecords();
 
     MkDeviceZ540Mark *device = bench.device;
@@ -133,8 +133,9 @@ void tst_MkWireCapture::jobReachesTheWireAsCaptured()
         bench.controller.clearRecords();
         device->triggerMark();
         QTRY_COMPARE_WITH_TIMEOUT(durations.count(), mark, 60000);
-        QTRY_VERIFY(device->isIdle());
-        QTRY_COMPARE(bench.controller.payloads().last(), QByteArray::fromHex("801100"));
+        QTRY_VERIFY_WITH_TIMEOUT(device->isIdle(), MkMarkTestBench::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.controller.payloads().last(), QByteArray::fromHex("801100"),
+                                  MkMarkTestBench::WaitMs);
         QVERIFY(bench.controller.errors().isEmpty());
 
         Capture capture;

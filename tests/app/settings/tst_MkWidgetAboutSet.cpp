@@ -230,7 +230,8 @@ private slots:
         page->show();
         QCOMPARE(fields->dateTime(), QDateTime(QDate(2026, 5, 4), QTime(9, 0, 0)));
         MkClock::setNow(QDateTime(QDate(2026, 5, 4), QTime(9, 45, 30)));
-        QTRY_COMPARE(fields->dateTime(), QDateTime(QDate(2026, 5, 4), QTime(9, 45, 30)));
+        QTRY_COMPARE_WITH_TIMEOUT(fields->dateTime(), QDateTime(QDate(2026, 5, 4), QTime(9, 45, 30)),
+                                  MkMarkTestBench::WaitMs);
 
         MkModalDriver driver;
         child<QPushButton>("btnModify")->click();
@@ -240,7 +241,7 @@ private slots:
 
         fields->setTime(QTime(14, 7, 0));
         MkClock::setNow(QDateTime(QDate(2026, 5, 5), QTime(0, 0, 20)));
-        QTRY_COMPARE(fields->date(), QDate(2026, 5, 5));
+        QTRY_COMPARE_WITH_TIMEOUT(fields->date(), QDate(2026, 5, 5), MkMarkTestBench::WaitMs);
         QCOMPARE(fields->time(), QTime(14, 7, 0));
         child<QPushButton>("btnModify")->click();
         QCOMPARE(commands.argv(), (QList<QStringList>{{"date", "-s", "05/05/2026"},
@@ -250,7 +251,8 @@ private slots:
 
         // Set, the fields follow the clock again.
         MkClock::setNow(QDateTime(QDate(2026, 5, 5), QTime(14, 7, 3)));
-        QTRY_COMPARE(fields->dateTime(), QDateTime(QDate(2026, 5, 5), QTime(14, 7, 3)));
+        QTRY_COMPARE_WITH_TIMEOUT(fields->dateTime(), QDateTime(QDate(2026, 5, 5), QTime(14, 7, 3)),
+                                  MkMarkTestBench::WaitMs);
         QVERIFY(MkScreenshot::save(page, QStringLiteral("settings-system-clock")));
         MkClock::setNow(QDateTime());
     }
@@ -314,7 +316,7 @@ private slots:
         QCOMPARE(dialog->geometry(), centred);
         QPointer<MkWidgetNetworkSet> watched(dialog);
         dialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
-        QTRY_VERIFY(watched.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), MkMarkTestBench::WaitMs);
     }
 
     // The supplier's web address is text: a tap on it opens no browser and

@@ -4,6 +4,7 @@
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
+#include "MkTestWait.h"
 #include "MkWidgetLensFile.h"
 
 #include <QDir>
@@ -59,12 +60,12 @@ private:
 
     static bool waitForRows(QListView *view, int rows)
     {
-        return QTest::qWaitFor([view, rows] { return model(view)->rowCount(view->rootIndex()) == rows; }, 5000);
+        return QTest::qWaitFor([view, rows] { return model(view)->rowCount(view->rootIndex()) == rows; }, MkTestWait::LongMs);
     }
 
     static bool waitForLoaded(QListView *view)
     {
-        return QTest::qWaitFor([view] { return model(view)->rowCount(view->rootIndex()) > 0; }, 5000);
+        return QTest::qWaitFor([view] { return model(view)->rowCount(view->rootIndex()) > 0; }, MkTestWait::LongMs);
     }
 
     static void select(QListView *view, const QString &path)
@@ -149,7 +150,7 @@ private slots:
         // The other way, replacing the program's table without a question.
         dialog.setCopyMode(QStringLiteral("Import"), MkWidgetLensFile::Import);
         emit disk->doubleClicked(model(disk)->index(home + QStringLiteral("/usb")));
-        QTRY_COMPARE(shown(disk), QStringList({"lens.ctf", "site.ctf"}));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(disk), QStringList({"lens.ctf", "site.ctf"}), MkTestWait::LongMs);
         select(disk, home + QStringLiteral("/usb/site.ctf"));
         select(computer, program);
         QCOMPARE(copy(dialog), QStringList({"Import success ! : Import success ! "}));
@@ -157,7 +158,7 @@ private slots:
 
         // The name chosen last on the source side is kept for the next copy.
         QVERIFY(QDir().mkpath(program + QStringLiteral("/backup")));
-        QTRY_COMPARE(shown(computer), QStringList({"backup", "lens.ctf", "site.ctf"}));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(computer), QStringList({"backup", "lens.ctf", "site.ctf"}), MkTestWait::LongMs);
         dialog.findChild<QPushButton *>(QStringLiteral("BackBtn2"))->click();
         select(disk, home + QStringLiteral("/usb"));
         select(computer, program + QStringLiteral("/backup"));

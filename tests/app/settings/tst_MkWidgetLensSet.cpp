@@ -69,7 +69,7 @@ private:
 
     bool waitForIdleMode() const
     {
-        return QTest::qWaitFor([this] { return bench->commands().contains(QStringLiteral("11:00")); }, 5000);
+        return QTest::qWaitFor([this] { return bench->commands().contains(QStringLiteral("11:00")); }, MkMarkTestBench::WaitMs);
     }
 
     // Loads the page from a store whose correction switch is off, so test
@@ -205,7 +205,7 @@ private slots:
             QVERIFY(bench->controller.payloads().isEmpty());
         } else {
             // The lens parameters reach the controller with the save.
-            QTRY_VERIFY(bench->commands().contains(QStringLiteral("0a")));
+            QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("0a")), MkMarkTestBench::WaitMs);
         }
     }
 
@@ -295,7 +295,7 @@ private slots:
         QPushButton *red = button("RedTestBtn");
         red->click();
         QVERIFY(red->isChecked());
-        QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("03")) >= 2, MkMarkTestBench::WaitMs);
         const int previewMode = bench->commands().indexOf(QStringLiteral("11:08"));
         QVERIFY(previewMode >= 0 && previewMode < bench->commands().indexOf(QStringLiteral("03")));
 
@@ -325,21 +325,23 @@ private slots:
         button("LaserTestBtn")->click();
         QVERIFY(waitForIdleMode());
         QCOMPARE(bench->commandRuns(), QStringList({"11:01", "03", "02", "01", "11:00"}));
-        QTRY_COMPARE(status->text(), QStringLiteral("Laser Test: the figure is marked"));
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Laser Test: the figure is marked"),
+                                  MkMarkTestBench::WaitMs);
 
         bench->controller.clearRecords();
         bench->controller.setMarkDuration(200);
         red->click();
         QVERIFY(red->isChecked());
         QCOMPARE(status->text(), redRunning);
-        QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("03")) >= 2, MkMarkTestBench::WaitMs);
         QCOMPARE(bench->commands().first(), QStringLiteral("11:08"));
 
         // The controller goes: the test ends and says so.
         const quint16 port = bench->controller.port();
         bench->controller.close();
-        QTRY_VERIFY(!red->isChecked());
-        QTRY_COMPARE(status->text(), QStringLiteral("The test ended: Mark failed: the connection to the controller was lost"));
+        QTRY_VERIFY_WITH_TIMEOUT(!red->isChecked(), MkMarkTestBench::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("The test ended: Mark failed: the connection to the controller was lost"),
+                                  MkMarkTestBench::WaitMs);
 
         // While it is gone neither test runs, and each says why.
         for (const char *name : {"LaserTestBtn", "RedTestBtn"}) {
@@ -351,8 +353,9 @@ private slots:
         }
         QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page-test-refused")));
         QVERIFY(bench->controller.listen(port));
-        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), 5000);
-        QTRY_VERIFY(bench->commandsOfLastConnection().contains(QStringLiteral("0a")));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commandsOfLastConnection().contains(QStringLiteral("0a")),
+                                 MkMarkTestBench::WaitMs);
         const QStringList sent = bench->commandsOfLastConnection();
         for (const char *work : {"11:01", "11:08", "03"})
             QVERIFY2(!sent.contains(QLatin1String(work)), qPrintable(sent.join(' ')));
@@ -362,7 +365,7 @@ private slots:
         red->click();
         QVERIFY(red->isChecked());
         QCOMPARE(status->text(), redRunning);
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("03")), MkMarkTestBench::WaitMs);
         red->click();
         QCOMPARE(status->text(), QString());
         QVERIFY(waitForIdleMode());
@@ -414,7 +417,7 @@ private slots:
 
         const quint16 port = bench->controller.port();
         bench->controller.close();
-        QTRY_VERIFY(!bench->device->isLinkUp());
+        QTRY_VERIFY_WITH_TIMEOUT(!bench->device->isLinkUp(), MkMarkTestBench::WaitMs);
         button("LaserTestBtn")->click();
         QCOMPARE(status->text(), QStringLiteral("The test was not run: the controller is not connected"));
         QTest::qWait(50);
@@ -422,7 +425,7 @@ private slots:
         QCOMPARE(status->visibleRegion().boundingRect(), status->rect());
         QVERIFY(MkScreenshot::save(page, QStringLiteral("lens-page-reason-800x480")));
         QVERIFY(bench->controller.listen(port));
-        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), MkMarkTestBench::WaitMs);
         QCOMPARE(status->text(), QString());
 
         document->addShape(ShapeType::Rect, QRectF(0, 0, 10, 10))->setPenId(1);
@@ -431,7 +434,7 @@ private slots:
         button("RedTestBtn")->click();
         QCOMPARE(status->text(), QStringLiteral("The test was not run: a mark is in progress"));
         QCOMPARE(buttonsAt(), before);
-        QTRY_COMPARE(bench->device->markCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench->device->markCount(), 1, MkMarkTestBench::WaitMs);
         QCOMPARE(status->text(), QString());
         QVERIFY(!button("RedTestBtn")->isChecked());
 

@@ -7,6 +7,7 @@
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 #include "MkSystemFile.h"
+#include "MkTestWait.h"
 #include "MkWidgetPermissionSet.h"
 
 #include <QComboBox>
@@ -319,11 +320,11 @@ private slots:
         const QByteArray system = readFile(systemPath());
 
         QCoreApplication::installTranslator(&chinese);
-        QTRY_COMPARE(tree(page)->item(1)->child(5)->text(), QString::fromUtf8("填充"));
+        QTRY_COMPARE_WITH_TIMEOUT(tree(page)->item(1)->child(5)->text(), QString::fromUtf8("填充"), MkTestWait::LongMs);
         QCOMPARE(child<QComboBox>(page, "PermissionCom")->currentText(), QString::fromUtf8("设计员"));
         QCOMPARE(child<QPushButton>(page, "AddUserBtn")->text(), QString::fromUtf8("添加用户"));
         QCoreApplication::removeTranslator(&chinese);
-        QTRY_COMPARE(tree(page)->item(1)->child(5)->text(), QStringLiteral("Fill"));
+        QTRY_COMPARE_WITH_TIMEOUT(tree(page)->item(1)->child(5)->text(), QStringLiteral("Fill"), MkTestWait::LongMs);
         QCOMPARE(child<QComboBox>(page, "PermissionCom")->currentIndex(), 3);
         QCOMPARE(readFile(MkAccountsFile::filePath()), accounts);
         QCOMPARE(readFile(systemPath()), system);
@@ -609,7 +610,7 @@ private slots:
         QCOMPARE(driver.boxes(), QStringList());
         setLogin(QStringLiteral("boss"));
         page.show();
-        QTRY_COMPARE(driver.boxes().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, MkTestWait::LongMs);
         QVERIFY(driver.boxes().first().startsWith(QStringLiteral("Permission Setting: The permission file was damaged.")));
         QVERIFY(looksEnabled(function(page, QStringLiteral("Fill"))));
         page.hide();

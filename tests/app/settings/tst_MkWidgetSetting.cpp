@@ -95,11 +95,11 @@ private slots:
         container->resize(800, 300);
         container->show();
         QScrollBar *scroll = child<QScrollArea>("pageScroll")->verticalScrollBar();
-        QTRY_VERIFY(scroll->maximum() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->maximum() > 0, MkMarkTestBench::WaitMs);
         scroll->setValue(scroll->maximum());
         child<QPushButton>("btnLaser")->click();
         QCOMPARE(scroll->value(), 0);
-        QTRY_VERIFY(scroll->maximum() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->maximum() > 0, MkMarkTestBench::WaitMs);
         scroll->setValue(scroll->maximum());
         container->hide();
         container->show();

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -172,6 +173,10 @@ private slots:
         QTemporaryDir folder;
         MkProgramFolder::setPath(folder.path());
         MkClock::setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        const auto restore = qScopeGuard([] {
+            MkClock::setNow(QDateTime());
+            MkProgramFolder::setPath(QString());
+        });
         const auto marked = [] {
             MkDateSource date;
             date.setVecDateTemplate({MkDateSource::DateTemplate{{3}, {QString()}}});
@@ -213,8 +218,6 @@ private slots:
         QCOMPARE(marked(), QString::fromUtf8(u8"三月"));
         MkLayoutCheck::setChinese(true);
         QCOMPARE(marked(), QString::fromUtf8(u8"三月"));
-        MkClock::setNow(QDateTime());
-        MkProgramFolder::setPath(QString());
     }
 
     // The object list names each shape in the interface's language, whole.

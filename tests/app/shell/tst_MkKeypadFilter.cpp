@@ -251,7 +251,7 @@ private slots:
         QLineEdit *hour = touched(shift.get(), QStringLiteral("hourEdit"));
         QLineEdit *minutes = touched(shift.get(), QStringLiteral("minutesEdit"));
         QTest::mouseClick(hour, Qt::LeftButton, Qt::NoModifier, hour->rect().center());
-        QTRY_VERIFY(filter->keypad());
+        QTRY_VERIFY_WITH_TIMEOUT(filter->keypad(), MkMarkTestBench::WaitMs);
         QCOMPARE(QApplication::focusWidget(), hour);
         hour->selectAll();
         QTest::keyClick(shift->windowHandle(), Qt::Key_9);
@@ -259,14 +259,15 @@ private slots:
         QVERIFY(filter->keypad());
 
         minutes->setFocus();
-        QTRY_VERIFY(!filter->keypad());
+        QTRY_VERIFY_WITH_TIMEOUT(!filter->keypad(), MkMarkTestBench::WaitMs);
         QTest::mouseClick(minutes, Qt::LeftButton, Qt::NoModifier, minutes->rect().center());
-        QTRY_VERIFY(filter->keypad());
+        QTRY_VERIFY_WITH_TIMEOUT(filter->keypad(), MkMarkTestBench::WaitMs);
         QCOMPARE(filter->keypad()->hint(), QStringLiteral("0 to 59"));
         QTest::mouseClick(hour, Qt::LeftButton, Qt::NoModifier, hour->rect().center());
-        QTRY_COMPARE(filter->keypad() ? filter->keypad()->hint() : QString(), QStringLiteral("0 to 23"));
+        QTRY_COMPARE_WITH_TIMEOUT(filter->keypad() ? filter->keypad()->hint() : QString(), QStringLiteral("0 to 23"),
+                                  MkMarkTestBench::WaitMs);
         hour->clearFocus();
-        QTRY_VERIFY(!filter->keypad());
+        QTRY_VERIFY_WITH_TIMEOUT(!filter->keypad(), MkMarkTestBench::WaitMs);
     }
 
     // OK with nothing typed changes nothing; the keypad may be left by its

@@ -3,11 +3,13 @@
 #include "MkLogMag.h"
 #include "MkMessageHandler.h"
 #include "MkProgramFolder.h"
+#include "MkTestWait.h"
 #include "MkWidgetLog.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -44,6 +46,11 @@ private slots:
         MkWidgetLog window;
         MkLogMag manager;
         MkMessageHandler::install();
+        const auto restore = qScopeGuard([] {
+            MkMessageHandler::restore();
+            MkClock::setNow(QDateTime());
+            MkProgramFolder::setPath(QString());
+        });
 
         QWebSocket viewer;
         QStringList received;
@@ -54,26 +61,25 @@ private slots:
                 viewer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
             return viewer.state() == QAbstractSocket::ConnectedState;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(connected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(connected(), MkTestWait::LongMs);
 
         // The line carries the record's own time, in the file and in the window.
         MkClock::setNow(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9, 120)));
         qCWarning(lcTest) << "end to end";
 
-        QTRY_COMPARE(received.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, MkTestWait::LongMs);
         const QJsonObject json = QJsonDocument::fromJson(received.first().toUtf8()).object();
         QCOMPARE(json.value(QStringLiteral("msg")).toString(), QStringLiteral("end to end"));
         QCOMPARE(json.value(QStringLiteral("type")).toString(), QStringLiteral("Warning"));
         QCOMPARE(json.value(QStringLiteral("category")).toString(), QStringLiteral("Z540.LogMkPipelineTest"));
 
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-        QTRY_COMPARE(tree->topLevelItemCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 1, MkTestWait::LongMs);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("2024-03-03 14:05:09.120"));
         QCOMPARE(tree->topLevelItem(0)->text(3), QStringLiteral("end to end"));
 
         MkMessageHandler::restore();
         manager.stop();
-        MkClock::setNow(QDateTime());
         const QStringList logs = QDir(MkFileLog::folder()).entryList(QDir::Files);
         QCOMPARE(logs.size(), 1);
         QFile log(QDir(MkFileLog::folder()).filePath(logs.first()));

@@ -22,6 +22,7 @@
 #include "MkSettingsManager.h"
 #include "MkStartup.h"
 #include "MkStartupFiles.h"
+#include "MkTestWait.h"
 #include "MkWidgetStartup.h"
 #include "Z540.h"
 
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -158,7 +160,7 @@ void tst_MkStartup::markDoneHandlerAndDeviceStand()
     QVERIFY(MkRecvCmdManager::getInstance()->findCmd(2));
     QVERIFY(findMarkDevice("device_z540"));
     // The link thread reaches the controller.
-    QVERIFY(QTest::qWaitFor([this]() { return controller.clientCount() == 1; }, 10000));
+    QVERIFY(QTest::qWaitFor([this]() { return controller.clientCount() == 1; }, MkTestWait::LongMs));
 }
 
 // From the controller's first byte: nothing parametric while the user's
@@ -167,7 +169,7 @@ void tst_MkStartup::markDoneHandlerAndDeviceStand()
 // with the loaded values.
 void tst_MkStartup::parametersFollowTheLoadedSettings()
 {
-    QVERIFY(QTest::qWaitFor([this]() { return controller.payloads().size() >= 5; }, 10000));
+    QVERIFY(QTest::qWaitFor([this]() { return controller.payloads().size() >= 5; }, MkTestWait::LongMs));
     QCOMPARE(MkSettingsManager::getInstance()->lastLoadStatus(), MkSettingsManager::Loaded);
     QCOMPARE(MkSettingsManager::getInstance()->getPens()->at(16).getLaserPower(), 37);
     const QList<QByteArray> expected{ MkSendAssemblyLineParam().getPackage(), MkSendLaserParam().getPackage(),
@@ -246,12 +248,15 @@ void tst_MkStartup::commandLine()
     QFETCH(QString, error);
     MkDebugOption::setOn(false);
     MkMessageHandler::setDebugToCommandLine(false);
+    const auto restore = qScopeGuard([] {
+        MkDebugOption::setOn(false);
+        MkMessageHandler::setDebugToCommandLine(false);
+    });
     QString text;
     QCOMPARE(MkStartup::parseCommandLine(arguments, &text), accepted);
     QCOMPARE(text, error);
     QCOMPARE(MkDebugOption::isOn(), debug);
     QCOMPARE(MkMessageHandler::debugToCommandLine(), debug);
-    MkDebugOption::setOn(false);
 }
 
 void tst_MkStartup::styleSheetFollowsTheScreen_data()
@@ -308,7 +313,7 @@ void tst_MkStartup::messageBoxTextStandsBesideItsIcon_data()
 void tst_MkStartup::messageBoxTextStandsBesideItsIcon()
 {
     QFETCH(QSize, screen);
-    const QString before = qApp->styleSheet();
+    const auto restore = qScopeGuard([before = qApp->styleSheet()] { qApp->setStyleSheet(before); });
     qApp->setStyleSheet(MkPanelScreen::styleSheet(screen));
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Mark"),
                     QStringLiteral("Not marked: the job's numbers could not be stored: the job file "
@@ -326,7 +331,6 @@ void tst_MkStartup::messageBoxTextStandsBesideItsIcon()
     // Shown whole: wrapped in its room, or as wide as it needs.
     QVERIFY(text->wordWrap() ? text->heightForWidth(text->width()) <= text->height() + 1
                              : text->sizeHint().width() <= text->width());
-    qApp->setStyleSheet(before);
 }
 
 void tst_MkStartup::lastWindowClosingRemovesTheDevice()

@@ -10,6 +10,7 @@
 #include "MkScreenshot.h"
 #include "MkStartup.h"
 #include "MkStartupFiles.h"
+#include "MkTestWait.h"
 #include "MkTouchKeyboard.h"
 #include "MkTouchKeys.h"
 #include "MkWidgetEditor.h"
@@ -94,7 +95,7 @@ private:
         if (!key)
             return false;
         MkTouchKeys::press(key);
-        const bool held = QTest::qWaitFor([key] { return key->property("pressed").toBool(); }, 2000);
+        const bool held = QTest::qWaitFor([key] { return key->property("pressed").toBool(); }, MkTestWait::LongMs);
         const bool shown = previewShown();
         MkTouchKeys::release(key);
         QTest::qWait(20);
@@ -144,14 +145,15 @@ private:
     {
         QTimer::singleShot(0, [steps] {
             QWidget *dialog = nullptr;
-            (void)QTest::qWaitFor([&dialog] { return (dialog = QApplication::activeModalWidget()) != nullptr; }, 5000);
+            (void)QTest::qWaitFor([&dialog] { return (dialog = QApplication::activeModalWidget()) != nullptr; },
+                                  MkTestWait::LongMs);
             QPointer<QWidget> open(dialog);
             auto closing = qScopeGuard([open] {
                 if (open && open->isVisible())
                     open->close();
             });
             QVERIFY(dialog);
-            QTRY_VERIFY(dialog->isActiveWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->isActiveWindow(), MkTestWait::LongMs);
             steps(dialog);
         });
         opener->click();
@@ -203,11 +205,11 @@ private slots:
     void cleanup()
     {
         QGuiApplication::inputMethod()->hide();
-        QTRY_VERIFY(!MkTouchKeyboard::isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!MkTouchKeyboard::isOpen(), MkTestWait::LongMs);
         if (QWidget *panel = editor()->propertyEditor(); panel->isVisible())
             panel->close();
         window->activateWindow();
-        QTRY_VERIFY(window->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), MkTestWait::LongMs);
         window->on_language(1);
     }
 
@@ -229,34 +231,36 @@ private slots:
         item->setSelected(true);
         child(window, "btnEditor")->click();
         MkWidgetItemPropertyEditor *panel = editor()->propertyEditor();
-        QTRY_VERIFY(panel->isVisible() && panel->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->isActiveWindow(), MkTestWait::LongMs);
         QLineEdit *text = itemTextField(panel);
         QVERIFY(text && MkTouchKeyboard::isTextField(text));
         const QPoint place = panel->pos();
 
         touch(text);
-        QTRY_VERIFY(QGuiApplication::inputMethod()->isVisible());
-        QTRY_VERIFY(MkTouchKeyboard::window() && MkTouchKeyboard::window()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::inputMethod()->isVisible(), MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(MkTouchKeyboard::window() && MkTouchKeyboard::window()->isVisible(),
+                                 MkTestWait::LongMs);
         QVERIFY(!MkKeypadFilter::install(qApp)->keypad());
         const QString layout = chinese && MkTouchKeyboard::layouts().contains(QStringLiteral("zh_CN"))
                                    ? QStringLiteral("zh_CN")
                                    : QStringLiteral("en_GB");
-        QTRY_COMPARE(MkTouchKeyboard::layout(), layout);
-        QTRY_VERIFY(inSight(text));
+        QTRY_COMPARE_WITH_TIMEOUT(MkTouchKeyboard::layout(), layout, MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inSight(text), MkTestWait::LongMs);
 
         eraseByTouch(text);
         QCOMPARE(text->text(), QString());
         QVERIFY(shownWhileHeld(QStringLiteral("l")));
         QVERIFY(MkTouchKeys::type(QStringLiteral("ot 12/b")));
-        QTRY_COMPARE(text->text(), QStringLiteral("lot 12/b"));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("lot 12/b"), MkTestWait::LongMs);
         saveScreen(QStringLiteral("touch-keyboard-item") + (chinese ? QStringLiteral("-zh") : QString()));
         QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
-        QTRY_COMPARE(static_cast<MkGraphicsTextItem *>(item)->text(), QStringLiteral("lot 12/b"));
+        QTRY_COMPARE_WITH_TIMEOUT(static_cast<MkGraphicsTextItem *>(item)->text(), QStringLiteral("lot 12/b"),
+                                  MkTestWait::LongMs);
 
         // Its hide key closes it; the window is back in its place.
         QVERIFY(MkTouchKeys::touch(MkTouchKeys::hideKey()));
-        QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
-        QTRY_COMPARE(panel->pos(), place);
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::inputMethod()->isVisible(), MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->pos(), place, MkTestWait::LongMs);
         QCOMPARE(text->text(), QStringLiteral("lot 12/b"));
     }
 
@@ -267,7 +271,7 @@ private slots:
         editor()->itemList().first()->setSelected(true);
         child(window, "btnEditor")->click();
         MkWidgetItemPropertyEditor *panel = editor()->propertyEditor();
-        QTRY_VERIFY(panel->isVisible() && panel->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && panel->isActiveWindow(), MkTestWait::LongMs);
         QLineEdit *text = itemTextField(panel);
         QLineEdit *number = nullptr;
         for (QLineEdit *field : panel->findChildren<QLineEdit *>()) {
@@ -279,16 +283,16 @@ private slots:
         MkKeypadFilter *keypads = MkKeypadFilter::install(qApp);
 
         touch(number);
-        QTRY_VERIFY(keypads->keypad());
+        QTRY_VERIFY_WITH_TIMEOUT(keypads->keypad(), MkTestWait::LongMs);
         QTest::qWait(300);
         QVERIFY(!QGuiApplication::inputMethod()->isVisible());
 
         touch(text);
-        QTRY_VERIFY(MkTouchKeyboard::isOpen());
-        QTRY_VERIFY(!keypads->keypad());
+        QTRY_VERIFY_WITH_TIMEOUT(MkTouchKeyboard::isOpen(), MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!keypads->keypad(), MkTestWait::LongMs);
         touch(number);
-        QTRY_VERIFY(keypads->keypad());
-        QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(keypads->keypad(), MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::inputMethod()->isVisible(), MkTestWait::LongMs);
         QTest::qWait(300);
         QVERIFY(!QGuiApplication::inputMethod()->isVisible());
         QVERIFY(keypads->keypad());
@@ -320,12 +324,12 @@ private slots:
             QVERIFY(MkTouchKeyboard::isSecret(password));
             const QPoint place = dialog->pos();
             touch(password);
-            QTRY_VERIFY(MkTouchKeyboard::isOpen());
-            QTRY_VERIFY(inSight(password));
+            QTRY_VERIFY_WITH_TIMEOUT(MkTouchKeyboard::isOpen(), MkTestWait::LongMs);
+            QTRY_VERIFY_WITH_TIMEOUT(inSight(password), MkTestWait::LongMs);
             QVERIFY2(inSight(confirm) && inSight(refusal), "Confirm is under the keyboard");
             QVERIFY(!shownWhileHeld(QStringLiteral("7")));
             QVERIFY(MkTouchKeys::type(QStringLiteral("3")));
-            QTRY_COMPARE(password->text(), QStringLiteral("73"));
+            QTRY_COMPARE_WITH_TIMEOUT(password->text(), QStringLiteral("73"), MkTestWait::LongMs);
             QVERIFY(password->displayText() != password->text());
             auto *words = MkTouchKeys::window()->contentItem()->findChild<QQuickItem *>(
                 QStringLiteral("wordCandidateView"));
@@ -333,25 +337,25 @@ private slots:
             QCOMPARE(words->property("count").toInt(), 0);
 
             QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
-            QTRY_COMPARE(refusal->text(), QStringLiteral("Password Error"));
+            QTRY_COMPARE_WITH_TIMEOUT(refusal->text(), QStringLiteral("Password Error"), MkTestWait::LongMs);
             QVERIFY(dialog->isVisible());
             QCOMPARE(MkWidgetLogin::currentLogin(), QStringLiteral("admini"));
             QCOMPARE(loginButton->text(), before);
             // Enter ends the typing, as in every line; a touch on the field
             // types again, with the refusal and Confirm in sight.
             touch(password);
-            QTRY_VERIFY(MkTouchKeyboard::isOpen());
-            QTRY_VERIFY(inSight(password));
+            QTRY_VERIFY_WITH_TIMEOUT(MkTouchKeyboard::isOpen(), MkTestWait::LongMs);
+            QTRY_VERIFY_WITH_TIMEOUT(inSight(password), MkTestWait::LongMs);
             QVERIFY(inSight(refusal) && inSight(confirm));
             saveScreen(QStringLiteral("touch-keyboard-login"));
 
             eraseByTouch(password);
             QVERIFY(MkTouchKeys::type(QStringLiteral("mei42")));
-            QTRY_COMPARE(password->text(), QStringLiteral("mei42"));
+            QTRY_COMPARE_WITH_TIMEOUT(password->text(), QStringLiteral("mei42"), MkTestWait::LongMs);
             QVERIFY(refusal->text().isEmpty());
             QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
-            QTRY_VERIFY(!dialog->isVisible());
-            QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), MkTestWait::LongMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::inputMethod()->isVisible(), MkTestWait::LongMs);
             QCOMPARE(dialog->pos(), place);
         });
         QCOMPARE(loginButton->text(), QStringLiteral("mei"));
@@ -374,12 +378,12 @@ private slots:
                 auto *field = dialog->findChild<QLineEdit *>();
                 QVERIFY(qobject_cast<QInputDialog *>(dialog) && field);
                 touch(field);
-                QTRY_VERIFY(MkTouchKeyboard::isOpen());
-                QTRY_VERIFY(inSight(field));
+                QTRY_VERIFY_WITH_TIMEOUT(MkTouchKeyboard::isOpen(), MkTestWait::LongMs);
+                QTRY_VERIFY_WITH_TIMEOUT(inSight(field), MkTestWait::LongMs);
                 QVERIFY(MkTouchKeys::type(code));
-                QTRY_COMPARE(field->text(), code);
+                QTRY_COMPARE_WITH_TIMEOUT(field->text(), code, MkTestWait::LongMs);
                 QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
-                QTRY_VERIFY(!dialog->isVisible());
+                QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), MkTestWait::LongMs);
             });
         };
         enter(QStringLiteral("glimx"));
@@ -416,22 +420,23 @@ private slots:
         const QStringList markFiles = QDir(markFolder).entryList(QDir::Files);
         whileModal(child(editor(), "btnSaveFile"), [&](QWidget *dialog) {
             auto *drives = child<QListWidget>(dialog, "driveList");
-            QTRY_COMPARE(drives->count(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(drives->count(), 2, MkTestWait::LongMs);
             QTest::mouseClick(drives->viewport(), Qt::LeftButton, Qt::NoModifier,
                               drives->visualItemRect(drives->item(1)).center());
-            QTRY_COMPARE(static_cast<MkWidgetFileManager *>(dialog)->shownFolder(), usb);
+            QTRY_COMPARE_WITH_TIMEOUT(static_cast<MkWidgetFileManager *>(dialog)->shownFolder(), usb,
+                                      MkTestWait::LongMs);
             auto *name = child<QLineEdit>(dialog, "editFileName");
             touch(name);
-            QTRY_VERIFY(MkTouchKeyboard::isOpen());
+            QTRY_VERIFY_WITH_TIMEOUT(MkTouchKeyboard::isOpen(), MkTestWait::LongMs);
             QVERIFY(MkTouchKeys::type(QStringLiteral("job2")));
-            QTRY_COMPARE(name->text(), QStringLiteral("job2"));
+            QTRY_COMPARE_WITH_TIMEOUT(name->text(), QStringLiteral("job2"), MkTestWait::LongMs);
 
             commands.answer(QStringLiteral("lsblk"), listing(QString()));
             QVERIFY(QDir(usb).removeRecursively());
             auto *notice = child<QLabel>(dialog, "labelNotice");
-            QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), MkTestWait::LongMs);
             QVERIFY(MkTouchKeyboard::isOpen());
-            QTRY_VERIFY(inSight(notice));
+            QTRY_VERIFY_WITH_TIMEOUT(inSight(notice), MkTestWait::LongMs);
             QVERIFY(inSight(name));
             saveScreen(QStringLiteral("touch-keyboard-file-dialog-drive-pulled"));
             QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
@@ -439,7 +444,7 @@ private slots:
             QVERIFY(dialog->isVisible());
             QVERIFY(notice->isVisible());
         });
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), MkTestWait::LongMs);
         QCOMPARE(editor()->currentFilePath(), QString());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), programFiles);
         QCOMPARE(QDir(markFolder).entryList(QDir::Files), markFiles);
@@ -457,17 +462,17 @@ private slots:
             QVERIFY(qobject_cast<MkWidgetFileManager *>(dialog));
             auto *name = child<QLineEdit>(dialog, "editFileName");
             touch(name);
-            QTRY_VERIFY(MkTouchKeyboard::isOpen());
-            QTRY_VERIFY(inSight(name));
+            QTRY_VERIFY_WITH_TIMEOUT(MkTouchKeyboard::isOpen(), MkTestWait::LongMs);
+            QTRY_VERIFY_WITH_TIMEOUT(inSight(name), MkTestWait::LongMs);
             QVERIFY(MkTouchKeys::type(QStringLiteral("job1")));
-            QTRY_COMPARE(name->text(), QStringLiteral("job1"));
+            QTRY_COMPARE_WITH_TIMEOUT(name->text(), QStringLiteral("job1"), MkTestWait::LongMs);
             saveScreen(QStringLiteral("touch-keyboard-file-dialog"));
             QVERIFY(MkTouchKeys::touch(MkTouchKeys::keyOfType("EnterKey")));
-            QTRY_VERIFY(!dialog->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), MkTestWait::LongMs);
         });
-        QTRY_VERIFY(QFile::exists(saved));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), MkTestWait::LongMs);
         QVERIFY(QFileInfo(saved).size() > 0);
-        QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::inputMethod()->isVisible(), MkTestWait::LongMs);
     }
 
     // An account name on the users page, a field of the main window: the
@@ -489,17 +494,17 @@ private slots:
         const QRect before = onScreen(lowest);
 
         touch(lowest);
-        QTRY_VERIFY(MkTouchKeyboard::isOpen());
-        QTRY_VERIFY(inSight(lowest));
+        QTRY_VERIFY_WITH_TIMEOUT(MkTouchKeyboard::isOpen(), MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inSight(lowest), MkTestWait::LongMs);
         QCOMPARE(window->pos().y() < home.y(), before.bottom() >= MkTouchKeyboard::area().top() - 4);
         saveScreen(QStringLiteral("touch-keyboard-users-page"));
         touch(name);
-        QTRY_VERIFY(inSight(name));
+        QTRY_VERIFY_WITH_TIMEOUT(inSight(name), MkTestWait::LongMs);
         QVERIFY(MkTouchKeys::type(QStringLiteral("olga")));
-        QTRY_COMPARE(name->text(), QStringLiteral("olga"));
+        QTRY_COMPARE_WITH_TIMEOUT(name->text(), QStringLiteral("olga"), MkTestWait::LongMs);
         QVERIFY(MkTouchKeys::touch(MkTouchKeys::hideKey()));
-        QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
-        QTRY_COMPARE(window->geometry(), home);
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::inputMethod()->isVisible(), MkTestWait::LongMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), home, MkTestWait::LongMs);
         QVERIFY(window->isFullScreen());
         child(window, "btnHome")->click();
     }

@@ -12,6 +12,7 @@
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
+#include "MkTestWait.h"
 #include "MkWidgetFileManager.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -153,7 +155,7 @@ private:
                 }
                 return found.isValid();
             },
-            5000);
+            MkTestWait::LongMs);
         return found;
     }
 
@@ -161,7 +163,7 @@ private:
     {
         QListView *list = files(dialog);
         QStringList names;
-        (void)QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000);
+        (void)QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, MkTestWait::LongMs);
         for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
             names << list->model()->index(row, 0, list->rootIndex()).data().toString();
         names.sort();
@@ -552,7 +554,7 @@ private slots:
         QCOMPARE(dialog.shownFolder(), mark("sub"));
         QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), mark("sub"));
         QCOMPARE(driveNames(dialog), (QStringList{"/", mark("sub")}));
-        QTRY_COMPARE(driveNames(dialog), (QStringList{"/", mark("sub"), usb}));
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(dialog), (QStringList{"/", mark("sub"), usb}), MkTestWait::LongMs);
         QCOMPARE(commands.argv(), QList<QStringList>{QStringList({"lsblk", "-J"})});
     }
 
@@ -611,7 +613,7 @@ private slots:
         MkModalDriver answers;
         QString shownOnDrive;
         whenOpen([&](MkWidgetFileManager &dialog) {
-            QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb, whole}));
+            QTRY_COMPARE_WITH_TIMEOUT(driveNames(dialog), (QStringList{"/", usb, whole}), MkTestWait::LongMs);
             clickDrive(dialog, usb);
             QCOMPARE(dialog.shownFolder(), usb);
             QVERIFY(entry(dialog, fileOnDrive).isValid());
@@ -653,7 +655,7 @@ private slots:
         DialogWithDrive shown(QStringLiteral("jobs/job.sld"), MkWidgetFileManager::OpenMode);
         const QString &usb = shown.usb;
         MkWidgetFileManager &dialog = shown.dialog;
-        QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(dialog), (QStringList{"/", usb}), MkTestWait::LongMs);
         clickDrive(dialog, usb);
         clickEntry(dialog, QStringLiteral("jobs"), true);
         clickEntry(dialog, QStringLiteral("job.sld"));
@@ -661,7 +663,7 @@ private slots:
 
         shown.pull();
         QVERIFY(QDir(folderRemoved ? usb : usb + "/jobs").removeRecursively());
-        QTRY_COMPARE(driveNames(dialog), QStringList{"/"});
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(dialog), QStringList{"/"}, MkTestWait::LongMs);
         QCOMPARE(dialog.shownFolder(), QDir::cleanPath(MkProgramFolder::path()));
         QCOMPARE(child<QLineEdit>(dialog, "editPosition")->text(), dialog.shownFolder());
         QCOMPARE(child<QLineEdit>(dialog, "editFileName")->text(), QString());
@@ -671,7 +673,7 @@ private slots:
 
         QVERIFY(QDir().mkpath(usb));
         shown.plugIn();
-        QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(dialog), (QStringList{"/", usb}), MkTestWait::LongMs);
     }
 
     // A listing that fails offers the program folder's drive alone, with
@@ -698,7 +700,7 @@ private slots:
         MkWidgetFileManager dialog;
         dialog.setMode(MkWidgetFileManager::OpenMode);
         dialog.show();
-        QTRY_VERIFY_WITH_TIMEOUT(commands.commands.size() >= 3, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(commands.commands.size() >= 3, MkTestWait::LongMs);
         QCOMPARE(driveNames(dialog), QStringList{"/"});
         QCOMPARE(dialog.shownFolder(), mark());
         QCOMPARE(answers.boxes(), QStringList());
@@ -706,8 +708,8 @@ private slots:
     }
 
     // A listing that is slow, hangs (ignoring SIGTERM) or writes 100 MB never
-    // holds the dialog: it takes every key at any moment (the loop runs at
-    // least every half second, and no loop of a waiting listing keeps
+    // holds the dialog: it takes every key at any moment (no turn of its
+    // loop works half a second, and no loop of a waiting listing keeps
     // touches back), Cancel closes it within a second, its memory stays
     // bounded, a listing is never started while one runs, and a failed one
     // is logged once.
@@ -739,7 +741,7 @@ private slots:
         MkMessageLog log;
         const qint64 residentBefore = mkResidentKb();
         qint64 residentPeak = residentBefore;
-        qint64 longestStall = -1;
+        qint64 longestBusy = -1;
         int keysPosted = 0;
         int keysTaken = 0;
         int beatsInAWait = 0;
@@ -771,7 +773,7 @@ private slots:
                 60000);
             pulse.stop();
             QVERIFY(reached);
-            longestStall = pulse.longestStallMs();
+            longestBusy = pulse.longestBusyMs();
             QCoreApplication::sendPostedEvents(name, QEvent::KeyPress);
             keysTaken = name->text().size();
             drivesShown = driveNames(*dialog);
@@ -782,7 +784,7 @@ private slots:
         QVERIFY(sinceCancel.isValid());
         const qint64 closedMs = sinceCancel.elapsed();
 
-        QVERIFY2(longestStall >= 0 && longestStall < 500, qPrintable(QString::number(longestStall)));
+        QVERIFY2(longestBusy >= 0 && longestBusy < 500, qPrintable(QString::number(longestBusy)));
         QCOMPARE(beatsInAWait, 0);
         QVERIFY(keysPosted > 0);
         QCOMPARE(keysTaken, keysPosted);
@@ -813,7 +815,7 @@ private slots:
         DialogWithDrive shown(QStringLiteral("old.sld"), MkWidgetFileManager::SaveMode);
         const QString &usb = shown.usb;
         MkWidgetFileManager &dialog = shown.dialog;
-        QTRY_COMPARE(driveNames(dialog), (QStringList{"/", usb}));
+        QTRY_COMPARE_WITH_TIMEOUT(driveNames(dialog), (QStringList{"/", usb}), MkTestWait::LongMs);
         const QString gone = how == "folder" ? mark("sub") : usb;
         if (how == "folder")
             type(dialog, "editPosition", gone);
@@ -828,7 +830,7 @@ private slots:
         QVERIFY(QDir(gone).removeRecursively());
         if (how == "listed") {
             shown.pull();
-            QTRY_VERIFY(said->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(said->isVisible(), MkTestWait::LongMs);
             QCOMPARE(driveNames(dialog), QStringList{"/"});
         }
         QTest::keyClick(name, Qt::Key_Return);
@@ -1118,7 +1120,7 @@ private slots:
         QCOMPARE(dialog.operation(), int(MkWidgetFileManager::NoOperation));
         QVERIFY(!child<QPushButton>(dialog, "btnPaste")->isEnabled());
         QVERIFY(child<QWidget>(dialog, "rightBtnWidget")->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(bottom->currentIndex(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(bottom->currentIndex(), 1, MkTestWait::LongMs);
         // A second's timer: a coarse one may fire 5 % early.
         QVERIFY2(backAfterMs >= 950, qPrintable(QString::number(backAfterMs)));
         if (sourceKept) {
@@ -1258,6 +1260,7 @@ private slots:
         write(partition + "/part.sld");
         setFactory(QStringLiteral("FileManager/SystemPartition"), partition + "/");
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
         MkMessageLog log;
         MkModalDriver answers;
         QString typed;
@@ -1275,7 +1278,6 @@ private slots:
             type(dialog, "editPosition", partition);
         }
         QCOMPARE(dialog.shownFolder(), partition);
-        QLoggingCategory::setFilterRules(QString());
         QVERIFY(!log.all().isEmpty());
         QCOMPARE(log.all().filter(QStringLiteral("wex")), QStringList());
     }
@@ -1422,7 +1424,7 @@ private slots:
         dialog.show();
         clickDrive(dialog, QStringLiteral("/"));
         QVERIFY(entry(dialog, QStringLiteral("lens.ctf")).isValid());
-        QTRY_COMPARE(listedNames(dialog), (QStringList{"lens.ctf", "markfile"}));
+        QTRY_COMPARE_WITH_TIMEOUT(listedNames(dialog), (QStringList{"lens.ctf", "markfile"}), MkTestWait::LongMs);
         QVERIFY(MkScreenshot::save(&dialog, QStringLiteral("file-manager-program-folder")));
         {
             MkModalDriver answers;

@@ -2,6 +2,7 @@
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
+#include "MkTestWait.h"
 #include "MkWidgetLog.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ private slots:
         window.myMessageOutput(record(QtWarningMsg, QString::fromUtf8("参数超出范围，已改为最小值"), "Z540.LogMkSettingsManager"));
         window.myMessageOutput(record(QtCriticalMsg, QStringLiteral("controller link lost"), "Z540.LogMkSession"));
         MkClock::setNow(QDateTime());
-        QTRY_COMPARE(tree->topLevelItemCount(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 4, MkTestWait::LongMs);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("2024-03-03 14:05:09.120"));
         QVERIFY(MkScreenshot::save(&window, QStringLiteral("log-window")));
         MK_VERIFY_LAYOUT(&window, MkLayoutCheck::Dialog, "log-window");
@@ -97,7 +98,7 @@ private slots:
         delete other;
         QCOMPARE(tree->topLevelItemCount(), 0);
 
-        QTRY_COMPARE(tree->topLevelItemCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 2, MkTestWait::LongMs);
         QCOMPARE(row(tree, 0), QStringList({QStringLiteral("Warning"), QStringLiteral("Z540.LogTest"),
                                             QStringLiteral("from the GUI thread")}));
         QCOMPARE(row(tree, 1), QStringList({QStringLiteral("Info"), QStringLiteral("Z540.LogOther"),
@@ -112,11 +113,11 @@ private slots:
         window.myMessageOutput(record(QtFatalMsg, QStringLiteral("second oldest")));
         for (int i = 2; i < 1000; ++i)
             window.myMessageOutput(record(QtDebugMsg, QString::number(i)));
-        QTRY_COMPARE(tree->topLevelItemCount(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 1000, MkTestWait::LongMs);
         QCOMPARE(row(tree, 0).value(0), QStringLiteral("Critical"));
 
         window.myMessageOutput(record(QtInfoMsg, QStringLiteral("newest")));
-        QTRY_COMPARE(row(tree, 999).value(2), QStringLiteral("newest"));
+        QTRY_COMPARE_WITH_TIMEOUT(row(tree, 999).value(2), QStringLiteral("newest"), MkTestWait::LongMs);
         QCOMPARE(tree->topLevelItemCount(), 1000);
         QCOMPARE(row(tree, 0), QStringList({QStringLiteral("Fatal"), QStringLiteral("Z540.LogTest"),
                                             QStringLiteral("second oldest")}));
@@ -138,7 +139,7 @@ private slots:
         other->start();
         QVERIFY(other->wait(10000));
         delete other;
-        QTRY_COMPARE(tree->topLevelItemCount(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 1000, MkTestWait::LongMs);
         QCOMPARE(batches, 1);
         QCOMPARE(row(tree, 0).value(2), QStringLiteral("record 2000"));
         QCOMPARE(row(tree, 999).value(2), QStringLiteral("record 2999"));
@@ -146,7 +147,7 @@ private slots:
         // The next burst joins the rows kept; the oldest give way.
         for (int i = 0; i < 10; ++i)
             window.myMessageOutput(record(QtInfoMsg, QStringLiteral("later %1").arg(i)));
-        QTRY_COMPARE(row(tree, 999).value(2), QStringLiteral("later 9"));
+        QTRY_COMPARE_WITH_TIMEOUT(row(tree, 999).value(2), QStringLiteral("later 9"), MkTestWait::LongMs);
         QCOMPARE(batches, 2);
         QCOMPARE(tree->topLevelItemCount(), 1000);
         QCOMPARE(row(tree, 0).value(2), QStringLiteral("record 2010"));
@@ -158,18 +159,18 @@ private slots:
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
         window.show();
         window.myMessageOutput(record(QtInfoMsg, QStringLiteral("kept")));
-        QTRY_COMPARE(tree->topLevelItemCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 1, MkTestWait::LongMs);
 
         window.close();
         QVERIFY(!window.isVisible());
         window.myMessageOutput(record(QtInfoMsg, QStringLiteral("while hidden")));
         window.show();
-        QTRY_COMPARE(tree->topLevelItemCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 2, MkTestWait::LongMs);
 
         window.findChild<QPushButton *>(QStringLiteral("btnClean"))->click();
         QCOMPARE(tree->topLevelItemCount(), 0);
         window.myMessageOutput(record(QtInfoMsg, QStringLiteral("first again")));
-        QTRY_COMPARE(row(tree, 0).value(2), QStringLiteral("first again"));
+        QTRY_COMPARE_WITH_TIMEOUT(row(tree, 0).value(2), QStringLiteral("first again"), MkTestWait::LongMs);
     }
 
     // On a panel without a window manager: its own Close button and Esc.
@@ -188,7 +189,7 @@ private slots:
         window.show();
         QTest::keyClick(tree, Qt::Key_Escape);
         QVERIFY(window.isHidden());
-        QTRY_COMPARE(tree->topLevelItemCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 1, MkTestWait::LongMs);
     }
 
     void theTextsFollowTheLanguage()
@@ -197,13 +198,13 @@ private slots:
         auto *clean = window.findChild<QPushButton *>(QStringLiteral("btnClean"));
         TestTranslator chinese;
         QVERIFY(QCoreApplication::installTranslator(&chinese));
-        QTRY_COMPARE(clean->text(), QString::fromUtf8("清除"));
+        QTRY_COMPARE_WITH_TIMEOUT(clean->text(), QString::fromUtf8("清除"), MkTestWait::LongMs);
         QCOMPARE(window.windowTitle(), QString::fromUtf8("日志"));
         QCOMPARE(window.findChild<QTreeWidget *>(QStringLiteral("treeWidget"))->headerItem()->text(0),
                  QString::fromUtf8("时间"));
 
         QCoreApplication::removeTranslator(&chinese);
-        QTRY_COMPARE(clean->text(), QStringLiteral("Clean"));
+        QTRY_COMPARE_WITH_TIMEOUT(clean->text(), QStringLiteral("Clean"), MkTestWait::LongMs);
         QCOMPARE(window.windowTitle(), QStringLiteral("MkWidgetLog"));
     }
 

@@ -305,7 +305,7 @@ private slots:
         std::reverse(ascending.begin(), ascending.end());
         QCOMPARE(ascending, editorOrder);
         // The pens and parameters went out with the hand-over.
-        QTRY_VERIFY(bench->commands().count(QStringLiteral("09")) >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("09")) >= 1, MkMarkTestBench::WaitMs);
         // Back in the editor, in their order, showing the next value.
         editor->restoreItems(page->items());
         QCOMPARE(editor->itemList(), editorOrder);
@@ -324,11 +324,11 @@ private slots:
         QVERIFY(page->isBusy());
         QVERIFY(!child("btnPreview")->isEnabled());
         QVERIFY(!child("btnHandler")->isEnabled());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QVERIFY(atRest());
         QCOMPARE(label("labelMarkTime"), QStringLiteral("42"));
         QCOMPARE(afterMarks, 1);
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("11:00")), MkMarkTestBench::WaitMs);
         QStringList runs = bench->commandRuns();
         runs.removeAll(QStringLiteral("09"));
         for (const char *parameter : {"04", "06", "07", "0a"})
@@ -382,20 +382,20 @@ private slots:
         QVERIFY(child<QRadioButton>("btnStaticMark")->isChecked());
         child("btnMark")->click();
         if (!recycle || !continueMark) {
-            QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+            QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
             QVERIFY(atRest());
             QTest::qWait(300);
             QCOMPARE(bench->device->markCount(), 1);
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(bench->device->markCount() >= 2, 5000);
-        QTRY_VERIFY(label("labelMarkTotal").toInt() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->markCount() >= 2, MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(label("labelMarkTotal").toInt() >= 2, MkMarkTestBench::WaitMs);
         QCOMPARE(child("btnMark")->text(), QStringLiteral("Stop"));
         QVERIFY(child("btnMark")->isChecked());
         child("btnMark")->click();
         QVERIFY(atRest());
         QVERIFY(!bench->device->isAutoMarking());
-        QTRY_VERIFY(bench->device->isIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), MkMarkTestBench::WaitMs);
         // A mark stopped in flight is not counted, but the number it used stays used.
         const int marked = bench->device->markCount();
         const QString text = textItem()->text();
@@ -412,14 +412,14 @@ private slots:
         child("btnPreview")->click();
         QCOMPARE(child("btnPreview")->text(), QStringLiteral("Stop"));
         QVERIFY(page->isBusy());
-        QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("03")) >= 2, MkMarkTestBench::WaitMs);
         QCOMPARE(bench->commands().first(), QStringLiteral("11:08"));
-        QTRY_COMPARE(bench->device->markDuration(), 42);
+        QTRY_COMPARE_WITH_TIMEOUT(bench->device->markDuration(), 42, MkMarkTestBench::WaitMs);
         QCOMPARE(label("labelMarkTime"), QStringLiteral("0"));
         child("btnPreview")->click();
         QCOMPARE(child("btnPreview")->text(), QStringLiteral("Preview"));
         QVERIFY(!page->isBusy());
-        QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench->commands().last(), QStringLiteral("11:00"), MkMarkTestBench::WaitMs);
         QCOMPARE(bench->device->markCount(), 0);
     }
 
@@ -443,7 +443,7 @@ private slots:
         QVERIFY(!child("btnPreview")->isEnabled());
         QVERIFY(!child<QRadioButton>("btnStaticMark")->isEnabled());
         child("btnMark")->click();
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QVERIFY(!page->isBusy());
         QVERIFY(child("btnMark")->isEnabled());
         QVERIFY(child("btnHandler")->isEnabled());
@@ -490,7 +490,7 @@ private slots:
         settle();
         child<QSpinBox>("spinBoxAssistFocus")->setValue(assist);
         child("btnFocusing")->click();
-        QTRY_COMPARE(bench->controller.payloads().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench->controller.payloads().size(), 1, MkMarkTestBench::WaitMs);
         QCOMPARE(bench->controller.payloads().at(0).toHex(' '), payload);
         QCOMPARE(MkSettingsManager::getInstance()->getFlyParam()->getAssistFocus(), assist);
         QCOMPARE(folderFiles(), files);
@@ -498,7 +498,7 @@ private slots:
         child("btnMark")->click();
         QVERIFY(!child("btnFocusing")->isChecked());
         QVERIFY(!bench->device->isFocus());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QCOMPARE(bench->commands().mid(0, 2), (QStringList{"11:07", "11:00"}));
     }
 
@@ -531,7 +531,7 @@ private slots:
         // The mark waits for the delay before it starts.
         QVERIFY(bench->device->isIdle());
         QVERIFY(bench->device->isBusy());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QVERIFY(clock.elapsed() >= 400);
 
         // Unchecked, then the field edited: the mark starts at once.
@@ -540,7 +540,7 @@ private slots:
         emit field->editingFinished();
         child("btnMark")->click();
         QVERIFY(!bench->device->isIdle());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("2"), MkMarkTestBench::WaitMs);
     }
 
     // Start Mark with nothing to mark stays checked and busy, silently;
@@ -563,9 +563,9 @@ private slots:
         QVERIFY(!child<QLineEdit>("lineEdit")->isEnabled());
         QVERIFY(!child<QRadioButton>("btnTriggerDelay")->isEnabled());
         QVERIFY(bench->device->isAutoTrigger());
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("03")));
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("03")), MkMarkTestBench::WaitMs);
         emit bench->device->sigMarkState(MarkTrigger);
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QVERIFY(child("btnHandler")->isChecked());
         QCOMPARE(textItem()->text(), QStringLiteral("SN8"));
 
@@ -577,7 +577,7 @@ private slots:
         QVERIFY(child<QRadioButton>("btnTriggerDelay")->isEnabled());
         QVERIFY(!bench->device->isAutoTrigger());
         QVERIFY(!page->isBusy());
-        QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench->commands().last(), QStringLiteral("11:00"), MkMarkTestBench::WaitMs);
         const int marks = bench->device->markCount();
         emit bench->device->sigMarkState(MarkTrigger);
         QTest::qWait(100);
@@ -606,17 +606,17 @@ private slots:
             child<QRadioButton>("btnStaticMark")->click();
         QPushButton *button = child(what == QLatin1String("preview") ? "btnPreview" : "btnMark");
         button->click();
-        QTRY_COMPARE(bench->controller.marksBegun(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench->controller.marksBegun(), 1, MkMarkTestBench::WaitMs);
         QTest::qWait(300);
         QCOMPARE(button->text(), QStringLiteral("Stop"));
         QVERIFY(bench->device->isBusy());
 
         const qint64 stopped = bench->controller.elapsedUs();
         button->click();
-        QTRY_VERIFY(atRest());
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
         QVERIFY(!bench->device->isBusy());
         QVERIFY(!bench->device->isAutoMarking());
-        QTRY_COMPARE(bench->commands().last(), QStringLiteral("11:00"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench->commands().last(), QStringLiteral("11:00"), MkMarkTestBench::WaitMs);
         qInfo() << what << "stopped: work mode 0 at the controller"
                 << (bench->controller.records().last().arrivalUs - stopped) / 1000.0 << "ms after Stop";
         const int frames = bench->commands().size();
@@ -634,7 +634,7 @@ private slots:
         bench->controller.setMarkDuration(42);
         child("btnMark")->click();
         QCOMPARE(label("labelMarkStatus"), QString());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QVERIFY(atRest());
     }
 
@@ -651,10 +651,10 @@ private slots:
         page->setItems({rect, code});
         settle();
         child("btnMark")->click();
-        QTRY_VERIFY(atRest());
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
         QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::UnbuildableItem);
-        QTRY_VERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 1 of the object list (BarCode): ")),
-                     qPrintable(label("labelMarkStatus")));
+        QTRY_VERIFY2_WITH_TIMEOUT(label("labelMarkStatus").startsWith(QStringLiteral("Not marked: item 1 of the object list (BarCode): ")),
+                     qPrintable(label("labelMarkStatus")), MkMarkTestBench::WaitMs);
         QVERIFY(shown());
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused")));
         {
@@ -665,7 +665,8 @@ private slots:
             QVERIFY2(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 1 项（条码）")),
                      qPrintable(label("labelMarkStatus")));
             child("btnMark")->click();
-            QTRY_VERIFY(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 1 项（条码）")));
+            QTRY_VERIFY_WITH_TIMEOUT(label("labelMarkStatus").startsWith(QStringLiteral("未打标：对象列表第 1 项（条码）")),
+                                     MkMarkTestBench::WaitMs);
             QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-refused-zh")));
             MkTranslations::remove(engine);
             MkTranslations::remove(chinese);
@@ -680,7 +681,7 @@ private slots:
         code->setBarCodeType(Code128Auto);
         child("btnMark")->click();
         QCOMPARE(label("labelMarkStatus"), QString());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
     }
 
     // Trigger marking stays armed while the controller is gone; each
@@ -692,16 +693,16 @@ private slots:
         QVERIFY(bench->device->isAutoTrigger());
         const quint16 port = bench->controller.port();
         bench->controller.close();
-        QTRY_VERIFY(!bench->device->isLinkUp());
+        QTRY_VERIFY_WITH_TIMEOUT(!bench->device->isLinkUp(), MkMarkTestBench::WaitMs);
         emit bench->device->sigMarkState(MarkTrigger);
         emit bench->device->sigMarkState(MarkTrigger);
-        QTRY_COMPARE(label("labelLeakyCount"), QStringLiteral("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelLeakyCount"), QStringLiteral("2"), MkMarkTestBench::WaitMs);
         QVERIFY(child("btnHandler")->isChecked());
         QVERIFY(bench->device->isAutoTrigger());
         QVERIFY(bench->controller.listen(port));
-        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isLinkUp(), MkMarkTestBench::WaitMs);
         emit bench->device->sigMarkState(MarkTrigger);
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         child("btnReset")->click();
         QCOMPARE(label("labelLeakyCount"), QStringLiteral("0"));
         QCOMPARE(bench->device->missedMarks, 0);
@@ -758,7 +759,7 @@ private slots:
             bench->device->setMarkGraph(true, &line);
         } else if (what.endsWith(QLatin1String("gone"))) {
             bench->controller.close();
-            QTRY_VERIFY(!bench->device->isLinkUp());
+            QTRY_VERIFY_WITH_TIMEOUT(!bench->device->isLinkUp(), MkMarkTestBench::WaitMs);
         } else if (what == QLatin1String("dropped")) {
             bench->controller.setFault(MkFakeController::DropMidMark);
         } else if (what == QLatin1String("no reply")) {
@@ -770,10 +771,10 @@ private slots:
 
         child(what == QLatin1String("preview gone") ? "btnPreview" : "btnMark")->click();
         if (what == QLatin1String("busy")) {
-            QTRY_COMPARE(bench->controller.marksBegun(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(bench->controller.marksBegun(), 1, MkMarkTestBench::WaitMs);
             // A trigger from the line while the mark runs.
             bench->device->triggerMark();
-            QTRY_COMPARE(label("labelMarkStatus"), text);
+            QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkStatus"), text, MkMarkTestBench::WaitMs);
             QCOMPARE(int(bench->device->lastFailure()), failure);
             // The mark goes on until the operator stops it; the reason stays
             // until then.
@@ -783,10 +784,11 @@ private slots:
             child("btnMark")->click();
             text = QStringLiteral("Mark stopped");
         } else {
-            QTRY_VERIFY2(label("labelMarkStatus").startsWith(text), qPrintable(label("labelMarkStatus")));
+            QTRY_VERIFY2_WITH_TIMEOUT(label("labelMarkStatus").startsWith(text), qPrintable(label("labelMarkStatus")),
+                                      MkMarkTestBench::WaitMs);
             QCOMPARE(int(bench->device->lastFailure()), failure);
         }
-        QTRY_VERIFY(atRest());
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
         QCOMPARE(child("btnPreview")->text(), QStringLiteral("Preview"));
         QVERIFY(label("labelMarkStatus").startsWith(text));
         QVERIFY(child<QLabel>("labelMarkStatus")->isVisibleTo(page));
@@ -804,9 +806,11 @@ private slots:
         QCOMPARE(label("labelLink"), QStringLiteral("Controller connected"));
         const quint16 port = bench->controller.port();
         bench->controller.close();
-        QTRY_COMPARE(label("labelLink"), QStringLiteral("Controller not connected"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelLink"), QStringLiteral("Controller not connected"),
+                                  MkMarkTestBench::WaitMs);
         child("btnMark")->click();
-        QTRY_COMPARE(label("labelMarkStatus"), QStringLiteral("Not marked: the controller is not connected"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkStatus"), QStringLiteral("Not marked: the controller is not connected"),
+                                  MkMarkTestBench::WaitMs);
         page->document()->slotViewDisplayItem();
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-controller-gone")));
         {
@@ -814,18 +818,18 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(label("labelLink"), QStringLiteral("控制器未连接"));
             child("btnMark")->click();
-            QTRY_COMPARE(label("labelMarkStatus"), QStringLiteral("未打标：控制器未连接"));
+            QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkStatus"), QStringLiteral("未打标：控制器未连接"), MkMarkTestBench::WaitMs);
             QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-controller-gone-zh")));
             MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
         }
         QVERIFY(bench->controller.listen(port));
-        QTRY_COMPARE_WITH_TIMEOUT(label("labelLink"), QStringLiteral("Controller connected"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelLink"), QStringLiteral("Controller connected"), MkMarkTestBench::WaitMs);
         // The reason stays until the next mark, which marks.
         QVERIFY(!label("labelMarkStatus").isEmpty());
         child("btnMark")->click();
         QCOMPARE(label("labelMarkStatus"), QString());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
     }
 
     // Playing the simulation changes nothing of what a real mark sends.
@@ -843,8 +847,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(page));
         settle();
         child("btnMark")->click();
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("11:00")), MkMarkTestBench::WaitMs);
         const QList<QByteArray> before = pointPayloads();
         QVERIFY(!before.isEmpty());
 
@@ -853,17 +857,18 @@ private slots:
         MkWidgetSimulationMarking *view = page->simulationView();
         QCOMPARE(view->shapeManager(), page->document()->itemMag());
         view->findChild<QAbstractButton *>("checkBox")->click();
-        QTRY_VERIFY(!view->simulationDevice()->getBuildingList().records.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->simulationDevice()->getBuildingList().records.isEmpty(),
+                                 MkMarkTestBench::WaitMs);
         QCOMPARE(page->document()->itemMag()->getScale().first, 1.0f);
-        QTRY_VERIFY(!view->lastPoints().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->lastPoints().isEmpty(), MkMarkTestBench::WaitMs);
         view->findChild<QAbstractButton *>("checkBox")->click();
         view->findChild<QAbstractButton *>("BackBtn")->click();
         QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
 
         bench->controller.clearRecords();
         child("btnMark")->click();
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("2"));
-        QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("2"), MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("11:00")), MkMarkTestBench::WaitMs);
         QCOMPARE(pointPayloads(), before);
     }
 
@@ -877,7 +882,7 @@ private slots:
         page->setItems({rect, ellipse});
         delete ellipse;
         child("btnMark")->click();
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
     }
 
     // The page opens on the whole job at every panel size, and a new job
@@ -953,11 +958,11 @@ private slots:
         const int height = view->height();
         page->showStatus([] { return QStringLiteral("Not marked: a reason long enough to take two lines under the "
                                                     "document, as the longest reasons do on the smallest panel"); });
-        QTRY_VERIFY(view->height() < height);
-        QTRY_VERIFY(holdsTheJob());
+        QTRY_VERIFY_WITH_TIMEOUT(view->height() < height, MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(holdsTheJob(), MkMarkTestBench::WaitMs);
         page->clearStatus();
-        QTRY_COMPARE(view->height(), height);
-        QTRY_VERIFY(holdsTheJob());
+        QTRY_COMPARE_WITH_TIMEOUT(view->height(), height, MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(holdsTheJob(), MkMarkTestBench::WaitMs);
     }
 
     void fieldSizeAndDisplay()
@@ -1022,7 +1027,7 @@ private slots:
 
         child("btnMark")->click();
         QVERIFY(!child("btnMarkWhole")->isEnabled());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QCOMPARE(jobObjectCounts(), QList<int>{1});
         // Back from the editor, the selection holds.
         QVERIFY(note->isVisibleTo(page));
@@ -1032,7 +1037,7 @@ private slots:
         QVERIFY(!note->isVisibleTo(page));
         QVERIFY(page->items().first()->scene()->selectedItems().isEmpty());
         child("btnMark")->click();
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("2"), MkMarkTestBench::WaitMs);
         QCOMPARE(jobObjectCounts(), QList<int>{2});
         QVERIFY(!note->isVisibleTo(page));
     }
@@ -1074,7 +1079,7 @@ private slots:
             QVERIFY2(sending.at(i) > sending.at(i - 2), "the bar stood still for a second");
         QCOMPARE(bar->text(), QStringLiteral("Marking: waiting for the controller"));
         QCOMPARE(bar->value(), bar->maximum());
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QVERIFY(!bar->isVisibleTo(page));
         bench->writeConfig(1);
         MkLinkState::setCachedPause(0);
@@ -1090,11 +1095,11 @@ private slots:
         QTranslator *chinese = MkTranslations::install(0, this);
         QCoreApplication::processEvents();
         child("btnMark")->click();
-        QTRY_COMPARE(bench->controller.marksBegun(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bench->controller.marksBegun(), 1, MkMarkTestBench::WaitMs);
         QCOMPARE(afterMarks, 1);
         QVERIFY(!child("btnPreview")->isEnabled());
         child("btnMark")->click();
-        QTRY_COMPARE(label("labelMarkStatus"), QStringLiteral("打标已停止"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkStatus"), QStringLiteral("打标已停止"), MkMarkTestBench::WaitMs);
         MkTranslations::remove(chinese);
         QCoreApplication::processEvents();
     }
@@ -1115,9 +1120,10 @@ private slots:
         const QString named = QStringLiteral("Not marked: item %1 of the object list (Ellipse) lies ").arg(number);
         for (const char *button : {"btnMark", "btnPreview"}) {
             child(button)->click();
-            QTRY_VERIFY2(label("labelMarkStatus").startsWith(named), qPrintable(label("labelMarkStatus")));
+            QTRY_VERIFY2_WITH_TIMEOUT(label("labelMarkStatus").startsWith(named), qPrintable(label("labelMarkStatus")),
+                                      MkMarkTestBench::WaitMs);
             QVERIFY(label("labelMarkStatus").endsWith(QLatin1String(" mm outside the marking field")));
-            QTRY_VERIFY(atRest());
+            QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
             QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::OutsideField);
             page->clearStatus();
         }
@@ -1145,9 +1151,9 @@ private slots:
         QVERIFY(host.waitForConnected(3000));
         const QByteArray wide(60, 'W');
         host.write("\x02" + wide + "\x03\n\x02" "B7\x03\n");
-        QTRY_COMPARE(source->getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), 2, MkMarkTestBench::WaitMs);
         QByteArray replies;
-        QTRY_COMPARE(replies += host.readAll(), QByteArray("okok"));
+        QTRY_COMPARE_WITH_TIMEOUT(replies += host.readAll(), QByteArray("okok"), MkMarkTestBench::WaitMs);
         enterPage();
         settle();
 
@@ -1155,8 +1161,9 @@ private slots:
         child("btnMark")->click();
         const QString named = QStringLiteral("the value \"WWWWWWWWWWWWWWWWWWWWWWWW... (60 characters)\" from TcpServer %1")
                                   .arg(port);
-        QTRY_VERIFY2(label("labelMarkStatus").contains(named), qPrintable(label("labelMarkStatus")));
-        QTRY_VERIFY(atRest());
+        QTRY_VERIFY2_WITH_TIMEOUT(label("labelMarkStatus").contains(named), qPrintable(label("labelMarkStatus")),
+                                  MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
         QVERIFY(!child("btnSetAside")->isHidden());
         QCOMPARE(source->getDataNum(), 2);
         grantAllBut({QStringLiteral("Mark")});
@@ -1176,7 +1183,7 @@ private slots:
         QCOMPARE(text->text(), QStringLiteral("B7"));
 
         child("btnMark")->click();
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
         QCOMPARE(source->getDataNum(), 0);
         QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::NoFailure);
     }
@@ -1214,17 +1221,17 @@ private slots:
         auto send = [&host](const QByteArray &frames) { QVERIFY(host.write(frames) == frames.size()); };
 
         send("\x02" "A1\x03\n");
-        QTRY_COMPARE(text->text(), QStringLiteral("A1"));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("A1"), MkMarkTestBench::WaitMs);
         QCOMPARE(source->getDataNum(), 1);
         QByteArray flood;
         for (int i = 0; i < 300; ++i)
             flood += "\x02" "F" + QByteArray::number(i) + "\x03\n";
         send(flood);
-        QTRY_COMPARE(source->getDataNum(), 301);
+        QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), 301, MkMarkTestBench::WaitMs);
         QCOMPARE(heads.size(), 1);
         QCOMPARE(shownAt.size(), 1);
         send("\x02" "clean\x03\n");
-        QTRY_COMPARE(text->text(), QStringLiteral("TcpServer"));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("TcpServer"), MkMarkTestBench::WaitMs);
         QCOMPARE(shownAt.size(), 2);
 
         // The head changes 81 times in a row: shown once an interval at most.
@@ -1232,7 +1239,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             churn += "\x02" "B" + QByteArray::number(i) + "\x03\n\x02" "clean\x03\n";
         send(churn + "\x02" "Z9\x03\n");
-        QTRY_COMPARE(text->text(), QStringLiteral("Z9"));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("Z9"), MkMarkTestBench::WaitMs);
         QCOMPARE(heads.size(), 1 + 1 + 81);
         for (int i = 1; i < shownAt.size(); ++i)
             QVERIFY2(shownAt.at(i) - shownAt.at(i - 1) >= MkDeviceTextFollower::intervalMs * 8 / 10,
@@ -1245,21 +1252,21 @@ private slots:
         child("btnMark")->click();
         QVERIFY(bench->device->holdsTakenTexts());
         send("\x02" "C3\x03\n");
-        QTRY_COMPARE(source->getDataNum(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), 1, MkMarkTestBench::WaitMs);
         QTest::qWait(3 * MkDeviceTextFollower::intervalMs);
         QCOMPARE(text->text(), QStringLiteral("Z9"));
         child("btnMark")->click();
-        QTRY_VERIFY(atRest());
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
         child<QRadioButton>("btnTriggerDelay")->click();
         QCOMPARE(source->getDataNum(), 2);
         QCOMPARE(text->text(), QStringLiteral("Z9"));
 
         send("\x02" "clean\x03\n");
-        QTRY_COMPARE(text->text(), QStringLiteral("TcpServer"));
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QStringLiteral("TcpServer"), MkMarkTestBench::WaitMs);
         QVERIFY(wholeJobInView());
         send("\x02" + QByteArray(40, 'W') + "\x03\n");
-        QTRY_COMPARE(text->text(), QString(40, QLatin1Char('W')));
-        QTRY_VERIFY(wholeJobInView());
+        QTRY_COMPARE_WITH_TIMEOUT(text->text(), QString(40, QLatin1Char('W')), MkMarkTestBench::WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(wholeJobInView(), MkMarkTestBench::WaitMs);
         QCOMPARE(source->getDataNum(), 1);
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-device-value")));
     }
@@ -1272,7 +1279,7 @@ private slots:
         bench->controller.setMarkDuration(400);
         child("btnMark")->click();
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-marking")));
-        QTRY_COMPARE(label("labelMarkTotal"), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
     }
 };
 

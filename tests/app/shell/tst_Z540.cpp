@@ -53,6 +53,7 @@
 #include <QListView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -303,7 +304,7 @@ void tst_Z540::busyMarkPageKeepsTheOperatorThere()
     child("btnMarking")->click();
     QCOMPARE(currentPage(), 0);
     preview->setChecked(false);
-    QTRY_VERIFY(!markPage()->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!markPage()->isBusy(), MkMarkTestBench::WaitMs);
     child("btnHome")->click();
     QCOMPARE(currentPage(), 1);
 }
@@ -403,11 +404,11 @@ void tst_Z540::aLensTestIsNoJob()
     button->click();
     if (button->isCheckable()) {
         QVERIFY(button->isChecked());
-        QTRY_VERIFY(bench->commands().count(QStringLiteral("03")) >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(bench->commands().count(QStringLiteral("03")) >= 2, MkMarkTestBench::WaitMs);
         button->click();
     }
-    QTRY_VERIFY(bench->commands().contains(QStringLiteral("11:00")));
-    QTRY_VERIFY(bench->device->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(bench->commands().contains(QStringLiteral("11:00")), MkMarkTestBench::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), MkMarkTestBench::WaitMs);
     QTest::qWait(100);
     QVERIFY2(bench->commandRuns().contains(QStringLiteral("01")), qPrintable(bench->commands().join(' ')));
     QCOMPARE(fileBytes(path), before);
@@ -434,7 +435,7 @@ void tst_Z540::leavingTheSettingsSavesOnce()
     QTest::qWait(200);
     QCOMPARE(bench->commands().count("09"), 0);
     child("btnMarking")->click();
-    QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, 5000));
+    QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, MkMarkTestBench::WaitMs));
     QTest::qWait(200);
     QCOMPARE(bench->commands().count("09"), 1);
     child("btnHome")->click();
@@ -489,8 +490,9 @@ void tst_Z540::clockAndPowerLabels()
     QCOMPARE(child<QLabel>("labelPower")->text(), QStringLiteral("33"));
     QVERIFY(!child<QLabel>("labelPower")->isVisibleTo(window));
     MkClock::setNow(QDateTime(QDate(2026, 5, 4), QTime(12, 34, 56)));
-    QVERIFY(QTest::qWaitFor([this]() { return child<QLabel>("labelTime")->text() == "12:34:56"; }, 30000));
-    MkClock::setNow(QDateTime());
+    const auto restore = qScopeGuard([] { MkClock::setNow(QDateTime()); });
+    QVERIFY(QTest::qWaitFor([this]() { return child<QLabel>("labelTime")->text() == "12:34:56"; },
+                            MkMarkTestBench::WaitMs));
     QCOMPARE(child<QLabel>("labelPower")->text(), QStringLiteral("33"));
 }
 
@@ -747,13 +749,13 @@ void tst_Z540::startMarkNeedsMarkAndProgramTrigger()
     bench->controller.setMarkDuration(5);
     emit bench->device->sigMarkState(MarkTrigger);
     if (arms) {
-        QTRY_COMPARE_WITH_TIMEOUT(bench->device->markCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bench->device->markCount(), 1, MkMarkTestBench::WaitMs);
         // Armed, it does not outlast a login without the rights.
         writeRights({ "Mark" });
         logIn("olga", "Operation-1");
         QVERIFY(!start->isChecked());
         QVERIFY(!bench->device->isAutoTrigger());
-        QTRY_VERIFY(bench->device->isIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(bench->device->isIdle(), MkMarkTestBench::WaitMs);
         emit bench->device->sigMarkState(MarkTrigger);
         QTest::qWait(300);
         QCOMPARE(bench->device->markCount(), 1);
@@ -789,7 +791,7 @@ void tst_Z540::aDeniedPenFieldSendsNoPenFrame()
     power->setValue(before == 60 ? 61 : 60);
     emit power->editingFinished();
     if (given) {
-        QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, 5000));
+        QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, MkMarkTestBench::WaitMs));
         QCOMPARE(pen.getLaserPower(), power->value());
     } else {
         QTest::qWait(300);
@@ -869,7 +871,7 @@ void tst_Z540::aDamagedAccountsFileKeepsItsAccountsAndAsksForALogin()
     });
     window = new Z540;
     window->show();
-    QTRY_VERIFY(!listed.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), MkMarkTestBench::WaitMs);
     listed.sort();
     QCOMPARE(listed, (QStringList{ "admini", "olga" }));
 
@@ -905,7 +907,7 @@ void tst_Z540::reloadingKeepsOnePenSaveAPenChange()
     QTest::qWait(50);
     bench->controller.clearRecords();
     (*MkSettingsManager::getInstance()->getPens())[1].setLaserPower(42);
-    QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, 5000));
+    QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, MkMarkTestBench::WaitMs));
     QTest::qWait(200);
     QCOMPARE(bench->commands().count("09"), 1);
 }
@@ -1079,7 +1081,7 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
         QVERIFY(reopened.load(in));
         QCOMPARE(reopened.getShapeList().size(), 2);
     }
-    QTRY_VERIFY(QFile::exists(settings));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), MkMarkTestBench::WaitMs);
     MkSettingsManager::getInstance()->getFlyParam()->setAssistFocus(0);
     MkSettingsManager::getInstance()->load();
     QCOMPARE(MkSettingsManager::getInstance()->getFlyParam()->getAssistFocus(), 37);
@@ -1395,29 +1397,31 @@ void tst_Z540::fitsEveryPanel()
     }
     if (button == "refused") {
         markButton("btnMark")->click();
-        QTRY_VERIFY(!markPage()->findChild<QLabel *>("labelMarkStatus")->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!markPage()->findChild<QLabel *>("labelMarkStatus")->text().isEmpty(),
+                                 MkMarkTestBench::WaitMs);
         bench->controller.close();
-        QTRY_COMPARE(markPage()->findChild<QLabel *>("labelLink")->text(), QStringLiteral("Controller not connected"));
+        QTRY_COMPARE_WITH_TIMEOUT(markPage()->findChild<QLabel *>("labelLink")->text(), QStringLiteral("Controller not connected"),
+                                  MkMarkTestBench::WaitMs);
     } else if (button == "running") {
         bench->controller.setMarkDuration(60000);
         markButton("btnMark")->click();
-        QTRY_COMPARE(markPage()->findChild<QProgressBar *>("progressMark")->text(),
-                     QStringLiteral("Marking: waiting for the controller"));
+        QTRY_COMPARE_WITH_TIMEOUT(markPage()->findChild<QProgressBar *>("progressMark")->text(),
+                     QStringLiteral("Marking: waiting for the controller"), MkMarkTestBench::WaitMs);
     } else if (button == "btnLens refused") {
         root->findChild<QAbstractButton *>("btnLens")->click();
         bench->controller.close();
-        QTRY_VERIFY(!bench->device->isLinkUp());
+        QTRY_VERIFY_WITH_TIMEOUT(!bench->device->isLinkUp(), MkMarkTestBench::WaitMs);
         // On the smallest panel, scrolled down to the test buttons: the
         // reason shows in the room kept for it above them, and nothing moves.
         window->resize(800, 480);
         QScrollBar *scroll = nullptr;
-        QTRY_VERIFY([&]() {
+        QTRY_VERIFY_WITH_TIMEOUT([&]() {
             for (QScrollBar *bar : root->findChildren<QScrollBar *>()) {
                 if (bar->orientation() == Qt::Vertical && bar->isVisible() && bar->maximum() > 0)
                     scroll = bar;
             }
             return scroll != nullptr;
-        }());
+        }(), MkMarkTestBench::WaitMs);
         const int bottom = scroll->maximum();
         scroll->setValue(bottom);
         QAbstractButton *laser = root->findChild<QAbstractButton *>("LaserTestBtn");
@@ -1451,7 +1455,7 @@ void tst_Z540::fitsEveryPanel()
     MK_VERIFY_LAYOUT(window, MkLayoutCheck::Screen, name);
     if (button == "running") {
         markButton("btnMark")->click();
-        QTRY_VERIFY(!markPage()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!markPage()->isBusy(), MkMarkTestBench::WaitMs);
     }
 }
 
@@ -1461,7 +1465,7 @@ void tst_Z540::fitsEveryPanel()
 void tst_Z540::theEditorsLabelsClearTheirPictures()
 {
     const int pictureBand = 26;
-    const QString sheet = qApp->styleSheet();
+    const auto restore = qScopeGuard([sheet = qApp->styleSheet()] { qApp->setStyleSheet(sheet); });
     QWidget *column = child<QWidget>("leftButtonGroup");
     for (const QSize &screen : MkPanelScreen::sizes()) {
         qApp->setStyleSheet(MkPanelScreen::styleSheet(screen));
@@ -1479,7 +1483,6 @@ void tst_Z540::theEditorsLabelsClearTheirPictures()
             QVERIFY2(label.width() >= key->fontMetrics().horizontalAdvance(key->text()) + 2, qPrintable(where));
         }
     }
-    qApp->setStyleSheet(sheet);
 }
 
 QTEST_MAIN(tst_Z540)

@@ -228,7 +228,7 @@ private:
         return markOnce() && QTest::qWaitFor([&] {
             const QMutexLocker locker(&mutex);
             return seen;
-        }, 10000);
+        }, MkMarkTestBench::WaitMs);
     }
     // The commands of jobs the controller received: work mode 1 and object counts.
     QStringList jobFrames() const
@@ -346,8 +346,8 @@ void tst_Z540JobFile::aStoreThatFailsSendsNothing()
     {
         std::unique_ptr<FileSizeLimit> limit(cause == "limit" ? new FileSizeLimit(0) : nullptr);
         markButton("btnMark")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!markPage()->isBusy() && bench->device->isIdle(), 10000);
-        QTRY_COMPARE(driver.boxes().size(), box ? 1 : 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!markPage()->isBusy() && bench->device->isIdle(), MkMarkTestBench::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), box ? 1 : 0, MkMarkTestBench::WaitMs);
     }
     const QString words = said.arg(QDir::toNativeSeparators(path));
     QVERIFY2(markStatus().startsWith(words), qPrintable(markStatus()));
@@ -367,7 +367,7 @@ void tst_Z540JobFile::aStoreThatFailsSendsNothing()
     if (cause == "replaced") {
         child("btnHome")->click();
         openFile(path);
-        QTRY_COMPARE(editor()->currentFilePath(), path);
+        QTRY_COMPARE_WITH_TIMEOUT(editor()->currentFilePath(), path, MkMarkTestBench::WaitMs);
         // Opened again: the refusal of the job as it was is no more shown.
         child("btnMarking")->click();
         QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
@@ -457,7 +457,7 @@ void tst_Z540JobFile::withoutSaveFileAMarkStoresOnlyTheCounts()
     MkModalDriver driver;
     driver.setAnswer(QStringLiteral("Don't save"));
     openFile(path);
-    QTRY_COMPARE(editor()->itemList().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(editor()->itemList().size(), 2, MkMarkTestBench::WaitMs);
     QCOMPARE(driver.boxes().size(), 1);
     QStringList shown;
     QAbstractItemModel *list = editor()->document()->itemMag()->itemModel();
@@ -568,7 +568,7 @@ void tst_Z540JobFile::jobsNobodyChangedMarkWithoutSaveFile()
         QUdpSocket device;
         for (const QByteArray &value : {QByteArray("v1"), QByteArray("v2")})
             device.writeDatagram("\x02" + value + "\x03", QHostAddress::LocalHost, quint16(url.port()));
-        QTRY_COMPARE(source->getDataNum(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), 2, MkMarkTestBench::WaitMs);
     }
 
     MkMessageLog log;
@@ -650,7 +650,7 @@ void tst_Z540JobFile::aFailedSaveStaysWithItsJob()
     MkDocumentFile::setIo(io);
     MkModalDriver driver;
     QVERIFY(!markOnce());
-    QTRY_COMPARE(driver.boxes().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), 1, MkMarkTestBench::WaitMs);
     QVERIFY2(driver.boxes().first().startsWith("Mark: Not marked: the job's numbers could not be stored: the job "
                                                "file " + QDir::toNativeSeparators(first) + " could not be written"),
              qPrintable(driver.boxes().first()));
@@ -662,7 +662,7 @@ void tst_Z540JobFile::aFailedSaveStaysWithItsJob()
     child("btnHome")->click();
     driver.setAnswer(QStringLiteral("Don't save"));
     openFile(second);
-    QTRY_COMPARE(editor()->currentFilePath(), second);
+    QTRY_COMPARE_WITH_TIMEOUT(editor()->currentFilePath(), second, MkMarkTestBench::WaitMs);
     QCOMPARE(driver.boxes().size(), 2);
     QVERIFY(driver.boxes().last().contains("Save the changes to this document before opening another one?"));
     // The first job's reason stays with it.
@@ -743,7 +743,7 @@ void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot(
     QUdpSocket sender;
     for (int i = 1; i <= 3; ++i)
         sender.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost, quint16(url.port()));
-    QTRY_COMPARE(datagrams->getDataNum(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
 
     MkModalDriver driver;
     driver.setAnswer(QStringLiteral("Don't save"));
@@ -798,7 +798,7 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     QVERIFY(host.waitForConnected(3000));
     const QByteArray longValue(2000, 'W');
     host.write("\x02S1\x03\x02" + longValue + "\x03\x02S2\x03");
-    QTRY_COMPARE(source->getDataNum(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), 3, MkMarkTestBench::WaitMs);
     child("btnMarking")->click();
 
     MkModalDriver driver;
@@ -823,7 +823,7 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     const QString named = QStringLiteral("the value \"WWWWWWWWWWWWWWWWWWWWWWWW... (2000 characters)\" from TcpServer %1")
                               .arg(source->getRule());
     QVERIFY(!markOnce());
-    QTRY_VERIFY2(markStatus().contains(named), qPrintable(markStatus()));
+    QTRY_VERIFY2_WITH_TIMEOUT(markStatus().contains(named), qPrintable(markStatus()), MkMarkTestBench::WaitMs);
     QVERIFY(!markButton("btnSetAside")->isHidden());
     QCOMPARE(bench->device->markCount(), 1);
     QVERIFY(opens(fileBytes(path)));
@@ -842,9 +842,9 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     // Closing with a long value refused and shown: the file opens and keeps
     // the values received.
     host.write("\x02" + longValue + "\x03\x02S3\x03");
-    QTRY_COMPARE(source->getDataNum(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(source->getDataNum(), 2, MkMarkTestBench::WaitMs);
     QVERIFY(!markOnce());
-    QTRY_VERIFY2(markStatus().contains(named), qPrintable(markStatus()));
+    QTRY_VERIFY2_WITH_TIMEOUT(markStatus().contains(named), qPrintable(markStatus()), MkMarkTestBench::WaitMs);
     QCOMPARE(text->text().size(), 2000);
     QCOMPARE(driver.boxes(), QStringList());
     driver.setAnswer(QStringLiteral("Don't save"));
@@ -910,7 +910,7 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
     QUdpSocket device;
     for (int i = 1; i <= 5; ++i)
         device.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost, quint16(url.port()));
-    QTRY_COMPARE(datagrams->getDataNum(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(datagrams->getDataNum(), 5, MkMarkTestBench::WaitMs);
     if (held) {
         MkMarkTestBench::setPens(2000);
         markPage()->findChild<QLineEdit *>("lineEdit")->setText(QStringLiteral("60000"));

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(markPage()->findChild<QLabel *>("labelMarkStatus")->isVisibleTo(markPage()), !after.isEmpty());
         if (cause == "added" && thenSaveFile) {
             markButton("btnMark")->click();
-            QTRY_COMPARE(bench->device->markCount(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(bench->device->markCount(), 1, MkMarkTestBench::WaitMs);
         }
     }
 

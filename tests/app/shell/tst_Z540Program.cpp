@@ -2,6 +2,7 @@
 #include "MkLoopbackPeer.h"
 #include "MkResidentMemory.h"
 #include "MkStartupFiles.h"
+#include "MkTestWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -73,11 +74,11 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
         return QTest::qWaitFor([&]() {
             output += process.readAll();
             return output.contains(text) || process.state() == QProcess::NotRunning;
-        }, 15000) && output.contains(text);
+        }, MkTestWait::LongMs) && output.contains(text);
     };
     QVERIFY2(readUntil("--------init allWidgets..."), output.constData());
     // The controller hears from it: the link thread runs.
-    QVERIFY(QTest::qWaitFor([&]() { return !controller.payloads().isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&]() { return !controller.payloads().isEmpty(); }, MkTestWait::LongMs));
     QTest::qWait(500);
     QCOMPARE(process.state(), QProcess::Running);
 
@@ -126,7 +127,7 @@ void tst_Z540Program::aFloodingControllerIsDroppedAndSigtermStillEndsIt()
     QVERIFY2(QTest::qWaitFor([&]() {
         output += process.readAll();
         return controller.frames() > 0 || process.state() == QProcess::NotRunning;
-    }, 20000) && controller.frames() > 0, output.constData());
+    }, MkTestWait::LongMs) && controller.frames() > 0, output.constData());
     QTest::qWait(1500);
     const qint64 before = mkResidentKb(pid);
     QVERIFY(before > 0);
@@ -137,7 +138,7 @@ void tst_Z540Program::aFloodingControllerIsDroppedAndSigtermStillEndsIt()
         output += process.readAll();
         peak = qMax(peak, mkResidentKb(pid));
         return controller.connections() >= 2 || process.state() == QProcess::NotRunning;
-    }, 30000) && controller.connections() >= 2, output.constData());
+    }, MkTestWait::LongMs) && controller.connections() >= 2, output.constData());
     QTest::qWait(300);
     peak = qMax(peak, mkResidentKb(pid));
     QCOMPARE(process.state(), QProcess::Running);

@@ -2,6 +2,7 @@
 #include "MkScreenshot.h"
 #include "MkSerialPortSource.h"
 #include "MkSlotNameGuard.h"
+#include "MkTestWait.h"
 #include "MkWgtVtSerialPort.h"
 
 #include <QComboBox>
@@ -56,7 +57,7 @@ private slots:
         QCOMPARE(source.getSettings().portName, terminal.name);
         QCOMPARE(source.getSettings().baudRate, 14400);
         terminal.write(QByteArray("\x02" "P-17\x03"));
-        QTRY_COMPARE(source.getNext(), QStringLiteral("P-17"));
+        QTRY_COMPARE_WITH_TIMEOUT(source.getNext(), QStringLiteral("P-17"), MkTestWait::LongMs);
     }
 
     void lineSettingsMapToTheirValues()

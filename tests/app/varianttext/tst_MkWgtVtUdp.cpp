@@ -1,5 +1,6 @@
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
+#include "MkTestWait.h"
 #include "MkUdpSource.h"
 #include "MkWgtVtUdp.h"
 
@@ -56,7 +57,7 @@ private slots:
 
         QUdpSocket sender;
         sender.writeDatagram(QByteArray("\x02" "A.B\x03"), QHostAddress::LocalHost, quint16(port));
-        QTRY_COMPARE(source.getNext(), QStringLiteral("B"));
+        QTRY_COMPARE_WITH_TIMEOUT(source.getNext(), QStringLiteral("B"), MkTestWait::LongMs);
     }
 
     void refusedFields_data()

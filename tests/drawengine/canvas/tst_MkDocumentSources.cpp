@@ -21,6 +21,7 @@
 #include "MkTcpServerSource.h"
 #include "MkTcpSource.h"
 #include "MkTestItemFactories.h"
+#include "MkTestWait.h"
 #include "MkTimeSource.h"
 #include "MkTxtSource.h"
 #include "MkUdpSource.h"
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(static_cast<MkIOSource *>(text->getSource(12))->getHomologNo(), 2);
 
         // Marking takes the devices' queued values and the files' next ones.
-        QTRY_VERIFY(!peerConnections.isEmpty() && peerConnections.last());
+        QTRY_VERIFY_WITH_TIMEOUT(!peerConnections.isEmpty() && peerConnections.last(), MkTestWait::LongMs);
         peerConnections.last()->write(STX + "net" + ETX + "\n");
         device.write(QByteArray("\x02port,x\x03\n", 9));
         QUdpSocket sender;
@@ -229,7 +230,8 @@ private slots:
         QVERIFY(host.waitForConnected(3000));
         host.write(STX + "listen" + ETX + "\n");
         for (int i : {9, 10, 11, 12})
-            QTRY_COMPARE(static_cast<MkIOSource *>(text->getSource(i))->getDataNum(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(static_cast<MkIOSource *>(text->getSource(i))->getDataNum(), 1,
+                                      MkTestWait::LongMs);
 
         text->update();
         const QString marked = text->getText();
@@ -260,7 +262,7 @@ private slots:
         MkVariantText *text = item->getVariantText();
 
         // Two values wait at each device; a mark takes one of each.
-        QTRY_VERIFY(!peerConnections.isEmpty() && peerConnections.last());
+        QTRY_VERIFY_WITH_TIMEOUT(!peerConnections.isEmpty() && peerConnections.last(), MkTestWait::LongMs);
         peerConnections.last()->write(STX + "n1" + ETX + "\n" + STX + "n2" + ETX + "\n");
         device.write(QByteArray("\x02p1\x03\n\x02p2\x03\n", 12));
         QUdpSocket sender;
@@ -272,7 +274,8 @@ private slots:
         QVERIFY(host.waitForConnected(3000));
         host.write(STX + "l1" + ETX + "\n" + STX + "l2" + ETX + "\n");
         for (int i : {9, 10, 11, 12})
-            QTRY_COMPARE(static_cast<MkIOSource *>(text->getSource(i))->getDataNum(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(static_cast<MkIOSource *>(text->getSource(i))->getDataNum(), 2,
+                                      MkTestWait::LongMs);
         text->update();
         // Edits beside the counts, which the file must not take.
         MkAbstractGraphicsItem *rect = inFile.at(1);
@@ -341,13 +344,13 @@ private slots:
         MkShapeManager manager;
         QVERIFY(loadDocument(manager, bytes));
         manager.clear();
-        QTRY_COMPARE(peerConnections.size() - peerConnections.count(nullptr), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(peerConnections.size() - peerConnections.count(nullptr), 0, MkTestWait::LongMs);
         const int baseline = openDescriptors();
 
         for (int size = 0; size < bytes.size(); ++size) {
             QVERIFY2(!loadDocument(manager, bytes.left(size)), qPrintable(QString::number(size)));
             QCOMPARE(manager.getShapeList().size(), 0);
-            QTRY_COMPARE(openDescriptors(), baseline);
+            QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(), baseline, MkTestWait::LongMs);
         }
     }
 
@@ -406,8 +409,8 @@ private slots:
         QUdpSocket device;
         for (const QByteArray &value : {QByteArray(4100, 'L'), QByteArray(2000, 'M'), QByteArray("short")})
             device.writeDatagram(STX + value + ETX, QHostAddress::LocalHost, quint16(url.port()));
-        QTRY_COMPARE(datagrams->getDataNum(), 2);
-        QTRY_VERIFY(device.hasPendingDatagrams());
+        QTRY_COMPARE_WITH_TIMEOUT(datagrams->getDataNum(), 2, MkTestWait::LongMs);
+        QTRY_VERIFY_WITH_TIMEOUT(device.hasPendingDatagrams(), MkTestWait::LongMs);
 
         item->getVariantText()->getNext();
         item->fromVariantTextSetText();

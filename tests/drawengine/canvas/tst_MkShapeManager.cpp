@@ -20,6 +20,7 @@
 #include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDataStream>
+#include <QGraphicsView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,12 +47,13 @@ int documentItemCount(MkShapeManager &manager)
 }
 
 // The base shape record as the stored format lays it out, written field by
-// field with the values a fresh rectangle has.
-void writeFreshRectRecord(QDataStream &out, int id)
+// field with the values a fresh rectangle has; drawn is the flag the
+// record keeps of whether the shape was drawn when it was saved.
+void writeFreshRectRecord(QDataStream &out, int id, qint32 drawn = 0)
 {
     out << QRectF(0, 0, 10, 10) << QTransform() << QTransform();
     out << qint32(2) << 2.0 << 0.0 << true;  // fill: none, 2 mm, 0 degrees, border
-    out << qint32(0) << qint32(0) << qint32(id) << false << qint32(1);
+    out << qint32(0) << drawn << qint32(id) << false << qint32(1);
 }
 }
 
@@ -68,6 +70,8 @@ private slots:
     void emptyDocumentBytes();
     void oneRectangleBytes();
     void roundTripKeepsEveryItemType();
+    void savesAroundAPaintGiveTheSameBytes_data();
+    void savesAroundAPaintGiveTheSameBytes();
     void roundTripKeepsTextAndVariableText();
     void loadAddsToWhatTheDocumentHolds();
     void loadGivesDuplicateIdsFreshOnes();
@@ -190,14 +194,14 @@ void tst_MkShapeManager::roundTripKeepsEveryItemType()
     QVERIFY(polygon);
     polygon->setSideCount(7);
 
-    manager.getShapeLines();  // builds every shape: the stored dirty flags are all clear
+    manager.getShapeLines();  // builds every shape
     const QByteArray saved = saveDocument(manager);
     MkShapeManager reloaded;
     QVERIFY(loadDocument(reloaded, saved));
     QCOMPARE(documentItemCount(reloaded), types.size());
     QCOMPARE(reloaded.getIdCounter(), manager.getIdCounter());
     QCOMPARE(reloaded.itemModel()->rowCount(), types.size());
-    reloaded.getShapeLines();  // builds every shape, as the first save did
+    // Not built yet: the records write back as they were read.
     QCOMPARE(saveDocument(reloaded).toHex(), saved.toHex());
 
     for (int id = 0; id < types.size(); ++id) {
@@ -257,6 +261,55 @@ QString writePlt(const QTemporaryDir &dir)
     if (file.open(QIODevice::WriteOnly))
         file.write("PU0 0;\nPD100 0;\nPD100 50;\nPU10 10;\nPD20 40;\n");
     return path;
+}
+
+void tst_MkShapeManager::savesAroundAPaintGiveTheSameBytes_data()
+{
+    QTest::addColumn<bool>("fromAFile");
+    QTest::newRow("made here") << false;
+    QTest::newRow("read from a file") << true;
+}
+
+// Two saves of an unchanged document give the same bytes whether or not
+// the canvas painted it in between. A document read from a file saves as
+// the file holds it: its records keep the drawn flag they were stored with,
+// set or clear, whether its shapes are drawn or not.
+void tst_MkShapeManager::savesAroundAPaintGiveTheSameBytes()
+{
+    QFETCH(bool, fromAFile);
+    MkShapeManager manager;
+    QByteArray file;
+    if (fromAFile) {
+        QDataStream out(&file, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_9);
+        out << qint32(0) << qint32(0) << qint32(2) << qint32(2);
+        for (qint32 drawn : {1, 0}) {
+            out << quint8(0) << QPointF(100 * drawn, 0);
+            writeFreshRectRecord(out, drawn, drawn);
+        }
+        QVERIFY(loadDocument(manager, file));
+    } else {
+        manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+        manager.addShape(ShapeType::Ellipse, QRectF(20, 0, 10, 10));
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(manager.addShape(ShapeType::Text, QRectF(40, 0, 10, 10)));
+        QVERIFY(text);
+        text->setFixedText(QStringLiteral("Z540"));
+    }
+    // Each to be drawn at the next paint, as after an edit.
+    for (MkShapeBase *shape : manager.getShapeList())
+        shape->setUpdate(1);
+
+    const QByteArray before = saveDocument(manager);
+    if (fromAFile)
+        QCOMPARE(before.toHex(), file.toHex());
+    QGraphicsView view(manager.scene());
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.viewport()->repaint();
+    for (const MkShapeBase *shape : manager.getShapeList())
+        QVERIFY(!shape->isUpdate());
+    QCOMPARE(saveDocument(manager).toHex(), before.toHex());
 }
 
 void tst_MkShapeManager::roundTripKeepsTextAndVariableText()

@@ -1,3 +1,4 @@
+#include "MkTestWait.h"
 #include "QtBrowserItem.h"
 #include "QtPropertyDisplayName.h"
 #include "QtPropertyEditorDelegate.h"
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(view->verticalScrollBar()->maximumWidth(), 200);
         for (int i = 0; i < 10; ++i)
             browser.addProperty(manager.addProperty(QMetaType::Int, QString::number(i)));
-        QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(view->verticalScrollBar()->isVisible(), MkTestWait::LongMs);
         QCOMPARE(view->verticalScrollBar()->width(), 200);
 
         // Qt's own hint is 75 high by the style sheet; the delegate adds 3 x 20.

@@ -9,6 +9,7 @@
 #include "MkPixmapReader.h"
 #include "MkPixmapShape.h"
 #include "MkShapeManager.h"
+#include "MkTestWait.h"
 #include "PictureFiles.h"
 
 #include <QGraphicsScene>
@@ -419,7 +420,7 @@ void tst_MkPixmap::theLoaderDecodesOffTheGuiThread()
     // A cancelled reading ends unseen.
     QVERIFY(loader.start(path(QStringLiteral("ramp.png")), &header));
     loader.cancel();
-    QTRY_VERIFY(!loader.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.isBusy(), MkTestWait::LongMs);
     QCOMPARE(loaded.count(), 1);
 
     // A sound header over a broken body: the reading says so.

@@ -1,5 +1,6 @@
 #include "MkFakeController.h"
 #include "MkFakeFrameParser.h"
+#include "MkTestWait.h"
 
 #include <QTcpSocket>
 #include <QtTest>
@@ -143,12 +144,12 @@ void tst_MkFakeController::markDoneFollowsTheLastPointPacket()
     for (int i = 0; i < mark.size() - 1; ++i)
         program.write(frame(mark.at(i), sequence++));
     program.flush();
-    QTRY_COMPARE(controller.records().size(), mark.size() - 1);
+    QTRY_COMPARE_WITH_TIMEOUT(controller.records().size(), mark.size() - 1, MkTestWait::LongMs);
     QTest::qWait(50);
     QCOMPARE(program.bytesAvailable(), 0);
 
     program.write(frame(mark.last(), sequence++));
-    QTRY_COMPARE(program.bytesAvailable(), 12);
+    QTRY_COMPARE_WITH_TIMEOUT(program.bytesAvailable(), 12, MkTestWait::LongMs);
     QCOMPARE(program.readAll(), MkFakeController::markDoneReply(4));
     QCOMPARE(controller.payloads(), mark);
     QCOMPARE(controller.workMode(), 1);
@@ -157,7 +158,7 @@ void tst_MkFakeController::markDoneFollowsTheLastPointPacket()
     // An empty job is done at once.
     controller.setMarkDuration(0);
     program.write(frame(QByteArray::fromHex("80030000"), sequence++));
-    QTRY_COMPARE(program.bytesAvailable(), 12);
+    QTRY_COMPARE_WITH_TIMEOUT(program.bytesAvailable(), 12, MkTestWait::LongMs);
     QCOMPARE(program.readAll(), MkFakeController::markDoneReply(0));
 }
 
