@@ -156,7 +156,7 @@
         <translation type="vanished">文档无法写入内存</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkJobFile.cpp" line="+250"/>
+        <location filename="../../app/editor/MkJobFile.cpp" line="+334"/>
         <source>a text of the job</source>
         <translation>作业中的一个文本</translation>
     </message>
@@ -171,7 +171,7 @@
         <translation>%1 的计数文本与作业文件中保存的不一致</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>the job file %1 was changed outside the program</source>
         <translation>作业文件 %1 已在本程序之外被更改</translation>
     </message>
@@ -189,6 +189,74 @@
         <location line="+3"/>
         <source>the job file %1 could not be written: %2</source>
         <translation>作业文件 %1 无法写入：%2</translation>
+    </message>
+</context>
+<context>
+    <name>MkJobStore</name>
+    <message>
+        <location filename="../../app/editor/MkJobStore.cpp" line="+81"/>
+        <location line="+9"/>
+        <location line="+4"/>
+        <source>Save the job.</source>
+        <translation>请保存作业。</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <source>Undo the change, open the job again, or have it saved by an account that may save files.</source>
+        <translation>请撤销该更改、重新打开作业，或让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Undo the change, or have the job saved by an account that may save files.</source>
+        <translation>请撤销该更改，或让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+8"/>
+        <source>Open the job again, or have it saved by an account that may save files.</source>
+        <translation>请重新打开作业，或让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <location line="+2"/>
+        <location line="+6"/>
+        <source>Have the job saved by an account that may save files.</source>
+        <translation>请让有保存文件权限的账户保存作业。</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Open the job again, or save it.</source>
+        <translation>请重新打开作业，或保存作业。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The next Mark tries again.</source>
+        <translation>下次打标时将再次尝试。</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>an item of the job went while it was saved</source>
+        <translation>保存作业时其中一项已被移除</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the job file %1 could not be written: %2</source>
+        <translation>作业文件 %1 无法写入：%2</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>%1. Nothing was sent and marking has stopped. %2</source>
+        <translation>%1。未发送任何内容，打标已停止。%2</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>Not marked: %1. %2</source>
+        <translation>未打标：%1。%2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not marked: %1, and this account may not save the job: the next start would mark its numbers again. %2</source>
+        <translation>未打标：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。%2</translation>
     </message>
 </context>
 <context>
@@ -214,7 +282,7 @@
     <message>
         <location line="+10"/>
         <location filename="../../app/editor/MkWidgetEditor.cpp" line="-173"/>
-        <location line="+240"/>
+        <location line="+244"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -335,7 +403,7 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-145"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-149"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
@@ -352,7 +420,7 @@
         <translation type="vanished">作业文件 %1 无法记录已标刻的序号</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+71"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
@@ -378,7 +446,7 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="-304"/>
+        <location line="-308"/>
         <location line="+91"/>
         <source>Cancel</source>
         <translation>取消</translation>
@@ -414,7 +482,7 @@
         <translation>正在生成 %1（%2 个对象）...</translation>
     </message>
     <message>
-        <location line="+471"/>
+        <location line="+467"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>

@@ -547,7 +547,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+566"/>
+        <location filename="../../app/shell/Z540.cpp" line="+440"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
@@ -562,7 +562,7 @@
         <translation>不保存</translation>
     </message>
     <message>
-        <location line="-485"/>
+        <location line="-349"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -600,7 +600,7 @@
         <translation type="vanished">未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+478"/>
+        <location line="+342"/>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
@@ -611,84 +611,65 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-378"/>
-        <location line="+9"/>
-        <location line="+4"/>
         <source>Save the job.</source>
-        <translation>请保存作业。</translation>
+        <translation type="vanished">请保存作业。</translation>
     </message>
     <message>
-        <location line="-9"/>
         <source>Undo the change, or have the job saved by an account that may save files.</source>
-        <translation>请撤销该更改，或让有保存文件权限的账户保存作业。</translation>
+        <translation type="vanished">请撤销该更改，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+2"/>
-        <location line="+6"/>
-        <location line="+53"/>
         <source>Have the job saved by an account that may save files.</source>
-        <translation>请让有保存文件权限的账户保存作业。</translation>
+        <translation type="vanished">请让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="-55"/>
         <source>Open the job again, or save it.</source>
-        <translation>请重新打开作业，或保存作业。</translation>
+        <translation type="vanished">请重新打开作业，或保存作业。</translation>
     </message>
     <message>
-        <location line="-7"/>
-        <location line="+8"/>
         <source>Open the job again, or have it saved by an account that may save files.</source>
-        <translation>请重新打开作业，或让有保存文件权限的账户保存作业。</translation>
+        <translation type="vanished">请重新打开作业，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="-12"/>
         <source>Undo the change, open the job again, or have it saved by an account that may save files.</source>
-        <translation>请撤销该更改、重新打开作业，或让有保存文件权限的账户保存作业。</translation>
+        <translation type="vanished">请撤销该更改、重新打开作业，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+18"/>
         <source>The next Mark tries again.</source>
-        <translation>下次打标时将再次尝试。</translation>
+        <translation type="vanished">下次打标时将再次尝试。</translation>
     </message>
     <message>
-        <location line="+24"/>
         <source>%1. Nothing was sent and marking has stopped. %2</source>
-        <translation>%1。未发送任何内容，打标已停止。%2</translation>
+        <translation type="vanished">%1。未发送任何内容，打标已停止。%2</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="-266"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
-        <location line="+13"/>
         <source>The next Mark saves first.</source>
-        <translation>下次打标前将先保存。</translation>
+        <translation type="vanished">下次打标前将先保存。</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>The job was marked and its numbers are stored, but the document could not be saved: %1. Marking has stopped. %2</source>
-        <translation>作业已打标，序号已保存，但文档无法保存：%1。打标已停止。%2</translation>
+        <translation type="vanished">作业已打标，序号已保存，但文档无法保存：%1。打标已停止。%2</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+305"/>
+        <location line="+266"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
     <message>
-        <location line="-261"/>
         <source>Not marked: %1. %2</source>
-        <translation>未打标：%1。%2</translation>
+        <translation type="vanished">未打标：%1。%2</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Not marked: %1, and this account may not save the job: the next start would mark its numbers again. %2</source>
-        <translation>未打标：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。%2</translation>
+        <translation type="vanished">未打标：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。%2</translation>
     </message>
     <message>
-        <location line="+260"/>
+        <location line="+0"/>
         <source>Not save</source>
         <translation>不保存</translation>
     </message>
