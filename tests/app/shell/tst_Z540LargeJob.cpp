@@ -1,7 +1,4 @@
 #include "MkEventLoopPulse.h"
-#include "MkDocumentFile.h"
-#include "MkSafeFile.h"
-#include "MkThreadCpuTimer.h"
 #include "MkGraphicsTextItem.h"
 #include "MkProgramWindowFixture.h"
 #include "MkScreenshot.h"
@@ -120,29 +117,6 @@ private slots:
         std::reverse(ascending.begin(), ascending.end());
         QVERIFY(ascending == order);
         QCOMPARE(bench->controller.marksBegun(), 1);
-    }
-
-    void scratchSerialise()
-    {
-        MkGraphicsTextItem *text = makeJob();
-        QVERIFY(text);
-        MkShapeManager *manager = editor()->document()->itemMag();
-        QByteArray bytes;
-        QVector<qint64> offsets;
-        for (int i = 0; i < 3; ++i) {
-            MkThreadCpuTimer cpu;
-            QElapsedTimer wall; wall.start();
-            QList<MkAbstractGraphicsItem *> items = manager->storedItems();
-            const qint64 listMs = cpu.elapsedMs();
-            QVERIFY(MkDocumentFile::serialise(*manager, items, &bytes, &offsets));
-            fprintf(stderr, "serialise %d bytes: list %lld ms, cpu %lld ms wall %lld ms\n", bytes.size(), listMs, cpu.elapsedMs(), wall.elapsed());
-        }
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer wall; wall.start();
-            QString error;
-            QVERIFY(MkSafeFile::write(bench->folder.filePath("x.sld"), bytes, &error));
-            fprintf(stderr, "safe write wall %lld ms\n", wall.elapsed());
-        }
     }
 
     // Repeated marks of the job: each counted, each serial number marked once.
