@@ -99,8 +99,10 @@ MkDeviceZ540::MkDeviceZ540(QObject *parent)
             Qt::DirectConnection);
     workerThread->start(QThread::InheritPriority);
     // Payloads join the queue in the sender's thread, in the order emitted.
-    connect(this, &MkDeviceZ540::writeDatagram, this, &MkDeviceZ540::queuePayload,
+    connect(this, &MkDeviceZ540::writeDatagram, this, [this](const QByteArray &payload) { queuePayload(payload); },
             Qt::DirectConnection);
+    connect(this, &MkDeviceZ540::writeJobDatagram, this,
+            [this](const QByteArray &payload) { queuePayload(payload, true); }, Qt::DirectConnection);
 }
 
 MkDeviceZ540::~MkDeviceZ540()
@@ -147,6 +149,15 @@ int MkDeviceZ540::dropQueued()
     return dropped;
 }
 
+int MkDeviceZ540::dropJobFrames()
+{
+    QMutexLocker locker(&queueMutex);
+    const int before = queue.size();
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const QueuedFrame &frame) { return frame.ofJob; }),
+                queue.end());
+    return before - queue.size();
+}
+
 void MkDeviceZ540::resetLink()
 {
     const int dropped = dropQueued();
@@ -165,14 +176,14 @@ void MkDeviceZ540::setDrainTimeout(int ms)
     drainMs.store(qMax(1, ms));
 }
 
-void MkDeviceZ540::queuePayload(const QByteArray &payload)
+void MkDeviceZ540::queuePayload(const QByteArray &payload, bool ofJob)
 {
     if (!acceptablePayload(payload))
         return;
     // A payload made while the link is down, or for a connection that has
     // gone since, never reaches a later connection.
     const quint32 connection = connectionNumber();
-    QueuedFrame frame{payload, isConnected() ? connection : 0};
+    QueuedFrame frame{payload, isConnected() ? connection : 0, ofJob};
     {
         QMutexLocker locker(&queueMutex);
         if (queue.size() >= MaxQueuedFrames) {

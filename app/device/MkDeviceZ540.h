@@ -67,6 +67,10 @@ public:
     int queuedFrames() const;
     // Forgets every frame not written yet and returns how many (any thread).
     int dropQueued();
+    // Forgets the frames of a job (writeJobDatagram) not written yet, and
+    // only those: what was queued beside them (the parameters, a work mode)
+    // still goes out. Returns how many (any thread).
+    int dropJobFrames();
     // Drops the queue and the connection (any thread); the link connects again.
     void resetLink();
 
@@ -80,6 +84,8 @@ public:
 signals:
     // A payload to be framed and sent to the controller.
     void writeDatagram(QByteArray buf);
+    // The same for a frame of a job, which a stop may drop (dropJobFrames).
+    void writeJobDatagram(QByteArray buf);
     // Replies wait to be taken (takeReplies); emitted in the link's thread,
     // once until they are taken.
     void sigRepliesWaiting();
@@ -100,9 +106,10 @@ private:
         QByteArray payload;
         // The connection the payload was meant for; 0 while there was none.
         quint32 connection;
+        bool ofJob;
     };
 
-    void queuePayload(const QByteArray &payload);
+    void queuePayload(const QByteArray &payload, bool ofJob = false);
     void schedulePump();
     void pump();
     int framePause();

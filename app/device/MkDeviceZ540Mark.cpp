@@ -265,7 +265,7 @@ void MkDeviceZ540Mark::feedLink()
             flushDeferred();
             return;
         }
-        emit controller->writeDatagram(payload);
+        emit controller->writeJobDatagram(payload);
         ++framesHanded;
     }
     if (job)
@@ -343,7 +343,7 @@ void MkDeviceZ540Mark::stateMarkDone()
         if (!keepsPaths())
             cancelBuild(false);
         job.reset();
-        controller->dropQueued();
+        controller->dropJobFrames();
         flushDeferred();
     }
     if (isPreview() && pending() == PendingNone && pointsBuilt() != 0) {
@@ -393,7 +393,7 @@ void MkDeviceZ540Mark::abortMark()
     replyTimer->stop();
     linkHeld = false;
     job.reset();
-    const int dropped = controller->dropQueued();
+    const int dropped = controller->dropJobFrames();
     if (dropped > 0)
         qCInfo(lcMk) << dropped << "frames of the mark not sent";
     const bool controllerWorking = sentMode == MarkMode || sentMode == PreviewMode;

@@ -52,6 +52,7 @@ private slots:
     void lostControllerIsFoundAgain();
     void framesAreRefusedWhileNotConnected();
     void queueIsBoundedAndCanBeDropped();
+    void aStopDropsTheJobsFramesOnly();
     void aFloodOfStrayBytesWritesABoundedLog();
     void repliesWaitOneOfEachCommandWithTheirCount();
 
@@ -531,6 +532,26 @@ void tst_MkDeviceZ540::queueIsBoundedAndCanBeDropped()
     QCOMPARE(link->queuedFrames(), 0);
     QTest::qWait(300);
     QVERIFY(controller->records().size() <= 3);
+}
+
+// A stopped job's frames still waiting go; the parameters and the work
+// mode queued beside them still reach the controller, in their order.
+void tst_MkDeviceZ540::aStopDropsTheJobsFramesOnly()
+{
+    writeConfig(controller->port(), 60);
+    startLink();
+    QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), MkTestWait::LongMs);
+    send(QByteArray::fromHex("0701"));
+    for (int i = 0; i < 100; ++i)
+        emit link->writeJobDatagram(QByteArray::fromHex("801101"));
+    send(QByteArray::fromHex("801100"));
+    const int dropped = link->dropJobFrames();
+    QVERIFY2(dropped >= 90, qPrintable(QString::number(dropped)));
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->records().isEmpty()
+                                 && controller->records().last().payload == QByteArray::fromHex("801100"),
+                             MkTestWait::LongMs);
+    QCOMPARE(controller->records().first().payload, QByteArray::fromHex("0701"));
+    QCOMPARE(controller->records().size(), 100 - dropped + 2);
 }
 
 // A faulty or impersonated controller sending noise at full speed: the
