@@ -4,23 +4,18 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkDataStreamUtil.h"
 #include "MkDocumentReader.h"
-#include "MkDrawEngineLib.h"
-#include "MkGraphicsItemFactory.h"
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkShapeRecordCheck.h"
 #include "MkTextRecord.h"
 #include "MkTextShapeBase.h"
 #include "MkVariantText.h"
-#include "MkVariantTextManager.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QMap>
 #include <QPointF>
 
-#include <cstring>
-#include <memory>
 
 MK_LOGGING_CATEGORY(MkCountingPlaces)
 
@@ -39,32 +34,6 @@ MkVariantText *countingText(const MkShapeBase *shape)
             return variant;
     }
     return nullptr;
-}
-
-// One item as a record holds it: type, position and the shape's record.
-struct StoredItem
-{
-    quint8 type = 0;
-    QPointF pos;
-    std::unique_ptr<MkAbstractGraphicsItem> item;
-};
-
-// Reads the next item record of the stream (records only); false when it
-// holds none.
-bool readItem(QDataStream &in, StoredItem *stored)
-{
-    in >> stored->type;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    const char *name = ShapeType2String(static_cast<ShapeType>(stored->type));
-    if (std::strcmp(name, "unknown") == 0)
-        return false;
-    stored->item.reset(MkGraphicsItemFactory::create(name));
-    if (!stored->item)
-        return false;
-    in >> stored->pos;
-    stored->item->readRecord(in);
-    return in.status() == QDataStream::Ok;
 }
 
 // The text part of the file's record of an item: its type, and where the
@@ -160,44 +129,19 @@ QVector<MkCountingPlaces::Record> MkCountingPlaces::recordsAt(const QVector<qint
 
 bool MkCountingPlaces::index(const QByteArray &file, QVector<Record> *records, QString *reason)
 {
-    const auto fail = [reason](const char *why) {
+    // Read as the reader reads it, records only: the file's texts attach no
+    // device and open no file, and no item is kept.
+    MkDocumentReader reader(file);
+    reader.setCheckOnly(true);
+    reader.step();
+    if (reader.state() != MkDocumentReader::State::Ready) {
+        const char *why = reader.damage() ? reader.damage() : "the document is refused";
         qCWarning(lcMk) << "no document to carry counts into:" << why;
         if (reason)
             *reason = QString::fromLatin1(why);
         return false;
-    };
-    // Records only: the file's texts attach no device and open no file.
-    const MkRecordsOnlyScope recordsOnly;
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    MkDataStreamUtil::setStreamVersion(in);
-    qint32 lastId = 0;
-    QList<MkVariantTextManager::Entry> table;
-    if (!MkVariantTextManager::read(in, lastId, table))
-        return fail("variable-text table damaged");
-    MkVariantTextManager::deleteEntries(table);
-    qint32 counter = 0;
-    qint32 count = 0;
-    in >> counter >> count;
-    if (in.status() != QDataStream::Ok || count < 0 || count > MkDocumentReader::MaxItems
-        || qint64(count) * MkDocumentReader::MinItemBytes > buffer.size() - buffer.pos())
-        return fail("item count damaged");
-    QVector<Record> found;
-    found.reserve(count);
-    for (qint32 i = 0; i < count; ++i) {
-        Record record;
-        record.begin = buffer.pos();
-        StoredItem stored;
-        if (!readItem(in, &stored))
-            return fail("item record damaged");
-        record.end = buffer.pos();
-        found.append(record);
     }
-    if (!buffer.atEnd())
-        return fail("bytes after the document");
-    *records = found;
+    *records = recordsAt(reader.recordStarts(), reader.itemsEnd());
     return true;
 }
 
