@@ -46,6 +46,25 @@ private:
         return true;
     }
 
+    // Reads what the program writes until text shows or it ends; whether
+    // text showed.
+    static bool readUntil(QProcess &process, QByteArray &output, const QByteArray &text)
+    {
+        return QTest::qWaitFor([&]() {
+            output += process.readAll();
+            return output.contains(text) || process.state() == QProcess::NotRunning;
+        }, MkTestWait::LongMs) && output.contains(text);
+    }
+
+    // SIGTERM: whether the program then ended by itself, with status 0.
+    static bool endsCleanlyOnTermination(QProcess &process, QByteArray &output)
+    {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        const bool ended = process.waitForFinished(MkTestWait::LongMs);
+        output += process.readAll();
+        return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
     // The program writes one log file into its folder: its content, empty
     // when there is none or more than one.
     static QByteArray onlyLog(const QTemporaryDir &folder)
@@ -70,13 +89,7 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
     QVERIFY(process.waitForStarted());
 
     QByteArray output;
-    const auto readUntil = [&](const QByteArray &text) {
-        return QTest::qWaitFor([&]() {
-            output += process.readAll();
-            return output.contains(text) || process.state() == QProcess::NotRunning;
-        }, MkTestWait::LongMs) && output.contains(text);
-    };
-    QVERIFY2(readUntil("--------init allWidgets..."), output.constData());
+    QVERIFY2(readUntil(process, output, "--------init allWidgets..."), output.constData());
     // The controller hears from it: the link thread runs.
     QVERIFY(QTest::qWaitFor([&]() { return !controller.payloads().isEmpty(); }, MkTestWait::LongMs));
     QTest::qWait(500);
@@ -94,11 +107,7 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
     // Terminated, it stores the settings as its shutdown button does.
     const QString settings = folder.filePath("admini_Setting");
     QFile::remove(settings);
-    ::kill(pid_t(process.processId()), SIGTERM);
-    QVERIFY(process.waitForFinished(15000));
-    output += process.readAll();
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(endsCleanlyOnTermination(process, output), output.right(700).constData());
     QVERIFY2(!output.contains("QThread: Destroyed while thread is still running"), output.constData());
     QVERIFY(QFile::exists(settings));
 
@@ -179,14 +188,8 @@ void tst_Z540Program::aTerminationWhileItStartsEndsItOnceUp()
     process.start();
     QVERIFY(process.waitForStarted());
     QByteArray output;
-    QVERIFY(QTest::qWaitFor([&]() {
-        output += process.readAll();
-        return output.contains("--------init...") || process.state() == QProcess::NotRunning;
-    }, 30000));
-    ::kill(pid_t(process.processId()), SIGTERM);
-    QVERIFY(process.waitForFinished(60000));
-    output += process.readAll();
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.right(700).constData());
+    QVERIFY(readUntil(process, output, "--------init..."));
+    QVERIFY2(endsCleanlyOnTermination(process, output), output.right(700).constData());
     QVERIFY(output.contains("--------init allWidgets..."));
     QVERIFY(QFile::exists(folder.filePath("admini_Setting")));
 }
@@ -207,17 +210,10 @@ void tst_Z540Program::aFileSizeLimitEndsNoWriteAndNotTheProgram()
     process.start();
     QVERIFY(process.waitForStarted());
     QByteArray output;
-    QVERIFY2(QTest::qWaitFor([&]() {
-        output += process.readAll();
-        return output.contains("--------init allWidgets...") || process.state() == QProcess::NotRunning;
-    }, 30000) && process.state() == QProcess::Running, output.right(2000).constData());
-    QVERIFY(QTest::qWaitFor([&]() { return !controller.payloads().isEmpty(); }, 20000));
+    QVERIFY2(readUntil(process, output, "--------init allWidgets..."), output.right(700).constData());
+    QVERIFY(QTest::qWaitFor([&]() { return !controller.payloads().isEmpty(); }, MkTestWait::LongMs));
     QCOMPARE(process.state(), QProcess::Running);
-
-    ::kill(pid_t(process.processId()), SIGTERM);
-    QVERIFY(process.waitForFinished(30000));
-    output += process.readAll();
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.right(700).constData());
+    QVERIFY2(endsCleanlyOnTermination(process, output), output.right(700).constData());
     QVERIFY(output.contains("terminated; ending"));
 }
 
