@@ -22,7 +22,7 @@
 <context>
     <name>MkWidgetFileManager</name>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+500"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+503"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
@@ -32,7 +32,7 @@
         <translation>此处不能修改：只能在打标文件文件夹、字体文件夹和移动存储设备中写入文件。</translation>
     </message>
     <message>
-        <location line="-299"/>
+        <location line="-300"/>
         <source>%1 exists. Replace it?</source>
         <translation>%1 已存在。是否替换？</translation>
     </message>
@@ -42,7 +42,7 @@
         <translation>替换</translation>
     </message>
     <message>
-        <location line="+533"/>
+        <location line="+534"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -74,7 +74,7 @@
     <message>
         <location line="+5"/>
         <location line="+99"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-532"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-533"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -90,7 +90,7 @@
     </message>
     <message>
         <location line="+27"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+418"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+419"/>
         <source>Create Folder</source>
         <translation>新建文件夹</translation>
     </message>
@@ -128,14 +128,14 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-707"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-710"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+663"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+666"/>
         <location line="+27"/>
         <location line="+11"/>
         <source>Cut</source>
@@ -167,7 +167,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-708"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-711"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -189,12 +189,12 @@
         <translation>文件管理</translation>
     </message>
     <message>
-        <location line="+298"/>
+        <location line="+300"/>
         <source>import font</source>
         <translation>导入字体</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+95"/>
         <source>The drive of %1 is gone: nothing is saved until you choose a folder.</source>
         <translation>%1 所在的驱动器已移除：请重新选择文件夹，之前不会保存任何内容。</translation>
     </message>
@@ -410,8 +410,8 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+532"/>
-        <location line="+110"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+595"/>
+        <location line="+129"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
     </message>
@@ -422,18 +422,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-127"/>
-        <location line="+7"/>
-        <location line="+118"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-147"/>
+        <location line="+8"/>
+        <location line="+137"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-399"/>
-        <location line="+107"/>
-        <location line="+230"/>
-        <location line="+63"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-436"/>
+        <location line="+111"/>
+        <location line="+246"/>
+        <location line="+80"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
@@ -443,26 +443,27 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-400"/>
-        <location line="+138"/>
-        <location line="+261"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-437"/>
+        <location line="+140"/>
+        <location line="+15"/>
+        <location line="+281"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-317"/>
+        <location line="-350"/>
         <source>Set aside, not marked: %1</source>
         <translation>已搁置，未打标：%1</translation>
     </message>
     <message>
-        <location line="+118"/>
-        <location line="+200"/>
+        <location line="+131"/>
+        <location line="+220"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
     <message>
-        <location line="-53"/>
+        <location line="-70"/>
         <source>Controller connected</source>
         <translation>控制器已连接</translation>
     </message>
@@ -477,12 +478,22 @@
         <translation>整个作业</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+10"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+13"/>
         <source>Only the selected items will be marked: %1 of %2</source>
         <translation>只标记选中的对象：共 %2 个中的 %1 个</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+30"/>
+        <source>Checking the marking field: %p%</source>
+        <translation>正在检查打标范围：%p%</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Preparing the job: %p%</source>
+        <translation>正在准备作业：%p%</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Marking: waiting for the controller</source>
         <translation>正在打标：等待控制器完成</translation>
     </message>
@@ -497,7 +508,7 @@
         <translation>正在准备作业</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-533"/>
         <source>Taking the job over: %p%</source>
         <translation>正在接收作业：%p%</translation>
     </message>
