@@ -33,6 +33,10 @@ namespace {
 // How often the bar of a running mark moves (ms).
 constexpr int ProgressInterval = 250;
 
+// A job of more items paints a view in bands, each about this many items'
+// work, one band a turn of the event loop.
+constexpr int ItemsPerBand = 20000;
+
 // The assist focus (-100 to 100) as the controller's focus value (0 to 65535).
 quint16 focusValue(int assistFocus)
 {
@@ -129,6 +133,7 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
     const QSet<const MkAbstractGraphicsItem *> job(list.begin(), list.end());
     const bool newJob = job != handedJob;
     handedJob = job;
+    ui->Document->view()->setPaintBands(1 + handedJob.size() / ItemsPerBand);
     if (device) {
         device->setItemList(list);
         if (!device->shapeManager())
@@ -664,7 +669,7 @@ void MkWidgetMark::showSelection()
     const int selected = ui->Document->itemMag()->markItems(&whole).size();
     ui->widgetSelection->setVisible(!whole);
     if (!whole)
-        ui->labelSelection->setText(tr("Only the selected items will be marked: %1 of %2").arg(selected).arg(items().size()));
+        ui->labelSelection->setText(tr("Only the selected items will be marked: %1 of %2").arg(selected).arg(handedJob.size()));
 }
 
 void MkWidgetMark::followProgress()
