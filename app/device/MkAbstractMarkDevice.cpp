@@ -18,6 +18,7 @@
 #include "MkShapeManager.h"
 
 #include <QAbstractItemModel>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -73,6 +74,28 @@ QList<int> pensOf(const QList<const MkMarkGraph *> &graphs)
 
 } // namespace
 
+struct MkAbstractMarkDevice::PreparedJob
+{
+    QList<MkAbstractGraphicsItem *> items;
+    // The items may leave the document while the job is prepared.
+    QVector<QPointer<MkAbstractGraphicsItem>> kept;
+    bool whole = true;
+    // The mark graph, and each item's mark object in it (items without one
+    // have none), taken as it was built.
+    MkMarkGraph graph;
+    QVector<QPair<MkAbstractGraphicsItem *, MkMarkObject>> objects;
+    // The field check: the steps of the job's pens, whether the dots of its
+    // pictures count, and the items found outside so far.
+    bool fieldBegun = false;
+    bool fieldDone = false;
+    bool previewDots = false;
+    bool images = false;
+    QVector<MkFieldCheckCache::PenSteps> steps;
+    QList<OutsideItem> found;
+    int next = 0;
+    Wording outside;
+};
+
 MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     : QThread(parent)
     , idle(true)
@@ -96,6 +119,7 @@ MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     , triggerDelayOn(false)
     , triggerDelayTimer(new QTimer(this))
     , jobs(new MkJobStream(&repeatCache, PointCap, BuildAhead, this))
+    , preparation(new MkJobPreparation(this))
     , failure(NoFailure)
 {
     qRegisterMetaType<MkMarkState>("MkMarkState");
@@ -126,60 +150,122 @@ void MkAbstractMarkDevice::uninitDevice()
 void MkAbstractMarkDevice::startMark()
 {
     stopFlag = false;
+    preparation->cancel();
+    dropGraph();
 
     if (markGraphOn && markGraph) {
         markGraphOn = false;
         launchBuild(markGraph, nullptr);
         return;
     }
-
-    MkMarkGraph graph;
     if (manager) {
-        // Each device takes the scale it needs: another one may have marked
-        // the same document since.
-        manager->setScale(markScale(), markScale());
-        bool whole = true;
-        const QList<MkAbstractGraphicsItem *> items = jobItems(&whole);
-        manager->setCurveTolerance(curveToleranceOf(items));
-        graph = manager->getMarkLines(items, whole);
+        prepareJob();
+        return;
+    }
+    PreparedJob none;
+    launchPrepared(none);
+}
+
+void MkAbstractMarkDevice::prepareJob()
+{
+    // Each device takes the scale it needs: another one may have marked
+    // the same document since.
+    manager->setScale(markScale(), markScale());
+    auto job = std::make_shared<PreparedJob>();
+    job->items = jobItems(&job->whole);
+    job->kept.reserve(job->items.size());
+    for (MkAbstractGraphicsItem *item : qAsConst(job->items))
+        job->kept.append(item);
+    manager->setCurveTolerance(curveToleranceOf(job->items));
+
+    QVector<MkJobPreparation::Stage> stages;
+    stages.append({MkJobPreparation::Preparing,
+                   [this, job](QDeadlineTimer deadline) { return prepareGraph(*job, deadline); },
+                   [this] { return graphBuild && manager->markLinesCount() > 0
+                                   ? int(qint64(manager->markLinesDone()) * 100 / manager->markLinesCount()) : 0; }});
+    stages.append({MkJobPreparation::Preparing, [this, job](QDeadlineTimer) {
+                       endGraph(*job);
+                       return false;
+                   }, {}});
+    if (checksItems()) {
         // The graph painted every item that changed: what cannot be built shows now.
-        if (checksItems()) {
-            if (!jobProblem(items, whole, false).isEmpty()) {
-                noteRefusedItems(unbuildableItems(items));
-                failMark(UnbuildableItem, jobProblemWording(items, whole, false));
-                return;
-            }
-            // What is marked is what was drawn, never squashed onto the field's
-            // edge. A preview is refused as the mark would be: the dots of the
-            // job's pictures count too, though it shows none of them.
-            const bool previewDots = mode == PreviewMode && buildPixmapGraph();
-            const Wording outside = fieldProblem(items, whole, graph);
-            if (previewDots) {
-                pixmapGraphOn = false;
-                pixmapGraph = MkMarkGraph();
-                pixmapItems.clear();
-            }
-            if (outside) {
-                failMark(OutsideField, outside);
-                return;
-            }
+        stages.append({MkJobPreparation::Preparing, [this, job](QDeadlineTimer) {
+                           if (!jobProblem(job->items, job->whole, false).isEmpty()) {
+                               noteRefusedItems(unbuildableItems(job->items));
+                               failMark(UnbuildableItem, jobProblemWording(job->items, job->whole, false));
+                           }
+                           return false;
+                       }, {}});
+        // What is marked is what was drawn, never squashed onto the field's edge.
+        stages.append({MkJobPreparation::CheckingField,
+                       [this, job](QDeadlineTimer deadline) { return fieldCheckStep(*job, deadline); },
+                       [job] { return job->objects.isEmpty() ? 0 : int(qint64(job->next) * 100 / job->objects.size()); }});
+        stages.append({MkJobPreparation::CheckingField, [this, job](QDeadlineTimer) {
+                           if (job->outside)
+                               failMark(OutsideField, job->outside);
+                           return false;
+                       }, {}});
+    }
+    preparation->start(stages, [this, job] { launchPrepared(*job); });
+}
+
+bool MkAbstractMarkDevice::prepareGraph(PreparedJob &job, QDeadlineTimer deadline)
+{
+    // An item gone meanwhile: the job is taken again as it stands.
+    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(job.kept)) {
+        if (!item) {
+            qCInfo(lcMk) << "an item of the job went while it was prepared: the job is prepared again";
+            startMark();
+            return false;
         }
-        if (mode == PreviewMode && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1) {
-            // Red type 1 previews the job's bounding rectangle only, the
-            // items' frames, which may stand out a little past what they
-            // draw, held inside the field.
-            MkMarkObject frame;
-            frame.penId = 1;
-            const QRectF field(MkSendPenPointPack::FieldMin + 1, MkSendPenPointPack::FieldMin + 1,
-                               MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2,
-                               MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2);
-            frame.outline.append(QPolygonF(graph.bounds.intersected(field)));
-            frame.bounds = graph.bounds;
-            MkMarkGraph frameGraph;
-            frameGraph.objects.append(frame);
-            frameGraph.bounds = graph.bounds;
-            graph = frameGraph;
-        }
+    }
+    if (!graphBuild) {
+        // One graph at a time in a document: another device's comes first.
+        if (manager->markLinesRunning())
+            return true;
+        graphBuild = manager->beginMarkLines(job.items, job.whole);
+    }
+    return manager->markLinesStep(deadline);
+}
+
+void MkAbstractMarkDevice::endGraph(PreparedJob &job)
+{
+    job.graph = manager->endMarkLines();
+    graphBuild = 0;
+    // The objects as built: the field check looks at them in later turns,
+    // whatever another graph of the document does meanwhile.
+    job.objects.reserve(job.items.size());
+    for (MkAbstractGraphicsItem *item : qAsConst(job.items)) {
+        if (const MkMarkObject *object = manager->lastMarkObject(item))
+            job.objects.append({item, *object});
+    }
+}
+
+void MkAbstractMarkDevice::dropGraph()
+{
+    if (graphBuild && manager && manager->markLinesRunning() == graphBuild)
+        manager->dropMarkLines();
+    graphBuild = 0;
+}
+
+void MkAbstractMarkDevice::launchPrepared(PreparedJob &job)
+{
+    MkMarkGraph &graph = job.graph;
+    if (manager && mode == PreviewMode && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1) {
+        // Red type 1 previews the job's bounding rectangle only, the
+        // items' frames, which may stand out a little past what they
+        // draw, held inside the field.
+        MkMarkObject frame;
+        frame.penId = 1;
+        const QRectF field(MkSendPenPointPack::FieldMin + 1, MkSendPenPointPack::FieldMin + 1,
+                           MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2,
+                           MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2);
+        frame.outline.append(QPolygonF(graph.bounds.intersected(field)));
+        frame.bounds = graph.bounds;
+        MkMarkGraph frameGraph;
+        frameGraph.objects.append(frame);
+        frameGraph.bounds = graph.bounds;
+        graph = frameGraph;
     }
 
     // An image item's points are marked with the rest of the document.
@@ -304,7 +390,22 @@ MkPathBuilder MkAbstractMarkDevice::makeBuilder(const QList<const MkMarkGraph *>
 
 bool MkAbstractMarkDevice::isBuilding() const
 {
-    return jobs->isRunning();
+    return preparation->isRunning() || jobs->isRunning();
+}
+
+bool MkAbstractMarkDevice::isPreparing() const
+{
+    return preparation->isRunning();
+}
+
+MkJobPreparation::Kind MkAbstractMarkDevice::preparingKind() const
+{
+    return preparation->kind();
+}
+
+int MkAbstractMarkDevice::preparedPercent() const
+{
+    return preparation->percent();
 }
 
 void MkAbstractMarkDevice::stopMark()
@@ -322,6 +423,8 @@ void MkAbstractMarkDevice::stopMark()
 
 void MkAbstractMarkDevice::abortMark()
 {
+    preparation->cancel();
+    dropGraph();
     cancelBuild(false);
     triggerDelayTimer->stop();
     preview = false;
@@ -592,6 +695,9 @@ float MkAbstractMarkDevice::markScale() const
 
 void MkAbstractMarkDevice::setShapeManager(MkShapeManager *value)
 {
+    // A job of the document that goes is not prepared further.
+    if (preparation->isRunning() && value != manager)
+        failMark(Stopped);
     manager = value;
     checkedItems.clear();
     if (manager)
@@ -736,7 +842,8 @@ bool MkAbstractMarkDevice::awaitsMarkDone() const
 
 bool MkAbstractMarkDevice::isBusy() const
 {
-    return !idle || triggerDelayTimer->isActive() || jobs->isRunning() || storing;
+    return !idle || triggerDelayTimer->isActive() || preparation->isRunning() || jobs->isRunning()
+        || storing;
 }
 
 bool MkAbstractMarkDevice::readyForMark() const
@@ -755,60 +862,79 @@ QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &
     return MkJobCheck(items, whole, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
 }
 
-MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(const QList<MkAbstractGraphicsItem *> &items,
-                                                                 bool whole, const MkMarkGraph &graph)
+bool MkAbstractMarkDevice::fieldCheckStep(PreparedJob &job, QDeadlineTimer deadline)
 {
-    struct Found
-    {
-        int place;
-        MkAbstractGraphicsItem *item;
-        qint64 excess;
-    };
-    checkedField.beginPass(lensCorrection ? readyLens() : nullptr, MkSettingsManager::galvoAxisFlags());
-    // Each pen's steps, looked up once: a job has few pens and many items.
-    QVector<MkFieldCheckCache::PenSteps> steps;
-    for (int pen : pensOf({&graph}))
-        steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
-    // The dots of the pictures a real mark takes, also while a preview checks the job.
-    const bool images = (mode == MarkMode || mode == PreviewMode) && pixmapGraphOn;
-    if (!images && checkedField.holdsJob(graph, steps))
-        return Wording();
+    if (!job.fieldBegun) {
+        job.fieldBegun = true;
+        // A preview is refused as the mark would be: the dots of the job's
+        // pictures count too, though it shows none of them.
+        job.previewDots = mode == PreviewMode && buildPixmapGraph();
+        checkedField.beginPass(lensCorrection ? readyLens() : nullptr, MkSettingsManager::galvoAxisFlags());
+        // Each pen's steps, looked up once: a job has few pens and many items.
+        for (int pen : pensOf({&job.graph}))
+            job.steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
+        // The dots of the pictures a real mark takes, also while a preview checks the job.
+        job.images = (mode == MarkMode || mode == PreviewMode) && pixmapGraphOn;
+        if (!job.images && checkedField.holdsJob(job.graph, job.steps))
+            job.fieldDone = true;
+    }
     auto stepsOf = [&](int pen) {
-        for (const MkFieldCheckCache::PenSteps &known : qAsConst(steps)) {
+        for (const MkFieldCheckCache::PenSteps &known : qAsConst(job.steps)) {
             if (known.pen == pen)
                 return known;
         }
-        steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
-        return steps.last();
+        job.steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
+        return job.steps.last();
     };
-    const MkJobCheck job(items, whole, itemList, true, objectList.data());
-    QList<Found> found;
+    const MkJobCheck check(job.items, job.whole, itemList, true, objectList.data());
     auto look = [&](MkAbstractGraphicsItem *item, const MkMarkObject &object, bool shortenFill) {
         const MkFieldCheckCache::PenSteps step = stepsOf(object.penId);
         const qint64 excess = checkedField.excess(item, object, step.step, step.previewStep, shortenFill);
         if (excess > 0)
-            found.append({job.listPlace(item), item, excess});
+            job.found.append({check.listPlace(item), item, excess});
     };
-    for (MkAbstractGraphicsItem *item : items) {
-        if (const MkMarkObject *object = manager->lastMarkObject(item))
-            look(item, *object, true);
+    int sinceLook = 0;
+    while (!job.fieldDone && job.next < job.objects.size()) {
+        const QPair<MkAbstractGraphicsItem *, MkMarkObject> &each = job.objects.at(job.next++);
+        look(each.first, each.second, true);
+        if (++sinceLook == 64) {
+            sinceLook = 0;
+            if (deadline.hasExpired())
+                return true;
+        }
     }
-    if (images) {
-        for (int i = 0; i < pixmapItems.size() && i < pixmapGraph.objects.size(); ++i)
-            look(pixmapItems.at(i), pixmapGraph.objects.at(i), false);
+    if (!job.fieldDone) {
+        job.fieldDone = true;
+        if (job.images) {
+            for (int i = 0; i < pixmapItems.size() && i < pixmapGraph.objects.size(); ++i)
+                look(pixmapItems.at(i), pixmapGraph.objects.at(i), false);
+        }
+        checkedField.endPass(job.whole);
+        if (job.found.isEmpty()) {
+            if (!job.images)
+                checkedField.keepJob(job.graph, job.steps);
+        } else {
+            job.outside = fieldProblem(job);
+        }
     }
-    checkedField.endPass(whole);
-    if (found.isEmpty()) {
-        if (!images)
-            checkedField.keepJob(graph, steps);
-        return Wording();
+    if (job.previewDots) {
+        pixmapGraphOn = false;
+        pixmapGraph = MkMarkGraph();
+        pixmapItems.clear();
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.place < b.place; });
+    return false;
+}
+
+MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(PreparedJob &job)
+{
+    QList<OutsideItem> &found = job.found;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const OutsideItem &a, const OutsideItem &b) { return a.place < b.place; });
     QList<MkAbstractGraphicsItem *> outside;
-    for (const Found &each : qAsConst(found))
+    for (const OutsideItem &each : qAsConst(found))
         outside.append(each.item);
     noteRefusedItems(outside);
-    const Found &first = found.first();
+    const OutsideItem &first = found.first();
     // The field is the working size, 65535 mark units across.
     const double mm = double(first.excess) * MkCoord::getInstance()->getDistance() / 1000.0 / 65535.0;
     // Rounded up: an item just past the edge is never said to lie 0.00 mm outside.
@@ -816,7 +942,7 @@ MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(const QList<MkA
     qCWarning(lcMk) << found.size() << "items past the marking field, the first" << first.excess << "mark units";
     const int count = found.size();
     const QPointer<MkAbstractGraphicsItem> item(first.item);
-    return itemWording(items, whole, [item, distance, count](const MkJobCheck &check) {
+    return itemWording(job.items, job.whole, [item, distance, count](const MkJobCheck &check) {
         if (!item)
             return QString();
         if (count == 1)

@@ -1,6 +1,7 @@
 #ifndef MKABSTRACTMARKDEVICE_H
 #define MKABSTRACTMARKDEVICE_H
 
+#include "MkJobPreparation.h"
 #include "MkJobValues.h"
 #include "MkMarkGraph.h"
 #include "MkMarkState.h"
@@ -111,7 +112,10 @@ public:
     virtual bool initDevice();
     virtual void uninitDevice();
     // Builds the paths of the next mark in a worker thread; GraphBuilt and
-    // MarkReady follow when they are built.
+    // MarkReady follow when they are built. What comes before, on the GUI
+    // thread (the document's mark graph and its checks), runs in slices
+    // while the event loop runs (isPreparing): a small job is on its way to
+    // the worker before this returns.
     virtual void startMark();
     // Ends whatever runs at once: the build, the trigger delay, the frames not
     // yet sent; the controller is put back into work mode 0. A real mark so
@@ -249,7 +253,13 @@ public:
     virtual bool isBusy() const;
     // A mark sent waits for the controller's mark done.
     virtual bool awaitsMarkDone() const;
+    // A job being built: its mark graph and checks, then its paths.
     bool isBuilding() const;
+    // The job's mark graph and checks are still being worked out, and what
+    // runs and how far it has come (0 to 100).
+    bool isPreparing() const;
+    MkJobPreparation::Kind preparingKind() const;
+    int preparedPercent() const;
     int pending() const;
     // The job's variable texts have advanced for a mark that is not sent
     // yet: the items show the values it takes until it is sent or given back.
@@ -394,13 +404,32 @@ protected:
     MkPathRecordList buildingList;
 
 private:
+    // A job of the document on its way to its paths.
+    struct PreparedJob;
+    // An item past the field, where the object list shows it.
+    struct OutsideItem
+    {
+        int place;
+        MkAbstractGraphicsItem *item;
+        qint64 excess;
+    };
+    // The document's job in stages (MkJobPreparation): its mark graph, its
+    // checks, then launchBuild.
+    void prepareJob();
+    bool prepareGraph(PreparedJob &job, QDeadlineTimer deadline);
+    void endGraph(PreparedJob &job);
+    void launchPrepared(PreparedJob &job);
+    // The graph this device began in its document, dropped.
+    void dropGraph();
     // Why the job of these items cannot be marked (MkJobCheck), empty when it can.
     QString jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool paintedOnly) const;
-    // Which item of the job, built into the last graph (and the image graph
-    // of a real mark), reaches past the marking field and how far, as the
-    // real mark would send it (a preview also as it sends its outlines);
+    // Which item of the job, built into its graph (and the image graph of a
+    // real mark), reaches past the marking field and how far, as the real
+    // mark would send it (a preview also as it sends its outlines), in steps
+    // that end by their deadline (true while items remain); job.outside is
     // empty when every point lies inside.
-    Wording fieldProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole, const MkMarkGraph &graph);
+    bool fieldCheckStep(PreparedJob &job, QDeadlineTimer deadline);
+    Wording fieldProblem(PreparedJob &job);
     // Mark units per step for the pen's marking speed, in preview too.
     float markStep(int pen) const;
     // The items of the next mark (MkShapeManager::markItems): those the
@@ -471,6 +500,9 @@ private:
     mutable MkItemCheckCache checkedItems;
     MkFieldCheckCache checkedField;
     MkJobStream *jobs;
+    MkJobPreparation *preparation;
+    // The mark graph this device began in its document, 0 when none.
+    quint64 graphBuild = 0;
     MarkFailure failure;
     Wording failureWording;
     QList<QPointer<MkAbstractGraphicsItem>> refusedItems;

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QLayout>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -31,6 +32,10 @@ namespace {
 
 // How often the bar of a running mark moves (ms).
 constexpr int ProgressInterval = 250;
+
+// A job of more items paints a view in bands, each about this many items'
+// work, one band a turn of the event loop.
+constexpr int ItemsPerBand = 20000;
 
 // The assist focus (-100 to 100) as the controller's focus value (0 to 65535).
 quint16 focusValue(int assistFocus)
@@ -128,6 +133,7 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
     const QSet<const MkAbstractGraphicsItem *> job(list.begin(), list.end());
     const bool newJob = job != handedJob;
     handedJob = job;
+    ui->Document->view()->setPaintBands(1 + handedJob.size() / ItemsPerBand);
     if (device) {
         device->setItemList(list);
         if (!device->shapeManager())
@@ -177,14 +183,21 @@ void MkWidgetMark::showTakingJob(int percent)
 
 void MkWidgetMark::jobTaken()
 {
-    ui->Document->view()->viewport()->setUpdatesEnabled(true);
     // A mark that runs keeps its controls as they are.
     setControlsEnabled(!ui->btnMark->isChecked());
     showSelection();
+    // The view paints the job once, at the size it keeps: the bar goes
+    // (unless a mark waits for the job) and the page is laid out before the
+    // job is fitted and shown; each full paint of a large job is long.
+    if (!markWaiting)
+        ui->progressMark->setVisible(false);
+    if (QLayout *around = ui->progressMark->parentWidget()->layout())
+        around->activate();
     if (takingNewJob && isVisible())
         showWholeJob();
     else
         refitIfCut(takenFrom, jobRect());
+    ui->Document->view()->viewport()->setUpdatesEnabled(true);
     showProgress();
     if (device)
         device->sendPenParams();
@@ -276,8 +289,12 @@ void MkWidgetMark::on_btnSimulation_clicked()
 void MkWidgetMark::on_btnPreview_toggled(bool on)
 {
     ui->btnPreview->setText(on ? tr("Stop") : tr("Preview"));
-    if (device)
-        device->setPreview(on);
+    if (!device)
+        return;
+    device->setPreview(on);
+    // A large job is prepared while the bar shows how far.
+    if (on)
+        followProgress();
 }
 
 void MkWidgetMark::on_btnFocusing_toggled()
@@ -652,7 +669,7 @@ void MkWidgetMark::showSelection()
     const int selected = ui->Document->itemMag()->markItems(&whole).size();
     ui->widgetSelection->setVisible(!whole);
     if (!whole)
-        ui->labelSelection->setText(tr("Only the selected items will be marked: %1 of %2").arg(selected).arg(items().size()));
+        ui->labelSelection->setText(tr("Only the selected items will be marked: %1 of %2").arg(selected).arg(handedJob.size()));
 }
 
 void MkWidgetMark::followProgress()
@@ -669,22 +686,33 @@ void MkWidgetMark::showProgress()
     // The bar tells how far the job on its way has come.
     if (handOver->isRunning())
         return;
-    // Real marks only: a preview pass is no mark.
+    // A job being prepared shows how far, a preview's too; then real marks
+    // only: a preview pass is no mark.
+    const bool preparing = device && device->isPreparing();
     const bool marking = device && device->workMode() == MkAbstractMarkDevice::MarkMode && device->isBusy();
-    ui->progressMark->setVisible(marking);
-    if (!marking)
+    if (!preparing && !marking) {
+        ui->progressMark->setVisible(false);
         return;
+    }
+    // Worded before it shows: a visible bar that changes repaints at once.
+    const int maximum = ui->progressMark->maximum();
     const MkAbstractMarkDevice::SendProgress progress = device->sendProgress();
-    if (progress.waiting) {
+    if (preparing) {
+        ui->progressMark->setFormat(device->preparingKind() == MkJobPreparation::CheckingField
+                                        ? tr("Checking the marking field: %p%")
+                                        : tr("Preparing the job: %p%"));
+        ui->progressMark->setValue(device->preparedPercent() * maximum / 100);
+    } else if (progress.waiting) {
         ui->progressMark->setFormat(tr("Marking: waiting for the controller"));
-        ui->progressMark->setValue(ui->progressMark->maximum());
+        ui->progressMark->setValue(maximum);
     } else if (progress.frames > 0) {
         ui->progressMark->setFormat(tr("Sending the job: %p%"));
-        ui->progressMark->setValue(int(qint64(progress.framesSent) * ui->progressMark->maximum() / progress.frames));
+        ui->progressMark->setValue(int(qint64(progress.framesSent) * maximum / progress.frames));
     } else {
         ui->progressMark->setFormat(tr("Preparing the job"));
         ui->progressMark->setValue(0);
     }
+    ui->progressMark->setVisible(true);
 }
 
 int MkWidgetMark::delayValue() const

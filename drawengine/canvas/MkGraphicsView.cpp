@@ -5,7 +5,10 @@
 #include "MkGraphicsResizeItem.h"
 #include "MkLogging.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 MK_LOGGING_CATEGORY(MkGraphicsView)
@@ -146,4 +149,32 @@ void MkGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
     // intersected with the clip already set (the widget's, or the one
     // render() sets), so nothing drawn changes.
     painter->setClipRect(rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
+}
+
+void MkGraphicsView::setPaintBands(int count)
+{
+    bands = qMax(1, count);
+}
+
+int MkGraphicsView::paintBands() const
+{
+    return bands;
+}
+
+void MkGraphicsView::paintEvent(QPaintEvent *event)
+{
+    const QRect area = event->region().boundingRect();
+    const int band = viewport()->height() / bands + 1;
+    // A grab paints into a device of its own and wants every pixel now.
+    QBackingStore *store = viewport()->backingStore();
+    const bool onScreen = store && QPainter::redirected(viewport()) == store->paintDevice();
+    if (bands == 1 || area.height() <= band || !onScreen) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    // The top band now, the rest at the next turn.
+    const QRegion now = event->region() & QRect(area.left(), area.top(), area.width(), band);
+    QPaintEvent part(now);
+    QGraphicsView::paintEvent(&part);
+    viewport()->update(event->region() - now);
 }

@@ -10,7 +10,8 @@ class MkAbstractGraphicsItem;
 
 // The canvas: shows a document's scene on a millimetre grid with the origin
 // cross and the work area behind the items, zooms in fixed steps (Ctrl+wheel)
-// and reports double-clicked items.
+// and reports double-clicked items. A view of very many items may paint a
+// large region in bands, one a turn of the event loop (setPaintBands).
 class MKDRAWENGINELIB_EXPORT MkGraphicsView : public QGraphicsView
 {
     Q_OBJECT
@@ -31,6 +32,14 @@ public:
     QRect getWorkArea() const;
     void setWorkArea(const QRect &area);
 
+    // A region taller than a band (the viewport's height over bands) is
+    // painted one band a turn of the event loop, the rest left to the next
+    // paint, so that no turn pays for all the items at once; 1, the default,
+    // paints every region whole. A paint into another device than the
+    // window's (grab, render) is always whole.
+    void setPaintBands(int bands);
+    int paintBands() const;
+
 signals:
     // The item under a double click, null for a frame handle.
     void sigOnItemDouble(MkAbstractGraphicsItem *item = nullptr);
@@ -39,9 +48,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     double displayScale = 1.0;
+    int bands = 1;
     QRect workArea{-300, -300, 600, 600};
 };
 

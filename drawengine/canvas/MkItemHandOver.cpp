@@ -103,6 +103,11 @@ bool MkItemHandOver::step(qint64 deadlineMs)
         return true;
     case Move:
         break;
+    case Index:
+        // Any look into the scene builds its index of the items taken in.
+        if (target && target->itemIndexMethod() == QGraphicsScene::BspTreeIndex)
+            target->items(QRectF(target->sceneRect().center(), QSizeF(1, 1)));
+        return false;
     }
     QElapsedTimer clock;
     clock.start();
@@ -118,10 +123,11 @@ bool MkItemHandOver::step(qint64 deadlineMs)
         if (deadlineMs >= 0 && ++sinceLook == 16) {
             sinceLook = 0;
             if (clock.elapsed() >= deadlineMs)
-                return next < items.size();
+                return true;
         }
     }
-    return false;
+    stage = Index;
+    return true;
 }
 
 void MkItemHandOver::order()

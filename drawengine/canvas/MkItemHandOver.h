@@ -18,7 +18,9 @@ class QGraphicsScene;
 // at most SliceMs with the event loop running between them, progress
 // telling how far. The scenes the items leave keep no item index while they
 // leave (every move would search it; the index of the scene they enter only
-// takes them in); each gets it back once the items are gone.
+// takes them in); each gets it back once the items are gone. The index of
+// the scene they enter is built in a slice of its own once they are in, not
+// in the first paint that shows them.
 //     handOver.start(items);  // ... done()
 class MKDRAWENGINELIB_EXPORT MkItemHandOver : public QObject
 {
@@ -50,7 +52,7 @@ signals:
     void done();
 
 private:
-    enum Stage { Order, Unindex, Move };
+    enum Stage { Order, Unindex, Move, Index };
 
     void slice();
     // The next stage, or the next items until the deadline (none: all of

@@ -150,6 +150,9 @@ bool MkShapeManager::clearStep(QDeadlineTimer deadline)
     lastItems.clear();
     lastGraph = MkMarkGraph();
     lastTaken.clear();
+    // A graph begun is of items gone.
+    building = MarkLinesBuild();
+    taken.clear();
     MkVariantTextManager::getInstance()->deleteAll();
     return false;
 }
@@ -378,68 +381,111 @@ QRectF MkShapeManager::markBounds(MkAbstractGraphicsItem *item) const
     return QRectF(box.left() * ax, box.top() * ay, box.width() * ax, box.height() * ay);
 }
 
-MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &items, bool whole)
+quint64 MkShapeManager::beginMarkLines(const QList<MkAbstractGraphicsItem *> &items, bool whole)
 {
     // Entries are updated where they stand, so that a repeat mark allocates
     // nothing for an unchanged item; those of items gone are dropped after.
     ++markGeneration;
+    building = MarkLinesBuild();
+    building.items = items;
+    building.whole = whole;
+    building.number = ++markBuilds;
+    building.scaleX = scaleX;
+    building.scaleY = scaleY;
+    building.tolerance = markCurveTolerance;
     // What a shape's outline and hatch depend on besides the shape.
-    const QTransform mm2pix = MkCoord::getInstance()->getMm2pixTransform();
-    const int sort = int(MkPointSort::getInstance()->getShapeMarkSort());
+    building.mm2pix = MkCoord::getInstance()->getMm2pixTransform();
+    building.sort = int(MkPointSort::getInstance()->getShapeMarkSort());
     // The graph before is taken again when nothing it was built from changed.
-    const bool sameItems = items == lastItems && !lastItems.isEmpty();
-    bool same = sameItems;
+    building.sameItems = items == lastItems && !lastItems.isEmpty();
+    building.same = building.sameItems;
     taken.clear();
     taken.reserve(items.size());
-    for (MkAbstractGraphicsItem *graphicsItem : items) {
-        MkShapeBase *shape = graphicsItem->getShapeBase();
-        if (!shape)
-            continue;
-        // The same items: each one's entry is where the last graph found it.
-        const int place = taken.size();
-        MarkCacheEntry *known = nullptr;
-        if (sameItems && place < lastTaken.size() && lastTaken.at(place)->shape == shape) {
-            known = lastTaken.at(place);
-        } else {
-            const auto found = markCache.find(shape);
-            if (found != markCache.end())
-                known = &found.value();
+    return building.number;
+}
+
+bool MkShapeManager::markLinesStep(QDeadlineTimer deadline)
+{
+    // Built as begun: another device may have set its scale since.
+    const float ownScaleX = scaleX;
+    const float ownScaleY = scaleY;
+    const double ownTolerance = markCurveTolerance;
+    scaleX = building.scaleX;
+    scaleY = building.scaleY;
+    markCurveTolerance = building.tolerance;
+    const QList<MkAbstractGraphicsItem *> &items = building.items;
+    int sinceLook = 0;
+    while (building.next < items.size()) {
+        takeMarkEntry(items.at(building.next++));
+        if (++sinceLook == 64) {
+            sinceLook = 0;
+            if (deadline.hasExpired())
+                break;
         }
-        // A dirty shape is checked first: reading the bounds would paint it.
-        const bool unchanged = known && !shape->isUpdate()
-                && known->revision == shape->revision() && known->pos == graphicsItem->pos()
-                && known->scaleX == scaleX && known->scaleY == scaleY && known->mm2pix == mm2pix
-                && known->sort == sort && known->tolerance == markCurveTolerance
-                && known->object.bounds == markBounds(graphicsItem);
-        if (unchanged) {
-            known->generation = markGeneration;
-            // The pen is no part of the outline: a new one marks nothing dirty.
-            if (known->object.penId != shape->getPenId()) {
-                known->object.penId = shape->getPenId();
-                same = false;
-            }
-        } else {
-            same = false;
-            MarkCacheEntry entry;
-            genMarkObject(graphicsItem, shape, entry.object);
-            entry.shape = shape;
-            entry.revision = shape->revision();
-            entry.pos = graphicsItem->pos();
-            entry.scaleX = scaleX;
-            entry.scaleY = scaleY;
-            entry.mm2pix = mm2pix;
-            entry.sort = sort;
-            entry.tolerance = markCurveTolerance;
-            entry.generation = markGeneration;
-            if (known)
-                *known = entry;
-            else
-                known = &markCache.insert(shape, entry).value();
-        }
-        // Entries stay where they are while others are added.
-        taken.append(known);
     }
-    if (whole && taken.size() != markCache.size()) {
+    scaleX = ownScaleX;
+    scaleY = ownScaleY;
+    markCurveTolerance = ownTolerance;
+    return building.next < items.size();
+}
+
+void MkShapeManager::takeMarkEntry(MkAbstractGraphicsItem *graphicsItem)
+{
+    MkShapeBase *shape = graphicsItem->getShapeBase();
+    if (!shape)
+        return;
+    // The same items: each one's entry is where the last graph found it.
+    const int place = taken.size();
+    MarkCacheEntry *known = nullptr;
+    if (building.sameItems && place < lastTaken.size() && lastTaken.at(place)->shape == shape) {
+        known = lastTaken.at(place);
+    } else {
+        const auto found = markCache.find(shape);
+        if (found != markCache.end())
+            known = &found.value();
+    }
+    // A dirty shape is checked first: reading the bounds would paint it.
+    const bool unchanged = known && !shape->isUpdate()
+            && known->revision == shape->revision() && known->pos == graphicsItem->pos()
+            && known->scaleX == scaleX && known->scaleY == scaleY && known->mm2pix == building.mm2pix
+            && known->sort == building.sort && known->tolerance == markCurveTolerance
+            && known->object.bounds == markBounds(graphicsItem);
+    if (unchanged) {
+        known->generation = markGeneration;
+        // The pen is no part of the outline: a new one marks nothing dirty.
+        if (known->object.penId != shape->getPenId()) {
+            known->object.penId = shape->getPenId();
+            building.same = false;
+        }
+    } else {
+        building.same = false;
+        MarkCacheEntry entry;
+        genMarkObject(graphicsItem, shape, entry.object);
+        entry.shape = shape;
+        entry.revision = shape->revision();
+        entry.pos = graphicsItem->pos();
+        entry.scaleX = scaleX;
+        entry.scaleY = scaleY;
+        entry.mm2pix = building.mm2pix;
+        entry.sort = building.sort;
+        entry.tolerance = markCurveTolerance;
+        entry.generation = markGeneration;
+        if (known)
+            *known = entry;
+        else
+            known = &markCache.insert(shape, entry).value();
+    }
+    // Entries stay where they are while others are added.
+    taken.append(known);
+}
+
+MkMarkGraph MkShapeManager::endMarkLines()
+{
+    // Whatever was not looked at yet is looked at now.
+    markLinesStep(QDeadlineTimer(QDeadlineTimer::Forever));
+    const QList<MkAbstractGraphicsItem *> items = building.items;
+    const bool same = building.same;
+    if (building.whole && taken.size() != markCache.size()) {
         for (auto it = markCache.begin(); it != markCache.end();) {
             if (it->generation != markGeneration)
                 it = markCache.erase(it);
@@ -447,6 +493,7 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &it
                 ++it;
         }
     }
+    building = MarkLinesBuild();
     if (same)
         return lastGraph;
 
@@ -464,6 +511,27 @@ MkMarkGraph MkShapeManager::buildGraph(const QList<MkAbstractGraphicsItem *> &it
     return graph;
 }
 
+void MkShapeManager::dropMarkLines()
+{
+    building = MarkLinesBuild();
+    taken.clear();
+}
+
+quint64 MkShapeManager::markLinesRunning() const
+{
+    return building.number;
+}
+
+int MkShapeManager::markLinesCount() const
+{
+    return building.items.size();
+}
+
+int MkShapeManager::markLinesDone() const
+{
+    return building.next;
+}
+
 bool MkShapeManager::check(QDataStream &stream)
 {
     MkDocumentReader reader(stream);
@@ -474,17 +542,18 @@ bool MkShapeManager::check(QDataStream &stream)
 
 MkMarkGraph MkShapeManager::getShapeLines()
 {
-    return buildGraph(documentItems(graphicsScene->items(Qt::DescendingOrder)), true);
+    return getMarkLines(documentItems(graphicsScene->items(Qt::DescendingOrder)), true);
 }
 
 MkMarkGraph MkShapeManager::getSelectedShapeLines()
 {
-    return buildGraph(documentItems(graphicsScene->selectedItems()), false);
+    return getMarkLines(documentItems(graphicsScene->selectedItems()), false);
 }
 
 MkMarkGraph MkShapeManager::getMarkLines(const QList<MkAbstractGraphicsItem *> &items, bool whole)
 {
-    return buildGraph(items, whole);
+    beginMarkLines(items, whole);
+    return endMarkLines();
 }
 
 const MkMarkObject *MkShapeManager::lastMarkObject(const MkAbstractGraphicsItem *item) const

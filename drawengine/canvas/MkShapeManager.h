@@ -113,6 +113,25 @@ public:
     // order, shapes, positions, pens and the sort are as at the last graph,
     // it is that graph again, not sorted anew.
     MkMarkGraph getMarkLines(const QList<MkAbstractGraphicsItem *> &items, bool whole);
+    // The same in steps that end by their deadline, so that the event loop
+    // runs between them: beginMarkLines, markLinesStep while it gives true,
+    // then endMarkLines for the graph. The scale and curve tolerance are
+    // those set at the begin, whatever is set meanwhile. The items must stay
+    // in the document until then; another begin, or dropMarkLines, drops
+    // the graph begun (its number tells whose it is).
+    //     const quint64 graph = manager.beginMarkLines(items, whole);
+    //     while (manager.markLinesStep(QDeadlineTimer(40)))
+    //         ...;                          // the event loop runs
+    //     const MkMarkGraph graph = manager.endMarkLines();
+    quint64 beginMarkLines(const QList<MkAbstractGraphicsItem *> &items, bool whole);
+    bool markLinesStep(QDeadlineTimer deadline);
+    MkMarkGraph endMarkLines();
+    void dropMarkLines();
+    // The graph begun and not yet ended, 0 when none is.
+    quint64 markLinesRunning() const;
+    // The items of the graph begun, and how many of them were looked at.
+    int markLinesCount() const;
+    int markLinesDone() const;
     // The mark object the last graph took for the item; null when it took none.
     const MkMarkObject *lastMarkObject(const MkAbstractGraphicsItem *item) const;
 
@@ -141,9 +160,28 @@ private:
         MkMarkObject object;
     };
 
-    // whole: the items are the whole document, so entries of items no
-    // longer in it are dropped.
-    MkMarkGraph buildGraph(const QList<MkAbstractGraphicsItem *> &items, bool whole);
+    // The graph being built: its items, and what each one's entry is checked against.
+    struct MarkLinesBuild
+    {
+        QList<MkAbstractGraphicsItem *> items;
+        // The items are the whole document, so entries of items no longer
+        // in it are dropped.
+        bool whole = true;
+        QTransform mm2pix;
+        int sort = -1;
+        bool sameItems = false;
+        // Nothing the graph before was built from has changed so far.
+        bool same = false;
+        int next = 0;
+        quint64 number = 0;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        double tolerance = 0;
+    };
+
+    // The entry of one item of the graph being built, made anew when its
+    // shape, place or scale changed.
+    void takeMarkEntry(MkAbstractGraphicsItem *graphicsItem);
     static QList<MkAbstractGraphicsItem *> documentItems(const QList<QGraphicsItem *> &items);
     void takeHeader(MkDocumentReader &reader);
     QRectF markBounds(MkAbstractGraphicsItem *item) const;
@@ -159,6 +197,7 @@ private:
     float scaleY = 1.0f;
     double markCurveTolerance = 0;
     quint64 markGeneration = 0;
+    quint64 markBuilds = 0;
     QHash<const MkShapeBase *, MarkCacheEntry> markCache;
     // The last graph, sorted, the items it was built from and the entries
     // it took, in item order (entries stay where they are in the hash).
@@ -166,6 +205,7 @@ private:
     MkMarkGraph lastGraph;
     QVector<MarkCacheEntry *> lastTaken;
     QVector<MarkCacheEntry *> taken;
+    MarkLinesBuild building;
 };
 
 #endif // MKSHAPEMANAGER_H

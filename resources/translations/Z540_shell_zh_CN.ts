@@ -410,8 +410,8 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+583"/>
-        <location line="+118"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+595"/>
+        <location line="+129"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
     </message>
@@ -422,18 +422,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-136"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-147"/>
         <location line="+8"/>
-        <location line="+126"/>
+        <location line="+137"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-421"/>
-        <location line="+107"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-436"/>
+        <location line="+111"/>
         <location line="+246"/>
-        <location line="+69"/>
+        <location line="+80"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
@@ -443,27 +443,27 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-422"/>
-        <location line="+136"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-437"/>
+        <location line="+140"/>
         <location line="+15"/>
-        <location line="+270"/>
+        <location line="+281"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-339"/>
+        <location line="-350"/>
         <source>Set aside, not marked: %1</source>
         <translation>已搁置，未打标：%1</translation>
     </message>
     <message>
         <location line="+131"/>
-        <location line="+209"/>
+        <location line="+220"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-70"/>
         <source>Controller connected</source>
         <translation>控制器已连接</translation>
     </message>
@@ -483,7 +483,17 @@
         <translation>只标记选中的对象：共 %2 个中的 %1 个</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+30"/>
+        <source>Checking the marking field: %p%</source>
+        <translation>正在检查打标范围：%p%</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Preparing the job: %p%</source>
+        <translation>正在准备作业：%p%</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Marking: waiting for the controller</source>
         <translation>正在打标：等待控制器完成</translation>
     </message>
@@ -498,7 +508,7 @@
         <translation>正在准备作业</translation>
     </message>
     <message>
-        <location line="-512"/>
+        <location line="-533"/>
         <source>Taking the job over: %p%</source>
         <translation>正在接收作业：%p%</translation>
     </message>

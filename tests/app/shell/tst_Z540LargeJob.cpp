@@ -1,4 +1,5 @@
 #include "MkEventLoopPulse.h"
+#include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkProgramWindowFixture.h"
 #include "MkScreenshot.h"
@@ -15,16 +16,18 @@ constexpr int Rectangles = 86000;
 }
 
 // The largest job on the main window, untitled: a serial text over 86,000
-// rectangles, the text alone selected. Its hand-over to the mark page and
-// every Mark leave the screen answering: one turn of its event loop works
-// less than half a second of the thread's CPU time.
+// rectangles, the text alone selected, or nothing selected and the whole
+// job marked. Its hand-over to the mark page and every Mark leave the
+// screen answering: one turn of its event loop works less than half a
+// second of the thread's CPU time.
 class tst_Z540LargeJob : public QObject, MkProgramWindowFixture
 {
     Q_OBJECT
 
 private:
-    // The rectangles as a document stream: one record copied onto a grid.
-    static QByteArray rectangles(int count)
+    // The rectangles as a document stream: one record copied onto a grid,
+    // one unit apart, or close enough for the marking field to hold them.
+    static QByteArray rectangles(int count, bool inField)
     {
         QByteArray one;
         {
@@ -44,18 +47,20 @@ private:
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out << qint32(0) << qint32(0) << qint32(count) << qint32(count);
         for (int i = 0; i < count; ++i) {
-            out << quint8(record.at(0)) << QPointF(-150 + i % 300, -150 + i / 300);
+            const QPointF place = inField ? QPointF(-95 + i % 300 * 0.6, -95 + i / 300 * 0.6)
+                                          : QPointF(-150 + i % 300, -150 + i / 300);
+            out << quint8(record.at(0)) << place;
             out.writeRawData(shape.constData(), shape.size());
         }
         return bytes;
     }
 
     // The job in the editor, its serial text ("SN1", ...) on top and selected.
-    MkGraphicsTextItem *makeJob()
+    MkGraphicsTextItem *makeJob(bool inField = false)
     {
         MkMarkTestBench::setPens(2000);
         bench->controller.setMarkDuration(1);
-        QDataStream in(rectangles(Rectangles));
+        QDataStream in(rectangles(Rectangles, inField));
         if (!editor()->document()->itemMag()->load(in))
             return nullptr;
         MkGraphicsTextItem *text = addText();
@@ -144,6 +149,54 @@ private slots:
         QCOMPARE(bench->controller.marksBegun(), marks);
         QCOMPARE(bench->device->markCount(), marks);
         QCOMPARE(next, (QStringList{"SN2", "SN3", "SN4", "SN5"}));
+    }
+
+    // The whole job marked, nothing selected: before its paths are built a
+    // Mark works out its mark graph and checks every item, in slices while
+    // the bar says so. A Stop meanwhile sends nothing and takes no number;
+    // the first mark, and a repeat, are each counted.
+    void wholeJobMarksLeaveTheScreenAnswering()
+    {
+        window->resize(800, 480);
+        MkGraphicsTextItem *text = makeJob(true);
+        QVERIFY(text);
+        text->setSelected(false);
+        setLanguage(1);
+        // Fast pens: a few points a rectangle keep the wire short.
+        MkMarkTestBench::setPens(100000);
+        child("btnMarking")->click();
+        QVERIFY(waitFor([this] { return !markPage()->isTakingJob(); }));
+        QVERIFY(bench->settle());
+        QVERIFY(markPage()->findChild<QWidget *>("widgetSelection")->isHidden());
+
+        auto *bar = markPage()->findChild<QProgressBar *>("progressMark");
+        markButton("btnMark")->click();
+        QVERIFY(bench->device->isPreparing());
+        QVERIFY(bar->isVisible());
+        QVERIFY(MkScreenshot::save(window, QStringLiteral("z540-mark-preparing-job-800x480")));
+        markButton("btnMark")->click();
+        QCOMPARE(markStatus(), QStringLiteral("Mark stopped"));
+        QVERIFY(!bench->device->isBusy());
+
+        QSet<QString> words;
+        MkEventLoopPulse pulse(20, [&] {
+            if (bench->device->isPreparing() && bar->isVisible())
+                words << bar->format();
+        });
+        pulse.start();
+
+        for (int i = 1; i <= 2; ++i) {
+            markButton("btnMark")->click();
+            QVERIFY(waitFor([&] { return bench->controller.completedMarks() == i && !markPage()->isBusy(); }));
+        }
+        QVERIFY(waitFor([&pulse] { return pulse.beatCount() > 10; }));
+        pulse.stop();
+        QVERIFY2(pulse.longestBusyMs() < 500, busyText(pulse));
+        QCOMPARE(bench->controller.marksBegun(), 2);
+        QCOMPARE(bench->device->markCount(), 2);
+        QCOMPARE(text->text(), QStringLiteral("SN3"));
+        QVERIFY(words.contains(QStringLiteral("Preparing the job: %p%")));
+        QVERIFY(words.contains(QStringLiteral("Checking the marking field: %p%")));
     }
 };
 
