@@ -7,6 +7,7 @@
 
 #include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -166,8 +167,14 @@ void MkGraphicsView::paintEvent(QPaintEvent *event)
     const QRect area = event->region().boundingRect();
     const int band = viewport()->height() / bands + 1;
     // A grab paints into a device of its own and wants every pixel now.
+    // The device a painter on the viewport reaches is the window's backing
+    // store, or the pixmap of a grab.
     QBackingStore *store = viewport()->backingStore();
-    const bool onScreen = store && QPainter::redirected(viewport()) == store->paintDevice();
+    bool onScreen = false;
+    if (store) {
+        QPainter probe(viewport());
+        onScreen = probe.paintEngine() && probe.paintEngine()->paintDevice() == store->paintDevice();
+    }
     if (bands == 1 || area.height() <= band || !onScreen) {
         QGraphicsView::paintEvent(event);
         return;

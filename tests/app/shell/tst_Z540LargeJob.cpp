@@ -115,6 +115,7 @@ private slots:
         QVERIFY(waitFor([this] { return bench->controller.completedMarks() == 1 && !markPage()->isBusy(); }));
         QVERIFY(waitFor([&pulse] { return pulse.beatCount() > 0; }));
         pulse.stop();
+        qInfo("%s", busyText(pulse).constData());
         QVERIFY2(pulse.longestBusyMs() < 500, busyText(pulse));
         QVERIFY(!bar->isVisible());
         QVERIFY(markButton("btnPreview")->isEnabled());
@@ -145,6 +146,7 @@ private slots:
         }
         QVERIFY(waitFor([&pulse] { return pulse.beatCount() > marks; }));
         pulse.stop();
+        qInfo("%s", busyText(pulse).constData());
         QVERIFY2(pulse.longestBusyMs() < 500, busyText(pulse));
         QCOMPARE(bench->controller.marksBegun(), marks);
         QCOMPARE(bench->device->markCount(), marks);
@@ -191,6 +193,7 @@ private slots:
         }
         QVERIFY(waitFor([&pulse] { return pulse.beatCount() > 10; }));
         pulse.stop();
+        qInfo("%s", busyText(pulse).constData());
         QVERIFY2(pulse.longestBusyMs() < 500, busyText(pulse));
         QCOMPARE(bench->controller.marksBegun(), 2);
         QCOMPARE(bench->device->markCount(), 2);

@@ -9,6 +9,18 @@
 #include <limits>
 
 namespace {
+// The regions of the paint events a widget receives.
+struct PaintLog : QObject
+{
+    QVector<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
 // Whether a pixel next to p (or p itself) has the colour.
 bool near(const QImage &image, const QPoint &p, const QColor &colour)
 {
@@ -161,6 +173,38 @@ private slots:
         QVERIFY(c.frame->isVisible());
         QCOMPARE(c.frameRect(), QRectF(0, 0, 200, 100));
         QCOMPARE(c.stack()->count(), 0);
+    }
+
+    // A view of a large job paints the screen a band a turn, top first, so
+    // that no turn paints the whole job; a grab still gets every pixel.
+    void bandsPaintTheScreenATurnEachAndAGrabWhole()
+    {
+        Canvas c;
+        QVERIFY(QTest::qWaitForWindowExposed(&c.document));
+        c.view()->setPaintBands(4);
+        QWidget *viewport = c.view()->viewport();
+        PaintLog log;
+        viewport->installEventFilter(&log);
+
+        viewport->repaint();
+        QCOMPARE(log.regions.size(), 1);
+        QTRY_COMPARE(log.regions.size(), 4);
+        const int band = viewport->height() / 4 + 1;
+        QRegion painted;
+        for (int i = 0; i < log.regions.size(); ++i) {
+            // Each turn's event holds what is left; its top band is painted.
+            QCOMPARE(log.regions.at(i).boundingRect().top(), i * band);
+            painted += log.regions.at(i);
+        }
+        QCOMPARE(painted, QRegion(viewport->rect()));
+
+        log.regions.clear();
+        const QImage whole = viewport->grab().toImage();
+        QCOMPARE(log.regions.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(log.regions.size(), 1);
+        c.view()->setPaintBands(1);
+        QCOMPARE(viewport->grab().toImage(), whole);
     }
 
     void backgroundShowsGridOriginAndWorkArea()
