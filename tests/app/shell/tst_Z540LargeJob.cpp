@@ -1,11 +1,11 @@
 #include "MkEventLoopPulse.h"
 #include "MkGraphicsTextItem.h"
 #include "MkProgramWindowFixture.h"
+#include "MkRectangleStream.h"
 #include "MkScreenshot.h"
 #include "MkSerialText.h"
 #include "MkTestProgramItemTypes.h"
 
-#include <QBuffer>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -23,39 +23,12 @@ class tst_Z540LargeJob : public QObject, MkProgramWindowFixture
     Q_OBJECT
 
 private:
-    // The rectangles as a document stream: one record copied onto a grid.
-    static QByteArray rectangles(int count)
-    {
-        QByteArray one;
-        {
-            MkShapeManager manager;
-            manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
-            QBuffer buffer(&one);
-            buffer.open(QIODevice::WriteOnly);
-            QDataStream out(&buffer);
-            manager.save(out);
-        }
-        // The empty variable-text table, the counter and the count come
-        // first; then each item's type, place and shape.
-        const QByteArray record = one.mid(16);
-        const QByteArray shape = record.mid(17);
-        QByteArray bytes;
-        bytes.reserve(16 + record.size() * count);
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << qint32(0) << qint32(0) << qint32(count) << qint32(count);
-        for (int i = 0; i < count; ++i) {
-            out << quint8(record.at(0)) << QPointF(-150 + i % 300, -150 + i / 300);
-            out.writeRawData(shape.constData(), shape.size());
-        }
-        return bytes;
-    }
-
     // The job in the editor, its serial text ("SN1", ...) on top and selected.
     MkGraphicsTextItem *makeJob()
     {
         MkMarkTestBench::setPens(2000);
         bench->controller.setMarkDuration(1);
-        QDataStream in(rectangles(Rectangles));
+        QDataStream in(rectangleStream(Rectangles));
         if (!editor()->document()->itemMag()->load(in))
             return nullptr;
         MkGraphicsTextItem *text = addText();

@@ -1,0 +1,42 @@
+#ifndef MKRECTANGLESTREAM_H
+#define MKRECTANGLESTREAM_H
+
+#include "MkShapeManager.h"
+#include "MkShapeTypes.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDataStream>
+#include <QPointF>
+#include <QRectF>
+
+// A document stream of count 10 mm rectangles on a grid of 300 a row, made
+// quickly: one record copied with each place. MkShapeManager::load adds
+// them to what the document holds.
+inline QByteArray rectangleStream(int count)
+{
+    QByteArray one;
+    {
+        MkShapeManager manager;
+        manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
+        QBuffer buffer(&one);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        manager.save(out);
+    }
+    // The empty variable-text table, the counter and the count come first;
+    // then each item's type, place and shape.
+    const QByteArray record = one.mid(16);
+    const QByteArray shape = record.mid(17);
+    QByteArray bytes;
+    bytes.reserve(16 + record.size() * count);
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(0) << qint32(0) << qint32(count) << qint32(count);
+    for (int i = 0; i < count; ++i) {
+        out << quint8(record.at(0)) << QPointF(-150 + i % 300, -150 + i / 300);
+        out.writeRawData(shape.constData(), shape.size());
+    }
+    return bytes;
+}
+
+#endif // MKRECTANGLESTREAM_H
