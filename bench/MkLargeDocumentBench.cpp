@@ -9,6 +9,7 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkPixmapFactory.h"
+#include "MkRectangleStream.h"
 #include "MkShapeManager.h"
 #include "MkWidgetEditor.h"
 
@@ -195,26 +196,7 @@ Opening open(const QString &path)
 // A document of count rectangles in a grid, written as the editor writes it.
 bool writeRectangles(const QString &path, int count, QString *error)
 {
-    QByteArray one;
-    {
-        MkShapeManager document;
-        document.addShape(ShapeType::Rect, QRectF(0, 0, 1, 1));
-        if (!MkDocumentFile::serialise(document, &one)) {
-            *error = QStringLiteral("the rectangle was not written");
-            return false;
-        }
-    }
-    // The empty variable-text table, the counter and the count, then the
-    // items: type, place, shape.
-    const QByteArray record = one.mid(16);
-    const QByteArray shape = record.mid(17);
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << qint32(0) << qint32(0) << qint32(count) << qint32(count);
-    for (int i = 0; i < count; ++i) {
-        out << quint8(record.at(0)) << QPointF(i % 300, i / 300);
-        out.writeRawData(shape.constData(), shape.size());
-    }
+    const QByteArray bytes = rectangleStream(count, QPointF(0, 0), 1, 1);
     return MkDocumentFile::write(bytes, path, error);
 }
 

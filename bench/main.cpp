@@ -9,9 +9,10 @@
 // whole chain, packing, repeat tick to the first point packet on the wire,
 // the label's CPU time per repeat mark, peak memory while marking (measured
 // in a child process: z540-bench --memory), how far marked curves stray from
-// the true ones, the editor with 10,000 items, and large documents (a text
-// change at 100 and 100,000 items, an array copy of 100 x 100 texts, opening
-// a 50 MB document).
+// the true ones, the store of a job's numbers beside an atomic rewrite of its
+// file (from the label alone to a 20 MB job), the editor with 10,000 items,
+// and large documents (a text change at 100 and 100,000 items, an array copy
+// of 100 x 100 texts, opening a 50 MB document).
 // With MK_BENCH_OBJECTS set it also lists the mark objects of the job.
 
 #include "MkAbstractGraphicsItem.h"
@@ -24,22 +25,29 @@
 #include "MkJobFile.h"
 #include "MkLinkFloodBench.h"
 #include "MkSourceFloodBench.h"
+#include "MkPixmapFactory.h"
+#include "MkPixmapPicture.h"
 #include "MkPointSort.h"
 #include "MkProductionLabel.h"
+#include "MkRectangleStream.h"
 #include "MkReferenceJob.h"
 #include "MkSendPenPointPack.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
+#include "MkStoreFloorBench.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkTextShapeBase.h"
 #include "MkTickToWire.h"
 
 #include <QApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QGraphicsItem>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -294,12 +302,13 @@ void storeRows(const QString &name, MkShapeManager *document, const QString &fol
     }
     QVector<double> storeMs;
     bool stored = true;
-    const auto store = [&](const QList<MkAbstractGraphicsItem *> &items, MkAbstractMarkDevice::Wording *) {
+    // Stores at once, as the program's store does beside the screen's thread.
+    const auto store = [&](const QList<MkAbstractGraphicsItem *> &items, const MkAbstractMarkDevice::StoreDone &done) {
         const Clock::time_point start = Clock::now();
         const MkJobFile::Problem problem = job.storeCounts(items);
         storeMs.append(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         stored = stored && !problem;
-        return !problem;
+        done(!problem, problem.words);
     };
     QList<MkTickToWire::Result> without, with;
     if (!MkTickToWire::measure(document, folder, 9, 0, &without, &error)
@@ -326,6 +335,44 @@ void storeRows(const QString &name, MkShapeManager *document, const QString &fol
                .arg(median(beside), 0, 'f', 2),
            QStringLiteral("grows by no more than the store (each mark less its store within 0.5 ms of the mark without)"),
            growth <= 0.5);
+}
+
+// The store of a job's numbers beside the disk's floor for an atomic
+// rewrite of the same file, measured in turn in one run.
+void floorRow(const QString &name, MkShapeManager *document)
+{
+    // MK_BENCH_STORE_FOLDER: where job files are kept, when not on the
+    // temporary folder's disk.
+    QTemporaryDir folder(qEnvironmentVariable("MK_BENCH_STORE_FOLDER", QDir::tempPath())
+                         + QStringLiteral("/z540-store-XXXXXX"));
+    MkStoreFloorBench::Result result;
+    QString error;
+    if (!folder.isValid() || !MkStoreFloorBench::measure(document, folder.path(), 21, &result, &error)) {
+        std::fprintf(stderr, "store beside the floor: %s\n", qPrintable(error));
+        return;
+    }
+    const auto partMedian = [&result](double MkStoreFloorBench::Result::Parts::*part) {
+        QVector<double> values;
+        for (const MkStoreFloorBench::Result::Parts &parts : qAsConst(result.parts))
+            values.append(parts.*part);
+        return median(values);
+    };
+    const double floor = median(result.floorMs);
+    const double store = median(result.storeMs);
+    const double ratio = store / floor;
+    addRow(QStringLiteral("%1: the store of its numbers beside an atomic rewrite of its job file (%2 bytes)")
+               .arg(name).arg(result.fileBytes),
+           QStringLiteral("floor %1 ms median / store %2 ms median, %3 ms worst of %4: %5 x; the store's parts: "
+                          "prepare %6 ms, perform %7 ms (the write %8 ms, the read-back %9 ms), take %10 ms")
+               .arg(floor, 0, 'f', 2).arg(store, 0, 'f', 2)
+               .arg(*std::max_element(result.storeMs.begin(), result.storeMs.end()), 0, 'f', 2)
+               .arg(result.storeMs.size()).arg(ratio, 0, 'f', 2)
+               .arg(partMedian(&MkStoreFloorBench::Result::Parts::prepareMs), 0, 'f', 2)
+               .arg(partMedian(&MkStoreFloorBench::Result::Parts::performMs), 0, 'f', 2)
+               .arg(partMedian(&MkStoreFloorBench::Result::Parts::writeMs), 0, 'f', 2)
+               .arg(partMedian(&MkStoreFloorBench::Result::Parts::readBackMs), 0, 'f', 2)
+               .arg(partMedian(&MkStoreFloorBench::Result::Parts::takeMs), 0, 'f', 3),
+           QStringLiteral("<= 1.5 x the floor"), ratio <= 1.5);
 }
 
 void printTable()
@@ -363,6 +410,32 @@ std::unique_ptr<MkShapeManager> copiedJob(MkShapeManager *job, int copies,
             }
             item->moveBy(copy * 0.7, copy * 0.5);
             placed.insert(item);
+        }
+    }
+    return document;
+}
+
+// The label, selected, in a document of its own over rectangles and
+// pictures of side x side grey noise.
+std::unique_ptr<MkShapeManager> labelAmong(MkShapeManager *label, int rectangles, int pictures = 0, int side = 0)
+{
+    std::unique_ptr<MkShapeManager> document = copiedJob(label, 1);
+    for (QGraphicsItem *item : document->scene()->items())
+        item->setSelected(true);
+    QDataStream in(rectangleStream(rectangles));
+    document->load(in);
+    if (pictures > 0) {
+        QImage noise(side, side, QImage::Format_Grayscale8);
+        QRandomGenerator random(51);
+        for (int y = 0; y < noise.height(); ++y) {
+            uchar *line = noise.scanLine(y);
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = uchar(random.bounded(256));
+        }
+        const MkPixmapPicture picture = MkPixmapPicture::fromImage(noise, 0);
+        for (int i = 0; i < pictures; ++i) {
+            MkPixmapFactory::getInstance()->setPicture(picture);
+            document->addShape(ShapeType::Pixmap, QRectF(i * 60, 0, 50, 50));
         }
     }
     return document;
@@ -678,15 +751,20 @@ int main(int argc, char **argv)
         tickRows(QStringLiteral("production label"), label.document(), label.programFolder(), 2);
     if (part("store")) {
         storeRows(QStringLiteral("production label"), label.document(), label.programFolder());
-        // The label marked alone in a large job file: the store reads, checks
-        // and writes the whole file.
-        std::unique_ptr<MkShapeManager> large = copiedJob(label.document(), 1);
-        for (QGraphicsItem *item : large->scene()->items())
-            item->setSelected(true);
-        for (int i = 0; i < 10000; ++i)
-            large->addShape(ShapeType::Rect, QRectF(i % 100, i / 100, 0.5, 0.5));
+        // The label marked alone in a large job file: the store writes the whole file.
+        std::unique_ptr<MkShapeManager> large = labelAmong(label.document(), 10000);
         storeRows(QStringLiteral("production label selected among 10,000 rectangles"), large.get(),
                   label.programFolder());
+        // The store beside the disk's floor, from a label to the largest job
+        // the bounds allow, of rectangles and of pictures (two of 3,200 x
+        // 3,200 grey pixels, 10 MB of PNG each).
+        floorRow(QStringLiteral("production label"), label.document());
+        floorRow(QStringLiteral("production label among 10,000 rectangles"), large.get());
+        large.reset();
+        floorRow(QStringLiteral("production label among 86,000 rectangles"),
+                 labelAmong(label.document(), 86000).get());
+        floorRow(QStringLiteral("production label, 500 rectangles and two pictures"),
+                 labelAmong(label.document(), 500, 2, 3200).get());
     }
     if (part("label")) {
         // What one repeat mark costs: the texts advance, the graph is

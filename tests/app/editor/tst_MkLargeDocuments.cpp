@@ -7,6 +7,7 @@
 #include "MkGraphicsScene.h"
 #include "MkItemModel.h"
 #include "MkRectItemFactory.h"
+#include "MkRectangleStream.h"
 #include "MkShapeManager.h"
 #include "MkTestItemFactories.h"
 #include "MkTestWait.h"
@@ -32,33 +33,11 @@ public:
 
 CountingRectFactory counting;
 
-// A document stream of count copies of one rectangle in a grid, as a large
-// file holds them; the ids repeat, and the document numbers them afresh.
+// Rectangles in a grid, as a large file holds them.
 QByteArray rectangles(int count)
 {
     registerEngineItemFactories();
-    QByteArray one;
-    {
-        MkShapeManager manager;
-        manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
-        QBuffer buffer(&one);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
-        manager.save(out);
-    }
-    // An empty variable-text table, the counter and the item count come
-    // first; each item has its type, its place (a grid) and its shape.
-    const QByteArray record = one.mid(16);
-    const QByteArray shape = record.mid(17);
-    QByteArray bytes;
-    bytes.reserve(16 + record.size() * count);
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << qint32(0) << qint32(0) << qint32(count) << qint32(count);
-    for (int i = 0; i < count; ++i) {
-        out << quint8(record.at(0)) << QPointF(-150 + i % 300, -150 + i / 300);
-        out.writeRawData(shape.constData(), shape.size());
-    }
-    return bytes;
+    return rectangleStream(count);
 }
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "MkObjectListRow.h"
 #include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
+#include "MkRectangleStream.h"
 #include "MkPixmap.h"
 #include "MkProgramFolder.h"
 #include "MkResidentMemory.h"
@@ -167,27 +168,8 @@ private:
     // document holds them (their ids repeat; the document numbers them afresh).
     static bool writeRectangles(const QString &file, int count)
     {
-        QByteArray one;
-        {
-            MkShapeManager manager;
-            manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
-            QDataStream out(&one, QIODevice::WriteOnly);
-            manager.save(out);
-        }
-        // An empty variable-text table, the counter and the count come
-        // first; each item has its type, its place (a grid) and its shape.
-        const QByteArray record = one.mid(16);
-        const QByteArray shape = record.mid(17);
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        QDataStream stream(&out);
-        stream << qint32(0) << qint32(0) << qint32(count) << qint32(count);
-        for (int i = 0; i < count; ++i) {
-            stream << quint8(record.at(0)) << QPointF(-150 + i % 300, -150 + i / 300);
-            stream.writeRawData(shape.constData(), shape.size());
-        }
-        return stream.status() == QDataStream::Ok;
+        return out.open(QIODevice::WriteOnly) && out.write(rectangleStream(count)) > 0 && out.flush();
     }
 
     // Chooses an entry of the menu that the next action opens; an empty

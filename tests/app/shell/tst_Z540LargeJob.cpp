@@ -2,11 +2,11 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkProgramWindowFixture.h"
+#include "MkRectangleStream.h"
 #include "MkScreenshot.h"
 #include "MkSerialText.h"
 #include "MkTestProgramItemTypes.h"
 
-#include <QBuffer>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -25,42 +25,13 @@ class tst_Z540LargeJob : public QObject, MkProgramWindowFixture
     Q_OBJECT
 
 private:
-    // The rectangles as a document stream: one record copied onto a grid,
-    // one unit apart, or close enough for the marking field to hold them.
-    static QByteArray rectangles(int count, bool inField)
-    {
-        QByteArray one;
-        {
-            MkShapeManager manager;
-            manager.addShape(ShapeType::Rect, QRectF(0, 0, 10, 10));
-            QBuffer buffer(&one);
-            buffer.open(QIODevice::WriteOnly);
-            QDataStream out(&buffer);
-            manager.save(out);
-        }
-        // The empty variable-text table, the counter and the count come
-        // first; then each item's type, place and shape.
-        const QByteArray record = one.mid(16);
-        const QByteArray shape = record.mid(17);
-        QByteArray bytes;
-        bytes.reserve(16 + record.size() * count);
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << qint32(0) << qint32(0) << qint32(count) << qint32(count);
-        for (int i = 0; i < count; ++i) {
-            const QPointF place = inField ? QPointF(-95 + i % 300 * 0.6, -95 + i / 300 * 0.6)
-                                          : QPointF(-150 + i % 300, -150 + i / 300);
-            out << quint8(record.at(0)) << place;
-            out.writeRawData(shape.constData(), shape.size());
-        }
-        return bytes;
-    }
-
     // The job in the editor, its serial text ("SN1", ...) on top and selected.
     MkGraphicsTextItem *makeJob(bool inField = false)
     {
         MkMarkTestBench::setPens(2000);
         bench->controller.setMarkDuration(1);
-        QDataStream in(rectangles(Rectangles, inField));
+        // Close enough for the marking field to hold them, or one unit apart.
+        QDataStream in(inField ? rectangleStream(Rectangles, QPointF(-95, -95), 0.6) : rectangleStream(Rectangles));
         if (!editor()->document()->itemMag()->load(in))
             return nullptr;
         MkGraphicsTextItem *text = addText();
