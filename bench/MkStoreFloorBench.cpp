@@ -132,8 +132,8 @@ bool MkStoreFloorBench::measure(MkShapeManager *document, const QString &folder,
         }
     }
 
-    // The store in its parts; the temporary file is written and read back
-    // as MkSafeFile does it itself, only timed.
+    // The store in its parts; the temporary file is written as MkSafeFile
+    // writes it, only timed.
     Result::Parts parts;
     MkSafeFile::Io io;
     io.write = [&parts](QFile &file, const QByteArray &content) {
@@ -141,12 +141,6 @@ bool MkStoreFloorBench::measure(MkShapeManager *document, const QString &folder,
         const qint64 written = file.write(content);
         parts.writeMs = msSince(start);
         return written;
-    };
-    io.readBack = [&parts](QFile &file) {
-        const Clock::time_point start = Clock::now();
-        const QByteArray back = file.readAll();
-        parts.readBackMs = msSince(start);
-        return back;
     };
     MkSafeFile::setIo(io);
     for (int run = -1; ok && run < runs; ++run) {

@@ -27,13 +27,12 @@ public:
         QVector<double> floorMs;
         QVector<double> storeMs;
         // Stores taken apart: prepareCounts, perform (and in it the write
-        // of the temporary file and its read-back), take.
+        // of the temporary file), take.
         struct Parts
         {
             double prepareMs = 0;
             double performMs = 0;
             double writeMs = 0;
-            double readBackMs = 0;
             double takeMs = 0;
         };
         QVector<Parts> parts;

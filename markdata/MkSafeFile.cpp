@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,15 +70,49 @@ void syncFolder(const QString &folder)
     }
 }
 
-// Temporary files an interrupted save of target left beside it.
+// Temporary files an interrupted save of target left beside it. Looked for
+// at the first save of each file in a run: a save of this run that fails
+// removes its own, so the folder need not be listed at every save.
 void removeOwnLeftovers(QDir folder, const QString &name)
 {
+    static QMutex mutex;
+    static QSet<QString> looked;
+    {
+        const QMutexLocker lock(&mutex);
+        if (looked.contains(folder.filePath(name)))
+            return;
+        looked.insert(folder.filePath(name));
+    }
     const QStringList left = folder.entryList({temporaryPrefix(name) + QLatin1Char('*')},
                                               QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &file : left) {
         if (MkSafeFile::isTemporary(file) && folder.remove(file))
             qCInfo(lcMk) << "removed the temporary file of an interrupted save:" << folder.filePath(file);
     }
+}
+// Whether the file holds content and nothing more, compared a piece at a
+// time so that a large file is not held twice.
+bool readsBackAs(const QString &path, const QByteArray &content)
+{
+    QFile check(path);
+    if (!check.open(QIODevice::ReadOnly))
+        return false;
+    if (io().readBack)
+        return io().readBack(check) == content;
+    constexpr qint64 Piece = 1 << 20;
+    QByteArray piece(int(qMin<qint64>(Piece, content.size()) + 1), Qt::Uninitialized);
+    qint64 at = 0;
+    while (at <= content.size()) {
+        const qint64 got = check.read(piece.data(), piece.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return at == content.size();
+        if (at + got > content.size() || std::memcmp(piece.constData(), content.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
+    }
+    return false;
 }
 } // namespace
 
@@ -167,12 +204,7 @@ bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *
         return fail(target, error, tr("writing failed: %1").arg(reason));
     }
 
-    QFile check(temporary);
-    QByteArray back;
-    if (check.open(QIODevice::ReadOnly))
-        back = io().readBack ? io().readBack(check) : check.readAll();
-    check.close();
-    if (back != content) {
+    if (!readsBackAs(temporary, content)) {
         QFile::remove(temporary);
         return fail(target, error, tr("the written file does not read back as written"));
     }

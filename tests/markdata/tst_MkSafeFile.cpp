@@ -82,6 +82,9 @@ private slots:
         QTest::newRow("write refused") << "write refused" << "writing failed";
         QTest::newRow("short write") << "short write" << "only 3 of 6 bytes";
         QTest::newRow("read back differs") << "read back differs" << "does not read back";
+        // What reaches the file is not what was asked, though all was said written.
+        QTest::newRow("a byte more on the disk") << "a byte more" << "does not read back";
+        QTest::newRow("another byte on the disk") << "another byte" << "does not read back";
         QTest::newRow("target is a folder") << "target is a folder" << "it is a folder";
     }
     void failuresKeepTheOldFile()
@@ -95,6 +98,10 @@ private slots:
             io.write = [](QFile &, const QByteArray &) { return qint64(-1); };
         else if (how == "short write")
             io.write = [](QFile &file, const QByteArray &bytes) { return file.write(bytes.left(3)); };
+        else if (how == "a byte more")
+            io.write = [](QFile &file, const QByteArray &bytes) { return file.write(bytes + "!") - 1; };
+        else if (how == "another byte")
+            io.write = [](QFile &file, const QByteArray &bytes) { return file.write(QByteArray(bytes).replace('f', 'F')); };
         else if (how == "read back differs")
             io.readBack = [](QFile &file) { return file.readAll() + "!"; };
         else
