@@ -137,6 +137,7 @@ void MkJobStore::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, c
     store->items = guarded(items);
     begin(store);
     writer.reset(new MkDocumentWriter(*editor->document()->itemMag(), items));
+    emit progress(0);
     slices.start();
 }
 
@@ -222,6 +223,7 @@ void MkJobStore::finish(const std::shared_ptr<Store> &store, const MkJobFile::Pr
 {
     if (current == store)
         current.reset();
+    emit progress(-1);
     if (store->stopped)
         return;
     if (!problem) {
@@ -250,6 +252,7 @@ void MkJobStore::jobNotSent()
         return;
     current->stopped = true;
     current.reset();
+    emit progress(-1);
     if (writer) {
         // Nothing written yet: nothing to take back.
         writer.reset();

@@ -88,7 +88,8 @@ public:
 signals:
     // A job was refused: what it takes could not be stored.
     void refused();
-    // A large job being written before it is sent: 0 to 100.
+    // A job being saved whole before it is sent: 0 to 100; -1 once its
+    // store is over.
     void progress(int percent);
 
 private:

@@ -705,6 +705,10 @@ void MkWidgetMark::showProgress()
     } else if (progress.waiting) {
         ui->progressMark->setFormat(tr("Marking: waiting for the controller"));
         ui->progressMark->setValue(maximum);
+    } else if (savingPercent >= 0) {
+        // The job waits for its save before it is sent.
+        ui->progressMark->setFormat(tr("Saving the job: %p%"));
+        ui->progressMark->setValue(savingPercent * maximum / 100);
     } else if (progress.frames > 0) {
         ui->progressMark->setFormat(tr("Sending the job: %p%"));
         ui->progressMark->setValue(int(qint64(progress.framesSent) * maximum / progress.frames));
@@ -713,6 +717,12 @@ void MkWidgetMark::showProgress()
         ui->progressMark->setValue(0);
     }
     ui->progressMark->setVisible(true);
+}
+
+void MkWidgetMark::showSaving(int percent)
+{
+    savingPercent = percent;
+    showProgress();
 }
 
 int MkWidgetMark::delayValue() const

@@ -94,6 +94,9 @@ public:
     // changed: when it does not, the reason goes.
     void showStatus(const MkAbstractMarkDevice::Wording &reason, std::function<bool()> holds = {});
     void clearStatus();
+    // How far the save of a job before it is sent has come (0 to 100; -1:
+    // none under way): the bar says so until the job goes out.
+    void showSaving(int percent);
 
     // After the login's rights reached the page (MkRights::apply): a control
     // the login may not use stops if it runs. Mark and Start Mark refuse to
@@ -191,6 +194,7 @@ private:
     QRectF takenFrom;
     // A Mark pressed while the job was on its way starts once it is in.
     bool markWaiting = false;
+    int savingPercent = -1;
     // The job's variable texts, and where its other items lie: a mark
     // changes the texts alone.
     QList<QPointer<MkAbstractGraphicsTextItem>> jobTexts;

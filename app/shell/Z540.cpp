@@ -83,6 +83,7 @@ Z540::Z540(QWidget *parent)
     // What marking writes of the job, wherever its items are.
     store = new MkJobStore(editor(), [this] { return jobItems(); }, this);
     connect(store, &MkJobStore::refused, this, &Z540::storeRefused, Qt::QueuedConnection);
+    connect(store, &MkJobStore::progress, markPage(), &MkWidgetMark::showSaving);
     if (MkAbstractMarkDevice *device = findMarkDevice("device_z540")) {
         connect(device, &MkAbstractMarkDevice::sigUpdateFinish, device, [this]() { afterMark(); },
                 Qt::DirectConnection);

@@ -9,7 +9,7 @@
         <translation>%1 个点，最多 %2 个</translation>
     </message>
     <message>
-        <location line="+139"/>
+        <location line="+145"/>
         <source>Not marked: %1</source>
         <translation>未打标：%1</translation>
     </message>
@@ -77,7 +77,7 @@
         <translation>未打标：无法保存作业的序号</translation>
     </message>
     <message>
-        <location line="+431"/>
+        <location line="+448"/>
         <source>pen %1 has a marking speed of %2 mm/s</source>
         <translation>笔 %1 的打标速度为 %2 mm/s</translation>
     </message>
@@ -97,12 +97,12 @@
         <translation>无法读取 lens.ctf（%1）；原文件已保存为 lens.ctf.bad，由按镜头参数重建的校正表代替</translation>
     </message>
     <message>
-        <location line="-753"/>
+        <location line="-770"/>
         <source>Not marked: an item of the job lies outside the marking field</source>
         <translation>未打标：作业中有对象超出打标范围</translation>
     </message>
     <message>
-        <location line="+372"/>
+        <location line="+389"/>
         <source>%1 lies %2 mm outside the marking field</source>
         <translation>%1 超出打标范围 %2 mm</translation>
     </message>

@@ -234,7 +234,7 @@
         <translation>下次打标时将再次尝试。</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+64"/>
         <source>an item of the job went while it was saved</source>
         <translation>保存作业时其中一项已被移除</translation>
     </message>
@@ -244,12 +244,12 @@
         <translation>作业文件 %1 无法写入：%2</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+72"/>
         <source>%1. Nothing was sent and marking has stopped. %2</source>
         <translation>%1。未发送任何内容，打标已停止。%2</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+78"/>
         <source>Not marked: %1. %2</source>
         <translation>未打标：%1。%2</translation>
     </message>

@@ -410,8 +410,8 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+595"/>
-        <location line="+129"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+600"/>
+        <location line="+139"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
     </message>
@@ -422,18 +422,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-147"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-157"/>
         <location line="+8"/>
-        <location line="+137"/>
+        <location line="+147"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-436"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-446"/>
         <location line="+111"/>
         <location line="+246"/>
-        <location line="+80"/>
+        <location line="+90"/>
         <source>Preview</source>
         <translation>预览</translation>
     </message>
@@ -443,27 +443,27 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-437"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-447"/>
         <location line="+140"/>
         <location line="+15"/>
-        <location line="+281"/>
+        <location line="+291"/>
         <location line="+1"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location line="-350"/>
+        <location line="-360"/>
         <source>Set aside, not marked: %1</source>
         <translation>已搁置，未打标：%1</translation>
     </message>
     <message>
         <location line="+131"/>
-        <location line="+220"/>
+        <location line="+230"/>
         <source>Stop Mark</source>
         <translation>停止打标</translation>
     </message>
     <message>
-        <location line="-70"/>
+        <location line="-80"/>
         <source>Controller connected</source>
         <translation>控制器已连接</translation>
     </message>
@@ -498,6 +498,11 @@
         <translation>正在打标：等待控制器完成</translation>
     </message>
     <message>
+        <location line="+4"/>
+        <source>Saving the job: %p%</source>
+        <translation>正在保存作业：%p%</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Sending the job: %p%</source>
         <translation>正在发送作业：%p%</translation>
@@ -508,7 +513,7 @@
         <translation>正在准备作业</translation>
     </message>
     <message>
-        <location line="-533"/>
+        <location line="-537"/>
         <source>Taking the job over: %p%</source>
         <translation>正在接收作业：%p%</translation>
     </message>
@@ -557,7 +562,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+440"/>
+        <location filename="../../app/shell/Z540.cpp" line="+441"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>

@@ -1,3 +1,4 @@
+#include "MkDocumentFile.h"
 #include "MkEventLoopPulse.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
@@ -122,6 +123,57 @@ private slots:
         QCOMPARE(bench->controller.marksBegun(), marks);
         QCOMPARE(bench->device->markCount(), marks);
         QCOMPARE(next, (QStringList{"SN2", "SN3", "SN4", "SN5"}));
+    }
+
+    // Named and changed since its save, the job is saved whole, with its
+    // counts, in slices beside the screen at its first Mark, while the bar
+    // says so; the next Marks store its counts alone. One write a mark, and
+    // the screen answers throughout.
+    void aNamedJobIsStoredBesideTheScreen()
+    {
+        window->resize(800, 480);
+        MkGraphicsTextItem *text = makeJob();
+        QVERIFY(text);
+        setLanguage(1);
+        const QString path = bench->folder.filePath("large.sld");
+        saveAs(path);
+        QVERIFY(!editor()->hasUnsavedChanges());
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+        editor()->document()->scene()->clearSelection();
+        text->setSelected(true);
+        child("btnMarking")->click();
+        QVERIFY(waitFor([this] { return !markPage()->isTakingJob(); }));
+        QVERIFY(bench->settle());
+
+        // The job file's writes, told from the lens table's by their size.
+        QAtomicInt writes;
+        MkDocumentFile::Io io;
+        io.write = [&writes](QFile &file, const QByteArray &bytes) {
+            if (bytes.size() > 10000000)
+                writes.ref();
+            return file.write(bytes);
+        };
+        MkDocumentFile::setIo(io);
+        const auto noIo = qScopeGuard([] { MkDocumentFile::setIo({}); });
+        auto *bar = markPage()->findChild<QProgressBar *>("progressMark");
+        QSet<QString> words;
+        MkEventLoopPulse pulse(100, [&] {
+            if (bar->isVisible())
+                words << bar->format();
+        });
+        pulse.start();
+        for (int i = 1; i <= 3; ++i) {
+            markButton("btnMark")->click();
+            QVERIFY(waitFor([&] { return bench->controller.completedMarks() == i && !markPage()->isBusy(); }));
+            QCOMPARE(writes.loadAcquire(), i);
+            QCOMPARE(editor()->hasUnsavedChanges(), false);
+        }
+        QVERIFY(waitFor([&pulse] { return pulse.beatCount() > 3; }));
+        pulse.stop();
+        qInfo("%s", busyText(pulse).constData());
+        QVERIFY2(pulse.longestBusyMs() < 500, busyText(pulse));
+        QVERIFY2(words.contains(QStringLiteral("Saving the job: %p%")), qPrintable(QStringList(words.values()).join(", ")));
+        QCOMPARE(text->text(), QStringLiteral("SN4"));
     }
 
     // The whole job marked, nothing selected: before its paths are built a
