@@ -3,12 +3,12 @@
 
 #include "MkMarkDataManagerGlobal.h"
 
+#include <QByteArray>
+#include <QDataStream>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-class QDataStream;
 
 // Readers of Qt's container formats that refuse a count the stream cannot
 // hold (negative, or more elements than bytes left) with ReadCorruptData
@@ -36,6 +36,16 @@ public:
 
     // The stream version every record and template file is written with.
     static void setStreamVersion(QDataStream &stream);
+    // The bytes object.save(stream) writes, in that version.
+    template <class T>
+    static QByteArray record(const T &object)
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        setStreamVersion(stream);
+        object.save(stream);
+        return bytes;
+    }
 
 private:
     MkDataStreamUtil() = delete;

@@ -111,11 +111,7 @@ MkAbstractDataSource *MkVariantText::loadEntry(const QByteArray &entry)
 
 QByteArray MkVariantText::record() const
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    MkDataStreamUtil::setStreamVersion(stream);
-    save(stream);
-    return bytes;
+    return MkDataStreamUtil::record(*this);
 }
 
 bool MkVariantText::load(QDataStream &stream)

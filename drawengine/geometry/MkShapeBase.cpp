@@ -242,11 +242,7 @@ bool MkShapeBase::load(QDataStream &stream)
 
 QByteArray MkShapeBase::record() const
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    MkDataStreamUtil::setStreamVersion(out);
-    save(out);
-    return bytes;
+    return MkDataStreamUtil::record(*this);
 }
 
 void MkShapeBase::save(QDataStream &stream) const

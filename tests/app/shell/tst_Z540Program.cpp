@@ -46,6 +46,17 @@ private:
         return true;
     }
 
+    // The program started in folder with arguments, its controller at port.
+    bool start(QTemporaryDir &folder, QProcess &process, quint16 controllerPort,
+               const QStringList &arguments = {"-d"})
+    {
+        if (!prepare(folder, process, controllerPort))
+            return false;
+        process.setArguments(arguments);
+        process.start();
+        return process.waitForStarted();
+    }
+
     // Reads what the program writes until text shows or it ends; whether
     // text showed.
     static bool readUntil(QProcess &process, QByteArray &output, const QByteArray &text)
@@ -83,10 +94,7 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
     MkFakeController controller;
     QVERIFY(controller.listen());
     QProcess process;
-    QVERIFY(prepare(folder, process, controller.port()));
-    process.setArguments({ "-d" });
-    process.start();
-    QVERIFY(process.waitForStarted());
+    QVERIFY(start(folder, process, controller.port()));
 
     QByteArray output;
     QVERIFY2(readUntil(process, output, "--------init allWidgets..."), output.constData());
@@ -126,9 +134,7 @@ void tst_Z540Program::aFloodingControllerIsDroppedAndSigtermStillEndsIt()
     MkLoopbackPeer controller;
     QVERIFY(controller.listen());
     QProcess process;
-    QVERIFY(prepare(folder, process, controller.port()));
-    process.start();
-    QVERIFY(process.waitForStarted());
+    QVERIFY(start(folder, process, controller.port(), {}));
     QByteArray output;
     const qint64 pid = process.processId();
 
@@ -183,10 +189,7 @@ void tst_Z540Program::aTerminationWhileItStartsEndsItOnceUp()
     MkFakeController controller;
     QVERIFY(controller.listen());
     QProcess process;
-    QVERIFY(prepare(folder, process, controller.port()));
-    process.setArguments({ "-d" });
-    process.start();
-    QVERIFY(process.waitForStarted());
+    QVERIFY(start(folder, process, controller.port()));
     QByteArray output;
     QVERIFY(readUntil(process, output, "--------init..."));
     QVERIFY2(endsCleanlyOnTermination(process, output), output.right(700).constData());
