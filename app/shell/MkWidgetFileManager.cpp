@@ -10,6 +10,7 @@
 #include "MkProgramFolder.h"
 #include "MkRemovableDrives.h"
 #include "MkRights.h"
+#include "MkShxFontManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -646,6 +647,7 @@ void MkWidgetFileManager::on_btnDelete1_clicked()
         return;
     if (!model->remove(current))
         qCWarning(lcMk) << "cannot delete" << model->filePath(current);
+    MkShxFontManager::rescan();
 }
 
 void MkWidgetFileManager::on_btnRename_clicked()
@@ -683,6 +685,7 @@ void MkWidgetFileManager::on_btnRenameConfirm_clicked()
     QDir folder(shownFolder());
     if (!folder.rename(oldName, uniqueName(folder.path(), name)))
         qCWarning(lcMk) << "cannot rename" << oldName;
+    MkShxFontManager::rescan();
 }
 
 void MkWidgetFileManager::on_btnRenameCancel_clicked()
@@ -751,6 +754,8 @@ void MkWidgetFileManager::on_btnPaste_clicked()
     ui->stackedBottom->setCurrentIndex(0);
 
     const int failed = pasteItems(shownFolder(), sourceFolder, {sourceName}, operationValue);
+    // A font may have come or gone.
+    MkShxFontManager::rescan();
 
     operationValue = NoOperation;
     sourceName.clear();

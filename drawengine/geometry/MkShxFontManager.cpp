@@ -44,6 +44,11 @@ void MkShxFontManager::release()
     s_this = nullptr;
 }
 
+void MkShxFontManager::rescan()
+{
+    getInstance()->scannedFolder.clear();
+}
+
 const std::vector<std::string> &MkShxFontManager::regFonts()
 {
     MkShxFontManager *manager = getInstance();

@@ -16,10 +16,14 @@ class MKDRAWENGINELIB_EXPORT MkShxFontManager
 public:
     static MkShxFontManager *getInstance();
     static void release();
+    // Files may have come into the font folder or gone: the next lookup
+    // scans it again.
+    static void rescan();
 
     // File names of the regular fonts (shapes and unifont files). The folder
-    // is scanned once (again only when the program folder moved): a folder
-    // without big fonts, or without any, is not scanned at every lookup.
+    // is scanned once (again when the program folder moved, or after
+    // rescan): a folder without big fonts, or without any, is not scanned at
+    // every lookup.
     static const std::vector<std::string> &regFonts();
     // File names of the big fonts.
     static const std::vector<std::string> &bigFonts();

@@ -99,6 +99,17 @@ private slots:
         QCOMPARE(MkShxFontManager::getFont("iso3098.shx", 30), parser);
     }
 
+    // The folder is scanned once; a font pasted into it shows after rescan.
+    void aFontAddedShowsAfterARescan()
+    {
+        copyFont("iso3098.shx");
+        QCOMPARE(MkShxFontManager::regFonts(), (Names{ "iso3098.shx" }));
+        copyFont("ltypeshp.shx");
+        QCOMPARE(MkShxFontManager::regFonts(), (Names{ "iso3098.shx" }));
+        MkShxFontManager::rescan();
+        QCOMPARE(MkShxFontManager::regFonts().size(), size_t(2));
+    }
+
     void aMissingFolderListsNothing()
     {
         QVERIFY(QDir(m_dir->path()).rmdir("font"));
