@@ -72,8 +72,8 @@ bool MkJobStore::mayStoreEdits()
 QString MkJobStore::whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits)
 {
     // Only what the login of the moment may do is offered.
-    const bool mayOpen = MkRights::allows(QStringLiteral("Open File"));
-    const bool mayUndo = MkRights::allows(QStringLiteral("Undo"));
+    const bool mayOpen = MkRights::allows(QLatin1String(MkPermissionTable::OpenFile));
+    const bool mayUndo = MkRights::allows(QLatin1String(MkPermissionTable::Undo));
     switch (kind) {
     case MkJobFile::Problem::NotInFile:
     case MkJobFile::Problem::Changed:
@@ -128,22 +128,17 @@ void MkJobStore::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, c
             finish(store, problem);
             return;
         } else {
-            begin(store);
+            current = store;
             startWrite(write, {}, [this, store](const MkJobFile::Problem &problem) { finish(store, problem); });
             return;
         }
     }
     const QList<MkAbstractGraphicsItem *> items = jobItems();
     store->items = guarded(items);
-    begin(store);
+    current = store;
     writer.reset(new MkDocumentWriter(*editor->document()->itemMag(), items));
     emit progress(0);
     slices.start();
-}
-
-void MkJobStore::begin(const std::shared_ptr<Store> &store)
-{
-    current = store;
 }
 
 void MkJobStore::writeSlice()

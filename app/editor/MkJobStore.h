@@ -94,7 +94,6 @@ signals:
 
 private:
     struct Store;
-    void begin(const std::shared_ptr<Store> &store);
     void writeSlice();
     void startWrite(const MkJobFile::Write &write, const QList<MkAbstractGraphicsItem *> &items,
                     const std::function<void(const MkJobFile::Problem &)> &then);

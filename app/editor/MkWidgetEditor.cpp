@@ -505,12 +505,8 @@ void MkWidgetEditor::on_btnAsSaveFile_clicked()
 
 MkJobFile::Problem MkWidgetEditor::savefile()
 {
-    return savefile(ui->doc->itemMag()->storedItems());
-}
-
-MkJobFile::Problem MkWidgetEditor::savefile(const QList<MkAbstractGraphicsItem *> &items)
-{
-    const MkJobFile::Problem problem = job.saveInPlace(*ui->doc->itemMag(), items);
+    MkShapeManager *manager = ui->doc->itemMag();
+    const MkJobFile::Problem problem = job.saveInPlace(*manager, manager->storedItems());
     if (problem)
         qCWarning(lcMk) << "not saved:" << problem.text();
     else if (!currentPath.isEmpty())

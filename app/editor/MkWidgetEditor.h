@@ -66,17 +66,14 @@ public:
     // or open, or items of an untitled document.
     bool hasUnsavedChanges() const;
     // The document holds what its file does not, though no edit shows it
-    // (a save after a mark failed): New and Open ask about it.
+    // (a pen set, the undo history cleared): New and Open ask about it.
     void markChanged();
-    // The file holds the document as it stands (a save a mark made).
+    // The file holds the document as it stands (the save a mark made).
     void markSaved();
     // Saves to the current path without asking, into the file only as the
     // program last read or wrote it (MkJobFile::saveInPlace); nothing when
     // untitled. The problem when it was not written (the old file stays).
     MkJobFile::Problem savefile();
-    // The same with items (in storedItems order) as the document's items:
-    // those of the mark page while the job is there.
-    MkJobFile::Problem savefile(const QList<MkAbstractGraphicsItem *> &items);
     // Every pen of the settings store saves the store when it changes; a
     // second call adds nothing.
     void connectPenSignals();

@@ -145,6 +145,8 @@ const char *const MkPermissionTable::Context = "MkWidgetPermissionSet";
 const char *const MkPermissionTable::Transform = "Transform";
 const char *const MkPermissionTable::ContinueMark = "Continue Mark";
 const char *const MkPermissionTable::SaveFile = "Save File";
+const char *const MkPermissionTable::OpenFile = "Open File";
+const char *const MkPermissionTable::Undo = "Undo";
 const char *const MkPermissionTable::FileManager = "File Manager";
 
 int MkPermissionTable::groupCount()

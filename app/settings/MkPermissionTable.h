@@ -44,6 +44,10 @@ public:
     // The file dialogs' operations: new folder, rename, copy, cut, paste,
     // delete (and the editor's File).
     static const char *const FileManager;
+    // The editor's Open File and Undo, which a refused mark offers only to a
+    // login that has them.
+    static const char *const OpenFile;
+    static const char *const Undo;
 
     static int groupCount();
     // English group names, the translation sources.

@@ -10,6 +10,7 @@
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
 #include "MkItemModel.h"
+#include "MkJobStore.h"
 #include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
 #include "MkRights.h"
@@ -182,7 +183,6 @@ private:
         if (!editorHoldsTheJob)
             return;
         page->refreshVariableTexts();
-        editor->savefile(page->document()->itemMag()->storedItems());
     }
 
     // The object count of each job the controller received.
@@ -253,6 +253,23 @@ private slots:
         MkSlotNameGuard slotNames;
         editor = new MkWidgetEditor;
         page = new MkWidgetMark;
+        // The job's numbers go into its file before it is sent, as the main
+        // window has them stored.
+        const QPointer<MkJobStore> store(new MkJobStore(editor, [this] {
+            const QList<MkAbstractGraphicsItem *> marking = page->items();
+            return marking.isEmpty() ? editor->document()->itemMag()->storedItems() : marking;
+        }, editor));
+        bench->device->setBeforeSend(
+            [store](const QList<MkAbstractGraphicsItem *> &items, const MkAbstractMarkDevice::StoreDone &done) {
+                if (store)
+                    store->storeBeforeSend(items, done);
+                else
+                    done(true, MkAbstractMarkDevice::Wording());
+            },
+            [store] {
+                if (store)
+                    store->jobNotSent();
+            });
         page->resize(800, 420);
         afterMarks = 0;
         editorHoldsTheJob = true;
