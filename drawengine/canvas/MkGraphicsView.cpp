@@ -157,25 +157,23 @@ void MkGraphicsView::setPaintBands(int count)
     bands = qMax(1, count);
 }
 
-int MkGraphicsView::paintBands() const
+bool MkGraphicsView::paintsOnScreen() const
 {
-    return bands;
+    // A grab paints into a device of its own and wants every pixel now.
+    // The device a painter on the viewport reaches is the window's backing
+    // store, or the pixmap of a grab.
+    QBackingStore *store = viewport()->backingStore();
+    if (!store)
+        return false;
+    QPainter probe(viewport());
+    return probe.paintEngine() && probe.paintEngine()->paintDevice() == store->paintDevice();
 }
 
 void MkGraphicsView::paintEvent(QPaintEvent *event)
 {
     const QRect area = event->region().boundingRect();
     const int band = viewport()->height() / bands + 1;
-    // A grab paints into a device of its own and wants every pixel now.
-    // The device a painter on the viewport reaches is the window's backing
-    // store, or the pixmap of a grab.
-    QBackingStore *store = viewport()->backingStore();
-    bool onScreen = false;
-    if (store) {
-        QPainter probe(viewport());
-        onScreen = probe.paintEngine() && probe.paintEngine()->paintDevice() == store->paintDevice();
-    }
-    if (bands == 1 || area.height() <= band || !onScreen) {
+    if (bands == 1 || area.height() <= band || !paintsOnScreen()) {
         QGraphicsView::paintEvent(event);
         return;
     }

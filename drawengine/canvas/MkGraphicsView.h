@@ -38,7 +38,6 @@ public:
     // paints every region whole. A paint into another device than the
     // window's (grab, render) is always whole.
     void setPaintBands(int bands);
-    int paintBands() const;
 
 signals:
     // The item under a double click, null for a frame handle.
@@ -51,6 +50,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The paint under way goes to the screen, not into a grab.
+    bool paintsOnScreen() const;
     double displayScale = 1.0;
     int bands = 1;
     QRect workArea{-300, -300, 600, 600};
