@@ -4,21 +4,16 @@
 #include "MkJobStream.h"
 #include "MkRepeatTimer.h"
 #include "MkCoord.h"
-#include "MkFieldCheckCache.h"
-#include "MkItemCheck.h"
 #include "MkJobCheck.h"
 #include "MkLensCorrection.h"
 #include "MkLogging.h"
 #include "MkPixmap.h"
 #include "MkPointSort.h"
-#include "MkSendPenPointPack.h"
 #include "MkProgramFolder.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
 
-#include <QAbstractItemModel>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -28,22 +23,9 @@
 #include <algorithm>
 #include <cmath>
 
-
-
 MK_LOGGING_CATEGORY_NAMED("Z540.MkAbstractMarkDevice")
 
 namespace {
-// The items of a job that cannot be built.
-QList<MkAbstractGraphicsItem *> unbuildableItems(const QList<MkAbstractGraphicsItem *> &items)
-{
-    QList<MkAbstractGraphicsItem *> found;
-    for (MkAbstractGraphicsItem *item : items) {
-        if (!MkItemCheck::problem(item).isEmpty())
-            found.append(item);
-    }
-    return found;
-}
-
 // A pen the settings do not hold marks as the factory pen of its number.
 const MkPenParam *findPen(int pen)
 {
@@ -73,28 +55,6 @@ QList<int> pensOf(const QList<const MkMarkGraph *> &graphs)
 }
 
 } // namespace
-
-struct MkAbstractMarkDevice::PreparedJob
-{
-    QList<MkAbstractGraphicsItem *> items;
-    // The items may leave the document while the job is prepared.
-    QVector<QPointer<MkAbstractGraphicsItem>> kept;
-    bool whole = true;
-    // The mark graph, and each item's mark object in it (items without one
-    // have none), taken as it was built.
-    MkMarkGraph graph;
-    QVector<QPair<MkAbstractGraphicsItem *, MkMarkObject>> objects;
-    // The field check: the steps of the job's pens, whether the dots of its
-    // pictures count, and the items found outside so far.
-    bool fieldBegun = false;
-    bool fieldDone = false;
-    bool previewDots = false;
-    bool images = false;
-    QVector<MkFieldCheckCache::PenSteps> steps;
-    QList<OutsideItem> found;
-    int next = 0;
-    Wording outside;
-};
 
 MkAbstractMarkDevice::MkAbstractMarkDevice(QObject *parent)
     : QThread(parent)
@@ -151,7 +111,6 @@ void MkAbstractMarkDevice::startMark()
 {
     stopFlag = false;
     preparation->cancel();
-    dropGraph();
 
     if (markGraphOn && markGraph) {
         markGraphOn = false;
@@ -162,7 +121,7 @@ void MkAbstractMarkDevice::startMark()
         prepareJob();
         return;
     }
-    PreparedJob none;
+    MkMarkGraph none;
     launchPrepared(none);
 }
 
@@ -171,103 +130,48 @@ void MkAbstractMarkDevice::prepareJob()
     // Each device takes the scale it needs: another one may have marked
     // the same document since.
     manager->setScale(markScale(), markScale());
-    auto job = std::make_shared<PreparedJob>();
-    job->items = jobItems(&job->whole);
-    job->kept.reserve(job->items.size());
-    for (MkAbstractGraphicsItem *item : qAsConst(job->items))
-        job->kept.append(item);
-    manager->setCurveTolerance(curveToleranceOf(job->items));
-
-    QVector<MkJobPreparation::Stage> stages;
-    stages.append({MkJobPreparation::Preparing,
-                   [this, job](QDeadlineTimer deadline) { return prepareGraph(*job, deadline); },
-                   [this] { return graphBuild && manager->markLinesCount() > 0
-                                   ? int(qint64(manager->markLinesDone()) * 100 / manager->markLinesCount()) : 0; }});
-    stages.append({MkJobPreparation::Preparing, [this, job](QDeadlineTimer) {
-                       endGraph(*job);
-                       return false;
-                   }, {}});
-    if (checksItems()) {
-        // The graph painted every item that changed: what cannot be built shows now.
-        stages.append({MkJobPreparation::Preparing, [this, job](QDeadlineTimer) {
-                           if (!jobProblem(job->items, job->whole, false).isEmpty()) {
-                               noteRefusedItems(unbuildableItems(job->items));
-                               failMark(UnbuildableItem, jobProblemWording(job->items, job->whole, false));
-                           }
-                           return false;
-                       }, {}});
-        // What is marked is what was drawn, never squashed onto the field's edge.
-        stages.append({MkJobPreparation::CheckingField,
-                       [this, job](QDeadlineTimer deadline) { return fieldCheckStep(*job, deadline); },
-                       [job] { return job->objects.isEmpty() ? 0 : int(qint64(job->next) * 100 / job->objects.size()); }});
-        stages.append({MkJobPreparation::CheckingField, [this, job](QDeadlineTimer) {
-                           if (job->outside)
-                               failMark(OutsideField, job->outside);
-                           return false;
-                       }, {}});
-    }
-    preparation->start(stages, [this, job] { launchPrepared(*job); });
+    MkJobPreparation::Job job;
+    job.document = manager;
+    job.items = jobItems(&job.whole);
+    job.real = mode == MarkMode;
+    job.preview = mode == PreviewMode;
+    job.checks = checksItems();
+    // Red type 1 previews the job's bounding rectangle only.
+    job.frameOnly = job.preview && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1;
+    manager->setCurveTolerance(curveToleranceOf(job.items));
+    job.steps = [this](int pen) -> MkFieldCheckCache::PenSteps {
+        return {pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f};
+    };
+    job.lens = [this] { return lensCorrection ? readyLens() : nullptr; };
+    // A preview is refused as the mark would be: the dots of the job's
+    // pictures count too, though it shows none of them.
+    auto previewDots = std::make_shared<bool>(false);
+    job.pictures = [this, previewDots] {
+        *previewDots = mode == PreviewMode && buildPixmapGraph();
+        if ((mode == MarkMode || mode == PreviewMode) && pixmapGraphOn)
+            return MkJobPreparation::Pictures{&pixmapGraph, &pixmapItems};
+        return MkJobPreparation::Pictures();
+    };
+    job.picturesChecked = [this, previewDots] {
+        if (!*previewDots)
+            return;
+        pixmapGraphOn = false;
+        pixmapGraph = MkMarkGraph();
+        pixmapItems.clear();
+    };
+    MkJobPreparation::Handlers handlers;
+    handlers.ready = [this](MkMarkGraph &graph) { launchPrepared(graph); };
+    handlers.refused = [this](const MkJobPreparation::Refusal &refusal) {
+        jobValues.noteRefused(refusal.items);
+        failMark(refusal.reason == MkJobPreparation::Refusal::OutsideField ? OutsideField : UnbuildableItem,
+                 refusal.words);
+    };
+    handlers.again = [this] { startMark(); };
+    preparation->start(job, handlers);
 }
 
-bool MkAbstractMarkDevice::prepareGraph(PreparedJob &job, QDeadlineTimer deadline)
+void MkAbstractMarkDevice::launchPrepared(MkMarkGraph &graph)
 {
-    // An item gone meanwhile: the job is taken again as it stands.
-    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(job.kept)) {
-        if (!item) {
-            qCInfo(lcMk) << "an item of the job went while it was prepared: the job is prepared again";
-            startMark();
-            return false;
-        }
-    }
-    if (!graphBuild) {
-        // One graph at a time in a document: another device's comes first.
-        if (manager->markLinesRunning())
-            return true;
-        graphBuild = manager->beginMarkLines(job.items, job.whole);
-    }
-    return manager->markLinesStep(deadline);
-}
-
-void MkAbstractMarkDevice::endGraph(PreparedJob &job)
-{
-    job.graph = manager->endMarkLines();
-    graphBuild = 0;
-    // The objects as built: the field check looks at them in later turns,
-    // whatever another graph of the document does meanwhile.
-    job.objects.reserve(job.items.size());
-    for (MkAbstractGraphicsItem *item : qAsConst(job.items)) {
-        if (const MkMarkObject *object = manager->lastMarkObject(item))
-            job.objects.append({item, *object});
-    }
-}
-
-void MkAbstractMarkDevice::dropGraph()
-{
-    if (graphBuild && manager && manager->markLinesRunning() == graphBuild)
-        manager->dropMarkLines();
-    graphBuild = 0;
-}
-
-void MkAbstractMarkDevice::launchPrepared(PreparedJob &job)
-{
-    MkMarkGraph &graph = job.graph;
-    if (manager && mode == PreviewMode && MkSettingsManager::getInstance()->getFlyParam()->getRedType() == 1) {
-        // Red type 1 previews the job's bounding rectangle only, the
-        // items' frames, which may stand out a little past what they
-        // draw, held inside the field.
-        MkMarkObject frame;
-        frame.penId = 1;
-        const QRectF field(MkSendPenPointPack::FieldMin + 1, MkSendPenPointPack::FieldMin + 1,
-                           MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2,
-                           MkSendPenPointPack::FieldMax - MkSendPenPointPack::FieldMin - 2);
-        frame.outline.append(QPolygonF(graph.bounds.intersected(field)));
-        frame.bounds = graph.bounds;
-        MkMarkGraph frameGraph;
-        frameGraph.objects.append(frame);
-        frameGraph.bounds = graph.bounds;
-        graph = frameGraph;
-    }
-
     // An image item's points are marked with the rest of the document.
     const bool withPixmap = pixmapGraphOn && mode == MarkMode;
     if (withPixmap) {
@@ -424,7 +328,6 @@ void MkAbstractMarkDevice::stopMark()
 void MkAbstractMarkDevice::abortMark()
 {
     preparation->cancel();
-    dropGraph();
     cancelBuild(false);
     triggerDelayTimer->stop();
     preview = false;
@@ -455,23 +358,16 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
     failure = reason;
     // The device values in the items that make the job unmarkable, given
     // back with it: they stand first in their queues.
-    if (reason == UnbuildableItem || reason == OutsideField)
-        jobValues.holdDeviceValues(refusedItems);
-    else
-        jobValues.clearHeld();
-    refusedItems.clear();
+    jobValues.refused(reason == UnbuildableItem || reason == OutsideField);
     const QList<HeldValue> values = jobValues.heldValues();
     failureWording = [reason, detail, values] {
         const QString worded = detail ? detail() : QString();
         if (worded.isEmpty())
             return failureText(reason);
         if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField) {
-            QStringList named;
-            for (const HeldValue &value : values)
-                named.append(MkJobValues::heldValueText(value));
-            if (named.isEmpty())
+            if (values.isEmpty())
                 return tr("Not marked: %1").arg(worded);
-            return tr("Not marked: %1, with %2").arg(worded, named.join(QStringLiteral(", ")));
+            return tr("Not marked: %1, with %2").arg(worded, MkJobValues::heldValuesText(values));
         }
         return failureText(reason) + QStringLiteral(": ") + worded;
     };
@@ -493,13 +389,6 @@ QList<MkAbstractMarkDevice::HeldValue> MkAbstractMarkDevice::heldValues() const
 int MkAbstractMarkDevice::setAsideHeldValues()
 {
     return jobValues.setAsideHeld();
-}
-
-void MkAbstractMarkDevice::noteRefusedItems(const QList<MkAbstractGraphicsItem *> &items)
-{
-    refusedItems.clear();
-    for (MkAbstractGraphicsItem *item : items)
-        refusedItems.append(item);
 }
 
 void MkAbstractMarkDevice::clearFailure()
@@ -699,7 +588,7 @@ void MkAbstractMarkDevice::setShapeManager(MkShapeManager *value)
     if (preparation->isRunning() && value != manager)
         failMark(Stopped);
     manager = value;
-    checkedItems.clear();
+    preparation->forgetCheckedItems();
     if (manager)
         manager->setScale(markScale(), markScale());
     const bool rightToLeft = MkSettingsManager::getInstance()->getFlyParam()->isRightToLeft();
@@ -713,9 +602,7 @@ MkShapeManager *MkAbstractMarkDevice::shapeManager() const
 
 void MkAbstractMarkDevice::setItemList(const QList<MkAbstractGraphicsItem *> &items)
 {
-    itemList.clear();
-    for (MkAbstractGraphicsItem *item : items)
-        itemList.append(item);
+    preparation->setHandedOver(items);
 }
 
 void MkAbstractMarkDevice::setMarkGraph(bool on, MkMarkGraph *graph)
@@ -758,7 +645,7 @@ bool MkAbstractMarkDevice::isFigureMarking() const
 
 void MkAbstractMarkDevice::setObjectList(QAbstractItemModel *list)
 {
-    objectList = list;
+    preparation->setObjectList(list);
 }
 
 void MkAbstractMarkDevice::setBeforeSend(const BeforeSend &store, const std::function<void()> &notSent)
@@ -856,132 +743,9 @@ bool MkAbstractMarkDevice::checksItems() const
     return true;
 }
 
-QString MkAbstractMarkDevice::jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole,
-                                         bool paintedOnly) const
-{
-    return MkJobCheck(items, whole, itemList, mode == MarkMode, objectList.data(), &checkedItems).problem(paintedOnly);
-}
-
-bool MkAbstractMarkDevice::fieldCheckStep(PreparedJob &job, QDeadlineTimer deadline)
-{
-    if (!job.fieldBegun) {
-        job.fieldBegun = true;
-        // A preview is refused as the mark would be: the dots of the job's
-        // pictures count too, though it shows none of them.
-        job.previewDots = mode == PreviewMode && buildPixmapGraph();
-        checkedField.beginPass(lensCorrection ? readyLens() : nullptr, MkSettingsManager::galvoAxisFlags());
-        // Each pen's steps, looked up once: a job has few pens and many items.
-        for (int pen : pensOf({&job.graph}))
-            job.steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
-        // The dots of the pictures a real mark takes, also while a preview checks the job.
-        job.images = (mode == MarkMode || mode == PreviewMode) && pixmapGraphOn;
-        if (!job.images && checkedField.holdsJob(job.graph, job.steps))
-            job.fieldDone = true;
-    }
-    auto stepsOf = [&](int pen) {
-        for (const MkFieldCheckCache::PenSteps &known : qAsConst(job.steps)) {
-            if (known.pen == pen)
-                return known;
-        }
-        job.steps.append({pen, markStep(pen), mode == PreviewMode ? penSpeedRatio(pen) : 0.0f});
-        return job.steps.last();
-    };
-    const MkJobCheck check(job.items, job.whole, itemList, true, objectList.data());
-    auto look = [&](MkAbstractGraphicsItem *item, const MkMarkObject &object, bool shortenFill) {
-        const MkFieldCheckCache::PenSteps step = stepsOf(object.penId);
-        const qint64 excess = checkedField.excess(item, object, step.step, step.previewStep, shortenFill);
-        if (excess > 0)
-            job.found.append({check.listPlace(item), item, excess});
-    };
-    int sinceLook = 0;
-    while (!job.fieldDone && job.next < job.objects.size()) {
-        const QPair<MkAbstractGraphicsItem *, MkMarkObject> &each = job.objects.at(job.next++);
-        look(each.first, each.second, true);
-        if (++sinceLook == 64) {
-            sinceLook = 0;
-            if (deadline.hasExpired())
-                return true;
-        }
-    }
-    if (!job.fieldDone) {
-        job.fieldDone = true;
-        if (job.images) {
-            for (int i = 0; i < pixmapItems.size() && i < pixmapGraph.objects.size(); ++i)
-                look(pixmapItems.at(i), pixmapGraph.objects.at(i), false);
-        }
-        checkedField.endPass(job.whole);
-        if (job.found.isEmpty()) {
-            if (!job.images)
-                checkedField.keepJob(job.graph, job.steps);
-        } else {
-            job.outside = fieldProblem(job);
-        }
-    }
-    if (job.previewDots) {
-        pixmapGraphOn = false;
-        pixmapGraph = MkMarkGraph();
-        pixmapItems.clear();
-    }
-    return false;
-}
-
-MkAbstractMarkDevice::Wording MkAbstractMarkDevice::fieldProblem(PreparedJob &job)
-{
-    QList<OutsideItem> &found = job.found;
-    std::stable_sort(found.begin(), found.end(),
-                     [](const OutsideItem &a, const OutsideItem &b) { return a.place < b.place; });
-    QList<MkAbstractGraphicsItem *> outside;
-    for (const OutsideItem &each : qAsConst(found))
-        outside.append(each.item);
-    noteRefusedItems(outside);
-    const OutsideItem &first = found.first();
-    // The field is the working size, 65535 mark units across.
-    const double mm = double(first.excess) * MkCoord::getInstance()->getDistance() / 1000.0 / 65535.0;
-    // Rounded up: an item just past the edge is never said to lie 0.00 mm outside.
-    const QString distance = QString::number(std::ceil(mm * 100.0) / 100.0, 'f', 2);
-    qCWarning(lcMk) << found.size() << "items past the marking field, the first" << first.excess << "mark units";
-    const int count = found.size();
-    const QPointer<MkAbstractGraphicsItem> item(first.item);
-    return itemWording(job.items, job.whole, [item, distance, count](const MkJobCheck &check) {
-        if (!item)
-            return QString();
-        if (count == 1)
-            return tr("%1 lies %2 mm outside the marking field").arg(check.itemName(item), distance);
-        return tr("%1 lies %2 mm outside the marking field, %3 items in all")
-                .arg(check.itemName(item), distance).arg(count);
-    });
-}
-
 float MkAbstractMarkDevice::markStep(int pen) const
 {
     return float(MkCoord::getInstance()->speed2ratio(qMax(MinSpeed, double(findPen(pen)->getRunSpeed()))));
-}
-
-MkAbstractMarkDevice::Wording MkAbstractMarkDevice::jobProblemWording(const QList<MkAbstractGraphicsItem *> &items,
-                                                                      bool whole, bool paintedOnly) const
-{
-    // Checked afresh, so that the reasons read in the language shown now.
-    return itemWording(items, whole, [paintedOnly](const MkJobCheck &check) { return check.problem(paintedOnly); });
-}
-
-MkAbstractMarkDevice::Wording MkAbstractMarkDevice::itemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole,
-                                                                const std::function<QString(const MkJobCheck &)> &word) const
-{
-    const QPointer<const MkAbstractMarkDevice> self(this);
-    QList<QPointer<MkAbstractGraphicsItem>> kept;
-    for (MkAbstractGraphicsItem *item : items)
-        kept.append(item);
-    const bool real = mode == MarkMode;
-    return [self, kept, whole, real, word] {
-        QList<MkAbstractGraphicsItem *> left;
-        for (const QPointer<MkAbstractGraphicsItem> &item : kept) {
-            if (item)
-                left.append(item.data());
-        }
-        if (!self || left.isEmpty())
-            return QString();
-        return word(MkJobCheck(left, whole, self->itemList, real, self->objectList.data(), nullptr));
-    };
 }
 
 QList<MkAbstractGraphicsItem *> MkAbstractMarkDevice::jobItems(bool *whole) const
@@ -1058,13 +822,14 @@ void MkAbstractMarkDevice::triggerMark()
     // What shows already that it cannot be built is refused before anything
     // advances; what shows it once painted, after the graph is built.
     if (checksItems()) {
-        if (!jobProblem(items, whole, true).isEmpty()) {
-            noteRefusedItems(unbuildableItems(items));
-            reportFailure(UnbuildableItem, jobProblemWording(items, whole, true));
+        const bool real = mode == MarkMode;
+        if (!preparation->problem(items, whole, real, true).isEmpty()) {
+            jobValues.noteRefused(MkJobPreparation::unbuildable(items));
+            reportFailure(UnbuildableItem, preparation->problemWording(items, whole, real, true));
             return;
         }
     }
-    const QList<int> pens = MkJobCheck(items, whole, itemList, true, nullptr).pens();
+    const QList<int> pens = MkJobCheck(items, whole, preparation->handedOver(), true, nullptr).pens();
     if (!penProblem(pens).isEmpty()) {
         reportFailure(UnusablePen, penWording(pens));
         return;
@@ -1223,7 +988,7 @@ bool MkAbstractMarkDevice::buildPixmapGraph()
     // order: every one handed over, or those of the selection.
     bool whole = true;
     const QList<MkAbstractGraphicsItem *> job = jobItems(&whole);
-    for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(itemList)) {
+    for (const QPointer<MkAbstractGraphicsItem> &item : preparation->handedOver()) {
         auto *pixmap = dynamic_cast<MkPixmap *>(item.data());
         if (!pixmap || (!whole && !job.contains(pixmap)))
             continue;
@@ -1251,7 +1016,7 @@ bool MkAbstractMarkDevice::isPixmapGraphOn() const
 
 void MkAbstractMarkDevice::markAgain(bool real)
 {
-    if (!manager && itemList.isEmpty())
+    if (!manager && preparation->handedOver().isEmpty())
         return;
     if (real) {
         startRealMark();

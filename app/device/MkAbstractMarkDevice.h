@@ -7,8 +7,6 @@
 #include "MkMarkState.h"
 #include "MkPathBuilder.h"
 #include "MkPathRecord.h"
-#include "MkFieldCheckCache.h"
-#include "MkItemCheckCache.h"
 #include "MkRepeatCache.h"
 
 #include <QLineF>
@@ -352,13 +350,6 @@ protected:
     // The detail is worded when the failure is shown, in the language shown.
     void failMark(MarkFailure failure, const Wording &detail = Wording());
     void reportFailure(MarkFailure failure, const Wording &detail = Wording());
-    // The first item of the job that cannot be built, worded from the items
-    // as they are then; empty once none of them is left.
-    Wording jobProblemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool paintedOnly) const;
-    // A wording that names items as the object list numbers them when it is
-    // read: word is given the job's check over the items still there.
-    Wording itemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole,
-                        const std::function<QString(const MkJobCheck &)> &word) const;
     void clearFailure();
     // The texts a job advanced go with it once it is sent, or give back
     // what they took when it ends before.
@@ -372,9 +363,6 @@ protected:
     void storeThenSend(const std::function<void()> &send);
     // The store for the job under way has not answered yet.
     bool isStoring() const;
-    // The items the next refusal names as the cause (their device values
-    // become held values); those of the job that cannot be built by default.
-    void noteRefusedItems(const QList<MkAbstractGraphicsItem *> &items);
     // Whether a job holding an item that cannot be built is refused; a
     // device that only shows paths plays what can be built.
     virtual bool checksItems() const;
@@ -404,32 +392,10 @@ protected:
     MkPathRecordList buildingList;
 
 private:
-    // A job of the document on its way to its paths.
-    struct PreparedJob;
-    // An item past the field, where the object list shows it.
-    struct OutsideItem
-    {
-        int place;
-        MkAbstractGraphicsItem *item;
-        qint64 excess;
-    };
     // The document's job in stages (MkJobPreparation): its mark graph, its
-    // checks, then launchBuild.
+    // checks, then launchPrepared.
     void prepareJob();
-    bool prepareGraph(PreparedJob &job, QDeadlineTimer deadline);
-    void endGraph(PreparedJob &job);
-    void launchPrepared(PreparedJob &job);
-    // The graph this device began in its document, dropped.
-    void dropGraph();
-    // Why the job of these items cannot be marked (MkJobCheck), empty when it can.
-    QString jobProblem(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool paintedOnly) const;
-    // Which item of the job, built into its graph (and the image graph of a
-    // real mark), reaches past the marking field and how far, as the real
-    // mark would send it (a preview also as it sends its outlines), in steps
-    // that end by their deadline (true while items remain); job.outside is
-    // empty when every point lies inside.
-    bool fieldCheckStep(PreparedJob &job, QDeadlineTimer deadline);
-    Wording fieldProblem(PreparedJob &job);
+    void launchPrepared(MkMarkGraph &graph);
     // Mark units per step for the pen's marking speed, in preview too.
     float markStep(int pen) const;
     // The items of the next mark (MkShapeManager::markItems): those the
@@ -471,9 +437,6 @@ private:
     MkMarkGraph pixmapGraph;
     // The image item of each object of the image graph.
     QList<MkAbstractGraphicsItem *> pixmapItems;
-    // Items may leave the document while the device holds the list.
-    QList<QPointer<MkAbstractGraphicsItem>> itemList;
-    QPointer<QAbstractItemModel> objectList;
     BeforeSend beforeSend;
     std::function<void()> beforeSendNotSent;
     // Counts the stores asked for: an answer for an earlier one is late.
@@ -496,16 +459,12 @@ private:
     MkRepeatCache repeatCache;
     // Polylines of the paths built before, written over by buildGraph.
     MkPathBuilder::Spare spareLines;
-    // Mutable: checking a job is const, what it learns is kept.
-    mutable MkItemCheckCache checkedItems;
-    MkFieldCheckCache checkedField;
     MkJobStream *jobs;
+    // The job's graph and checks, with the items handed over and the
+    // object list that names them.
     MkJobPreparation *preparation;
-    // The mark graph this device began in its document, 0 when none.
-    quint64 graphBuild = 0;
     MarkFailure failure;
     Wording failureWording;
-    QList<QPointer<MkAbstractGraphicsItem>> refusedItems;
     QString lensProblem;
 };
 

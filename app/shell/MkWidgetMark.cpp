@@ -365,9 +365,7 @@ void MkWidgetMark::on_btnSetAside_clicked()
 {
     if (!device || !MkRights::allowsControl(ui->btnSetAside))
         return;
-    QStringList named;
-    for (const MkAbstractMarkDevice::HeldValue &value : device->heldValues())
-        named.append(MkJobValues::heldValueText(value));
+    const QString named = MkJobValues::heldValuesText(device->heldValues());
     const int setAside = device->setAsideHeldValues();
     qCInfo(lcMk) << setAside << "device values set aside by the operator";
     refreshVariableTexts();
@@ -375,7 +373,7 @@ void MkWidgetMark::on_btnSetAside_clicked()
         clearStatus();
         return;
     }
-    showStatus([named] { return tr("Set aside, not marked: %1").arg(named.join(QStringLiteral(", "))); });
+    showStatus([named] { return tr("Set aside, not marked: %1").arg(named); });
     emit sigValuesSetAside();
 }
 

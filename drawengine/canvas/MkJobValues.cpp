@@ -89,10 +89,21 @@ QString MkJobValues::takenLine(const QString &jobFile, const QList<MkAbstractGra
     return QStringLiteral("job %1 takes %2").arg(QDir::toNativeSeparators(jobFile), named.join(QStringLiteral(", ")));
 }
 
-void MkJobValues::holdDeviceValues(const QList<QPointer<MkAbstractGraphicsItem>> &refused)
+void MkJobValues::noteRefused(const QList<MkAbstractGraphicsItem *> &items)
+{
+    refusedItems.clear();
+    for (MkAbstractGraphicsItem *item : items)
+        refusedItems.append(item);
+}
+
+void MkJobValues::refused(bool byNotedItems)
 {
     held.clear();
-    for (const QPointer<MkAbstractGraphicsItem> &item : refused) {
+    const QList<QPointer<MkAbstractGraphicsItem>> noted = refusedItems;
+    refusedItems.clear();
+    if (!byNotedItems)
+        return;
+    for (const QPointer<MkAbstractGraphicsItem> &item : noted) {
         MkVariantText *variant = variantTextInUse(item);
         for (int i = 0; variant && i < variant->count(); ++i) {
             MkAbstractDataSource *source = variant->getSource(i);
@@ -133,4 +144,12 @@ QString MkJobValues::heldValueText(const HeldValue &held)
         ? tr("%1 (%2 characters)").arg(MkShownValue::cut(held.value, MkShownValue::PanelChars)).arg(held.value.size())
         : held.value;
     return tr("the value \"%1\" from %2").arg(value, held.sourceName);
+}
+
+QString MkJobValues::heldValuesText(const QList<HeldValue> &values)
+{
+    QStringList named;
+    for (const HeldValue &value : values)
+        named.append(heldValueText(value));
+    return named.join(QStringLiteral(", "));
 }

@@ -15,7 +15,9 @@ class MkAbstractGraphicsItem;
 // once it went out (keep) or gives it all back when it ends before (giveBack),
 // so that the next job takes the same serial numbers, lines and device values.
 // And the device values a refused job leaves at the heads of their queues,
-// held there by name until the operator sets them aside.
+// held there by name until the operator sets them aside:
+//     values.noteRefused(items);   // the items a refusal names
+//     values.refused(true);        // their device values are held
 //     values.take(items);
 //     if (sent) values.keep(); else values.giveBack();
 class MKDRAWENGINELIB_EXPORT MkJobValues
@@ -50,9 +52,12 @@ public:
     // the job stored in jobFile; empty when it took nothing that counts.
     static QString takenLine(const QString &jobFile, const QList<MkAbstractGraphicsItem *> &items);
 
-    // The device values now at the heads of the queues of the refused
-    // items' texts.
-    void holdDeviceValues(const QList<QPointer<MkAbstractGraphicsItem>> &refused);
+    // The items the next refusal names as its cause.
+    void noteRefused(const QList<MkAbstractGraphicsItem *> &items);
+    // A job was refused: by the items noted (byNotedItems), whose device
+    // values now at the heads of their queues are held; otherwise nothing
+    // is held. The items noted are forgotten either way.
+    void refused(bool byNotedItems);
     void clearHeld();
     QList<HeldValue> heldValues() const;
     // Drops the held values from the heads of their queues (each source logs
@@ -62,10 +67,13 @@ public:
     // How a held value is named to the operator: the value, cut when long,
     // and its source.
     static QString heldValueText(const HeldValue &held);
+    // Each of them so named, one after the other.
+    static QString heldValuesText(const QList<HeldValue> &values);
 
 private:
     QList<QPointer<MkAbstractGraphicsItem>> taken;
     bool holding = false;
+    QList<QPointer<MkAbstractGraphicsItem>> refusedItems;
     QList<HeldValue> held;
 };
 

@@ -101,16 +101,6 @@
         <source>Not marked: an item of the job lies outside the marking field</source>
         <translation>未打标：作业中有对象超出打标范围</translation>
     </message>
-    <message>
-        <location line="+389"/>
-        <source>%1 lies %2 mm outside the marking field</source>
-        <translation>%1 超出打标范围 %2 mm</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>%1 lies %2 mm outside the marking field, %3 items in all</source>
-        <translation>%1 超出打标范围 %2 mm，共 %3 个对象超出</translation>
-    </message>
 </context>
 <context>
     <name>MkItemCheck</name>
@@ -160,6 +150,19 @@
         <location line="+5"/>
         <source>item %1 of the object list (%2)</source>
         <translation>对象列表第 %1 项（%2）</translation>
+    </message>
+</context>
+<context>
+    <name>MkJobPreparation</name>
+    <message>
+        <location filename="../../app/device/MkJobPreparation.cpp" line="+372"/>
+        <source>%1 lies %2 mm outside the marking field</source>
+        <translation>%1 超出打标范围 %2 mm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 lies %2 mm outside the marking field, %3 items in all</source>
+        <translation>%1 超出打标范围 %2 mm，共 %3 个对象超出</translation>
     </message>
 </context>
 <context>
