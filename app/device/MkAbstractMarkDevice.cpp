@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QVarLengthArray>
 #include <QTimer>
@@ -191,6 +192,18 @@ void MkAbstractMarkDevice::launchBuild(const MkMarkGraph *graph, const MkMarkGra
         failMark(UnusablePen, penWording(pens));
         return;
     }
+    // One record an object, counted before any is built or sent.
+    const int records = (graph ? graph->objects.size() : 0) + (image ? image->objects.size() : 0);
+    const int limit = recordLimit();
+    if (limit > 0 && records > limit) {
+        qCWarning(lcMk) << "job refused:" << records << "objects, more than" << limit;
+        failMark(TooManyRecords, [records, limit] {
+            const QLocale english(QLocale::English);
+            return tr("the job holds %1 objects, more than the %2 the controller takes in one job")
+                    .arg(english.toString(records), english.toString(limit));
+        });
+        return;
+    }
     MkJobStream::Job job;
     job.hasGraph = graph != nullptr;
     job.hasImage = image != nullptr;
@@ -364,7 +377,7 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
         const QString worded = detail ? detail() : QString();
         if (worded.isEmpty())
             return failureText(reason);
-        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField) {
+        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField || reason == TooManyRecords) {
             if (values.isEmpty())
                 return tr("Not marked: %1").arg(worded);
             return tr("Not marked: %1, with %2").arg(worded, MkJobValues::heldValuesText(values));
@@ -449,6 +462,8 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Not marked: an item of the job lies outside the marking field");
     case NotStored:
         return tr("Not marked: the job's numbers could not be stored");
+    case TooManyRecords:
+        return tr("Not marked: the job holds more objects than the controller takes");
     }
     return QString();
 }
@@ -741,6 +756,11 @@ bool MkAbstractMarkDevice::readyForMark() const
 bool MkAbstractMarkDevice::checksItems() const
 {
     return true;
+}
+
+int MkAbstractMarkDevice::recordLimit() const
+{
+    return 0;
 }
 
 float MkAbstractMarkDevice::markStep(int pen) const

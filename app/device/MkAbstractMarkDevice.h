@@ -89,7 +89,10 @@ public:
         OutsideField,
         // Refused before anything was sent: what the job takes (its serial
         // numbers) could not be stored (the text says why).
-        NotStored
+        NotStored,
+        // Refused before anything was sent: more path records (objects) than
+        // one job may hold (recordLimit; the text says how many).
+        TooManyRecords
     };
     Q_ENUM(MarkFailure)
 
@@ -366,6 +369,9 @@ protected:
     // Whether a job holding an item that cannot be built is refused; a
     // device that only shows paths plays what can be built.
     virtual bool checksItems() const;
+    // Path records (one an object) one job may hold at most, or 0: as
+    // many as it has. A larger job is refused before anything is sent.
+    virtual int recordLimit() const;
 
     // Whether the device hears of a job as soon as it is counted (GraphBuilt
     // and MarkReady), and then of its records as they are built

@@ -306,6 +306,11 @@ void MkDeviceZ540Mark::stateReadyMark()
     });
 }
 
+int MkDeviceZ540Mark::recordLimit() const
+{
+    return MkSendObjectNumber::MaxCount;
+}
+
 bool MkDeviceZ540Mark::streamsPaths() const
 {
     return true;

@@ -78,6 +78,8 @@ public slots:
 
 protected:
     void abortMark() override;
+    // What command 0x03 counts.
+    int recordLimit() const override;
     // A job's records are sent while the rest is being built.
     bool streamsPaths() const override;
     void pathsArrived(const QVector<MkPathRecord> &records) override;

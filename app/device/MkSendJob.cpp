@@ -35,7 +35,8 @@ MkSendJob::MkSendJob(const MkPathRecordList &records, bool inPreview, const std:
         }
         points += record.pointCount(preview);
     }
-    if (recordTotal > std::numeric_limits<quint16>::max())
+    // The device refuses such a job before it is made: a last guard.
+    if (recordTotal > MkSendObjectNumber::MaxCount)
         qCWarning(lcMk) << recordTotal << "objects in one mark, more than the controller counts";
 }
 
@@ -72,7 +73,7 @@ QByteArray MkSendJob::next()
     if (!countSent) {
         countSent = true;
         const int records = recordTotal;
-        return MkSendObjectNumber(quint16(qMin(records, int(std::numeric_limits<quint16>::max())))).getPackage();
+        return MkSendObjectNumber(quint16(qMin(records, MkSendObjectNumber::MaxCount))).getPackage();
     }
     while (recordIndex < list.records.size()) {
         const MkPathRecord &record = list.records.at(recordIndex);

@@ -77,6 +77,16 @@
         <translation>未打标：无法保存作业的序号</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Not marked: the job holds more objects than the controller takes</source>
+        <translation>未打标：作业的对象数超出控制器的上限</translation>
+    </message>
+    <message>
+        <location line="-330"/>
+        <source>the job holds %1 objects, more than the %2 the controller takes in one job</source>
+        <translation>作业含 %1 个对象，超过控制器一个作业可接收的 %2 个</translation>
+    </message>
+    <message>
         <location line="+448"/>
         <source>pen %1 has a marking speed of %2 mm/s</source>
         <translation>笔 %1 的打标速度为 %2 mm/s</translation>

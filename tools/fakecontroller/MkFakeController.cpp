@@ -95,6 +95,7 @@ void MkFakeController::dropSocket(QTcpSocket *socket)
     socket->abort();
     socket->deleteLater();
     parsers.remove(socket);
+    endRecords(true);
     inMark = false;
     answering = 0;
 }
@@ -445,6 +446,7 @@ void MkFakeController::slotDisconnected()
         return;
     parsers.remove(socket);
     socket->deleteLater();
+    endRecords(true);
     inMark = false;
     answering = 0;
     emit clientDisconnected();
@@ -474,6 +476,8 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
     const QByteArray data = frame.payload.mid(2);
     switch (quint8(frame.payload.at(1))) {
     case 0x11:
+        // The job's records end here: fewer than announced is a stop.
+        endRecords(true);
         currentWorkMode = quint8(data.at(0));
         if (currentWorkMode == 0) {
             // Idle: the mark being received or marked ends here, unanswered.
@@ -482,18 +486,29 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
         }
         break;
     case 0x03:
-        if (inMark)
+        if (!endRecords(false) && inMark)
             addError(QStringLiteral("object count inside a mark"));
         beginMark();
         objectsLeft = readU16(data, 0);
+        announced = objectsLeft;
+        recordsCame = 0;
+        counting = true;
         if (objectsLeft == 0)
             finishMark(socket);
         break;
     case 0x02:
+        if (counting && recordsCame >= announced) {
+            // Past the count: its points are its own, the mismatch is told
+            // once the job's records end.
+            ++recordsCame;
+            surplusPoints = readU32(data, 0);
+            break;
+        }
         if (!inMark || objectsLeft == 0 || pointsLeft != 0) {
             addError(QStringLiteral("object outside a mark"));
             break;
         }
+        ++recordsCame;
         --objectsLeft;
         pointsLeft = readU32(data, 0);
         if (pointsLeft == 0 && objectsLeft == 0)
@@ -501,6 +516,10 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
         break;
     case 0x01: {
         const quint32 points = quint32(data.size() / bytesPerPoint);
+        if (!inMark && points <= surplusPoints) {
+            surplusPoints -= points;
+            break;
+        }
         if (!inMark || points > pointsLeft) {
             addError(QStringLiteral("points outside an object"));
             break;
@@ -520,6 +539,18 @@ void MkFakeController::takePayload(QTcpSocket *socket, const MkFakeFrame &frame)
     default:
         break;
     }
+}
+
+bool MkFakeController::endRecords(bool stopped)
+{
+    if (!counting)
+        return false;
+    counting = false;
+    surplusPoints = 0;
+    if (recordsCame == announced || (stopped && recordsCame < announced))
+        return false;
+    addError(QStringLiteral("mark %1: counted %2 records, %3 came").arg(begun).arg(announced).arg(recordsCame));
+    return true;
 }
 
 void MkFakeController::beginMark()

@@ -23,6 +23,12 @@ class QTimer;
 // received or marked without a reply. It serves one program: a new
 // connection replaces the old one, whose unread bytes are discarded.
 //
+// Each job's records are held to the count that announced them: records
+// past it, or fewer before the next count, are an error ("mark 2: counted
+// 65535 records, 65600 came") once the job's records end (the next count, a
+// work mode, the connection's end); fewer before a work mode or the end of
+// the connection are a stop.
+//
 // It can misbehave on purpose (setFault, setRandomFaults): drop the
 // connection in the middle of a mark, stop reading for a while with the
 // connection open, send stray bytes or a damaged reply before the good one,
@@ -152,6 +158,9 @@ private:
     void readSoon(QTcpSocket *socket);
     void readPaced();
     void takePayload(QTcpSocket *socket, const MkFakeFrame &frame);
+    // The records of the job counted last end; true when they were not as
+    // many as announced (reported), fewer counting as a stop when stopped.
+    bool endRecords(bool stopped);
     void beginMark();
     void firstPointsOfMark(QTcpSocket *socket);
     void finishMark(QTcpSocket *socket);
@@ -188,6 +197,12 @@ private:
     int completed;
     // The mark whose reply is awaited; work mode 0 clears it.
     int answering;
+    // The records of the job counted last, against its count, until they
+    // end; the points of a record past the count.
+    bool counting = false;
+    int announced = 0;
+    int recordsCame = 0;
+    quint32 surplusPoints = 0;
 };
 
 #endif // MKFAKECONTROLLER_H

@@ -60,6 +60,8 @@ private slots:
     void stalledControllerIsDroppedAndItsJobForgotten();
     void slowControllerIsWaitedFor();
     void jobPastTheCapIsRefusedBeforeAnythingIsSent();
+    void jobOfMoreObjectsThanTheControllerCountsIsRefused_data();
+    void jobOfMoreObjectsThanTheControllerCountsIsRefused();
     void penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent_data();
     void penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent();
     void stopEndsTheJobAtOnce();
@@ -522,6 +524,54 @@ void tst_MkMarkFaults::jobPastTheCapIsRefusedBeforeAnythingIsSent()
     QVERIFY(device()->getSendingList().records.isEmpty());
     QTest::qWait(200);
     QVERIFY(bench->controller.payloads().isEmpty());
+}
+
+// Command 0x03 counts a job's objects in 16 bits: a job of more is refused
+// before anything is sent, in words that give both numbers, and takes no
+// number; one of as many goes whole, its count as the objects that follow.
+void tst_MkMarkFaults::jobOfMoreObjectsThanTheControllerCountsIsRefused_data()
+{
+    QTest::addColumn<int>("objects");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("65,535: as many as the controller counts") << 65535 << true;
+    QTest::newRow("65,536: one more") << 65536 << false;
+}
+
+void tst_MkMarkFaults::jobOfMoreObjectsThanTheControllerCountsIsRefused()
+{
+    QFETCH(int, objects);
+    QFETCH(bool, marked);
+    bench->writeConfig(0);
+    MkLinkState::setCachedPause(0);
+    // Short lines a step apart, a frame of points each.
+    lineJob = MkMarkGraph();
+    for (int i = 0; i < objects; ++i) {
+        MkMarkObject line;
+        line.penId = 1;
+        const QPointF start((i % 256) * 50.0, (i / 256) * 50.0);
+        line.outline.append(QPolygonF(QVector<QPointF>{start, start + QPointF(20, 0)}));
+        line.bounds = line.outline.first().boundingRect();
+        lineJob.bounds |= line.bounds;
+        lineJob.objects.append(line);
+    }
+    device()->setMarkGraph(true, &lineJob);
+    device()->triggerMark();
+    QTRY_VERIFY_WITH_TIMEOUT(!device()->isBusy(), MkMarkTestBench::WaitMs);
+    if (marked) {
+        QVERIFY(failures().isEmpty());
+        QCOMPARE(device()->markCount(), 1);
+        QCOMPARE(bench->commands().count(QStringLiteral("02")), objects);
+        QVERIFY(bench->controller.payloads().contains(QByteArray::fromHex("8003FFFF")));
+        QCOMPARE(bench->controller.errors(), QStringList());
+        return;
+    }
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::TooManyRecords});
+    QCOMPARE(device()->lastFailureText(),
+             QStringLiteral("Not marked: the job holds 65,536 objects, more than the 65,535 the controller takes in one job"));
+    QTest::qWait(200);
+    QVERIFY(bench->controller.payloads().isEmpty());
+    QCOMPARE(serial->getCurrent(), quint64(1));
+    QCOMPARE(text->getVariantText()->getNext(), QStringLiteral("SN1"));
 }
 
 // A pen the settings lack marks as the factory's pen of that number; a pen

@@ -742,6 +742,9 @@ private slots:
                                                << "Not marked: a mark is still in progress";
         QTest::newRow("too many points") << "large" << int(MkAbstractMarkDevice::TooLarge)
                                          << "Not marked: the job has too many points: ";
+        QTest::newRow("more objects than the controller counts") << "records" << int(MkAbstractMarkDevice::TooManyRecords)
+                                                                 << "Not marked: the job holds 65,536 objects, more than "
+                                                                    "the 65,535 the controller takes in one job";
         QTest::newRow("nothing to mark") << "empty" << int(MkAbstractMarkDevice::EmptyJob)
                                          << "Not marked: the job has nothing to mark";
         QTest::newRow("link dropped mid-mark") << "dropped" << int(MkAbstractMarkDevice::LinkLost)
@@ -773,6 +776,14 @@ private slots:
             line.objects.append(object);
             line.bounds = object.bounds;
             MkMarkTestBench::setPens(200);
+            bench->device->setMarkGraph(true, &line);
+        } else if (what == QLatin1String("records")) {
+            MkMarkObject object;
+            object.penId = 1;
+            object.outline.append(QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(20, 0)}));
+            object.bounds = object.outline.first().boundingRect();
+            line.objects = QVector<MkMarkObject>(65536, object);
+            line.bounds = object.bounds;
             bench->device->setMarkGraph(true, &line);
         } else if (what.endsWith(QLatin1String("gone"))) {
             bench->controller.close();

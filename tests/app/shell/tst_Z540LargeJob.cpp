@@ -5,6 +5,7 @@
 #include "MkProgramWindowFixture.h"
 #include "MkRectangleStream.h"
 #include "MkScreenshot.h"
+#include "MkSendObjectNumber.h"
 #include "MkSerialText.h"
 #include "MkTestProgramItemTypes.h"
 
@@ -27,12 +28,12 @@ class tst_Z540LargeJob : public QObject, MkProgramWindowFixture
 
 private:
     // The job in the editor, its serial text ("SN1", ...) on top and selected.
-    MkGraphicsTextItem *makeJob(bool inField = false)
+    MkGraphicsTextItem *makeJob(bool inField = false, int rectangles = Rectangles)
     {
         MkMarkTestBench::setPens(2000);
         bench->controller.setMarkDuration(1);
         // Close enough for the marking field to hold them, or one unit apart.
-        QDataStream in(inField ? rectangleStream(Rectangles, QPointF(-95, -95), 0.6) : rectangleStream(Rectangles));
+        QDataStream in(inField ? rectangleStream(rectangles, QPointF(-95, -95), 0.6) : rectangleStream(rectangles));
         if (!editor()->document()->itemMag()->load(in))
             return nullptr;
         MkGraphicsTextItem *text = addText();
@@ -176,14 +177,15 @@ private slots:
         QCOMPARE(text->text(), QStringLiteral("SN4"));
     }
 
-    // The whole job marked, nothing selected: before its paths are built a
-    // Mark works out its mark graph and checks every item, in slices while
-    // the bar says so. A Stop meanwhile sends nothing and takes no number;
-    // the first mark, and a repeat, are each counted.
+    // The whole job marked, nothing selected (as many objects as the
+    // controller takes in one job: 65,534 rectangles and the text): before
+    // its paths are built a Mark works out its mark graph and checks every
+    // item, in slices while the bar says so. A Stop meanwhile sends nothing
+    // and takes no number; the first mark, and a repeat, are each counted.
     void wholeJobMarksLeaveTheScreenAnswering()
     {
         window->resize(800, 480);
-        MkGraphicsTextItem *text = makeJob(true);
+        MkGraphicsTextItem *text = makeJob(true, MkSendObjectNumber::MaxCount - 1);
         QVERIFY(text);
         text->setSelected(false);
         setLanguage(1);

@@ -53,6 +53,8 @@ private slots:
 
     void markDoneFollowsTheLastPointPacket();
     void payloadsOfTheWrongSizeAreReported();
+    void eachJobsRecordsAreHeldToItsCount_data();
+    void eachJobsRecordsAreHeldToItsCount();
 };
 
 void tst_MkFakeController::parserRejectsBadFrames_data()
@@ -178,6 +180,51 @@ void tst_MkFakeController::payloadsOfTheWrongSizeAreReported()
                                     "bad data length 1024 for command 0x01",
                                     "unknown command 0x05",
                                     QString()}));
+}
+
+// The records that follow a count are as many as it says: more, or fewer
+// before the next count, are reported with both numbers once the job's
+// records end; fewer before a work mode are a stop.
+void tst_MkFakeController::eachJobsRecordsAreHeldToItsCount_data()
+{
+    QTest::addColumn<int>("announced");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<QStringList>("errors");
+    const QByteArray idle = QByteArray::fromHex("801100");
+    const QByteArray nextJob = QByteArray::fromHex("80030000");
+    QTest::newRow("as many as announced") << 2 << 2 << idle << QStringList{};
+    QTest::newRow("one past the count") << 2 << 3 << idle << QStringList{"mark 1: counted 2 records, 3 came"};
+    QTest::newRow("past the count, the next job") << 2 << 4 << nextJob
+                                                  << QStringList{"mark 1: counted 2 records, 4 came"};
+    QTest::newRow("one short, the next job") << 2 << 1 << nextJob << QStringList{"mark 1: counted 2 records, 1 came"};
+    QTest::newRow("one short, stopped") << 2 << 1 << idle << QStringList{};
+}
+
+void tst_MkFakeController::eachJobsRecordsAreHeldToItsCount()
+{
+    QFETCH(int, announced);
+    QFETCH(int, sent);
+    QFETCH(QByteArray, end);
+    QFETCH(QStringList, errors);
+    MkFakeController controller;
+    controller.setMarkDuration(0);
+    QVERIFY(controller.listen());
+    QTcpSocket program;
+    program.connectToHost(QHostAddress::LocalHost, controller.port());
+    QVERIFY(program.waitForConnected(2000));
+
+    // Each record: 300 points, in two packets.
+    QList<QByteArray> job = {QByteArray::fromHex("801101"), QByteArray::fromHex("8003") + char(announced) + char(0)};
+    for (int i = 0; i < sent; ++i)
+        job << QByteArray::fromHex("80022C0100000100") << points(255) << points(45);
+    job << end;
+    quint16 sequence = 0;
+    for (const QByteArray &payload : qAsConst(job))
+        program.write(frame(payload, sequence++));
+    program.flush();
+    QTRY_COMPARE_WITH_TIMEOUT(controller.records().size(), job.size(), MkTestWait::LongMs);
+    QCOMPARE(controller.errors(), errors);
 }
 
 QTEST_GUILESS_MAIN(tst_MkFakeController)
