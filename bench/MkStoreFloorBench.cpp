@@ -1,15 +1,36 @@
 #include "MkStoreFloorBench.h"
 
+#include "MkAbstractGraphicsItem.h"
+#include "MkAccountsFile.h"
+#include "MkCmdMarkDone.h"
+#include "MkCoord.h"
+#include "MkDeviceZ540.h"
+#include "MkDeviceZ540Mark.h"
+#include "MkFakeController.h"
 #include "MkJobFile.h"
 #include "MkJobValues.h"
+#include "MkLinkState.h"
+#include "MkMarkDeviceMap.h"
+#include "MkParamRangeManager.h"
+#include "MkProgramFolder.h"
+#include "MkRecvCmdManager.h"
 #include "MkSafeFile.h"
+#include "MkSettingsManager.h"
 #include "MkShapeManager.h"
 #include "MkSystemError.h"
+#include "MkTextShapeBase.h"
+#include "MkTickToWire.h"
+#include "MkWidgetEditor.h"
+#include "MkWidgetMark.h"
+#include "Z540.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -79,7 +100,180 @@ QList<MkAbstractGraphicsItem *> advanced(const QList<MkAbstractGraphicsItem *> &
     return taken;
 }
 
+// The texts of the document whose variable text is on, switched off (or
+// back on).
+QList<MkTextShapeBase *> switchVariableTexts(const QList<MkAbstractGraphicsItem *> &items, bool on,
+                                             const QList<MkTextShapeBase *> &only = {})
+{
+    QList<MkTextShapeBase *> switched;
+    for (MkAbstractGraphicsItem *item : items) {
+        auto *text = dynamic_cast<MkTextShapeBase *>(item->getShapeBase());
+        if (!text || (only.isEmpty() ? text->isEnableVariantText() == on : !only.contains(text)))
+            continue;
+        text->setEnableVariantText(on);
+        switched.append(text);
+    }
+    return switched;
+}
+
+// The label's items: everything but rectangles and pictures.
+bool isLabelItem(const MkAbstractGraphicsItem *item)
+{
+    return item->getShapeType() != ShapeType::Rect && item->getShapeType() != ShapeType::Pixmap;
+}
+
+// Marks the job file at path in a main window of its own, its label
+// selected, runs + 1 times; each Mark's time to the first frame at the
+// controller (the first not counted), with the floor of floorBytes in turn.
+bool markInWindow(const QString &path, const QString &floorPath, const QByteArray &floorBytes, int runs,
+                  QVector<double> *marks, QVector<double> *floors, QString *error)
+{
+    QThread controllerThread;
+    auto *controller = new MkFakeController;
+    controller->setMarkDuration(1);
+    controller->moveToThread(&controllerThread);
+    controllerThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(controller, [&]() { listening = controller->listen(); }, Qt::BlockingQueuedConnection);
+    std::atomic<qint64> firstFrame{0};
+    std::atomic<qint64> lastPayload{0};
+    QObject::connect(controller, &MkFakeController::payloadReceived, controller,
+                     [&](const QByteArray &payload) {
+                         const qint64 now = Clock::now().time_since_epoch().count();
+                         lastPayload = now;
+                         qint64 none = 0;
+                         if (payload.startsWith(QByteArray::fromHex("801101")))
+                             firstFrame.compare_exchange_strong(none, now);
+                         // It keeps nothing of what it received.
+                         controller->clearRecords();
+                     },
+                     Qt::DirectConnection);
+
+    bool ok = listening;
+    if (!ok)
+        *error = QStringLiteral("the fake controller does not listen");
+    ok = ok && MkTickToWire::writeLinkConfig(MkProgramFolder::path(), controller->port(), 0, error);
+    if (ok)
+        MkLinkState::setCachedPause(0);
+    // As start-up does: the mark-done handler, the device, the ranges, the
+    // first account (all rights), then the window.
+    static MkCmdMarkDone markDone;
+    MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
+    MkMarkDeviceMap::getInstance();
+    auto *device = ok ? static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540")) : nullptr;
+    Z540 *window = nullptr;
+    // The field the job was laid out in: the window's settings hold the factory's.
+    const double distance = MkCoord::getInstance()->getDistance();
+    if (ok) {
+        MkParamRangeManager::getInstance()->load();
+        MkAccountsFile::forgetSessionLogin();
+        MkAccountsFile::writeFirstAccount(true);
+        window = new Z540;
+        window->resize(800, 600);
+        window->show();
+        MkSettingsManager::getInstance()->getGalvoParam()->setWorkSize(int(distance / 1000.0));
+        window->findChild<MkWidgetEditor *>(QStringLiteral("widgetEditor"))->workSizeChange();
+        ok = MkTickToWire::waitFor([device] { return device->isLinkUp(); }, 5000);
+        if (!ok)
+            *error = QStringLiteral("the link did not connect");
+    }
+    auto *editor = window ? window->findChild<MkWidgetEditor *>(QStringLiteral("widgetEditor")) : nullptr;
+    auto *page = window ? window->findChild<MkWidgetMark *>(QStringLiteral("widgetMarking")) : nullptr;
+    if (ok && !editor->loadFile(path)) {
+        *error = QStringLiteral("the job file does not open");
+        ok = false;
+    }
+    if (ok) {
+        for (MkAbstractGraphicsItem *item : editor->itemList())
+            item->setSelected(isLabelItem(item));
+        window->findChild<QAbstractButton *>(QStringLiteral("btnMarking"))->click();
+        ok = MkTickToWire::waitFor([page] { return !page->isTakingJob(); }, 60000);
+        if (!ok)
+            *error = QStringLiteral("the mark page did not take the job");
+    }
+    QAbstractButton *mark = page ? page->findChild<QAbstractButton *>(QStringLiteral("btnMark")) : nullptr;
+    for (int run = -1; ok && run < runs; ++run) {
+        // Each Mark comes on a quiet link, the mark before done.
+        const auto quiet = [&] {
+            const qint64 now = Clock::now().time_since_epoch().count();
+            return device->isIdle() && !device->isBusy() && !page->isBusy() && device->link()->queuedFrames() == 0
+                   && std::chrono::duration<double, std::milli>(Clock::duration(now - lastPayload.load())).count() >= 20;
+        };
+        if (!MkTickToWire::waitFor(quiet, 60000)) {
+            *error = QStringLiteral("the mark before did not end");
+            ok = false;
+            break;
+        }
+        const Clock::time_point floorStart = Clock::now();
+        ok = rewrite(floorPath, floorBytes, error);
+        const double floorMs = msSince(floorStart);
+        firstFrame = 0;
+        const Clock::time_point start = Clock::now();
+        mark->click();
+        if (!MkTickToWire::waitFor([&] { return firstFrame.load() != 0; }, 60000)) {
+            *error = QStringLiteral("no frame of the job arrived: %1").arg(device->lastFailureText());
+            ok = false;
+            break;
+        }
+        if (run < 0)
+            continue;
+        marks->append(std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(firstFrame.load()))
+                                                                   - start).count());
+        floors->append(floorMs);
+    }
+    if (ok)
+        MkTickToWire::waitFor([&] { return device->isIdle() && !page->isBusy(); }, 60000);
+    delete window;
+    if (device)
+        removeMarkDevice("device_z540");
+    QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
+    controllerThread.quit();
+    controllerThread.wait();
+    return ok;
+}
+
 } // namespace
+
+bool MkStoreFloorBench::inMainWindow(MkShapeManager *document, const QString &programFolder, const QString &folder,
+                                     int runs, WindowResult *result, QString *error)
+{
+    const QString counting = QDir(folder).filePath(QStringLiteral("counting.sld"));
+    const QString plain = QDir(folder).filePath(QStringLiteral("plain.sld"));
+    const QString floorPath = QDir(folder).filePath(QStringLiteral("floor.sld"));
+    const QList<MkAbstractGraphicsItem *> items = document->storedItems();
+    MkJobFile countingFile;
+    MkJobFile plainFile;
+    if (!countingFile.save(*document, items, counting, error))
+        return false;
+    const QList<MkTextShapeBase *> switched = switchVariableTexts(items, false);
+    const bool plainSaved = plainFile.save(*document, items, plain, error);
+    switchVariableTexts(items, true, switched);
+    if (!plainSaved)
+        return false;
+    QFile saved(counting);
+    if (!saved.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("the job file cannot be read back");
+        return false;
+    }
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+    result->fileBytes = bytes.size();
+    if (!rewrite(floorPath, bytes, error))
+        return false;
+
+    // The window keeps its settings, accounts and link in the program folder.
+    const QString before = MkProgramFolder::path();
+    MkProgramFolder::setPath(programFolder);
+    QVector<double> floorsOfPlain;
+    const bool ok = markInWindow(counting, floorPath, bytes, runs, &result->countingMs, &result->floorMs, error)
+                    && markInWindow(plain, floorPath, bytes, runs, &result->plainMs, &floorsOfPlain, error);
+    result->floorMs += floorsOfPlain;
+    MkProgramFolder::setPath(before);
+    QFile::remove(counting);
+    QFile::remove(plain);
+    QFile::remove(floorPath);
+    return ok;
+}
 
 bool MkStoreFloorBench::measure(MkShapeManager *document, const QString &folder, int runs, Result *result,
                                 QString *error)

@@ -42,6 +42,25 @@ public:
     // disk the job files are kept on.
     static bool measure(MkShapeManager *document, const QString &folder, int runs, Result *result,
                         QString *error);
+
+    // The store as the main window runs it: from a press of Mark on the
+    // mark page to the job's first frame at the controller (work mode 1,
+    // on the loopback interface, the controller in a thread of its own),
+    // for the document saved as its job file, its selection marked, and for
+    // its plain copy (the same file with every variable text switched off,
+    // so that nothing counts and nothing is stored), each in a main window
+    // of its own on "device_z540"; the floor of the job file between the
+    // marks. Each mark ends with the controller's mark done; the first of
+    // each is not counted.
+    struct WindowResult
+    {
+        qint64 fileBytes = 0;
+        QVector<double> countingMs;
+        QVector<double> plainMs;
+        QVector<double> floorMs;
+    };
+    static bool inMainWindow(MkShapeManager *document, const QString &programFolder, const QString &folder, int runs,
+                             WindowResult *result, QString *error);
 };
 
 #endif // MKSTOREFLOORBENCH_H

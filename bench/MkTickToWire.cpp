@@ -30,10 +30,14 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Runs an event loop as the program does, so that calls queued from other
-// threads are served as they come; the condition is looked at every
-// millisecond.
-bool waitFor(const std::function<bool()> &condition, int ms)
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+} // namespace
+
+bool MkTickToWire::waitFor(const std::function<bool()> &condition, int ms)
 {
     if (condition())
         return true;
@@ -53,13 +57,7 @@ bool waitFor(const std::function<bool()> &condition, int ms)
     return met;
 }
 
-double msBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Points the link at the fake controller on port, with packSleep ms after each frame.
-bool writeLinkConfig(const QString &programFolder, quint16 port, int packSleep, QString *error)
+bool MkTickToWire::writeLinkConfig(const QString &programFolder, quint16 port, int packSleep, QString *error)
 {
     QFile config(programFolder + QStringLiteral("/ipConfig.ini"));
     if (!config.open(QIODevice::WriteOnly)) {
@@ -73,8 +71,6 @@ bool writeLinkConfig(const QString &programFolder, quint16 port, int packSleep, 
     config.close();
     return true;
 }
-
-} // namespace
 
 bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
                            QList<Result> *results, QString *error, const MkAbstractMarkDevice::BeforeSend &store)

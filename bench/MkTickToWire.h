@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class MkShapeManager;
 
 // Times what one repeat-timer tick sets off for a job on a real link: from
@@ -48,6 +50,14 @@ public:
     // *points receives the points marked.
     static bool markWhole(MkShapeManager *document, const QString &programFolder, quint16 port, quint64 *points,
                           QString *error);
+
+    // ipConfig.ini of the program folder pointing the link at the fake
+    // controller on port, with the pause packSleep (ms) after each frame.
+    static bool writeLinkConfig(const QString &programFolder, quint16 port, int packSleep, QString *error);
+    // Runs an event loop as the program does, so that calls queued from
+    // other threads are served as they come, until condition holds (looked
+    // at every millisecond) or ms have passed; whether it holds.
+    static bool waitFor(const std::function<bool()> &condition, int ms);
 };
 
 #endif // MKTICKTOWIRE_H

@@ -374,6 +374,31 @@ void floorRow(const QString &name, MkShapeManager *document)
            QStringLiteral("<= 1.5 x the floor"), ratio <= 1.5);
 }
 
+// The store as the main window runs it: Mark to the first frame of the
+// counting job less that of its plain copy, beside the disk's floor.
+void windowRow(const QString &name, MkShapeManager *document, const QString &programFolder)
+{
+    QTemporaryDir folder(qEnvironmentVariable("MK_BENCH_STORE_FOLDER", QDir::tempPath())
+                         + QStringLiteral("/z540-window-XXXXXX"));
+    MkStoreFloorBench::WindowResult result;
+    QString error;
+    if (!folder.isValid()
+        || !MkStoreFloorBench::inMainWindow(document, programFolder, folder.path(), 21, &result, &error)) {
+        std::fprintf(stderr, "store in the main window: %s\n", qPrintable(error));
+        return;
+    }
+    const double floor = median(result.floorMs);
+    const double counting = median(result.countingMs);
+    const double plain = median(result.plainMs);
+    const double store = counting - plain;
+    addRow(QStringLiteral("%1: the store in the main window, Mark to the first frame of the counting job less its plain copy's, beside an atomic rewrite of its job file (%2 bytes)")
+               .arg(name).arg(result.fileBytes),
+           QStringLiteral("counting %1 ms / plain %2 ms median of %3: %4 ms; floor %5 ms median: %6 x")
+               .arg(counting, 0, 'f', 2).arg(plain, 0, 'f', 2).arg(result.countingMs.size())
+               .arg(store, 0, 'f', 2).arg(floor, 0, 'f', 2).arg(store / floor, 0, 'f', 2),
+           QStringLiteral("<= 1.5 x the floor"), store <= 1.5 * floor);
+}
+
 void printTable()
 {
     std::printf("\n| measure | figure | target | met |\n| --- | --- | --- | --- |\n");
@@ -757,13 +782,17 @@ int main(int argc, char **argv)
         // The store beside the disk's floor, from a label to the largest job
         // the bounds allow, of rectangles and of pictures (two of 3,200 x
         // 3,200 grey pixels, 10 MB of PNG each).
-        floorRow(QStringLiteral("production label"), label.document());
-        floorRow(QStringLiteral("production label among 10,000 rectangles"), large.get());
+        // Each beside the store in the main window.
+        const auto rows = [&label](const QString &name, MkShapeManager *document) {
+            floorRow(name, document);
+            windowRow(name, document, label.programFolder());
+        };
+        rows(QStringLiteral("production label"), label.document());
+        rows(QStringLiteral("production label among 10,000 rectangles"), large.get());
         large.reset();
-        floorRow(QStringLiteral("production label among 86,000 rectangles"),
-                 labelAmong(label.document(), 86000).get());
-        floorRow(QStringLiteral("production label, 500 rectangles and two pictures"),
-                 labelAmong(label.document(), 500, 2, 3200).get());
+        rows(QStringLiteral("production label among 86,000 rectangles"), labelAmong(label.document(), 86000).get());
+        rows(QStringLiteral("production label, 500 rectangles and two pictures"),
+             labelAmong(label.document(), 500, 2, 3200).get());
     }
     if (part("label")) {
         // What one repeat mark costs: the texts advance, the graph is
