@@ -51,6 +51,13 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
     , progressTimer(new QTimer(this))
 {
     ui->setupUi(this);
+    // The bar keeps its room while hidden: a mark that shows it, and its
+    // end that hides it, leave the view's size alone, so that they never
+    // have a large job fitted and painted whole again (while a mark waits
+    // for its store, the store's answer would wait for the paint).
+    QSizePolicy barRoom = ui->progressMark->sizePolicy();
+    barRoom.setRetainSizeWhenHidden(true);
+    ui->progressMark->setSizePolicy(barRoom);
     handOver = new MkItemHandOver(ui->Document->scene(), this);
     connect(handOver, &MkItemHandOver::progress, this, &MkWidgetMark::showTakingJob);
     connect(handOver, &MkItemHandOver::done, this, &MkWidgetMark::jobTaken);

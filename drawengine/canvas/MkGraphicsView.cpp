@@ -171,6 +171,18 @@ bool MkGraphicsView::paintsOnScreen() const
 
 void MkGraphicsView::paintEvent(QPaintEvent *event)
 {
+    // Under a clip of several rectangles (a change beside the bands still
+    // to paint, or two changes apart) every pixel of every item goes
+    // through the raster engine's clipped span path, ten times slower with
+    // thousands of items: such a region is painted next turn as the one
+    // rectangle around it. Once only: a widget over the viewport leaves
+    // that rectangle in pieces too.
+    if (event->region().rectCount() > 1 && !paintingAsOne && paintsOnScreen()) {
+        paintingAsOne = true;
+        viewport()->update(event->region().boundingRect());
+        return;
+    }
+    paintingAsOne = false;
     const QRect area = event->region().boundingRect();
     const int band = viewport()->height() / bands + 1;
     if (bands == 1 || area.height() <= band || !paintsOnScreen()) {

@@ -54,6 +54,8 @@ private:
     bool paintsOnScreen() const;
     double displayScale = 1.0;
     int bands = 1;
+    // A region of several rectangles was put off to be painted as one.
+    bool paintingAsOne = false;
     QRect workArea{-300, -300, 600, 600};
 };
 

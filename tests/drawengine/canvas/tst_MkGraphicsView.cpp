@@ -207,6 +207,43 @@ private slots:
         QCOMPARE(viewport->grab().toImage(), whole);
     }
 
+    // Two changes apart are painted as the one rectangle around them, a
+    // turn later: under a clip of several rectangles the raster engine
+    // draws every item through its slow span path.
+    void changesApartArePaintedAsOneRectangle()
+    {
+        Canvas c;
+        QVERIFY(QTest::qWaitForWindowExposed(&c.document));
+        QWidget *viewport = c.view()->viewport();
+        PaintLog log;
+        viewport->installEventFilter(&log);
+        const QRect left(10, 10, 20, 20);
+        const QRect right(200, 150, 20, 20);
+        viewport->update(left);
+        viewport->update(right);
+        QTRY_COMPARE(log.regions.size(), 2);
+        QCOMPARE(log.regions.first(), QRegion(left) + right);
+        QCOMPARE(log.regions.last(), QRegion(left.united(right)));
+        QCoreApplication::processEvents();
+        QCOMPARE(log.regions.size(), 2);
+
+        // A widget over the viewport leaves that rectangle in pieces: it is
+        // painted in pieces then, not put off again.
+        QWidget cover(&c.document);
+        cover.setAutoFillBackground(true);
+        cover.setGeometry(QRect(c.view()->mapTo(&c.document, QPoint(100, 80)), QSize(20, 20)));
+        cover.show();
+        cover.raise();
+        QCoreApplication::processEvents();
+        log.regions.clear();
+        viewport->update(left);
+        viewport->update(right);
+        QTRY_COMPARE(log.regions.size(), 2);
+        QVERIFY(log.regions.last().rectCount() > 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(log.regions.size(), 2);
+    }
+
     void backgroundShowsGridOriginAndWorkArea()
     {
         Canvas c;
