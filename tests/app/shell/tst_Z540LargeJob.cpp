@@ -47,7 +47,7 @@ private:
 
     static QByteArray busyText(const MkEventLoopPulse &pulse)
     {
-        return QByteArray::number(pulse.longestBusyMs()) + " ms of work in one turn";
+        return QByteArray::number(pulse.longestBusyMs()) + " ms of work or wait in one turn";
     }
 
 private slots:
