@@ -3,6 +3,9 @@
 
 #include <QtGlobal>
 
+class QLoggingCategory;
+class QString;
+
 // The Qt message handler of the program: every message becomes a record
 // (Msg) pushed into the log manager, when one exists. It also passes each
 // message to the handler installed before it (Qt's output on the command
@@ -26,6 +29,14 @@ public:
 
     static void setDebugToCommandLine(bool on);
     static bool debugToCommandLine();
+
+    // Logs text at Info level in category, and returns once the log file
+    // holds it on the disk (MkLogMag::pushOnDisk), at most timeoutMs later:
+    // a line that must outlast a power cut coming next. Never held back as a
+    // repeat. False when the file does not hold it (no log manager, a file
+    // that cannot be written, the time ran out); the line is logged as
+    // usual then. Not from the log pipeline's own threads.
+    static bool logOnDisk(const QLoggingCategory &category, const QString &text, int timeoutMs);
 
 private:
     MkMessageHandler() = delete;
