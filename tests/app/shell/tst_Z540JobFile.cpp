@@ -271,6 +271,39 @@ private:
         QStringList frames = bench->commands().filter(QRegularExpression("^(11:01|03)$"));
         return frames;
     }
+    // A text fed by datagrams on loopback, then "SN" and a serial number
+    // from 7, saved to path; datagrams null when its port did not open.
+    struct DeviceAndSerialJob
+    {
+        QUrl url;
+        MkGraphicsTextItem *device = nullptr;
+        MkUdpSource *datagrams = nullptr;
+        MkGraphicsTextItem *serial = nullptr;
+
+        // Values "v1" to "v<count>" sent to the device, as a peer sends them.
+        void send(int count) const
+        {
+            QUdpSocket sender;
+            for (int i = 1; i <= count; ++i)
+                sender.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost,
+                                     quint16(url.port()));
+        }
+    };
+    DeviceAndSerialJob makeDeviceAndSerialJob(const QString &path)
+    {
+        DeviceAndSerialJob job;
+        job.url = mkFreeUdpUrl();
+        job.device = addText();
+        job.device->setEnableVariantText(true);
+        auto *datagrams = new MkUdpSource(job.url);
+        job.device->getVariantText()->addSource(datagrams);
+        if (datagrams->initUdp())
+            job.datagrams = datagrams;
+        job.serial = addText();
+        giveSerialNumbers(job.serial, 7, 99999);
+        saveAs(path);
+        return job;
+    }
 };
 
 void tst_Z540JobFile::initTestCase()
@@ -822,23 +855,15 @@ void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten()
 // the file could not take and that its numbers may repeat.
 void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot()
 {
-    const QUrl url = mkFreeUdpUrl();
-    MkGraphicsTextItem *device = addText();
-    device->setEnableVariantText(true);
-    auto *datagrams = new MkUdpSource(url);
-    QVERIFY(datagrams->initUdp());
-    device->getVariantText()->addSource(datagrams);
-    MkGraphicsTextItem *serial = addText();
-    giveSerialNumbers(serial, 7, 99999);
     const QString path = bench->folder.filePath("job.sld");
-    saveAs(path);
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    MkGraphicsTextItem *serial = job.serial;
     const QStringList before = textsIn(fileBytes(path));
     logInWithoutSaveFile();
     static_cast<MkSerialNumberSource *>(serial->getVariantText()->getSource(1))->setEnd(500);
-    QUdpSocket sender;
-    for (int i = 1; i <= 3; ++i)
-        sender.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost, quint16(url.port()));
-    QTRY_COMPARE_WITH_TIMEOUT(datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
+    job.send(3);
+    QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
 
     MkModalDriver driver;
     driver.setAnswer(QStringLiteral("Don't save"));
@@ -1037,22 +1062,13 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
 // repeat.
 void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
 {
-    const QUrl url = mkFreeUdpUrl();
-    MkGraphicsTextItem *device = addText();
-    device->setEnableVariantText(true);
-    auto *datagrams = new MkUdpSource(url);
-    QVERIFY(datagrams->initUdp());
-    device->getVariantText()->addSource(datagrams);
-    MkGraphicsTextItem *serial = addText();
-    giveSerialNumbers(serial, 7, 99999);
     const QString path = bench->folder.filePath("job.sld");
-    saveAs(path);
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
     const QByteArray saved = fileBytes(path);
     editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
-    QUdpSocket sender;
-    for (int i = 1; i <= 3; ++i)
-        sender.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost, quint16(url.port()));
-    QTRY_COMPARE_WITH_TIMEOUT(datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
+    job.send(3);
+    QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
 
     // Every write of the job's file fails, as on a full disk.
     MkDocumentFile::Io io;
@@ -1072,9 +1088,9 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
     MkNextStartNotice::postKept();
     QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
     const QString file = QDir::toNativeSeparators(path);
-    const int deviceItem = device->getShapeBase()->getId();
-    const int serialItem = serial->getShapeBase()->getId();
-    const QString serialSource = serial->getVariantText()->getSource(1)->sourceName();
+    const int deviceItem = job.device->getShapeBase()->getId();
+    const int serialItem = job.serial->getShapeBase()->getId();
+    const QString serialSource = job.serial->getVariantText()->getSource(1)->sourceName();
     const QString english = child<QLabel>("labelNotice")->text();
     QVERIFY2(english.startsWith(QStringLiteral("When the program last closed, the job file %1 could not be saved: its "
                                                "changes since it was last saved are lost. Where its numbers and device "
@@ -1085,7 +1101,7 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
                                              "the object list (Text), %2: 3 values. Its next mark may repeat numbers "
                                              "already marked: item %3 of the object list (Text), %4.  (touch to close)")
                                   .arg(deviceItem)
-                                  .arg(datagrams->sourceName())
+                                  .arg(job.datagrams->sourceName())
                                   .arg(serialItem)
                                   .arg(serialSource)),
              qPrintable(english));
@@ -1098,7 +1114,7 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
              qPrintable(chinese));
     QVERIFY2(chinese.contains(QString::fromUtf8(u8"从设备收到并已回复“ok”的数值已丢失：对象列表第 %1 项（%2），%3：3 个数值。")
                                   .arg(deviceItem)
-                                  .arg(text, datagrams->sourceName())),
+                                  .arg(text, job.datagrams->sourceName())),
              qPrintable(chinese));
     QVERIFY2(chinese.contains(QString::fromUtf8(u8"下次标刻可能重复已标刻的编号：对象列表第 %1 项（%2），%3。")
                                   .arg(serialItem)
