@@ -33,9 +33,10 @@ public:
     // Logs text at Info level in category, and returns once the log file
     // holds it on the disk (MkLogMag::pushOnDisk), at most timeoutMs later:
     // a line that must outlast a power cut coming next. Never held back as a
-    // repeat. False when the file does not hold it (no log manager, a file
-    // that cannot be written, the time ran out); the line is logged as
-    // usual then. Not from the log pipeline's own threads.
+    // repeat. False when the file does not hold it on the disk by then: no
+    // log manager (the line goes the usual way), a file that cannot take it,
+    // the time ran out (it follows in its turn). Not from the log
+    // pipeline's own threads.
     static bool logOnDisk(const QLoggingCategory &category, const QString &text, int timeoutMs);
 
 private:
