@@ -482,7 +482,10 @@ void Z540::closeEvent(QCloseEvent *event)
         // Nobody to ask: a document the login may not save stays unwritten
         // but for where its counting sources stand.
         if (MkJobStore::mayStoreEdits()) {
-            saveDocument(true);
+            // A save that fails (a full disk, a file-size limit) still keeps
+            // what it can of the counts, and the next start tells the rest.
+            if (!saveDocument(true))
+                store->closingSaveFailed();
         } else {
             if (documentChanged())
                 qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
