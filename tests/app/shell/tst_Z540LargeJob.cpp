@@ -4,6 +4,7 @@
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
 #include "MkItemHandOver.h"
+#include "MkPaintLog.h"
 #include "MkProgramWindowFixture.h"
 #include "MkRectangleStream.h"
 #include "MkScreenshot.h"
@@ -48,25 +49,7 @@ private:
 
     bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, MkMarkTestBench::WaitMs); }
 
-    // Counts the paints of a page's view: a large job is painted in bands,
-    // one paint each.
-    class Paints : public QObject
-    {
-    public:
-        explicit Paints(MkGraphicsDocument *document)
-        {
-            document->view()->viewport()->installEventFilter(this);
-        }
-        int count = 0;
-
-    protected:
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++count;
-            return false;
-        }
-    };
+    // A large job is painted in bands, one paint each.
     static int bandsOfTheJob() { return 1 + (Rectangles + 2) / MkGraphicsView::ItemsPerBand; }
 
     static QByteArray busyText(const MkEventLoopPulse &pulse)
@@ -152,12 +135,12 @@ private slots:
         QCOMPARE(order.size(), Rectangles + 2);
 
         auto *handOver = markPage()->findChild<MkItemHandOver *>();
-        Paints markPaints(markPage()->document());
-        Paints editorPaints(editor()->document());
+        MkPaintLog markPaints(markPage()->document()->view()->viewport());
+        MkPaintLog editorPaints(editor()->document()->view()->viewport());
         bool done = false;
         int markPaintsBefore = -1;
         const auto act = [&] {
-            markPaintsBefore = markPaints.count;
+            markPaintsBefore = markPaints.count();
             if (closing)
                 window->close();
             else
@@ -175,7 +158,7 @@ private slots:
             QVERIFY(markPage()->isTakingJob());
             act();
         } else if (moment == "once drawn") {
-            QVERIFY(waitFor([&] { return !markPage()->isTakingJob() && markPaints.count >= bandsOfTheJob(); }));
+            QVERIFY(waitFor([&] { return !markPage()->isTakingJob() && markPaints.count() >= bandsOfTheJob(); }));
             act();
         }
         QVERIFY(waitFor([&] { return done; }));
@@ -190,7 +173,7 @@ private slots:
             QVERIFY(editor()->isVisible());
             QVERIFY(!markPage()->isTakingJob());
             QCOMPARE(editor()->document()->scene(), text->scene());
-            QVERIFY(waitFor([&] { return editorPaints.count >= bandsOfTheJob(); }));
+            QVERIFY(waitFor([&] { return editorPaints.count() >= bandsOfTheJob(); }));
         }
         pulse.stop();
         qInfo("%s", busyText(pulse).constData());
@@ -203,11 +186,8 @@ private slots:
         }
 
         if (closing) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QDataStream in(&file);
             MkShapeManager saved;
-            QVERIFY(saved.load(in));
+            QVERIFY(readDocument(path, saved));
             const QList<MkAbstractGraphicsItem *> items = saved.storedItems();
             QCOMPARE(items.size(), Rectangles + 2);
             QCOMPARE(items.first()->getShapeBase()->getShapeType(), ShapeType::Rect);
