@@ -53,7 +53,9 @@ public:
     // Moves items into scene at once, as start does.
     static void moveAtOnce(const QList<MkAbstractGraphicsItem *> &items, QGraphicsScene *scene,
                            Order order = Order::OfTheirScene);
-    // Takes those of items that are in scene out of it, into no scene.
+    // Takes those of items that are in scene out of it, into no scene (a
+    // scene with an item index searches it for each: the hand-over takes
+    // it off first).
     static void liftOut(const QList<MkAbstractGraphicsItem *> &items, QGraphicsScene *scene);
     bool isRunning() const;
     // The items of the hand-over still on their way.
