@@ -7,6 +7,7 @@
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
+#include "MkPaintLog.h"
 #include "MkReferenceJob.h"
 #include "MkShapeManager.h"
 #include "MkWidgetEditor.h"
@@ -49,21 +50,6 @@ bool writeDocument(const QString &path, QString *error)
     return MkDocumentFile::save(document, path, error);
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // Repaints of the canvas per second over frames frames: each frame runs
 // step() and shows the canvas once. A step that lets the event loop run has
 // the canvas painted there; the others get one repaint.
@@ -81,15 +67,14 @@ double threadCpuMs()
 template<typename Step>
 void repaintRate(QWidget *viewport, int frames, Step step, double *wallRate, double *cpuRate)
 {
-    PaintCounter counter;
-    viewport->installEventFilter(&counter);
+    MkPaintLog counter(viewport);
     QElapsedTimer timer;
     timer.start();
     const double cpu = threadCpuMs();
     for (int i = 0; i < frames; ++i) {
-        const int painted = counter.paints;
+        const int painted = counter.count();
         step(i);
-        if (counter.paints == painted)
+        if (counter.count() == painted)
             viewport->repaint();
     }
     const double elapsed = timer.nsecsElapsed() / 1e6;

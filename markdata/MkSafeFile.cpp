@@ -60,16 +60,6 @@ QString temporaryPrefix(const QString &name)
     return QLatin1Char('.') + name + marker;
 }
 
-// Makes a rename in the folder durable; failures only cost durability.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Temporary files an interrupted save of target left beside it. Looked for
 // at the first save of each file in a run: a save of this run that fails
 // removes its own, so the folder need not be listed at every save.
@@ -215,6 +205,17 @@ bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *
         QFile::remove(temporary);
         return fail(target, error, tr("%1 cannot be replaced: %2").arg(QDir::toNativeSeparators(target), reason));
     }
+    // Failures here only cost durability.
     syncFolder(folderPath);
     return true;
+}
+
+bool MkSafeFile::syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }

@@ -37,6 +37,9 @@ public:
     // went, which QSaveFile::commit does not check.
     static bool flush(QIODevice &device);
 
+    // Puts the folder's entries (a file renamed or begun in it) on the disk.
+    static bool syncFolder(const QString &folder);
+
     // True for a name of the temporary-file pattern.
     static bool isTemporary(const QString &fileName);
     // Removes the temporary files of the pattern in folder (and below it

@@ -9,23 +9,6 @@
 
 MK_LOGGING_CATEGORY_NAMED("MkQRCodeLib.LogMkGraphics2DCodeItem")
 
-namespace {
-
-// The editor offers multiples up to 99 in each direction.
-const qint64 kMaxModuleParts = 99 * 99;
-
-// Why stored parameters cannot be drawn, or null when they can.
-const char *checkCodeParam(const Mk2DCodeParam &param)
-{
-    if (qint64(qMax(1, param.xMultiple)) * qMax(1, param.yMultiple) > kMaxModuleParts)
-        return "module multiples out of range";
-    if (!qIsFinite(param.ratio) || param.ratio < 0.0)
-        return "module ratio out of range";
-    return nullptr;
-}
-
-} // namespace
-
 MkGraphics2DCodeItem::MkGraphics2DCodeItem()
 {
     shapeBase = new MkShape2DCode();
@@ -77,7 +60,7 @@ void MkGraphics2DCodeItem::readRecord(QDataStream &stream)
     // A damaged record must not make the code, its outline or its hatch explode.
     const char *why = MkShapeRecordCheck::checkShape(*shape);
     if (!why)
-        why = checkCodeParam(shape->Get2DCodeParam());
+        why = MkShape2DCode::checkParam(shape->Get2DCodeParam());
     if (why) {
         qCWarning(lcMk) << "2D-code record damaged:" << why;
         stream.setStatus(QDataStream::ReadCorruptData);

@@ -3,11 +3,13 @@
 #include "MkAztecCode.h"
 #include "MkContourTracer.h"
 #include "MkDataMatrix.h"
+#include "MkDataStreamUtil.h"
 #include "MkDotCode.h"
 #include "MkHanXinCode.h"
 #include "MkLogging.h"
 #include "MkQRCode.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
@@ -20,6 +22,8 @@ MK_LOGGING_CATEGORY_NAMED("MkQRCodeLib.LogMkShape2DCode")
 namespace {
 const double kBoxSize = 10.0;
 const double kPointLength = 0.05;
+// The editor offers multiples up to 99 in each direction.
+const qint64 kMaxModuleParts = 99 * 99;
 }
 
 MkShape2DCode::MkShape2DCode()
@@ -101,14 +105,19 @@ bool MkShape2DCode::load(QDataStream &stream)
 {
     MkTextShapeBase::load(stream);
     // A damaged text record may leave the stream mid-field: read no further.
-    if (stream.status() != QDataStream::Ok)
-        return true;
+    if (stream.status() == QDataStream::Ok)
+        loadOwn(stream);
+    return true;
+}
+
+bool MkShape2DCode::loadOwn(QDataStream &stream)
+{
     qint32 del = 0, ecc = 0, mask = 0, mode = 0, type = 0, version = 0, xMultiple = 1, yMultiple = 1;
     double ratio = 1.0;
     bool reversal = false;
     stream >> codeText >> reservedFlag;
     if (!readCodePath(stream))
-        return true;
+        return false;
     stream >> moduleOffset >> codeTypeChanged;
     stream >> del >> ecc >> mask >> mode >> ratio >> reversal >> type >> version >> xMultiple >> yMultiple;
     param.del = qMax(0, int(del));
@@ -126,7 +135,7 @@ bool MkShape2DCode::load(QDataStream &stream)
     delete code;
     code = nullptr;
     codeDirty = true;
-    return true;
+    return stream.status() == QDataStream::Ok;
 }
 
 bool MkShape2DCode::readCodePath(QDataStream &stream)
@@ -157,11 +166,57 @@ bool MkShape2DCode::readCodePath(QDataStream &stream)
 void MkShape2DCode::save(QDataStream &stream) const
 {
     MkTextShapeBase::save(stream);
+    saveOwn(stream);
+}
+
+QByteArray MkShape2DCode::splicedRecord(const QByteArray &record, const RecordParts &parts,
+                                        const QByteArray &variantText, const std::optional<QString> &shown) const
+{
+    const QByteArray text = MkTextShapeBase::splicedRecord(record, parts, variantText, std::nullopt);
+    if (!shown)
+        return text;
+    // The own fields follow the variable text, as read, as save writes them
+    // once the code is made for shown; a record whose own fields do not
+    // read stays as it is (the reader refuses it).
+    const int own = int(parts.variantEnd) + text.size() - record.size();
+    QBuffer buffer;
+    buffer.setData(text);
+    if (!buffer.open(QIODevice::ReadOnly) || !buffer.seek(own))
+        return text;
+    QDataStream in(&buffer);
+    MkDataStreamUtil::setStreamVersion(in);
+    MkShape2DCode made;
+    if (!made.loadOwn(in) || checkParam(made.param))
+        return text;
+    const int end = int(buffer.pos());
+    made.codeText = *shown;
+    made.codePath = made.CreatePath();
+    QByteArray result = text.left(own);
+    {
+        QDataStream out(&result, QIODevice::Append);
+        MkDataStreamUtil::setStreamVersion(out);
+        made.saveOwn(out);
+    }
+    result.append(text.constData() + end, text.size() - end);
+    return result;
+}
+
+void MkShape2DCode::saveOwn(QDataStream &stream) const
+{
     stream << codeText << reservedFlag << codePath << moduleOffset << codeTypeChanged;
     // The parameters in the alphabetical order of their names.
     stream << qint32(param.del) << qint32(param.ecc) << qint32(param.mask) << qint32(param.mode)
            << param.ratio << param.reversal << qint32(param.type) << qint32(param.version)
            << qint32(param.xMultiple) << qint32(param.yMultiple);
+}
+
+const char *MkShape2DCode::checkParam(const Mk2DCodeParam &param)
+{
+    if (qint64(qMax(1, param.xMultiple)) * qMax(1, param.yMultiple) > kMaxModuleParts)
+        return "module multiples out of range";
+    if (!qIsFinite(param.ratio) || param.ratio < 0.0)
+        return "module ratio out of range";
+    return nullptr;
 }
 
 Mk2DCodeParam MkShape2DCode::Get2DCodeParam() const

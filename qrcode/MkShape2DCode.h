@@ -31,6 +31,14 @@ public:
     void paint() override;
     bool load(QDataStream &stream) override;
     void save(QDataStream &stream) const override;
+    // The text part keeps the text it holds: the code shows its own text,
+    // after it, with the modules made for it.
+    QByteArray splicedRecord(const QByteArray &record, const RecordParts &parts, const QByteArray &variantText,
+                             const std::optional<QString> &shown) const override;
+
+    // Why stored parameters cannot be drawn (a damaged record), or null
+    // when they can.
+    static const char *checkParam(const Mk2DCodeParam &param);
 
     Mk2DCodeParam Get2DCodeParam() const;
     // Stores and corrects the parameters and rebuilds before returning.
@@ -59,6 +67,10 @@ private:
     void addPolygonsToPath(const QVector<QVector<QPoint>> &polygons, QPainterPath &path);
     void clampBlankSquare();
     bool readCodePath(QDataStream &stream);
+    // The fields after the text part: the code's text, its path of the last
+    // build and its parameters. False when the stream failed.
+    bool loadOwn(QDataStream &stream);
+    void saveOwn(QDataStream &stream) const;
 
     bool codeTypeChanged;
     bool codeDirty;

@@ -3,11 +3,14 @@
 #include "MkClock.h"
 #include "MkLogging.h"
 #include "MkProgramFolder.h"
+#include "MkSafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 MK_LOGGING_CATEGORY(MkFileLog)
 
@@ -58,6 +61,20 @@ void MkFileLog::write(const QByteArray &line)
         openLogFile();
     if (file.isOpen())
         append(line);
+    else
+        lineLost = true;
+}
+
+bool MkFileLog::sync()
+{
+    bool kept = !lineLost && file.isOpen() && file.flush() && ::fdatasync(file.handle()) == 0;
+    if (kept && !folderSynced) {
+        // A file begun since: its name outlasts a power cut too.
+        folderSynced = MkSafeFile::syncFolder(folder());
+        kept = folderSynced;
+    }
+    lineLost = false;
+    return kept;
 }
 
 void MkFileLog::openLogFile()
@@ -71,6 +88,7 @@ void MkFileLog::openLogFile()
             qCWarning(lcMk) << "cannot open log file" << file.fileName() << file.errorString();
         openFailed = !opened;
         fileSize = opened ? file.size() : 0;
+        folderSynced = false;
     }
     removeOldLogs();
 }
@@ -119,6 +137,8 @@ void MkFileLog::removeLog(const QString &path)
 
 void MkFileLog::append(const QByteArray &line)
 {
-    fileSize += qMax<qint64>(0, file.write(line));
-    file.flush();
+    const qint64 written = file.write(line);
+    fileSize += qMax<qint64>(0, written);
+    if (written != line.size() || !file.flush())
+        lineLost = true;
 }

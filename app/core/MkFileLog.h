@@ -12,7 +12,8 @@
 // that would take the file past an eighth of the folder limit. Each new file
 // first deletes the log files named more than one day (midnight) back, then
 // the oldest ones until the others leave room for it within the folder
-// limit. Runs in the log manager's thread only.
+// limit. Each line is flushed to the system at once; sync puts the file on
+// the disk. Runs in the log manager's thread only.
 class MkFileLog : public MkLog
 {
 public:
@@ -23,6 +24,9 @@ public:
 
     void myMessageOutput(Msg msg) override;
     void write(const QByteArray &line);
+    // Every line since the last sync written, and the file (and, once, its
+    // folder entry) on the disk.
+    bool sync() override;
 
     static QString folder();
     static QString fileName(const QDateTime &start);
@@ -40,6 +44,10 @@ private:
     QFile file;
     qint64 fileSize = 0;
     bool openFailed = false;
+    // A line lost since the last sync (none written, or the file not open);
+    // the file's folder entry not synced since it was opened.
+    bool lineLost = false;
+    bool folderSynced = false;
 };
 
 #endif // MKFILELOG_H

@@ -15,6 +15,10 @@ public:
     virtual ~MkLog() = default;
 
     virtual void myMessageOutput(Msg msg) = 0;
+    // Puts what it took so far where a power cut leaves it (the disk), for a
+    // line that must outlast one; false when some of it did not get there.
+    // A sink that keeps nothing has nothing to put.
+    virtual bool sync() { return true; }
 
     // The record as one line of UTF-8 text, after its time:
     // "2024-03-03 14:05:09.120 Warning: text\r\n"; a fatal record adds where

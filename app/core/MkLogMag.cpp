@@ -96,9 +96,34 @@ void MkLogMag::push(Msg &msg)
     }
     ++lost;
     msg.msg = QString::asprintf("log lost msg %d\r\n", lost);
-    queue.removeLast();
+    // A record waited for on the disk stays: the notice goes after it.
+    if (!onDisk.isEmpty() && onDisk.last() == accepted)
+        ++accepted;
+    else
+        queue.removeLast();
     queue.append(msg);
     waitCondition.wakeAll();
+}
+
+bool MkLogMag::pushOnDisk(const Msg &msg, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&mutex);
+    if (stopping || !isRunning())
+        return false;
+    queue.append(msg);
+    const quint64 number = ++accepted;
+    onDisk.append(number);
+    onDiskOutcome.insert(number, false);
+    waitCondition.wakeAll();
+    while (delivered < number) {
+        if (!deliveredCondition.wait(&mutex, deadline) && delivered < number) {
+            // Whenever it gets there, nobody asks any more.
+            onDiskOutcome.remove(number);
+            return false;
+        }
+    }
+    return onDiskOutcome.take(number);
 }
 
 void MkLogMag::stop()
@@ -131,16 +156,23 @@ void MkLogMag::run()
 
     for (;;) {
         Msg msg;
+        bool toDisk = false;
         {
             QMutexLocker lock(&mutex);
             waitForWork();
             if (queue.isEmpty())
                 break;
             msg = queue.takeFirst();
+            toDisk = !onDisk.isEmpty() && onDisk.first() == delivered + 1;
+            if (toDisk)
+                onDisk.removeFirst();
         }
         deliver(msg);
+        const bool synced = toDisk && syncSinks();
         QMutexLocker lock(&mutex);
         ++delivered;
+        if (toDisk && onDiskOutcome.contains(delivered))
+            onDiskOutcome[delivered] = synced;
         deliveredCondition.wakeAll();
     }
 
@@ -165,6 +197,14 @@ void MkLogMag::waitForWork()
         else
             waitCondition.wait(&mutex, QDeadlineTimer(due));
     }
+}
+
+bool MkLogMag::syncSinks()
+{
+    bool synced = true;
+    for (MkLog *sink : qAsConst(sinks))
+        synced = sink->sync() && synced;
+    return synced;
 }
 
 void MkLogMag::deliver(const Msg &msg)

@@ -6,6 +6,7 @@
 #include "Msg.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QThread>
@@ -43,6 +44,14 @@ public:
     // one: N counts the records lost in a row.
     virtual void push(Msg &msg);
 
+    // Queues a copy of the record after what is queued, never held back as a
+    // repeat nor given way in a full queue, and waits until the sinks took it
+    // and put it on the disk (MkLog::sync), at most timeoutMs: for a line
+    // that must outlast a power cut coming next. False when that did not
+    // happen (the manager stopping, a file that could not take it, the time
+    // ran out). Not from the pipeline's own threads.
+    bool pushOnDisk(const Msg &msg, int timeoutMs);
+
     // Hands what is queued and the counts of held repeats to the sinks, ends
     // the thread and waits for it; records pushed from now on are dropped.
     // The sinks are closed.
@@ -70,6 +79,7 @@ protected:
 
 private:
     void deliver(const Msg &msg);
+    bool syncSinks();
     // Waits until a record is queued, a count of repeats is due or the
     // manager stops; due counts join the queue. Under the mutex.
     void waitForWork();
@@ -83,10 +93,15 @@ private:
     MkLogRepeats repeats;
     QElapsedTimer clock;
 
-    // Records accepted into the queue that will reach the sinks, and those that have.
+    // Records accepted into the queue that will reach the sinks, and those
+    // that have; a record's number is accepted as it joins the queue.
     quint64 accepted = 0;
     quint64 delivered = 0;
     QWaitCondition deliveredCondition;
+    // The numbers of the records to be put on the disk, oldest first; of
+    // those whose caller waits, whether they got there once delivered.
+    QList<quint64> onDisk;
+    QHash<quint64, bool> onDiskOutcome;
 
     SinkFactory makeSinks;
     QList<MkLog *> sinks;

@@ -3,6 +3,8 @@
 #include "MkLogMag.h"
 #include "Msg.h"
 
+#include <QLoggingCategory>
+
 #include <atomic>
 
 namespace {
@@ -11,6 +13,17 @@ std::atomic<bool> s_installed{false};
 std::atomic<bool> s_debugToCommandLine{false};
 
 const int fatalWaitMs = 2000;
+} // namespace
+
+namespace {
+// Warnings and worse always reach the command line, the rest on request.
+void toCommandLine(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const bool quiet = type == QtDebugMsg || type == QtInfoMsg;
+    const QtMessageHandler previous = s_previous;
+    if (previous && (!quiet || s_debugToCommandLine))
+        previous(type, context, text);
+}
 } // namespace
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -22,11 +35,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         if (type == QtFatalMsg)
             manager->waitForDelivery(fatalWaitMs);
     }
-
-    const bool quiet = type == QtDebugMsg || type == QtInfoMsg;
-    const QtMessageHandler previous = s_previous;
-    if (previous && (!quiet || s_debugToCommandLine))
-        previous(type, context, text);
+    toCommandLine(type, context, text);
 }
 
 void MkMessageHandler::install()
@@ -52,4 +61,18 @@ void MkMessageHandler::setDebugToCommandLine(bool on)
 bool MkMessageHandler::debugToCommandLine()
 {
     return s_debugToCommandLine;
+}
+
+bool MkMessageHandler::logOnDisk(const QLoggingCategory &category, const QString &text, int timeoutMs)
+{
+    MkLogMag *manager = MkLogMag::current();
+    if (!manager || MkLogMag::isPipelineThread()) {
+        QMessageLogger(nullptr, 0, nullptr, category.categoryName()).info("%s", qUtf8Printable(text));
+        return false;
+    }
+    const QMessageLogContext context(nullptr, 0, nullptr, category.categoryName());
+    const bool onDisk = manager->pushOnDisk(Msg(QtInfoMsg, context, text), timeoutMs);
+    if (s_installed)
+        toCommandLine(QtInfoMsg, context, text);
+    return onDisk;
 }

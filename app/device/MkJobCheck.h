@@ -38,13 +38,13 @@ public:
     // "item N of the object list (Type)": N the number the list shows for
     // the item, its shape's id (also for an item the list does not hold).
     QString itemName(MkAbstractGraphicsItem *item) const;
+    // That N alone.
+    int number(MkAbstractGraphicsItem *item) const;
     // Where the item stands in the object list, from 0; an item the list
     // does not hold comes after every listed one, by its place in its scene.
     int listPlace(MkAbstractGraphicsItem *item) const;
 
 private:
-    int number(MkAbstractGraphicsItem *item) const;
-
     const QList<MkAbstractGraphicsItem *> &documentItems;
     bool whole;
     const QList<QPointer<MkAbstractGraphicsItem>> &handedOver;

@@ -12,6 +12,17 @@
 
 MK_LOGGING_CATEGORY(MkJobFile)
 
+namespace {
+// What a check knowing only the object list says of an item.
+template <typename Ask>
+auto askObjectList(QAbstractItemModel *list, Ask ask)
+{
+    const QList<MkAbstractGraphicsItem *> none;
+    const QList<QPointer<MkAbstractGraphicsItem>> handedOver;
+    return ask(MkJobCheck(none, true, handedOver, false, list));
+}
+} // namespace
+
 void MkJobFile::setObjectList(QAbstractItemModel *list)
 {
     objectList = list;
@@ -218,7 +229,7 @@ MkJobFile::Problem MkJobFile::countsProblem(const QList<MkAbstractGraphicsItem *
 }
 
 MkJobFile::Problem MkJobFile::prepareCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched,
-                                            Write *write, QStringList *notStored)
+                                            Write *write, QList<MkAbstractGraphicsItem *> *notStored)
 {
     *write = Write();
     MkCountingPlaces::Result result;
@@ -226,7 +237,7 @@ MkJobFile::Problem MkJobFile::prepareCounts(const QList<MkAbstractGraphicsItem *
     if (notStored) {
         notStored->clear();
         for (const MkCountingPlaces::Result::Skipped &skipped : qAsConst(result.skipped))
-            notStored->append(itemName(skipped.item));
+            notStored->append(skipped.item);
     }
     if (problem) {
         qCWarning(lcMk) << "counts not stored:" << problem.text();
@@ -320,7 +331,7 @@ MkJobFile::Problem MkJobFile::take(const Write &write, const Written &written,
 }
 
 MkJobFile::Problem MkJobFile::storeCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched,
-                                          QStringList *notStored)
+                                          QList<MkAbstractGraphicsItem *> *notStored)
 {
     Write write;
     if (Problem problem = prepareCounts(items, skipUnmatched, &write, notStored))
@@ -332,14 +343,17 @@ QString MkJobFile::itemName(QAbstractItemModel *list, MkAbstractGraphicsItem *it
 {
     if (!item)
         return tr("a text of the job");
-    const QList<MkAbstractGraphicsItem *> none;
-    const QList<QPointer<MkAbstractGraphicsItem>> handedOver;
-    return MkJobCheck(none, true, handedOver, false, list).itemName(item);
+    return askObjectList(list, [item](const MkJobCheck &check) { return check.itemName(item); });
 }
 
 QString MkJobFile::itemName(MkAbstractGraphicsItem *item) const
 {
     return itemName(objectList.data(), item);
+}
+
+int MkJobFile::itemNumber(MkAbstractGraphicsItem *item) const
+{
+    return askObjectList(objectList.data(), [item](const MkJobCheck &check) { return check.number(item); });
 }
 
 MkJobFile::Problem MkJobFile::itemProblem(Problem::Kind kind, MkAbstractGraphicsItem *item) const

@@ -130,13 +130,13 @@ public:
     // whole, unless skipUnmatched leaves it as the file holds it (logged,
     // named in notStored) and stores the others.
     Problem storeCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched = false,
-                        QStringList *notStored = nullptr);
+                        QList<MkAbstractGraphicsItem *> *notStored = nullptr);
     // What storeCounts would refuse now, writing nothing.
     Problem countsProblem(const QList<MkAbstractGraphicsItem *> &items);
 
     // The write of storeCounts, made ready: empty when nothing is to be written.
     Problem prepareCounts(const QList<MkAbstractGraphicsItem *> &items, bool skipUnmatched, Write *write,
-                          QStringList *notStored = nullptr);
+                          QList<MkAbstractGraphicsItem *> *notStored = nullptr);
     // A whole document stream the document writer made (bytes, where each
     // of its items' records begins), with the counts of items carried, into
     // the job's own file as it is known or gone.
@@ -148,6 +148,9 @@ public:
     // written, its records now held by items when given (a whole save).
     // Nothing changes for another job than the write's.
     Problem take(const Write &write, const Written &written, const QList<MkAbstractGraphicsItem *> &items = {});
+
+    // The number the object list shows for the item.
+    int itemNumber(MkAbstractGraphicsItem *item) const;
 
 private:
     // The file as the program last read or wrote it.

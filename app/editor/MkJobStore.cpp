@@ -2,9 +2,11 @@
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkDocumentWriter.h"
+#include "MkDrawEngineLib.h"
 #include "MkGraphicsDocument.h"
 #include "MkJobValues.h"
 #include "MkLogging.h"
+#include "MkMessageHandler.h"
 #include "MkNextStartNotice.h"
 #include "MkPermissionTable.h"
 #include "MkRights.h"
@@ -17,10 +19,11 @@ MK_LOGGING_CATEGORY(MkJobStore)
 
 struct MkJobStore::Store
 {
-    QList<QPointer<MkAbstractGraphicsItem>> taken;
     // The items a whole save writes, in their order.
     QList<QPointer<MkAbstractGraphicsItem>> items;
     Done done;
+    // What it takes, as the log names it before the file is written.
+    QString line;
     // The job was stopped meanwhile: nothing is said for it.
     bool stopped = false;
 };
@@ -112,8 +115,8 @@ void MkJobStore::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, c
         return;
     }
     auto store = std::make_shared<Store>();
-    store->taken = guarded(taken);
     store->done = done;
+    store->line = MkJobValues::takenLine(file.path(), taken);
     // A job whose document holds what its file does not is saved whole,
     // with its counts, by a login that may save it; otherwise its counts
     // alone go into the file.
@@ -125,11 +128,14 @@ void MkJobStore::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, c
             qCInfo(lcMk) << "the job is saved whole before it is sent:" << problem.text();
             whole = true;
         } else if (problem || write.isEmpty()) {
+            if (!problem && !store->line.isEmpty())
+                qCInfo(lcMk).noquote() << store->line;
             finish(store, problem);
             return;
         } else {
             current = store;
-            startWrite(write, {}, [this, store](const MkJobFile::Problem &problem) { finish(store, problem); });
+            startWrite(write, {}, [this, store](const MkJobFile::Problem &problem) { finish(store, problem); },
+                       store->line);
             return;
         }
     }
@@ -177,16 +183,22 @@ void MkJobStore::writeSlice()
         if (!problem && editor)
             editor->markSaved();
         finish(store, problem);
-    });
+    }, store->line);
 }
 
 void MkJobStore::startWrite(const MkJobFile::Write &write, const QList<MkAbstractGraphicsItem *> &items,
-                            const std::function<void(const MkJobFile::Problem &)> &then)
+                            const std::function<void(const MkJobFile::Problem &)> &then, const QString &line)
 {
     writeUnderWay = write;
     writtenItems = guarded(items);
     afterWrite = then;
-    writing.setFuture(QtConcurrent::run([write] { return MkJobFile::perform(write); }));
+    writing.setFuture(QtConcurrent::run([write, line] {
+        // A power cut from the write on leaves numbers unmarked: the log
+        // names them first, on the disk, so that every gap can be read back.
+        if (!line.isEmpty() && !MkMessageHandler::logOnDisk(lcMk(), line, LineOnDiskWaitMs))
+            qCWarning(lcMk) << "the line naming what the job takes is not on the disk yet; its file is written";
+        return MkJobFile::perform(write);
+    }));
 }
 
 void MkJobStore::written()
@@ -222,13 +234,6 @@ void MkJobStore::finish(const std::shared_ptr<Store> &store, const MkJobFile::Pr
     if (store->stopped)
         return;
     if (!problem) {
-        // A power cut from here to the job's end leaves these unmarked: the
-        // log names them.
-        QList<MkAbstractGraphicsItem *> taken;
-        stillThere(store->taken, &taken);
-        const QString line = editor ? MkJobValues::takenLine(editor->jobFile().path(), taken) : QString();
-        if (!line.isEmpty())
-            qCInfo(lcMk).noquote() << line;
         store->done(true, Wording());
         return;
     }
@@ -322,18 +327,54 @@ MkJobStore::Gate MkJobStore::gate(const QList<MkAbstractGraphicsItem *> &markIte
 
 void MkJobStore::storeCounts(const char *when, bool closing)
 {
+    keepCounts(when, closing, false);
+}
+
+void MkJobStore::closingSaveFailed()
+{
+    keepCounts("closing, the save failed", true, true);
+}
+
+void MkJobStore::keepCounts(const char *when, bool closing, bool changesLost)
+{
     finishWrites();
     // Items the file cannot take leave the others stored.
     MkJobFile &file = editor->jobFile();
-    QStringList notStored;
-    const MkJobFile::Problem problem = file.storeCounts(jobItems(), true, &notStored);
+    const QList<MkAbstractGraphicsItem *> items = jobItems();
+    QList<MkAbstractGraphicsItem *> notStored;
+    const MkJobFile::Problem problem = file.storeCounts(items, true, &notStored);
     if (problem)
         qCWarning(lcMk) << when << ": the job's counts were not stored:" << problem.text();
-    if (!closing)
+    if (!closing || file.path().isEmpty() || (!changesLost && !problem && notStored.isEmpty()))
         return;
-    // Nobody is left to read it now: the next start tells it.
-    if (problem)
-        MkNextStartNotice::countsNotStored(file.path(), {}, problem.text());
-    else if (!notStored.isEmpty())
-        MkNextStartNotice::countsNotStored(file.path(), notStored, QString());
+    // Nobody is left to read it now: the next start tells it, worded then.
+    MkNextStartNotice::Closing told;
+    told.jobFile = file.path();
+    told.changesLost = changesLost;
+    switch (problem.kind) {
+    case MkJobFile::Problem::None:
+        break;
+    case MkJobFile::Problem::ChangedOutside:
+        told.cause = MkNextStartNotice::Cause::ChangedOutside;
+        break;
+    case MkJobFile::Problem::Gone:
+        told.cause = MkNextStartNotice::Cause::Gone;
+        break;
+    case MkJobFile::Problem::Unreadable:
+        told.cause = MkNextStartNotice::Cause::Unreadable;
+        break;
+    default:
+        told.cause = MkNextStartNotice::Cause::NotWritten;
+        break;
+    }
+    told.reason = problem.reason;
+    for (const MkJobValues::CountingSource &source : MkJobValues::countingSources(problem ? items : notStored)) {
+        // A device with nothing waiting lost nothing.
+        if (source.deviceValues == 0)
+            continue;
+        told.lost << MkNextStartNotice::Lost{file.itemNumber(source.item),
+                                             QString::fromLatin1(ShapeType2String(source.item->getShapeType())),
+                                             source.sourceName, source.deviceValues};
+    }
+    MkNextStartNotice::notStoredAtClosing(told);
 }

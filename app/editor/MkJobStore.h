@@ -21,7 +21,8 @@ class MkWidgetEditor;
 //   or, for a login with "Save File" whose document holds what its file
 //   does not, the whole job with its counts; one write per mark, made beside
 //   the screen's thread (a large document is written in slices first), which
-//   the job waits for and the screen does not;
+//   the job waits for and the screen does not; the log names what the job
+//   takes, on the disk, before the write begins;
 // - after the job went out: nothing; the file holds the job as it was
 //   sent, and a change made since goes with the next mark's store (or the
 //   operator's Save, or what closing asks);
@@ -46,6 +47,9 @@ public:
 
     // Items written in one slice of a whole save.
     static constexpr int SliceMs = 40;
+    // The longest a write waits, beside the screen's thread, for the log
+    // line naming what its job takes to be on the disk.
+    static constexpr int LineOnDiskWaitMs = 5000;
 
     MkJobStore(MkWidgetEditor *editor, Items items, QObject *parent = nullptr);
     // Waits for a write under way.
@@ -84,6 +88,10 @@ public:
     // them (logged), the others stored. At closing the next start tells
     // what was not stored.
     void storeCounts(const char *when, bool closing = false);
+    // The closing save of the job failed: its counts alone go into its
+    // file as storeCounts puts them, and the next start tells that its
+    // changes are lost, with what of its counts is.
+    void closingSaveFailed();
 
 signals:
     // A job was refused: what it takes could not be stored.
@@ -95,11 +103,13 @@ signals:
 private:
     struct Store;
     void writeSlice();
+    // line: logged on the disk before anything is written.
     void startWrite(const MkJobFile::Write &write, const QList<MkAbstractGraphicsItem *> &items,
-                    const std::function<void(const MkJobFile::Problem &)> &then);
+                    const std::function<void(const MkJobFile::Problem &)> &then, const QString &line = QString());
     void written();
     void finish(const std::shared_ptr<Store> &store, const MkJobFile::Problem &problem);
     void restoreCounts();
+    void keepCounts(const char *when, bool closing, bool changesLost);
 
     QPointer<MkWidgetEditor> editor;
     Items jobItems;

@@ -104,6 +104,12 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
 
     doc->setObjectTree(ui->treeView);
     job.setObjectList(doc->itemMag()->itemModel());
+    // A large document paints in bands, whatever brought its items.
+    QAbstractItemModel *rows = doc->itemMag()->itemModel();
+    const auto bands = [rows, doc] { doc->view()->setPaintBandsFor(rows->rowCount()); };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, bands);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, bands);
+    connect(rows, &QAbstractItemModel::modelReset, this, bands);
     connect(doc, &MkGraphicsDocument::sigDeleteItems, this, [this] { editorManager->setEditorItem(nullptr); });
 
     connect(doc->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetEditor::sceneSelectChange);
@@ -491,8 +497,13 @@ void MkWidgetEditor::on_btnSaveFile_clicked()
 
 bool MkWidgetEditor::saveDocument()
 {
+    return saveDocument(ui->doc->itemMag()->storedItems());
+}
+
+bool MkWidgetEditor::saveDocument(const QList<MkAbstractGraphicsItem *> &items)
+{
     const QString target = currentPath.isEmpty() ? MkFileDialogs::getSaveFileName(window) : currentPath;
-    return !target.isEmpty() && saveTo(MkDocumentFile::withSuffix(target), true);
+    return !target.isEmpty() && saveTo(MkDocumentFile::withSuffix(target), items, true);
 }
 
 void MkWidgetEditor::on_btnAsSaveFile_clicked()
@@ -500,13 +511,17 @@ void MkWidgetEditor::on_btnAsSaveFile_clicked()
     // Its own file is no other file: choosing it asks nothing.
     const QString answer = MkFileDialogs::getSaveAsFileName(window, currentPath);
     if (!answer.isEmpty())
-        saveTo(MkDocumentFile::withSuffix(answer), true);
+        saveTo(MkDocumentFile::withSuffix(answer), ui->doc->itemMag()->storedItems(), true);
 }
 
 MkJobFile::Problem MkWidgetEditor::savefile()
 {
-    MkShapeManager *manager = ui->doc->itemMag();
-    const MkJobFile::Problem problem = job.saveInPlace(*manager, manager->storedItems());
+    return savefile(ui->doc->itemMag()->storedItems());
+}
+
+MkJobFile::Problem MkWidgetEditor::savefile(const QList<MkAbstractGraphicsItem *> &items)
+{
+    const MkJobFile::Problem problem = job.saveInPlace(*ui->doc->itemMag(), items);
     if (problem)
         qCWarning(lcMk) << "not saved:" << problem.text();
     else if (!currentPath.isEmpty())
@@ -514,11 +529,11 @@ MkJobFile::Problem MkWidgetEditor::savefile()
     return problem;
 }
 
-bool MkWidgetEditor::saveTo(const QString &target, bool tellOperator, QString *reason)
+bool MkWidgetEditor::saveTo(const QString &target, const QList<MkAbstractGraphicsItem *> &items, bool tellOperator,
+                            QString *reason)
 {
     QString error;
-    MkShapeManager *manager = ui->doc->itemMag();
-    if (!job.save(*manager, manager->storedItems(), target, &error)) {
+    if (!job.save(*ui->doc->itemMag(), items, target, &error)) {
         qCWarning(lcMk) << "not saved:" << error;
         if (tellOperator)
             QMessageBox::warning(nullptr, tr("Save"), tr("The file was not saved: %1.").arg(error));
@@ -671,9 +686,12 @@ void MkWidgetEditor::cloneText(MkGraphics2DCodeItem *code)
     addedShape(text);
 }
 
-void MkWidgetEditor::restoreItems(const QList<MkAbstractGraphicsItem *> &items)
+void MkWidgetEditor::restoreItems(const QList<MkAbstractGraphicsItem *> &items, MkItemHandOver::Order order)
 {
-    MkItemHandOver::moveAtOnce(items, ui->doc->scene());
+    // All at once, so that the page shows the job whole; the scene takes
+    // them unindexed and builds its index once, when first asked for, and
+    // the view paints a large job in bands.
+    MkItemHandOver::moveAtOnce(items, ui->doc->scene(), order);
 }
 
 QList<MkAbstractGraphicsItem *> MkWidgetEditor::itemList() const

@@ -1,6 +1,7 @@
 #ifndef MKWIDGETEDITOR_H
 #define MKWIDGETEDITOR_H
 
+#include "MkItemHandOver.h"
 #include "MkJobFile.h"
 
 #include <QList>
@@ -28,11 +29,10 @@ class MkWidgetEditor;
 // The editor page: one document between a bar of file and creation buttons
 // and a right-hand panel of tools, the object list and the pens. Every edit
 // goes on the document's undo stack; the main window moves the items to the
-// mark page and back, and asks for a silent save after every mark of the
-// items where they are:
+// mark page and back, and saves them where they are:
 //     markPage->setItems(editor->itemList());
-//     editor->savefile(markPage->document()->itemMag()->storedItems());
-//     editor->restoreItems(markPage->items());
+//     editor->savefile(markPage->items());
+//     editor->restoreItems(markPage->takeItems(), MkItemHandOver::Order::OfTheList);
 class MkWidgetEditor : public QWidget
 {
     Q_OBJECT
@@ -54,8 +54,11 @@ public:
     MkJobFile &jobFile();
 
     // Takes the items back from the mark page, variable texts showing
-    // their next value.
-    void restoreItems(const QList<MkAbstractGraphicsItem *> &items);
+    // their next value, stacked as the scene they leave stacks them, or as
+    // the list gives them (MkItemHandOver::Order::OfTheList: bottom first,
+    // as the mark page lists them; nothing is sorted).
+    void restoreItems(const QList<MkAbstractGraphicsItem *> &items,
+                      MkItemHandOver::Order order = MkItemHandOver::Order::OfTheirScene);
     // The document's items, topmost first.
     QList<MkAbstractGraphicsItem *> itemList() const;
     bool isEmpty() const;
@@ -74,6 +77,11 @@ public:
     // program last read or wrote it (MkJobFile::saveInPlace); nothing when
     // untitled. The problem when it was not written (the old file stays).
     MkJobFile::Problem savefile();
+    // The same of the document's items wherever they are (on the mark
+    // page), bottom first as they stack: nothing moves for it.
+    MkJobFile::Problem savefile(const QList<MkAbstractGraphicsItem *> &items);
+    // Save (below) of the document's items wherever they are.
+    bool saveDocument(const QList<MkAbstractGraphicsItem *> &items);
     // Every pen of the settings store saves the store when it changes; a
     // second call adds nothing.
     void connectPenSignals();
@@ -162,9 +170,10 @@ private:
     void documentBuilt(const QString &path);
     void closeDocumentProgress();
     void notOpened(const QString &error);
-    // Writes the document to target; the operator hears of a failure only
-    // when asked.
-    bool saveTo(const QString &target, bool tellOperator, QString *error = nullptr);
+    // Writes the document of items to target; the operator hears of a
+    // failure only when asked.
+    bool saveTo(const QString &target, const QList<MkAbstractGraphicsItem *> &items, bool tellOperator,
+                QString *error = nullptr);
     void moveSelection(double dx, double dy);
     void rotateSelection(double undoAngle, double redoAngle);
     // The selected document items, in selection order.

@@ -33,10 +33,6 @@ namespace {
 // How often the bar of a running mark moves (ms).
 constexpr int ProgressInterval = 250;
 
-// A job of more items paints a view in bands, each about this many items'
-// work, one band a turn of the event loop.
-constexpr int ItemsPerBand = 20000;
-
 // The assist focus (-100 to 100) as the controller's focus value (0 to 65535).
 quint16 focusValue(int assistFocus)
 {
@@ -58,6 +54,11 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
     QSizePolicy barRoom = ui->progressMark->sizePolicy();
     barRoom.setRetainSizeWhenHidden(true);
     ui->progressMark->setSizePolicy(barRoom);
+    // Nothing looks for the job's items by place on a page that only shows
+    // them (its view paints them in bands, going through them all), and
+    // they come and go whole: the scene keeps no item index to build or
+    // search as they do.
+    MkGraphicsScene::setItemIndex(ui->Document->scene(), QGraphicsScene::NoIndex);
     handOver = new MkItemHandOver(ui->Document->scene(), this);
     connect(handOver, &MkItemHandOver::progress, this, &MkWidgetMark::showTakingJob);
     connect(handOver, &MkItemHandOver::done, this, &MkWidgetMark::jobTaken);
@@ -102,8 +103,12 @@ MkWidgetMark::~MkWidgetMark()
 
 bool MkWidgetMark::isBusy() const
 {
-    return ui->btnMark->isChecked() || ui->btnPreview->isChecked() || ui->btnHandler->isChecked()
-        || handOver->isRunning();
+    return isMarking() || handOver->isRunning();
+}
+
+bool MkWidgetMark::isMarking() const
+{
+    return ui->btnMark->isChecked() || ui->btnPreview->isChecked() || ui->btnHandler->isChecked();
 }
 
 bool MkWidgetMark::isTakingJob() const
@@ -113,24 +118,52 @@ bool MkWidgetMark::isTakingJob() const
 
 bool MkWidgetMark::isEmpty() const
 {
-    if (handOver->isRunning())
-        return false;
-    const QList<QGraphicsItem *> all = ui->Document->scene()->items();
-    return std::none_of(all.begin(), all.end(),
-                        [](QGraphicsItem *item) { return dynamic_cast<MkAbstractGraphicsItem *>(item); });
+    return items().isEmpty();
 }
 
 QList<MkAbstractGraphicsItem *> MkWidgetMark::items() const
 {
-    // Whoever asks for the job gets all of it.
-    handOver->finish();
+    // The job on its way is the page's, wherever each item is.
+    if (handOver->isRunning())
+        return handOver->job();
     QList<MkAbstractGraphicsItem *> list;
-    const QList<QGraphicsItem *> all = ui->Document->scene()->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : all) {
-        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
-            list.append(graphicsItem);
+    QGraphicsScene *scene = ui->Document->scene();
+    if (!stackedAsHanded) {
+        const QList<QGraphicsItem *> all = scene->items(Qt::AscendingOrder);
+        for (QGraphicsItem *item : all) {
+            if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+                list.append(graphicsItem);
+        }
+        return list;
+    }
+    // As the hand-over stacked them: nothing to sort.
+    const QList<MkAbstractGraphicsItem *> job = handOver->job();
+    list.reserve(job.size());
+    for (MkAbstractGraphicsItem *item : job) {
+        if (item->scene() == scene)
+            list.append(item);
     }
     return list;
+}
+
+QList<MkAbstractGraphicsItem *> MkWidgetMark::takeItems()
+{
+    const QList<MkAbstractGraphicsItem *> job = items();
+    // Out of the page's scene now: a view that hides or shows a scene goes
+    // through all its items (it deactivates them).
+    const bool wasTaking = handOver->isRunning();
+    handOver->stop();
+    MkItemHandOver::liftOut(job, ui->Document->scene());
+    if (wasTaking) {
+        // Gone before it was in: the page rests without it, and the job
+        // handed again is a new one to show.
+        handedJob.clear();
+        ui->progressMark->setVisible(false);
+        ui->Document->view()->viewport()->setUpdatesEnabled(true);
+        setControlsEnabled(!ui->btnMark->isChecked());
+        showSelection();
+    }
+    return job;
 }
 
 void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
@@ -138,9 +171,14 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
     // Another job than the one handed over last (not the same items handed
     // back after a mark) is shown whole.
     const QSet<const MkAbstractGraphicsItem *> job(list.begin(), list.end());
+    // What the page holds of the job before is stacked below what comes,
+    // unless it is the same job: only then the hand-over tells the order.
+    handOver->finish();
+    const QList<MkAbstractGraphicsItem *> held = items();
+    stackedAsHanded = held.isEmpty() || QSet<const MkAbstractGraphicsItem *>(held.begin(), held.end()) == job;
     const bool newJob = job != handedJob;
     handedJob = job;
-    ui->Document->view()->setPaintBands(1 + handedJob.size() / ItemsPerBand);
+    ui->Document->view()->setPaintBandsFor(handedJob.size());
     if (device) {
         device->setItemList(list);
         if (!device->shapeManager())

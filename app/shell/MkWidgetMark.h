@@ -64,9 +64,16 @@ public:
     // True while Mark, Preview or Start Mark is checked, or a job is being
     // taken over.
     bool isBusy() const;
-    // The page's items in ascending stacking order; a job still being taken
-    // over is taken whole first.
+    // True while Mark, Preview or Start Mark is checked.
+    bool isMarking() const;
+    // The page's items in ascending stacking order, as the hand-over
+    // stacked them (nothing is sorted); a job still on its way is listed
+    // whole, wherever each item is.
     QList<MkAbstractGraphicsItem *> items() const;
+    // The job leaves the page: items(), out of the page's scene, in no
+    // scene until the caller puts them in one; a hand-over still under way
+    // stops where it is (what has not come stays where it was).
+    QList<MkAbstractGraphicsItem *> takeItems();
     // No item is on the page or on its way to it.
     bool isEmpty() const;
     // A job handed over is still on its way to the page.
@@ -188,6 +195,9 @@ private:
     // The items last handed over, only compared with the next ones.
     QSet<const MkAbstractGraphicsItem *> handedJob;
     MkItemHandOver *handOver;
+    // The page's scene holds the job as the hand-over stacked it (else it
+    // also holds items of an older job, and is sorted to list them).
+    bool stackedAsHanded = true;
     // Of the job being taken over: whether it is another job than the one
     // before, and where its items lay.
     bool takingNewJob = false;

@@ -227,11 +227,18 @@ void Z540::on_ButtonGroup(int id)
         MkControlLock::setEnabled(ui->btnEditor, false);
         ui->btnObjectList->setChecked(false);
     } else if (id == 1) {
-        if (markPageIsBusy())
+        // The job goes back at any moment but while it is marked, also on
+        // its way to the page: at once, as the page stacks it.
+        if (markPage()->isMarking())
             return;
         ui->btnProperty->setEnabled(true);
         ui->btnObjectList->setEnabled(true);
-        editor()->restoreItems(markPageItems());
+        // Out of the mark page before the pages change, into the editor
+        // once it shows: a view going through a scene of many items as it
+        // hides or shows (it deactivates or activates them) finds none.
+        const QList<MkAbstractGraphicsItem *> job = markPage()->takeItems();
+        ui->stackedWidget->setCurrentIndex(id);
+        editor()->restoreItems(job, MkItemHandOver::Order::OfTheList);
         stopRedTest();
         ui->pushButton_5->show();
         ui->btnObjectList->setChecked(false);
@@ -262,7 +269,7 @@ void Z540::afterMark()
 
 QList<MkAbstractGraphicsItem *> Z540::jobItems() const
 {
-    // A job on its way to the mark page comes whole first.
+    // A job on its way to the mark page is the page's, wherever its items are.
     const QList<MkAbstractGraphicsItem *> marking = markPage()->items();
     return marking.isEmpty() ? editor()->document()->itemMag()->storedItems() : marking;
 }
@@ -482,7 +489,10 @@ void Z540::closeEvent(QCloseEvent *event)
         // Nobody to ask: a document the login may not save stays unwritten
         // but for where its counting sources stand.
         if (MkJobStore::mayStoreEdits()) {
-            saveDocument(true);
+            // A save that fails (a full disk, a file-size limit) still keeps
+            // what it can of the counts, and the next start tells the rest.
+            if (!saveDocument(true))
+                store->closingSaveFailed();
         } else {
             if (documentChanged())
                 qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
@@ -554,15 +564,10 @@ Z540::Closing Z540::keepDocumentAtClosing()
 
 bool Z540::saveDocument(bool silently)
 {
-    // The editor saves its own scene: items on the mark page go there for
-    // the save and back after it, as after a mark.
-    const QList<MkAbstractGraphicsItem *> marking = markPageItems();
-    if (!marking.isEmpty())
-        editor()->restoreItems(marking);
-    const bool saved = silently ? !editor()->savefile() : editor()->saveDocument();
-    if (!marking.isEmpty())
-        setMarkPageItems(editor()->itemList());
-    return saved;
+    // The job is saved where its items are, on the mark page too (also
+    // while they are on their way there): nothing moves for the save.
+    const QList<MkAbstractGraphicsItem *> items = jobItems();
+    return silently ? !editor()->savefile(items) : editor()->saveDocument(items);
 }
 
 void Z540::endJobNotSent()

@@ -216,15 +216,18 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
                 continue;
             return result;
         }
-        // Only the text shown and the variable text change; every other byte
-        // of the record stays as the file holds it, whatever text the file
-        // showed (the source's name, none, an older value).
+        // Only the text shown (with what a code makes of it) and the variable
+        // text change; every other byte of the record stays as the file holds
+        // it, whatever text the file showed (the source's name, none, an
+        // older value). The live shape is of the record's class.
+        const auto *shape = static_cast<const MkTextShapeBase *>(place.item->getShapeBase());
         const MkTextShapeBase::RecordParts &parts = stored.text.parts();
-        QByteArray now = MkTextRecord::spliced(original, parts, text->getText(), text->record());
+        const QByteArray variant = text->record();
+        QByteArray now = shape->splicedRecord(original, parts, variant, text->getText());
         // What the program writes, it opens: a next text the reader would
         // refuse (a device value too long to be laid out) is not shown.
         if (MkShapeRecordCheck::checkItemRecord(now)) {
-            now = MkTextRecord::spliced(original, parts, stored.text.shape().text(), text->record());
+            now = shape->splicedRecord(original, parts, variant, std::nullopt);
             if (const char *why = MkShapeRecordCheck::checkItemRecord(now)) {
                 if (cannotTake(why))
                     continue;

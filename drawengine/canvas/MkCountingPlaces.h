@@ -26,9 +26,10 @@ class MkAbstractGraphicsItem;
 // The record then takes the places of the item's counting sources (a queue
 // the reader cut to its bound is carried as cut) and shows the text the next
 // mark gives: the live counting sources' next values, the file's own
-// others; every other byte of the record stays as the file holds it. A next
-// text the reader would refuse (too long to be laid out) leaves the text the
-// record showed.
+// others; every other byte of the record stays as the file holds it, but
+// what a code makes of its text (a 2D code's own text and modules, made
+// anew as a whole save writes them). A next text the reader would refuse
+// (too long to be laid out) leaves the text the record showed.
 //     QVector<MkCountingPlaces::Record> records;
 //     MkCountingPlaces::index(fileBytes, &records);
 //     MkCountingPlaces::Result result = MkCountingPlaces::carry(fileBytes, records, {{item, 3}});

@@ -3,6 +3,7 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
 #include "MkGraphicsResizeHandle.h"
+#include "MkGraphicsScene.h"
 #include "MkLogging.h"
 #include "MkShapeBase.h"
 #include "MkShapeRecordCheck.h"
@@ -324,7 +325,7 @@ void MkGraphicsResizeItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         if (scene()) {
             takeSnapshot();
             indexBeforeDrag = scene()->itemIndexMethod();
-            scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+            MkGraphicsScene::setItemIndex(scene(), QGraphicsScene::NoIndex);
         }
     }
     QGraphicsRectItem::mousePressEvent(event);
@@ -391,8 +392,7 @@ void MkGraphicsResizeItem::finishDrag()
             emit item.held->posChanged();
     }
     dropSnapshot();
-    if (scene() && scene()->itemIndexMethod() != indexBeforeDrag)
-        scene()->setItemIndexMethod(indexBeforeDrag);
+    MkGraphicsScene::setItemIndex(scene(), indexBeforeDrag);
     item2Scene();
     const QPointF start = data(StartOffsetKey).toPointF();
     if (start != pos()) {

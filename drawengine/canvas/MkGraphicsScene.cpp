@@ -48,6 +48,15 @@ MkGraphicsScene::~MkGraphicsScene()
     disconnect(this, &QGraphicsScene::selectionChanged, this, &MkGraphicsScene::slotSelectionChanged);
 }
 
+void MkGraphicsScene::setItemIndex(QGraphicsScene *scene, QGraphicsScene::ItemIndexMethod method)
+{
+    if (!scene || scene->itemIndexMethod() == method)
+        return;
+    scene->setItemIndexMethod(method);
+    if (method == QGraphicsScene::BspTreeIndex)
+        emit scene->sceneRectChanged(scene->sceneRect());
+}
+
 void MkGraphicsScene::setUndoStack(QUndoStack *stack)
 {
     undoStack = stack;

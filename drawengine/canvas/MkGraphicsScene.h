@@ -25,6 +25,13 @@ public:
     QUndoStack *getUndoStack() const;
     MkGraphicsResizeItem *getGraphicsResizeItem() const;
 
+    // Sets how scene finds its items. A BSP index made anew is given the
+    // scene's rectangle, which Qt tells an index only when the rectangle
+    // changes: without it every split of the tree lies at the origin and an
+    // item across an axis goes into every leaf (2^17 of them at 86,000
+    // items), so that building the tree takes most of a minute.
+    static void setItemIndex(QGraphicsScene *scene, QGraphicsScene::ItemIndexMethod method);
+
     // Union of the selected items' scene bounds; empty without a selection.
     QRectF getSelectionItemRect() const;
     // The topmost item whose shape has this id, else null.

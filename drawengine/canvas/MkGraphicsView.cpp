@@ -157,6 +157,11 @@ void MkGraphicsView::setPaintBands(int count)
     bands = qMax(1, count);
 }
 
+void MkGraphicsView::setPaintBandsFor(int count)
+{
+    setPaintBands(1 + count / ItemsPerBand);
+}
+
 bool MkGraphicsView::paintsOnScreen() const
 {
     // A grab paints into a device of its own and wants every pixel now.

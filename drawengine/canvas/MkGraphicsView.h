@@ -38,6 +38,9 @@ public:
     // paints every region whole. A paint into another device than the
     // window's (grab, render) is always whole.
     void setPaintBands(int bands);
+    // Bands for a scene of count items: one more for every ItemsPerBand.
+    void setPaintBandsFor(int count);
+    static constexpr int ItemsPerBand = 20000;
 
 signals:
     // The item under a double click, null for a frame handle.

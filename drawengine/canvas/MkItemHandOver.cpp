@@ -1,13 +1,36 @@
 #include "MkItemHandOver.h"
 
 #include "MkAbstractGraphicsTextItem.h"
+#include "MkGraphicsScene.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+
+namespace {
+// Qt polishes the items added to a scene in a call queued for the next
+// turn; until it is made, taking an item out of the scene searches all
+// those still waiting. It is made now, before items leave scene.
+void polishWaiting(QGraphicsScene *scene)
+{
+    QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
+}
+
+QList<MkAbstractGraphicsItem *> alive(const QList<QPointer<MkAbstractGraphicsItem>> &items)
+{
+    QList<MkAbstractGraphicsItem *> list;
+    list.reserve(items.size());
+    for (const QPointer<MkAbstractGraphicsItem> &item : items) {
+        if (item)
+            list.append(item.data());
+    }
+    return list;
+}
+}
 
 MkItemHandOver::MkItemHandOver(QGraphicsScene *scene, QObject *parent)
     : QObject(parent)
@@ -22,19 +45,20 @@ MkItemHandOver::~MkItemHandOver()
 {
     // Items still on their way stay where they are; each scene gets its
     // index back.
-    items.clear();
-    end();
+    stop();
 }
 
-void MkItemHandOver::start(const QList<MkAbstractGraphicsItem *> &list)
+void MkItemHandOver::start(const QList<MkAbstractGraphicsItem *> &list, Order order)
 {
     finish();
+    last.clear();
     if (!target || list.isEmpty())
         return;
     items.reserve(list.size());
     for (MkAbstractGraphicsItem *item : list)
         items.append(item);
-    stage = Order;
+    orderOfItems = order;
+    stage = order == Order::OfTheList ? Unindexing : Ordering;
     next = 0;
     if (list.size() <= AtOnce) {
         finish();
@@ -44,11 +68,22 @@ void MkItemHandOver::start(const QList<MkAbstractGraphicsItem *> &list)
     slices.start();
 }
 
-void MkItemHandOver::moveAtOnce(const QList<MkAbstractGraphicsItem *> &list, QGraphicsScene *scene)
+void MkItemHandOver::moveAtOnce(const QList<MkAbstractGraphicsItem *> &list, QGraphicsScene *scene, Order order)
 {
     MkItemHandOver handOver(scene);
-    handOver.start(list);
+    handOver.start(list, order);
     handOver.finish();
+}
+
+void MkItemHandOver::liftOut(const QList<MkAbstractGraphicsItem *> &items, QGraphicsScene *scene)
+{
+    if (!scene)
+        return;
+    polishWaiting(scene);
+    for (MkAbstractGraphicsItem *item : items) {
+        if (item && item->scene() == scene)
+            scene->removeItem(item);
+    }
 }
 
 bool MkItemHandOver::isRunning() const
@@ -61,6 +96,17 @@ int MkItemHandOver::remaining() const
     return items.size() - next;
 }
 
+QList<MkAbstractGraphicsItem *> MkItemHandOver::job()
+{
+    if (items.isEmpty())
+        return alive(last);
+    if (stage == Ordering) {
+        order();
+        stage = Unindexing;
+    }
+    return alive(items);
+}
+
 void MkItemHandOver::finish()
 {
     slices.stop();
@@ -68,7 +114,15 @@ void MkItemHandOver::finish()
         return;
     while (step(-1)) {
     }
-    end();
+    end(true);
+}
+
+void MkItemHandOver::stop()
+{
+    slices.stop();
+    if (!items.isEmpty() && stage == Ordering)
+        order();
+    end(false);
 }
 
 void MkItemHandOver::slice()
@@ -80,30 +134,44 @@ void MkItemHandOver::slice()
         emit progress(int(qint64(next) * 100 / items.size()));
         return;
     }
-    end();
+    end(true);
 }
 
 bool MkItemHandOver::step(qint64 deadlineMs)
 {
     switch (stage) {
-    case Order:
+    case Ordering:
         order();
-        stage = Unindex;
+        stage = Unindexing;
         return true;
-    case Unindex:
-        // Every move out of a scene would search its index.
+    case Unindexing: {
+        // Every move out of a scene would search its index; so would
+        // stacking an item of the target again.
+        QSet<QGraphicsScene *> left;
         for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(items)) {
             QGraphicsScene *scene = item ? item->scene() : nullptr;
-            if (scene && scene != target && scene->itemIndexMethod() == QGraphicsScene::BspTreeIndex) {
-                scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+            if (!scene || (scene == target && orderOfItems == Order::OfTheirScene) || left.contains(scene))
+                continue;
+            left.insert(scene);
+            polishWaiting(scene);
+            if (scene->itemIndexMethod() == QGraphicsScene::BspTreeIndex) {
+                MkGraphicsScene::setItemIndex(scene, QGraphicsScene::NoIndex);
                 unindexed.append(scene);
             }
         }
-        stage = Move;
+        stage = orderOfItems == Order::OfTheList ? Lifting : Moving;
         return true;
-    case Move:
+    }
+    case Lifting:
+        // Items of the target that take their place again leave it first,
+        // all of them: a scene's list of items mends itself after a removal
+        // at the cost of all its items when one was added since.
+        liftOut(alive(items), target);
+        stage = Moving;
+        return true;
+    case Moving:
         break;
-    case Index:
+    case Indexing:
         // Any look into the scene builds its index of the items taken in.
         if (target && target->itemIndexMethod() == QGraphicsScene::BspTreeIndex)
             target->items(QRectF(target->sceneRect().center(), QSizeF(1, 1)));
@@ -118,7 +186,9 @@ bool MkItemHandOver::step(qint64 deadlineMs)
         if (item && target) {
             if (auto *text = dynamic_cast<MkAbstractGraphicsTextItem *>(item))
                 text->showNextValue();
-            target->addItem(item);
+            // An item already in the target keeps its place.
+            if (item->scene() != target)
+                target->addItem(item);
         }
         if (deadlineMs >= 0 && ++sinceLook == 16) {
             sinceLook = 0;
@@ -126,7 +196,12 @@ bool MkItemHandOver::step(qint64 deadlineMs)
                 return true;
         }
     }
-    stage = Index;
+    // Each scene gets its index back before the target builds its own: in
+    // a slice of its own after slices, else when first asked for.
+    reindex();
+    if (deadlineMs < 0)
+        return false;
+    stage = Indexing;
     return true;
 }
 
@@ -170,17 +245,22 @@ void MkItemHandOver::order()
                      });
 }
 
-void MkItemHandOver::end()
+void MkItemHandOver::reindex()
 {
-    const bool moved = !items.isEmpty();
+    for (const QPointer<QGraphicsScene> &scene : qAsConst(unindexed))
+        MkGraphicsScene::setItemIndex(scene, QGraphicsScene::BspTreeIndex);
+    unindexed.clear();
+}
+
+void MkItemHandOver::end(bool moved)
+{
+    const bool any = !items.isEmpty();
+    if (any)
+        last = items;
     items.clear();
     next = 0;
-    for (const QPointer<QGraphicsScene> &scene : qAsConst(unindexed)) {
-        if (scene)
-            scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-    }
-    unindexed.clear();
-    if (moved) {
+    reindex();
+    if (any && moved) {
         emit progress(100);
         emit done();
     }

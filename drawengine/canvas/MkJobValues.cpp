@@ -2,6 +2,7 @@
 
 #include "MkAbstractDataSource.h"
 #include "MkAbstractGraphicsItem.h"
+#include "MkIOSource.h"
 #include "MkLogging.h"
 #include "MkShownValue.h"
 #include "MkTextShapeBase.h"
@@ -87,6 +88,22 @@ QString MkJobValues::takenLine(const QString &jobFile, const QList<MkAbstractGra
     if (named.isEmpty())
         return QString();
     return QStringLiteral("job %1 takes %2").arg(QDir::toNativeSeparators(jobFile), named.join(QStringLiteral(", ")));
+}
+
+QList<MkJobValues::CountingSource> MkJobValues::countingSources(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QList<CountingSource> counting;
+    for (MkAbstractGraphicsItem *item : items) {
+        MkVariantText *variant = variantTextInUse(item);
+        for (int i = 0; variant && i < variant->count(); ++i) {
+            MkAbstractDataSource *source = variant->getSource(i);
+            if (!source || !source->isCounting())
+                continue;
+            const auto *device = dynamic_cast<const MkIOSource *>(source);
+            counting.append({item, source->sourceName(), device ? device->getDataNum() : -1});
+        }
+    }
+    return counting;
 }
 
 void MkJobValues::noteRefused(const QList<MkAbstractGraphicsItem *> &items)

@@ -52,6 +52,19 @@ public:
     // the job stored in jobFile; empty when it took nothing that counts.
     static QString takenLine(const QString &jobFile, const QList<MkAbstractGraphicsItem *> &items);
 
+    // A counting source of an item, as closing names what the job's file
+    // did not take: its device values waiting, or its numbers.
+    struct CountingSource
+    {
+        MkAbstractGraphicsItem *item = nullptr;
+        // As the log names it ("Udp 127.0.0.1:6002").
+        QString sourceName;
+        // Values a device sent that wait in its queue; -1: a source of
+        // numbers (serial numbers, lines of a file).
+        int deviceValues = -1;
+    };
+    static QList<CountingSource> countingSources(const QList<MkAbstractGraphicsItem *> &items);
+
     // The items the next refusal names as its cause.
     void noteRefused(const QList<MkAbstractGraphicsItem *> &items);
     // A job was refused: by the items noted (byNotedItems), whose device

@@ -1,6 +1,5 @@
 #include "MkTextRecord.h"
 
-#include "MkDataStreamUtil.h"
 #include "MkRecordsOnlyScope.h"
 
 #include <QDataStream>
@@ -39,23 +38,4 @@ MkVariantText *MkTextRecord::variantText() const
 const MkTextShapeBase::RecordParts &MkTextRecord::parts() const
 {
     return where;
-}
-
-QByteArray MkTextRecord::spliced(const QByteArray &record, const MkTextShapeBase::RecordParts &parts,
-                                 const QString &shown, const QByteArray &variantText)
-{
-    QByteArray text;
-    {
-        QDataStream out(&text, QIODevice::WriteOnly);
-        MkDataStreamUtil::setStreamVersion(out);
-        out << shown;
-    }
-    QByteArray result;
-    result.reserve(record.size() + text.size() + variantText.size());
-    result.append(record.constData(), int(parts.shownBegin));
-    result.append(text);
-    result.append(record.constData() + parts.shownEnd, int(parts.variantBegin - parts.shownEnd));
-    result.append(variantText);
-    result.append(record.constData() + parts.variantEnd, int(record.size() - parts.variantEnd));
-    return result;
 }

@@ -4,7 +4,6 @@
 #include "MkDrawEngineLibGlobal.h"
 #include "MkTextShapeBase.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -16,10 +15,11 @@ class QDataStream;
 // without building the shape: no layout, no font, and its sources read as
 // records only (no device attached, no file opened). It tells what the
 // record holds and where its text shown and its variable text stand, so that
-// a record can take new ones with every other byte kept as it was.
+// a record can take new ones with every other byte kept as it was
+// (MkTextShapeBase::splicedRecord of a shape of the record's class).
 //     MkTextRecord text;
 //     if (text.read(in) && text.variantText()->count() > 0)
-//         record = MkTextRecord::spliced(record, text.parts(), shown, variant.record());
+//         record = live->splicedRecord(record, text.parts(), variant.record(), shown);
 class MKDRAWENGINELIB_EXPORT MkTextRecord
 {
 public:
@@ -36,11 +36,6 @@ public:
     // Positions of the stream's device (relative to where it began when the
     // stream was over a record of its own).
     const MkTextShapeBase::RecordParts &parts() const;
-
-    // record with its text shown and its variable text replaced; parts as
-    // read from record itself.
-    static QByteArray spliced(const QByteArray &record, const MkTextShapeBase::RecordParts &parts, const QString &shown,
-                              const QByteArray &variantText);
 
 private:
     class Shape;

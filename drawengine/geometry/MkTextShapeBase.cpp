@@ -1,5 +1,6 @@
 #include "MkTextShapeBase.h"
 
+#include "MkDataStreamUtil.h"
 #include "MkVariantText.h"
 
 #include <QDataStream>
@@ -72,6 +73,27 @@ void MkTextShapeBase::loadText(QDataStream &stream, RecordParts *parts)
     m_variantText = variantText;
     if (parts)
         *parts = {shownBegin, shownEnd, variantBegin, at()};
+}
+
+QByteArray MkTextShapeBase::splicedRecord(const QByteArray &record, const RecordParts &parts,
+                                          const QByteArray &variantText, const std::optional<QString> &shown) const
+{
+    QByteArray text;
+    if (shown) {
+        QDataStream out(&text, QIODevice::WriteOnly);
+        MkDataStreamUtil::setStreamVersion(out);
+        out << *shown;
+    } else {
+        text = record.mid(int(parts.shownBegin), int(parts.shownEnd - parts.shownBegin));
+    }
+    QByteArray result;
+    result.reserve(record.size() + text.size() + variantText.size());
+    result.append(record.constData(), int(parts.shownBegin));
+    result.append(text);
+    result.append(record.constData() + parts.shownEnd, int(parts.variantBegin - parts.shownEnd));
+    result.append(variantText);
+    result.append(record.constData() + parts.variantEnd, int(record.size() - parts.variantEnd));
+    return result;
 }
 
 void MkTextShapeBase::save(QDataStream &stream) const

@@ -3,7 +3,10 @@
 
 #include "MkShapeBase.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class MkVariantText;
 
@@ -40,6 +43,15 @@ public:
     // noted when the stream's device tells positions; a subclass's own
     // fields after it are left unread.
     void loadText(QDataStream &stream, RecordParts *parts = nullptr);
+    // record, a record of this class as a document holds it (parts: where
+    // loadText found its text part in it), with variantText (a variable
+    // text's record) in place of its variable text and showing shown, or
+    // the text it shows without shown; every other byte as record holds it.
+    // A class that keeps what follows from its text after the text part (a
+    // code's own text and modules) makes that anew for shown, as its save
+    // writes it.
+    virtual QByteArray splicedRecord(const QByteArray &record, const RecordParts &parts, const QByteArray &variantText,
+                                     const std::optional<QString> &shown) const;
 
     // With the variable text enabled: advances it for this mark and takes
     // its value as the text; without a source the fixed text.

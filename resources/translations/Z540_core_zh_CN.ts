@@ -115,14 +115,97 @@
 <context>
     <name>MkNextStartNotice</name>
     <message>
-        <location filename="../../app/core/MkNextStartNotice.cpp" line="+49"/>
         <source>When the program last closed, the numbers of the job file %1 could not be stored (%2): its next mark may repeat numbers already marked.</source>
-        <translation>程序上次关闭时，作业文件 %1 的编号未能保存（%2）：下次标刻可能重复已标刻的编号。</translation>
+        <translation type="vanished">程序上次关闭时，作业文件 %1 的编号未能保存（%2）：下次标刻可能重复已标刻的编号。</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>When the program last closed, the job file %1 could not take where the numbers of %2 stood: its next mark may repeat numbers already marked.</source>
-        <translation>程序上次关闭时，作业文件 %1 未能记下 %2 的编号位置：下次标刻可能重复已标刻的编号。</translation>
+        <translation type="vanished">程序上次关闭时，作业文件 %1 未能记下 %2 的编号位置：下次标刻可能重复已标刻的编号。</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/MkNextStartNotice.cpp" line="+139"/>
+        <source>the file was changed outside the program</source>
+        <translation>该文件已在本程序之外被更改</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the file was removed outside the program</source>
+        <translation>该文件已在本程序之外被删除</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the file cannot be read (%1)</source>
+        <translation>该文件无法读取（%1）</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>When the program last closed, the job file %1 could not be saved: its changes since it was last saved are lost.</source>
+        <translation>程序上次关闭时，作业文件 %1 未能保存：自上次保存以来的更改已丢失。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Where its numbers and device values stood could not be stored either: %1.</source>
+        <translation>其编号和设备数值的位置也未能保存：%1。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>It could not take where some of its texts stood.</source>
+        <translation>该文件未能记下其部分文本的编号位置。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Where its numbers and device values stood was stored.</source>
+        <translation>其编号和设备数值的位置已保存。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>When the program last closed, where the numbers and device values of the job file %1 stood could not be stored: %2.</source>
+        <translation>程序上次关闭时，作业文件 %1 的编号和设备数值的位置未能保存：%2。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>When the program last closed, the job file %1 could not take where some of its texts stood.</source>
+        <translation>程序上次关闭时，作业文件 %1 未能记下其部分文本的编号位置。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>item %1 of the object list (%2)</source>
+        <translation>对象列表第 %1 项（%2）</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2: 1 value</source>
+        <translation>%1，%2：1 个数值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2: %3 values</source>
+        <translation>%1，%2：%3 个数值</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Values received from devices and answered &quot;ok&quot; were lost: %1.</source>
+        <translation>从设备收到并已回复“ok”的数值已丢失：%1。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Its next mark may repeat numbers already marked: %1.</source>
+        <translation>下次标刻可能重复已标刻的编号：%1。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>One more is not named.</source>
+        <translation>另有 1 项未列出。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 more are not named.</source>
+        <translation>另有 %1 项未列出。</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "MkHanXinCode.h"
 #include "MkQRCode.h"
 #include "MkShape2DCode.h"
+#include "MkVariantText.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -108,6 +109,14 @@ void countEncodings(QtMsgType type, const QMessageLogContext &context, const QSt
         g_previousHandler(type, context, message);
 }
 
+QByteArray recordOf(const MkShapeBase &shape)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    shape.save(out);
+    return bytes;
+}
+
 } // namespace
 
 class tst_MkShape2DCode : public QObject
@@ -140,6 +149,7 @@ private slots:
     void copyEncodesOnItsOwn();
     void recordWritesParametersInNameOrder();
     void recordRoundTrips();
+    void aSplicedRecordHoldsTheCodeOfItsText();
 };
 
 void tst_MkShape2DCode::initTestCase()
@@ -626,6 +636,49 @@ void tst_MkShape2DCode::recordRoundTrips()
     loaded.paint();
     QCOMPARE(loaded.getModuleWidth(), shape.getModuleWidth());
     QCOMPARE(loaded.getCodePath(), shape.getCodePath());
+}
+
+// A record made to show another text holds what a save of the code showing
+// it writes: the code's own text and the modules made for it (a larger
+// symbol moves the grid of inverted dots), its text part as it was. Without
+// a text the code stays, and so does a record whose parameters no build may
+// take.
+void tst_MkShape2DCode::aSplicedRecordHoldsTheCodeOfItsText()
+{
+    const auto dataMatrixDots = [](Mk2DCodeParam &p) {
+        p.type = 1;
+        p.mode = 3;
+        p.reversal = true;
+    };
+    MkShape2DCode shape;
+    shape.setText(QStringLiteral("SN9"));
+    setParam(shape, dataMatrixDots);
+    MkShape2DCode larger;
+    larger.setText(QStringLiteral("SN100000"));
+    setParam(larger, dataMatrixDots);
+    QVERIFY(larger.getModuleWidth() > shape.getModuleWidth());
+    QVERIFY(larger.getModuleOffset() != shape.getModuleOffset());
+
+    const QByteArray record = recordOf(shape);
+    MkTextShapeBase::RecordParts parts;
+    {
+        QDataStream in(record);
+        MkShape2DCode probe;
+        probe.loadText(in, &parts);
+        QCOMPARE(in.status(), QDataStream::Ok);
+    }
+    const QByteArray variant = shape.variantText()->record();
+    QCOMPARE(shape.splicedRecord(record, parts, variant, QStringLiteral("SN100000")), recordOf(larger));
+    QCOMPARE(shape.splicedRecord(record, parts, variant, std::nullopt), record);
+
+    QByteArray damaged = record;
+    {
+        // xMultiple, second to last of the parameters.
+        QDataStream out(&damaged, QIODevice::ReadWrite);
+        out.device()->seek(damaged.size() - 8);
+        out << qint32(1 << 30);
+    }
+    QCOMPARE(shape.splicedRecord(damaged, parts, variant, QStringLiteral("SN100000")), damaged);
 }
 
 QTEST_MAIN(tst_MkShape2DCode)

@@ -107,6 +107,15 @@ protected:
         child("btnOpenFile")->click();
         MkFileDialogs::install(MkFileDialogs::Choosers());
     }
+    // The document saved at path read into manager; false when it does not read.
+    static bool readDocument(const QString &path, MkShapeManager &manager)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QDataStream in(&file);
+        return manager.load(in);
+    }
     static QByteArray fileBytes(const QString &path)
     {
         QFile file(path);

@@ -6,8 +6,9 @@
 #include "MkStringSource.h"
 #include "MkVariantText.h"
 
-// Makes text read "SN" followed by a serial number counting from begin to end.
-inline void giveSerialNumbers(MkGraphicsTextItem *text, quint64 begin, quint64 end)
+// Makes text (or a code) read "SN" followed by a serial number counting from
+// begin to end.
+inline void giveSerialNumbers(MkAbstractGraphicsTextItem *text, quint64 begin, quint64 end)
 {
     text->setEnableVariantText(true);
     auto *prefix = new MkStringSource;

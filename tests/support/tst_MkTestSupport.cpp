@@ -1,3 +1,4 @@
+#include "MkEventLoopPulse.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
 
@@ -80,6 +81,48 @@ private slots:
         QTest::newRow("the object is there") << "okButton" << 0 << QString();
         QTest::newRow("the object was renamed") << "confirmButton" << 1
                                                 << "No matching signal for on_okButton_clicked()";
+    }
+
+    // The pulse judges the screen's answering by what its thread did
+    // between two beats: worked, or waited blocked (on a sleep, another
+    // thread, a slow disk). Its own wait for the next beat, and the QTest
+    // waits that turn the loop, are not the thread's doing.
+    void thePulseCountsWorkAndWaitsAlike_data()
+    {
+        QTest::addColumn<QString>("turn");
+        QTest::addColumn<int>("atLeastMs");
+        QTest::addColumn<int>("belowMs");
+        QTest::newRow("an idle loop") << "idle" << 0 << 100;
+        QTest::newRow("a turn that works") << "work" << 250 << 100000;
+        QTest::newRow("a turn that sleeps") << "sleep" << 250 << 100000;
+    }
+    void thePulseCountsWorkAndWaitsAlike()
+    {
+        QFETCH(QString, turn);
+        QFETCH(int, atLeastMs);
+        QFETCH(int, belowMs);
+        if (!MkThreadTimes::now().known())
+            QSKIP("this kernel keeps no scheduler times: the pulse counts work alone");
+        MkEventLoopPulse pulse(100);
+        pulse.start();
+        QTimer::singleShot(150, [turn] {
+            if (turn == QLatin1String("sleep")) {
+                QThread::msleep(400);
+            } else if (turn == QLatin1String("work")) {
+                MkThreadCpuTimer cpu;
+                volatile quint64 sum = 0;
+                while (cpu.elapsedMs() < 400)
+                    sum = sum + 1;
+            }
+        });
+        QVERIFY(QTest::qWaitFor([&pulse] { return pulse.beatCount() >= 8; }, 60000));
+        pulse.stop();
+        const QByteArray said = QByteArray::number(pulse.longestBusyMs()) + " ms busy, "
+            + QByteArray::number(pulse.longestWaitMs()) + " ms of it waiting";
+        QVERIFY2(pulse.longestBusyMs() >= atLeastMs, said);
+        QVERIFY2(pulse.longestBusyMs() < belowMs, said);
+        if (turn == QLatin1String("sleep"))
+            QVERIFY2(pulse.longestWaitMs() >= atLeastMs, said);
     }
 
     void aSlotWithoutItsObjectFailsTheTest()

@@ -164,6 +164,7 @@ private slots:
         QVERIFY(contentOf(MkFileLog::folder() + QLatin1Char('/') + files.at(files.size() - 2)).endsWith(line));
     }
 
+    // A sync says whether every line since the last one got to the file.
     void anUnwritableFolderDropsLinesUntilItCanWrite()
     {
         MkClock::setNow(at(QStringLiteral("2024-03-03T08:00:00")));
@@ -176,10 +177,12 @@ private slots:
         sink.write("lost\r\n");
         sink.write("lost too\r\n");
         QVERIFY(QFileInfo(MkFileLog::folder()).isFile());
+        QVERIFY(!sink.sync());
 
         QVERIFY(blocker.remove());
         MkClock::setNow(at(QStringLiteral("2024-03-03T08:00:05")));
         sink.write("kept\r\n");
+        QVERIFY(sink.sync());
         QCOMPARE(logFiles(), QStringList(QStringLiteral("2024_03_03 08_00_00.log")));
         QCOMPARE(contentOf(MkFileLog::fileName(at(QStringLiteral("2024-03-03T08:00:00")))), QByteArray("kept\r\n"));
     }

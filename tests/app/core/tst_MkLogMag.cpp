@@ -53,6 +53,8 @@ public:
     QSemaphore passage;
     QMutex mutex;
     QList<Msg> all;
+    // How many records the sink held at each sync.
+    QList<int> syncedAfter;
 };
 
 // The manager owns its sinks and closes them when it stops; the test keeps what they received.
@@ -70,6 +72,12 @@ public:
             qCWarning(lcTest) << "a sink's own message";
         QMutexLocker lock(&received->mutex);
         received->all.append(msg);
+    }
+    bool sync() override
+    {
+        QMutexLocker lock(&received->mutex);
+        received->syncedAfter << received->all.size();
+        return true;
     }
 
 private:
@@ -220,6 +228,37 @@ private slots:
         QCOMPARE(got.at(101).msg, QStringLiteral("log lost msg 2\r\n"));
         QCOMPARE(got.at(101).type, int(QtWarningMsg));
         QCOMPARE(got.at(101).category, QByteArray("Z540.LogLater"));
+    }
+
+    // A line for the disk is synced by the sinks once they took it, and
+    // neither a repeat nor a full queue holds it back or takes its place;
+    // the caller knows whether it got there in time.
+    void aLineForTheDiskIsSyncedAndNeverGivesWay()
+    {
+        auto sink = std::make_shared<Received>(true);
+        MkLogMag manager(sinkInto(sink));
+        Msg held = record(QtInfoMsg, QStringLiteral("job takes 7"), "Z540.LogTest", "tst_MkLogMag.cpp", 1);
+        manager.push(held);
+        QVERIFY(sink->entered.tryAcquire(1, 5000));
+        for (int i = 0; i < 99; ++i) {
+            Msg msg = record(QtDebugMsg, QStringLiteral("queued %1").arg(i), "Z540.LogTest", "tst_MkLogMag.cpp", 2 + i);
+            manager.push(msg);
+        }
+        // The same line from the same place: a repeat, were it not for the disk.
+        QVERIFY(!manager.pushOnDisk(held, 0));
+        Msg refused = record(QtWarningMsg, QStringLiteral("refused"), "Z540.LogTest", "tst_MkLogMag.cpp", 200);
+        manager.push(refused);
+        manager.push(refused);
+        sink->passage.release(1000);
+        QVERIFY(manager.pushOnDisk(held, MkTestWait::LongMs));
+        manager.stop();
+
+        const QStringList texts = sink->texts();
+        QCOMPARE(texts.size(), 103);
+        QCOMPARE(texts.at(100), QStringLiteral("job takes 7"));
+        QCOMPARE(texts.at(101), QStringLiteral("log lost msg 3\r\n"));
+        QCOMPARE(texts.at(102), QStringLiteral("job takes 7"));
+        QCOMPARE(sink->syncedAfter, QList<int>({101, 103}));
     }
 
     void stopDrainsTheQueueAndReturnsWhenItIsEmpty()

@@ -1,10 +1,20 @@
+#include "MkAbstractGraphicsTextItem.h"
+#include "MkDataStreamUtil.h"
+#include "MkDocumentFile.h"
+#include "MkFreeUdpUrl.h"
 #include "MkGraphicsScene.h"
 #include "MkJobFile.h"
+#include "MkProgramFolder.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkReopenedDocument.h"
 #include "MkSerialText.h"
+#include "MkShapeBase.h"
 #include "MkShapeManager.h"
-#include "MkTestItemFactories.h"
+#include "MkTestProgramItemTypes.h"
+#include "MkTextRecord.h"
+#include "MkUdpSource.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,7 +22,8 @@
 // The job file as the program last wrote it: the counts a mark stores go
 // into it, one store after another; a file changed outside the program in
 // any way (size, time or bytes) takes nothing, and one removed takes only a
-// whole save.
+// whole save. What every kind of counting item stores reads back as a whole
+// save writes it.
 namespace {
 QByteArray fileBytes(const QString &path)
 {
@@ -34,6 +45,22 @@ QString nextIn(const QString &path)
     }
     return QString();
 }
+
+// What the first item record of a document keeps after its variable text.
+QByteArray afterVariantText(const QByteArray &document)
+{
+    QVector<MkCountingPlaces::Record> records;
+    if (!MkCountingPlaces::index(document, &records) || records.isEmpty())
+        return QByteArray();
+    const QByteArray record = document.mid(int(records[0].begin), int(records[0].end - records[0].begin));
+    QDataStream in(record);
+    MkDataStreamUtil::setStreamVersion(in);
+    quint8 type = 0;
+    QPointF pos;
+    in >> type >> pos;
+    MkTextRecord text;
+    return text.read(in) ? record.mid(int(text.parts().variantEnd)) : QByteArray();
+}
 } // namespace
 
 class tst_MkJobFile : public QObject
@@ -48,7 +75,16 @@ private:
     MkJobFile job;
 
 private slots:
-    void initTestCase() { registerEngineItemFactories(); }
+    void initTestCase()
+    {
+        registerProgramItemTypes();
+        // An SHX font for the texts written in one.
+        MkProgramFolder::setPath(folder.path());
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("font")));
+        QVERIFY(QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/shx/iso3098.shx"), folder.filePath("font/iso3098.shx")));
+    }
+
+    void cleanupTestCase() { MkProgramFolder::setPath(QString()); }
 
     void init()
     {
@@ -136,6 +172,94 @@ private slots:
             QCOMPARE(int(save.kind), kind);
             QCOMPARE(fileBytes(path), outside);
         }
+    }
+
+    void carriedCountsReadBackAsAWholeSaveWritesThem_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2D code") << int(ShapeType::QRCode) << "" << "SN45";
+        QTest::newRow("text") << int(ShapeType::Text) << "" << "SN45";
+        QTest::newRow("arc text") << int(ShapeType::Text) << "arc" << "SN45";
+        QTest::newRow("SHX text") << int(ShapeType::Text) << "shx" << "SN45";
+        QTest::newRow("barcode") << int(ShapeType::BarCode) << "" << "SN45";
+        QTest::newRow("device-fed text") << int(ShapeType::Text) << "device" << "v4";
+    }
+
+    // A counting item carried three times into the job's file (the last
+    // time into a whole save of it), read afresh, is what a whole save of
+    // the job writes: the text it shows, the code made of it and its
+    // outline, where its sources stand, and what its record keeps after the
+    // variable text (a code's own text and modules) byte for byte.
+    void carriedCountsReadBackAsAWholeSaveWritesThem()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, set);
+        QFETCH(QString, shown);
+        MkShapeManager document;
+        auto *item = dynamic_cast<MkAbstractGraphicsTextItem *>(document.addShape(ShapeType(type), QRectF(0, 0, 10, 10)));
+        QVERIFY(item);
+        if (set == "device") {
+            item->setEnableVariantText(true);
+            auto *device = new MkUdpSource(mkFreeUdpUrl());
+            QVERIFY(device->initUdp());
+            for (const char *value : {"v1", "v2", "v3", "v4", "v5"})
+                device->insertData({QString::fromLatin1(value)});
+            item->getVariantText()->addSource(device);
+        } else {
+            giveSerialNumbers(item, 42, 99999);
+        }
+        if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item)) {
+            if (set == "shx")
+                text->setFontType(FontType::singleLine);
+            if (set == "arc") {
+                MkRoundingParam arc;
+                arc.isEnableRounding = true;
+                arc.spanAngle = 90;
+                arc.diameter = 200;
+                text->setRoundingParam(arc);
+            }
+        }
+        // As the variable-text dialog leaves it: showing what comes next.
+        item->showNextValue();
+        document.addShape(ShapeType::Rect, QRectF(20, 0, 10, 10));
+        QVERIFY(job.save(document, document.storedItems(), path));
+        for (int mark = 1; mark <= 3; ++mark) {
+            item->getVariantText()->update();
+            if (mark < 3) {
+                QVERIFY(!job.storeCounts(document.storedItems()));
+            } else {
+                // As a login with Save File stores a changed job: saved whole
+                // as the item stands, its counts carried.
+                QByteArray bytes;
+                QVector<qint64> offsets;
+                QVERIFY(MkDocumentFile::serialise(document, document.storedItems(), &bytes, &offsets));
+                MkJobFile::Write write;
+                QVERIFY(!job.prepareSave(bytes, offsets, document.storedItems(), &write));
+                QVERIFY(!job.take(write, MkJobFile::perform(write), document.storedItems()));
+            }
+            item->showNextValue();
+        }
+        // Built, as the screen and a mark build it, then saved whole.
+        document.getShapeLines();
+        QByteArray whole;
+        QVERIFY(MkDocumentFile::serialise(document, &whole));
+
+        const QByteArray carried = fileBytes(path);
+        const MkReopenedDocument read(carried);
+        const MkReopenedDocument saved(whole);
+        QVERIFY(read.isOpen() && saved.isOpen());
+        auto *readItem = dynamic_cast<MkAbstractGraphicsTextItem *>(read.items().first());
+        auto *savedItem = dynamic_cast<MkAbstractGraphicsTextItem *>(saved.items().first());
+        QVERIFY(readItem && savedItem);
+        QCOMPARE(readItem->text(), shown);
+        QCOMPARE(savedItem->text(), shown);
+        QCOMPARE(readItem->getVariantText()->getNext(), shown);
+        QCOMPARE(savedItem->getVariantText()->getNext(), shown);
+        QVERIFY(!readItem->getShapeBase()->getLines().isEmpty());
+        QVERIFY(readItem->getShapeBase()->getLines() == savedItem->getShapeBase()->getLines());
+        QCOMPARE(afterVariantText(carried).toHex(), afterVariantText(whole).toHex());
     }
 };
 

@@ -146,12 +146,8 @@ private:
     // The serial number the job saved at path marks next.
     static QString nextSerialIn(const QString &path)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        QDataStream in(&file);
         MkShapeManager reopened;
-        if (!reopened.load(in))
+        if (!readDocument(path, reopened))
             return QString();
         for (QGraphicsItem *item : reopened.scene()->items()) {
             if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
@@ -1074,11 +1070,8 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
     QCOMPARE(driver.boxes(), QStringList());
     QCOMPARE(QFile::exists(path), named);
     if (named) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QDataStream in(&file);
         MkShapeManager reopened;
-        QVERIFY(reopened.load(in));
+        QVERIFY(readDocument(path, reopened));
         QCOMPARE(reopened.getShapeList().size(), 2);
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), MkMarkTestBench::WaitMs);

@@ -1,12 +1,16 @@
 #include "MkDocumentFile.h"
 #include "MkEventLoopPulse.h"
+#include "MkFileLog.h"
 #include "MkFreeUdpUrl.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkGraphicsTextItem.h"
+#include "MkLogMag.h"
+#include "MkMessageHandler.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
+#include "MkDrawEngineLib.h"
 #include "MkNextStartNotice.h"
 #include "MkSerialNumberSource.h"
 #include "MkProgramWindowFixture.h"
@@ -33,6 +37,7 @@
 #include <QAtomicInt>
 #include <QLineEdit>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QPushButton>
 #include <QTcpSocket>
@@ -40,6 +45,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 
@@ -153,6 +159,31 @@ int queuedIn(const QByteArray &bytes)
     return source ? source->getDataNum() : -1;
 }
 
+// A log sink that takes its time over the lines naming what a job takes,
+// as a busy log thread may: the file sink after it gets them late.
+class SlowOverJobLines : public MkLog
+{
+public:
+    void myMessageOutput(Msg msg) override
+    {
+        if (msg.msg.startsWith(QLatin1String("job ")))
+            QThread::msleep(300);
+    }
+};
+
+// What the program's log files in folder hold, oldest first.
+QByteArray logFilesIn(const QString &folder)
+{
+    const QDir logs(folder + QStringLiteral("/log"));
+    QByteArray lines;
+    for (const QString &name : logs.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+        QFile log(logs.filePath(name));
+        if (log.open(QIODevice::ReadOnly))
+            lines += log.readAll();
+    }
+    return lines;
+}
+
 // The rows of a test run by a login that may save the job, and by one
 // that may not.
 void saveFileRows()
@@ -184,12 +215,16 @@ private slots:
     void aMarkWritesItsJobFileOnce();
     void aFailedSaveStaysWithItsJob();
     void aJobStoppedWhileItsNumbersAreStoredGivesThemBack();
+    void theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten_data();
+    void theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten();
     void closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine_data();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine();
     // Its termination row last: it ends the test's event loops for good.
     void closingKeepsTheValuesReceived_data();
     void closingKeepsTheValuesReceived();
+    // It terminates too.
+    void aFailedClosingSaveIsToldAtTheNextStart();
 
 private:
     // "SN" and a serial number from 7, beside rectangles, saved to path; the
@@ -235,6 +270,39 @@ private:
     {
         QStringList frames = bench->commands().filter(QRegularExpression("^(11:01|03)$"));
         return frames;
+    }
+    // A text fed by datagrams on loopback, then "SN" and a serial number
+    // from 7, saved to path; datagrams null when its port did not open.
+    struct DeviceAndSerialJob
+    {
+        QUrl url;
+        MkGraphicsTextItem *device = nullptr;
+        MkUdpSource *datagrams = nullptr;
+        MkGraphicsTextItem *serial = nullptr;
+
+        // Values "v1" to "v<count>" sent to the device, as a peer sends them.
+        void send(int count) const
+        {
+            QUdpSocket sender;
+            for (int i = 1; i <= count; ++i)
+                sender.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost,
+                                     quint16(url.port()));
+        }
+    };
+    DeviceAndSerialJob makeDeviceAndSerialJob(const QString &path)
+    {
+        DeviceAndSerialJob job;
+        job.url = mkFreeUdpUrl();
+        job.device = addText();
+        job.device->setEnableVariantText(true);
+        auto *datagrams = new MkUdpSource(job.url);
+        job.device->getVariantText()->addSource(datagrams);
+        if (datagrams->initUdp())
+            job.datagrams = datagrams;
+        job.serial = addText();
+        giveSerialNumbers(job.serial, 7, 99999);
+        saveAs(path);
+        return job;
     }
 };
 
@@ -721,29 +789,81 @@ void tst_Z540JobFile::aJobStoppedWhileItsNumbersAreStoredGivesThemBack()
     QCOMPARE(textsIn(fileBytes(path)), QStringList{"SN8/SN8"});
 }
 
+// The log names what a job takes before the job's file is written, and
+// that line is in the log file when the write begins: a power cut there
+// leaves numbers stored and never marked, and the line that names them. The
+// write is cut off (it fails): nothing is sent. With Save File the job is
+// saved whole, without it its counts alone are written.
+void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten_data()
+{
+    saveFileRows();
+}
+
+void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten()
+{
+    QFETCH(bool, saveFile);
+    const QString path = bench->folder.filePath("job.sld");
+    MkGraphicsTextItem *text = makeSerialJob(path);
+    if (saveFile) {
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+        text->setSelected(true);
+    } else {
+        logInWithoutSaveFile();
+    }
+    QCOMPARE(editor()->hasUnsavedChanges(), saveFile);
+    const QByteArray before = fileBytes(path);
+    child("btnMarking")->click();
+
+    // The log as start-up wires it, its file in the program folder, its
+    // thread slow to write the line.
+    MkLogMag manager([] { return QList<MkLog *>{new SlowOverJobLines, new MkFileLog}; });
+    MkMessageHandler::install();
+    const auto restore = qScopeGuard([] {
+        MkMessageHandler::restore();
+        MkDocumentFile::setIo({});
+    });
+    QMutex mutex;
+    QByteArray atWrite;
+    int writes = 0;
+    MkDocumentFile::Io io;
+    // The job file is written beside the screen's thread.
+    io.write = [&](QFile &file, const QByteArray &bytes) -> qint64 {
+        if (QThread::currentThread() == qApp->thread())
+            return file.write(bytes);
+        const QMutexLocker locker(&mutex);
+        atWrite = logFilesIn(bench->folder.path());
+        ++writes;
+        return -1;
+    };
+    MkDocumentFile::setIo(io);
+    MkModalDriver driver;
+    QVERIFY(!markOnce());
+
+    const QRegularExpression line("Info: job " + QRegularExpression::escape(QDir::toNativeSeparators(path))
+                                  + " takes SerialNumber [^\r\n]* \"7\"\r\n");
+    const QMutexLocker locker(&mutex);
+    QCOMPARE(writes, 1);
+    QVERIFY2(line.match(QString::fromUtf8(atWrite)).hasMatch(), atWrite.constData());
+    QCOMPARE(jobFrames(), QStringList());
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY2(markStatus().contains("could not be written"), qPrintable(markStatus()));
+}
+
 // Closing without Save File, a serial text set up anew beside a text fed by
 // a device: the device's values are stored all the same, the serial number
 // stays as the file holds it, and the next start says on screen which text
-// the file could not take.
+// the file could not take and that its numbers may repeat.
 void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot()
 {
-    const QUrl url = mkFreeUdpUrl();
-    MkGraphicsTextItem *device = addText();
-    device->setEnableVariantText(true);
-    auto *datagrams = new MkUdpSource(url);
-    QVERIFY(datagrams->initUdp());
-    device->getVariantText()->addSource(datagrams);
-    MkGraphicsTextItem *serial = addText();
-    giveSerialNumbers(serial, 7, 99999);
     const QString path = bench->folder.filePath("job.sld");
-    saveAs(path);
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    MkGraphicsTextItem *serial = job.serial;
     const QStringList before = textsIn(fileBytes(path));
     logInWithoutSaveFile();
     static_cast<MkSerialNumberSource *>(serial->getVariantText()->getSource(1))->setEnd(500);
-    QUdpSocket sender;
-    for (int i = 1; i <= 3; ++i)
-        sender.writeDatagram("\x02v" + QByteArray::number(i) + "\x03", QHostAddress::LocalHost, quint16(url.port()));
-    QTRY_COMPARE_WITH_TIMEOUT(datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
+    job.send(3);
+    QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
 
     MkModalDriver driver;
     driver.setAnswer(QStringLiteral("Don't save"));
@@ -756,11 +876,12 @@ void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot(
     // The next start: the main window shows it in place of the file name.
     MkNextStartNotice::postKept();
     const QString notice = child<QLabel>("labelNotice")->text();
-    QVERIFY2(notice.startsWith(QStringLiteral("When the program last closed, the job file %1 could not take where the "
-                                              "numbers of item %2 of the object list (Text) stood")
-                                   .arg(QDir::toNativeSeparators(path))
-                                   .arg(serial->getShapeBase()->getId())),
-             qPrintable(notice));
+    QCOMPARE(notice, QStringLiteral("When the program last closed, the job file %1 could not take where some of its "
+                                    "texts stood. Its next mark may repeat numbers already marked: item %2 of the "
+                                    "object list (Text), %3.  (touch to close)")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(serial->getShapeBase()->getId())
+                         .arg(serial->getVariantText()->getSource(1)->sourceName()));
     QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
 }
 
@@ -932,6 +1053,73 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
     QVERIFY(reopened.isOpen());
     QCOMPARE(reopened.items().size(), 1);
     QCOMPARE(queuedIn(fileBytes(path)), 5);
+}
+
+// With Save File, a closing save that fails (here every write of the job's
+// file, as on a full disk) keeps nothing, and the next start says on screen,
+// in the language shown then, that the job's changes are lost, which values
+// its device sent and was answered "ok" for were lost, and which numbers may
+// repeat.
+void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    const QByteArray saved = fileBytes(path);
+    editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    job.send(3);
+    QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
+
+    // Every write of the job's file fails, as on a full disk.
+    MkDocumentFile::Io io;
+    io.write = [](QFile &file, const QByteArray &bytes) -> qint64 {
+        const QString writing = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
+        if (!QFileInfo(writing).fileName().startsWith(".job.sld."))
+            return file.write(bytes);
+        errno = ENOSPC;
+        return qint64(-1);
+    };
+    MkDocumentFile::setIo(io);
+    window->terminate();
+    QVERIFY(!window->isVisible());
+    MkDocumentFile::setIo({});
+    QCOMPARE(fileBytes(path), saved);
+
+    MkNextStartNotice::postKept();
+    QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
+    const QString file = QDir::toNativeSeparators(path);
+    const int deviceItem = job.device->getShapeBase()->getId();
+    const int serialItem = job.serial->getShapeBase()->getId();
+    const QString serialSource = job.serial->getVariantText()->getSource(1)->sourceName();
+    const QString english = child<QLabel>("labelNotice")->text();
+    QVERIFY2(english.startsWith(QStringLiteral("When the program last closed, the job file %1 could not be saved: its "
+                                               "changes since it was last saved are lost. Where its numbers and device "
+                                               "values stood could not be stored either: ")
+                                    .arg(file)),
+             qPrintable(english));
+    QVERIFY2(english.endsWith(QStringLiteral(". Values received from devices and answered \"ok\" were lost: item %1 of "
+                                             "the object list (Text), %2: 3 values. Its next mark may repeat numbers "
+                                             "already marked: item %3 of the object list (Text), %4.  (touch to close)")
+                                  .arg(deviceItem)
+                                  .arg(job.datagrams->sourceName())
+                                  .arg(serialItem)
+                                  .arg(serialSource)),
+             qPrintable(english));
+
+    setLanguage(0);
+    const QString chinese = child<QLabel>("labelNotice")->text();
+    const QString text = ShapeTypeDisplayName(QStringLiteral("Text"));
+    QVERIFY2(chinese.startsWith(QString::fromUtf8(u8"程序上次关闭时，作业文件 %1 未能保存：自上次保存以来的更改已丢失。")
+                                    .arg(file)),
+             qPrintable(chinese));
+    QVERIFY2(chinese.contains(QString::fromUtf8(u8"从设备收到并已回复“ok”的数值已丢失：对象列表第 %1 项（%2），%3：3 个数值。")
+                                  .arg(deviceItem)
+                                  .arg(text, job.datagrams->sourceName())),
+             qPrintable(chinese));
+    QVERIFY2(chinese.contains(QString::fromUtf8(u8"下次标刻可能重复已标刻的编号：对象列表第 %1 项（%2），%3。")
+                                  .arg(serialItem)
+                                  .arg(text, serialSource)),
+             qPrintable(chinese));
 }
 
 QTEST_MAIN(tst_Z540JobFile)

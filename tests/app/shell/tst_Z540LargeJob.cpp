@@ -2,10 +2,14 @@
 #include "MkEventLoopPulse.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
+#include "MkGraphicsView.h"
+#include "MkItemHandOver.h"
+#include "MkPaintLog.h"
 #include "MkProgramWindowFixture.h"
 #include "MkRectangleStream.h"
 #include "MkScreenshot.h"
 #include "MkSendObjectNumber.h"
+#include "MkShapeBase.h"
 #include "MkSerialText.h"
 #include "MkTestProgramItemTypes.h"
 
@@ -19,9 +23,9 @@ constexpr int Rectangles = 86000;
 
 // The largest job on the main window, untitled: a serial text over 86,000
 // rectangles, the text alone selected, or nothing selected and the whole
-// job marked. Its hand-over to the mark page and every Mark leave the
-// screen answering: one turn of its event loop works less than half a
-// second of the thread's CPU time.
+// job marked. Its hand-over to the mark page, every Mark, the way back to
+// the editor and the closing save leave the screen answering: one turn of
+// its event loop works or waits less than half a second.
 class tst_Z540LargeJob : public QObject, MkProgramWindowFixture
 {
     Q_OBJECT
@@ -46,9 +50,12 @@ private:
 
     bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, MkMarkTestBench::WaitMs); }
 
+    // A large job is painted in bands, one paint each.
+    static int bandsOfTheJob() { return 1 + (Rectangles + 2) / MkGraphicsView::ItemsPerBand; }
+
     static QByteArray busyText(const MkEventLoopPulse &pulse)
     {
-        return QByteArray::number(pulse.longestBusyMs()) + " ms of work in one turn";
+        return QByteArray::number(pulse.longestBusyMs()) + " ms of work or wait in one turn";
     }
 
 private slots:
@@ -76,10 +83,10 @@ private slots:
         QVERIFY(bar->format().startsWith("Taking the job over"));
         QVERIFY(waitFor([bar] { return bar->value() > 0; }));
         QVERIFY(MkScreenshot::save(window, QStringLiteral("z540-mark-taking-job-800x480")));
-        // The page waits: Preview and Start Mark for the job, the editor for the page.
+        // The page waits: Preview and Start Mark for the job, the settings for the page.
         QVERIFY(!markButton("btnPreview")->isEnabled());
         QVERIFY(!markButton("btnHandler")->isEnabled());
-        child("btnHome")->click();
+        child("btnSetings")->click();
         QVERIFY(markPage()->isVisible());
         markButton("btnMark")->click();
         QCOMPARE(markButton("btnMark")->text(), QStringLiteral("Stop"));
@@ -96,6 +103,98 @@ private slots:
         std::reverse(ascending.begin(), ascending.end());
         QVERIFY(ascending == order);
         QCOMPARE(bench->controller.marksBegun(), 1);
+    }
+
+    // The job goes back to the editor at once, and closing saves it where
+    // it is, at every moment of its way to the mark page: while it is taken
+    // over, as that ends (before the page paints it) and once it is drawn.
+    // The screen answers throughout; the editor shows the job whole, in its
+    // stacking order, its selection kept; the file holds it whole.
+    void theWayBackAndTheClosingSaveLeaveTheScreenAnswering_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("closing");
+        for (const char *moment : {"while taken over", "as taken over", "once drawn"}) {
+            QTest::addRow("home %s", moment) << QString(moment) << false;
+            QTest::addRow("closing %s", moment) << QString(moment) << true;
+        }
+    }
+    void theWayBackAndTheClosingSaveLeaveTheScreenAnswering()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, closing);
+        window->resize(800, 480);
+        MkGraphicsTextItem *text = makeJob();
+        QVERIFY(text);
+        const QString path = bench->folder.filePath("large.sld");
+        saveAs(path);
+        // A change since the save, which closing saves.
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+        editor()->document()->scene()->clearSelection();
+        text->setSelected(true);
+        const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
+        QCOMPARE(order.size(), Rectangles + 2);
+
+        auto *handOver = markPage()->findChild<MkItemHandOver *>();
+        MkPaintLog markPaints(markPage()->document()->view()->viewport());
+        MkPaintLog editorPaints(editor()->document()->view()->viewport());
+        bool done = false;
+        int markPaintsBefore = -1;
+        const auto act = [&] {
+            markPaintsBefore = markPaints.count();
+            if (closing)
+                window->close();
+            else
+                child("btnHome")->click();
+            done = true;
+        };
+        if (moment == "as taken over")
+            connect(handOver, &MkItemHandOver::done, this, [&] { QTimer::singleShot(0, this, act); });
+        MkEventLoopPulse pulse(20);
+        pulse.start();
+        child("btnMarking")->click();
+        QVERIFY(markPage()->isTakingJob());
+        if (moment == "while taken over") {
+            QVERIFY(waitFor([&] { return handOver->remaining() < Rectangles / 2; }));
+            QVERIFY(markPage()->isTakingJob());
+            act();
+        } else if (moment == "once drawn") {
+            QVERIFY(waitFor([&] { return !markPage()->isTakingJob() && markPaints.count() >= bandsOfTheJob(); }));
+            act();
+        }
+        QVERIFY(waitFor([&] { return done; }));
+        if (moment == "as taken over")
+            QCOMPARE(markPaintsBefore, 0);
+
+        if (closing) {
+            QVERIFY(!window->isVisible());
+            QVERIFY(waitFor([&pulse] { return pulse.beatCount() > 5; }));
+        } else {
+            // At once.
+            QVERIFY(editor()->isVisible());
+            QVERIFY(!markPage()->isTakingJob());
+            QCOMPARE(editor()->document()->scene(), text->scene());
+            QVERIFY(waitFor([&] { return editorPaints.count() >= bandsOfTheJob(); }));
+        }
+        pulse.stop();
+        qInfo("%s", busyText(pulse).constData());
+        QVERIFY2(pulse.longestBusyMs() < 500, busyText(pulse));
+        if (!closing) {
+            // Whole, stacked as it was, the text still selected.
+            QVERIFY(markPage()->items().isEmpty());
+            QVERIFY(editor()->itemList() == order);
+            QVERIFY(text->isSelected());
+        }
+
+        if (closing) {
+            MkShapeManager saved;
+            QVERIFY(readDocument(path, saved));
+            const QList<MkAbstractGraphicsItem *> items = saved.storedItems();
+            QCOMPARE(items.size(), Rectangles + 2);
+            QCOMPARE(items.first()->getShapeBase()->getShapeType(), ShapeType::Rect);
+            QCOMPARE(items.at(Rectangles)->getShapeBase()->getShapeType(), ShapeType::Text);
+            QCOMPARE(items.last()->getShapeBase()->getShapeType(), ShapeType::Ellipse);
+        }
     }
 
     // Repeated marks of the job: each counted, each serial number marked once.

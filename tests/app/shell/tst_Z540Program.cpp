@@ -13,6 +13,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 // The built program, copied into a program folder of its own and run as a
 // process, its libraries from the build.
 class tst_Z540Program : public QObject
@@ -24,6 +26,8 @@ private slots:
     void aFloodingControllerIsDroppedAndSigtermStillEndsIt();
     void aTerminationWhileItStartsEndsItOnceUp();
     void aFileSizeLimitEndsNoWriteAndNotTheProgram();
+    void noticesOfTheLastClosingPastWhatItWritesAreKeptAside_data();
+    void noticesOfTheLastClosingPastWhatItWritesAreKeptAside();
     void unknownOptionEndsWithFailure();
     void withoutADisplayOneClearLine_data();
     void withoutADisplayOneClearLine();
@@ -218,6 +222,48 @@ void tst_Z540Program::aFileSizeLimitEndsNoWriteAndNotTheProgram()
     QCOMPARE(process.state(), QProcess::Running);
     QVERIFY2(endsCleanlyOnTermination(process, output), output.right(700).constData());
     QVERIFY(output.contains("terminated; ending"));
+}
+
+// The notices file of the last closing is read only as large as the program
+// writes it: a larger one (200,000 items, made by hand) or one that is no
+// file (a FIFO nobody writes, which would hold a reader for good) is kept
+// aside, unread, with a line in the log, and the program comes up.
+void tst_Z540Program::noticesOfTheLastClosingPastWhatItWritesAreKeptAside_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("200,000 items") << false;
+    QTest::newRow("a FIFO") << true;
+}
+
+void tst_Z540Program::noticesOfTheLastClosingPastWhatItWritesAreKeptAside()
+{
+    QFETCH(bool, fifo);
+    QTemporaryDir folder;
+    MkFakeController controller;
+    QVERIFY(controller.listen());
+    QProcess process;
+    QVERIFY(prepare(folder, process, controller.port()));
+    const QString notices = folder.filePath("Notices.ini");
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(notices).constData(), 0600), 0);
+    } else {
+        QFile file(notices);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray items = "[CountsNotStored]\nFile=/data/lot.sld\nLost\\size=200000\n";
+        for (int i = 1; i <= 200000; ++i)
+            items += "Lost\\" + QByteArray::number(i) + "\\Source=SerialNumber 1-99999\n";
+        QCOMPARE(file.write(items), qint64(items.size()));
+    }
+    process.setArguments({"-d"});
+    process.start();
+    QVERIFY(process.waitForStarted());
+
+    QByteArray output;
+    QVERIFY2(readUntil(process, output, "--------init allWidgets..."), output.right(700).constData());
+    QVERIFY2(endsCleanlyOnTermination(process, output), output.right(700).constData());
+    QVERIFY(!QFileInfo::exists(notices));
+    QVERIFY(QFileInfo::exists(notices + ".bad"));
+    QVERIFY2(onlyLog(folder).contains(QFile::encodeName(notices) + " is not read: "), onlyLog(folder).constData());
 }
 
 void tst_Z540Program::unknownOptionEndsWithFailure()

@@ -1,4 +1,5 @@
 #include "CanvasFixture.h"
+#include "MkPaintLog.h"
 #include "MkTestItemFactories.h"
 
 #include <QScrollBar>
@@ -9,18 +10,6 @@
 #include <limits>
 
 namespace {
-// The regions of the paint events a widget receives.
-struct PaintLog : QObject
-{
-    QVector<QRegion> regions;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.append(static_cast<QPaintEvent *>(event)->region());
-        return false;
-    }
-};
-
 // Whether a pixel next to p (or p itself) has the colour.
 bool near(const QImage &image, const QPoint &p, const QColor &colour)
 {
@@ -183,7 +172,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&c.document));
         c.view()->setPaintBands(4);
         QWidget *viewport = c.view()->viewport();
-        PaintLog log;
+        MkPaintLog log;
         viewport->installEventFilter(&log);
 
         viewport->repaint();
@@ -215,8 +204,7 @@ private slots:
         Canvas c;
         QVERIFY(QTest::qWaitForWindowExposed(&c.document));
         QWidget *viewport = c.view()->viewport();
-        PaintLog log;
-        viewport->installEventFilter(&log);
+        MkPaintLog log(viewport);
         const QRect left(10, 10, 20, 20);
         const QRect right(200, 150, 20, 20);
         viewport->update(left);
