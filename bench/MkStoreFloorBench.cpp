@@ -7,10 +7,13 @@
 #include "MkDeviceZ540.h"
 #include "MkDeviceZ540Mark.h"
 #include "MkFakeController.h"
+#include "MkFileLog.h"
 #include "MkJobFile.h"
 #include "MkJobValues.h"
 #include "MkLinkState.h"
+#include "MkLogMag.h"
 #include "MkMarkDeviceMap.h"
+#include "MkMessageHandler.h"
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
 #include "MkRecvCmdManager.h"
@@ -28,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QThread>
 
 #include <atomic>
@@ -261,13 +265,22 @@ bool MkStoreFloorBench::inMainWindow(MkShapeManager *document, const QString &pr
     if (!rewrite(floorPath, bytes, error))
         return false;
 
-    // The window keeps its settings, accounts and link in the program folder.
+    // The window keeps its settings, accounts and link in the program
+    // folder, and logs there as the program does (the line naming what a
+    // job takes goes on the disk before its file is written).
     const QString before = MkProgramFolder::path();
     MkProgramFolder::setPath(programFolder);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    auto *log = new MkLogMag([] { return QList<MkLog *>{new MkFileLog}; });
+    MkMessageHandler::install();
     QVector<double> floorsOfPlain;
     const bool ok = markInWindow(counting, floorPath, bytes, runs, &result->countingMs, &result->floorMs, error)
                     && markInWindow(plain, floorPath, bytes, runs, &result->plainMs, &floorsOfPlain, error);
     result->floorMs += floorsOfPlain;
+    MkMessageHandler::restore();
+    log->stop();
+    delete log;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     MkProgramFolder::setPath(before);
     QFile::remove(counting);
     QFile::remove(plain);

@@ -49,9 +49,10 @@ public:
     // for the document saved as its job file, its selection marked, and for
     // its plain copy (the same file with every variable text switched off,
     // so that nothing counts and nothing is stored), each in a main window
-    // of its own on "device_z540"; the floor of the job file between the
-    // marks. Each mark ends with the controller's mark done; the first of
-    // each is not counted.
+    // of its own on "device_z540", with the log manager and its file as the
+    // program has them; the floor of the job file between the marks. Each
+    // mark ends with the controller's mark done; the first of each is not
+    // counted.
     struct WindowResult
     {
         qint64 fileBytes = 0;

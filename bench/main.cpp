@@ -773,6 +773,12 @@ int main(int argc, char **argv)
     }
     if (part("tick"))
         tickRows(QStringLiteral("production label"), label.document(), label.programFolder(), 2);
+    if (qEnvironmentVariableIsSet("MK_TRACE_ONLY")) {
+        const int n = qEnvironmentVariableIntValue("MK_TRACE_ONLY");
+        windowRow(QStringLiteral("trace"), n > 1 ? labelAmong(label.document(), n).get() : label.document(), label.programFolder());
+        printTable();
+        return 0;
+    }
     if (part("store")) {
         storeRows(QStringLiteral("production label"), label.document(), label.programFolder());
         // The label marked alone in a large job file: the store writes the whole file.

@@ -145,7 +145,8 @@ bool MkSafeFile::flush(QIODevice &device)
     return true;
 }
 
-bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *error, Access access)
+bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *error, Access access,
+                       const std::function<void()> &beforeReplace)
 {
     // A link stays a link: the file it leads to is replaced.
     const QString resolved = QFileInfo(path).isSymLink() ? QFileInfo(path).canonicalFilePath() : QString();
@@ -194,6 +195,8 @@ bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *
         return fail(target, error, tr("writing failed: %1").arg(reason));
     }
 
+    if (beforeReplace)
+        beforeReplace();
     if (!readsBackAs(temporary, content)) {
         QFile::remove(temporary);
         return fail(target, error, tr("the written file does not read back as written"));

@@ -16,7 +16,10 @@ class QIODevice;
 // file beside the target (".<name>.z540-partial-XXXXXX"), unbuffered, every
 // write checked; it is synced, read back and compared, and only then renamed
 // over the target. On any failure the target stays exactly as it was, the
-// temporary file goes, the reason is logged and handed to the caller.
+// temporary file goes, the reason is logged and handed to the caller. What
+// must be on the disk before the target changes (a log line naming what it
+// takes) goes there while the content is written: beforeReplace, run once
+// the temporary file is synced, returns once it is.
 // Temporary files left by an interrupted save are removed at the next save
 // of the same file and by removeLeftovers at start-up.
 class MKMARKDATAMANAGER_EXPORT MkSafeFile
@@ -30,7 +33,7 @@ public:
     };
 
     static bool write(const QString &target, const QByteArray &content, QString *error = nullptr,
-                      Access access = KeepAccess);
+                      Access access = KeepAccess, const std::function<void()> &beforeReplace = {});
 
     // For serialisers that write into a device they are given (QSettings
     // formats): pushes the buffered bytes out now and says whether they all

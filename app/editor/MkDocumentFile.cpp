@@ -58,9 +58,10 @@ bool MkDocumentFile::save(MkShapeManager &manager, const QString &target, QStrin
     return serialise(manager, manager.storedItems(), &bytes, nullptr, error) && write(bytes, target, error);
 }
 
-bool MkDocumentFile::write(const QByteArray &bytes, const QString &target, QString *error)
+bool MkDocumentFile::write(const QByteArray &bytes, const QString &target, QString *error,
+                           const std::function<void()> &beforeReplace)
 {
-    return MkSafeFile::write(target, bytes, error);
+    return MkSafeFile::write(target, bytes, error, MkSafeFile::KeepAccess, beforeReplace);
 }
 
 QString MkDocumentFile::cannotRead(const QString &path, const QString &reason)

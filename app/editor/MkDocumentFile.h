@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include "MkSafeFile.h"
 
 class MkAbstractGraphicsItem;
@@ -65,8 +67,9 @@ public:
     // reason when the stream failed (an item that would not open again).
     static bool serialise(MkShapeManager &manager, const QList<MkAbstractGraphicsItem *> &items, QByteArray *bytes,
                           QVector<qint64> *offsets, QString *error = nullptr);
-    // The checked write of save.
-    static bool write(const QByteArray &bytes, const QString &target, QString *error = nullptr);
+    // The checked write of save (MkSafeFile::write).
+    static bool write(const QByteArray &bytes, const QString &target, QString *error = nullptr,
+                      const std::function<void()> &beforeReplace = {});
 
     // Test seam of the write (MkSafeFile's).
     using Io = MkSafeFile::Io;

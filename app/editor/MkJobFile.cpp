@@ -287,7 +287,7 @@ MkJobFile::Problem MkJobFile::prepareSave(const QByteArray &bytes, const QVector
     return Problem();
 }
 
-MkJobFile::Written MkJobFile::perform(const Write &write)
+MkJobFile::Written MkJobFile::perform(const Write &write, const std::function<void()> &beforeReplace)
 {
     Written written;
     if (write.isEmpty())
@@ -300,7 +300,7 @@ MkJobFile::Written MkJobFile::perform(const Write &write)
         return written;
     }
     QString error;
-    if (!MkDocumentFile::write(write.bytes, write.path, &error)) {
+    if (!MkDocumentFile::write(write.bytes, write.path, &error, beforeReplace)) {
         written.problem = fileProblem(Problem::NotWritten, write.path, error);
         return written;
     }

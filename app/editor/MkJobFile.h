@@ -142,8 +142,9 @@ public:
     // the job's own file as it is known or gone.
     Problem prepareSave(const QByteArray &bytes, const QVector<qint64> &offsets,
                         const QList<MkAbstractGraphicsItem *> &items, Write *write);
-    // Writes on any thread: only into the file as write expects it.
-    static Written perform(const Write &write);
+    // Writes on any thread: only into the file as write expects it;
+    // beforeReplace as MkSafeFile::write has it.
+    static Written perform(const Write &write, const std::function<void()> &beforeReplace = {});
     // What perform did, back on the screen's thread: the file is known as
     // written, its records now held by items when given (a whole save).
     // Nothing changes for another job than the write's.

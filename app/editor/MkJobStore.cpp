@@ -192,12 +192,18 @@ void MkJobStore::startWrite(const MkJobFile::Write &write, const QList<MkAbstrac
     writeUnderWay = write;
     writtenItems = guarded(items);
     afterWrite = then;
-    writing.setFuture(QtConcurrent::run([write, line] {
-        // A power cut from the write on leaves numbers unmarked: the log
-        // names them first, on the disk, so that every gap can be read back.
-        if (!line.isEmpty() && !MkMessageHandler::logOnDisk(lcMk(), line, LineOnDiskWaitMs))
-            qCWarning(lcMk) << "the line naming what the job takes is not on the disk yet; its file is written";
-        return MkJobFile::perform(write);
+    // A power cut from the write on leaves numbers unmarked: the log names
+    // them on the disk before the file takes them, so that every gap can be
+    // read back. The line goes there while the file's new bytes do.
+    const bool named = !line.isEmpty();
+    QFuture<bool> logged;
+    if (named)
+        logged = QtConcurrent::run([line] { return MkMessageHandler::logOnDisk(lcMk(), line, LineOnDiskWaitMs); });
+    writing.setFuture(QtConcurrent::run([write, named, logged] {
+        return MkJobFile::perform(write, [named, logged] {
+            if (named && !logged.result())
+                qCWarning(lcMk) << "the line naming what the job takes is not on the disk yet; its file is written";
+        });
     }));
 }
 

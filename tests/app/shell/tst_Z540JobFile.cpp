@@ -789,11 +789,12 @@ void tst_Z540JobFile::aJobStoppedWhileItsNumbersAreStoredGivesThemBack()
     QCOMPARE(textsIn(fileBytes(path)), QStringList{"SN8/SN8"});
 }
 
-// The log names what a job takes before the job's file is written, and
-// that line is in the log file when the write begins: a power cut there
-// leaves numbers stored and never marked, and the line that names them. The
-// write is cut off (it fails): nothing is sent. With Save File the job is
-// saved whole, without it its counts alone are written.
+// The log names what a job takes before the job's file takes it, and that
+// line is in the log file once the new file is written and synced, before
+// it replaces the old one: a power cut after that leaves numbers stored and
+// never marked, and the line that names them. The write is cut off there
+// (it does not read back): nothing is sent. With Save File the job is saved
+// whole, without it its counts alone are written.
 void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten_data()
 {
     saveFileRows();
@@ -827,13 +828,13 @@ void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten()
     int writes = 0;
     MkDocumentFile::Io io;
     // The job file is written beside the screen's thread.
-    io.write = [&](QFile &file, const QByteArray &bytes) -> qint64 {
+    io.readBack = [&](QFile &file) {
         if (QThread::currentThread() == qApp->thread())
-            return file.write(bytes);
+            return file.readAll();
         const QMutexLocker locker(&mutex);
         atWrite = logFilesIn(bench->folder.path());
         ++writes;
-        return -1;
+        return QByteArray();
     };
     MkDocumentFile::setIo(io);
     MkModalDriver driver;
