@@ -617,8 +617,8 @@ int main(int argc, char **argv)
     }
 
     // MK_BENCH_PART picks one part of the table (chain, sort, tick, store,
-    // label, memory, curves, link, flood, editor, documents) and skips the
-    // stages.
+    // window, label, memory, curves, link, flood, editor, documents) and
+    // skips the stages.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -773,22 +773,20 @@ int main(int argc, char **argv)
     }
     if (part("tick"))
         tickRows(QStringLiteral("production label"), label.document(), label.programFolder(), 2);
-    if (qEnvironmentVariableIsSet("MK_TRACE_ONLY")) {
-        const int n = qEnvironmentVariableIntValue("MK_TRACE_ONLY");
-        windowRow(QStringLiteral("trace"), n > 1 ? labelAmong(label.document(), n).get() : label.document(), label.programFolder());
-        printTable();
-        return 0;
-    }
-    if (part("store")) {
-        storeRows(QStringLiteral("production label"), label.document(), label.programFolder());
-        // The label marked alone in a large job file: the store writes the whole file.
+    // MK_BENCH_PART=window: the store beside the floor and in the main
+    // window only.
+    if (part("store") || only == QLatin1String("window")) {
         std::unique_ptr<MkShapeManager> large = labelAmong(label.document(), 10000);
-        storeRows(QStringLiteral("production label selected among 10,000 rectangles"), large.get(),
-                  label.programFolder());
+        if (part("store")) {
+            storeRows(QStringLiteral("production label"), label.document(), label.programFolder());
+            // The label marked alone in a large job file: the store writes the whole file.
+            storeRows(QStringLiteral("production label selected among 10,000 rectangles"), large.get(),
+                      label.programFolder());
+        }
         // The store beside the disk's floor, from a label to the largest job
         // the bounds allow, of rectangles and of pictures (two of 3,200 x
-        // 3,200 grey pixels, 10 MB of PNG each).
-        // Each beside the store in the main window.
+        // 3,200 grey pixels, 10 MB of PNG each), each beside the store in
+        // the main window.
         const auto rows = [&label](const QString &name, MkShapeManager *document) {
             floorRow(name, document);
             windowRow(name, document, label.programFolder());
