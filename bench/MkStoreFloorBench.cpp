@@ -6,7 +6,6 @@
 #include "MkCoord.h"
 #include "MkDeviceZ540.h"
 #include "MkDeviceZ540Mark.h"
-#include "MkFakeController.h"
 #include "MkFileLog.h"
 #include "MkJobFile.h"
 #include "MkJobValues.h"
@@ -32,9 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThread>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -94,6 +91,19 @@ bool rewrite(const QString &target, const QByteArray &content, QString *error)
     return true;
 }
 
+// The bytes of the job file at path, and the floor's file of the same
+// bytes at floorPath.
+bool floorOf(const QString &path, const QString &floorPath, QByteArray *bytes, QString *error)
+{
+    QFile saved(path);
+    if (!saved.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("the job file cannot be read back");
+        return false;
+    }
+    *bytes = saved.readAll();
+    return rewrite(floorPath, *bytes, error);
+}
+
 // The texts of the job advanced for the next mark, as the device advances them.
 QList<MkAbstractGraphicsItem *> advanced(const QList<MkAbstractGraphicsItem *> &items)
 {
@@ -132,31 +142,11 @@ bool isLabelItem(const MkAbstractGraphicsItem *item)
 bool markInWindow(const QString &path, const QString &floorPath, const QByteArray &floorBytes, int runs,
                   QVector<double> *marks, QVector<double> *floors, QString *error)
 {
-    QThread controllerThread;
-    auto *controller = new MkFakeController;
-    controller->setMarkDuration(1);
-    controller->moveToThread(&controllerThread);
-    controllerThread.start();
-    bool listening = false;
-    QMetaObject::invokeMethod(controller, [&]() { listening = controller->listen(); }, Qt::BlockingQueuedConnection);
-    std::atomic<qint64> firstFrame{0};
-    std::atomic<qint64> lastPayload{0};
-    QObject::connect(controller, &MkFakeController::payloadReceived, controller,
-                     [&](const QByteArray &payload) {
-                         const qint64 now = Clock::now().time_since_epoch().count();
-                         lastPayload = now;
-                         qint64 none = 0;
-                         if (payload.startsWith(QByteArray::fromHex("801101")))
-                             firstFrame.compare_exchange_strong(none, now);
-                         // It keeps nothing of what it received.
-                         controller->clearRecords();
-                     },
-                     Qt::DirectConnection);
-
-    bool ok = listening;
+    MkTickToWire::Controller controller(true);
+    bool ok = controller.isListening();
     if (!ok)
         *error = QStringLiteral("the fake controller does not listen");
-    ok = ok && MkTickToWire::writeLinkConfig(MkProgramFolder::path(), controller->port(), 0, error);
+    ok = ok && MkTickToWire::writeLinkConfig(MkProgramFolder::path(), controller.port(), 0, error);
     if (ok)
         MkLinkState::setCachedPause(0);
     // As start-up does: the mark-done handler, the device, the ranges, the
@@ -199,9 +189,8 @@ bool markInWindow(const QString &path, const QString &floorPath, const QByteArra
     for (int run = -1; ok && run < runs; ++run) {
         // Each Mark comes on a quiet link, the mark before done.
         const auto quiet = [&] {
-            const qint64 now = Clock::now().time_since_epoch().count();
             return device->isIdle() && !device->isBusy() && !page->isBusy() && device->link()->queuedFrames() == 0
-                   && std::chrono::duration<double, std::milli>(Clock::duration(now - lastPayload.load())).count() >= 20;
+                   && controller.quietMs() >= 20;
         };
         if (!MkTickToWire::waitFor(quiet, 60000)) {
             *error = QStringLiteral("the mark before did not end");
@@ -211,18 +200,18 @@ bool markInWindow(const QString &path, const QString &floorPath, const QByteArra
         const Clock::time_point floorStart = Clock::now();
         ok = rewrite(floorPath, floorBytes, error);
         const double floorMs = msSince(floorStart);
-        firstFrame = 0;
+        controller.forget();
         const Clock::time_point start = Clock::now();
         mark->click();
-        if (!MkTickToWire::waitFor([&] { return firstFrame.load() != 0; }, 60000)) {
+        if (!MkTickToWire::waitFor([&] { return controller.firstFrame.load() != 0; }, 60000)) {
             *error = QStringLiteral("no frame of the job arrived: %1").arg(device->lastFailureText());
             ok = false;
             break;
         }
         if (run < 0)
             continue;
-        marks->append(std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(firstFrame.load()))
-                                                                   - start).count());
+        marks->append(std::chrono::duration<double, std::milli>(
+                          Clock::time_point(Clock::duration(controller.firstFrame.load())) - start).count());
         floors->append(floorMs);
     }
     if (ok)
@@ -230,9 +219,6 @@ bool markInWindow(const QString &path, const QString &floorPath, const QByteArra
     delete window;
     if (device)
         removeMarkDevice("device_z540");
-    QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
-    controllerThread.quit();
-    controllerThread.wait();
     return ok;
 }
 
@@ -254,16 +240,10 @@ bool MkStoreFloorBench::inMainWindow(MkShapeManager *document, const QString &pr
     switchVariableTexts(items, true, switched);
     if (!plainSaved)
         return false;
-    QFile saved(counting);
-    if (!saved.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("the job file cannot be read back");
+    QByteArray bytes;
+    if (!floorOf(counting, floorPath, &bytes, error))
         return false;
-    }
-    const QByteArray bytes = saved.readAll();
-    saved.close();
     result->fileBytes = bytes.size();
-    if (!rewrite(floorPath, bytes, error))
-        return false;
 
     // The window keeps its settings, accounts and link in the program
     // folder, and logs there as the program does (the line naming what a
@@ -297,16 +277,10 @@ bool MkStoreFloorBench::measure(MkShapeManager *document, const QString &folder,
     MkJobFile job;
     if (!job.save(*document, items, path, error))
         return false;
-    QFile saved(path);
-    if (!saved.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("the job file cannot be read back");
+    QByteArray bytes;
+    if (!floorOf(path, floorPath, &bytes, error))
         return false;
-    }
-    const QByteArray bytes = saved.readAll();
-    saved.close();
     result->fileBytes = bytes.size();
-    if (!rewrite(floorPath, bytes, error))
-        return false;
 
     const auto store = [&job, &items, error](double *ms) {
         const QList<MkAbstractGraphicsItem *> taken = advanced(items);

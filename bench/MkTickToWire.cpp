@@ -37,6 +37,60 @@ double msBetween(Clock::time_point from, Clock::time_point to)
 
 } // namespace
 
+MkTickToWire::Controller::Controller(bool answers)
+    : controller(new MkFakeController)
+{
+    if (answers)
+        controller->setMarkDuration(1);
+    else
+        controller->setAnswerMarkDone(false);
+    controller->moveToThread(&thread);
+    thread.start();
+    QMetaObject::invokeMethod(controller, [this]() { listening = controller->listen(); }, Qt::BlockingQueuedConnection);
+    QObject::connect(controller, &MkFakeController::payloadReceived, controller,
+                     [this](const QByteArray &payload) {
+                         const qint64 now = Clock::now().time_since_epoch().count();
+                         lastPayload = now;
+                         qint64 none = 0;
+                         if (payload.startsWith(QByteArray::fromHex("801101")))
+                             firstFrame.compare_exchange_strong(none, now);
+                         none = 0;
+                         if (payload.startsWith(QByteArray::fromHex("8001")))
+                             firstPoints.compare_exchange_strong(none, now);
+                         controller->clearRecords();
+                     },
+                     Qt::DirectConnection);
+}
+
+MkTickToWire::Controller::~Controller()
+{
+    MkFakeController *gone = controller;
+    QMetaObject::invokeMethod(gone, [gone]() { delete gone; }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+}
+
+bool MkTickToWire::Controller::isListening() const
+{
+    return listening;
+}
+
+quint16 MkTickToWire::Controller::port() const
+{
+    return controller->port();
+}
+
+void MkTickToWire::Controller::forget()
+{
+    firstFrame = 0;
+    firstPoints = 0;
+}
+
+double MkTickToWire::Controller::quietMs() const
+{
+    return msBetween(Clock::time_point(Clock::duration(lastPayload.load())), Clock::now());
+}
+
 bool MkTickToWire::waitFor(const std::function<bool()> &condition, int ms)
 {
     if (condition())
@@ -75,37 +129,12 @@ bool MkTickToWire::writeLinkConfig(const QString &programFolder, quint16 port, i
 bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolder, int runs, int packSleep,
                            QList<Result> *results, QString *error, const MkAbstractMarkDevice::BeforeSend &store)
 {
-    QThread controllerThread;
-    auto *controller = new MkFakeController;
-    controller->setAnswerMarkDone(false);
-    controller->moveToThread(&controllerThread);
-    controllerThread.start();
-    bool listening = false;
-    QMetaObject::invokeMethod(controller, [&]() { listening = controller->listen(); },
-                              Qt::BlockingQueuedConnection);
-    const quint16 port = controller->port();
-
-    std::atomic<qint64> firstFrame{0};
-    std::atomic<qint64> firstPoints{0};
-    std::atomic<qint64> lastPayload{0};
-    QObject::connect(controller, &MkFakeController::payloadReceived, controller,
-                     [&](const QByteArray &payload) {
-                         const qint64 now = Clock::now().time_since_epoch().count();
-                         lastPayload = now;
-                         qint64 none = 0;
-                         if (payload.startsWith(QByteArray::fromHex("801101")))
-                             firstFrame.compare_exchange_strong(none, now);
-                         none = 0;
-                         if (payload.startsWith(QByteArray::fromHex("8001")))
-                             firstPoints.compare_exchange_strong(none, now);
-                     },
-                     Qt::DirectConnection);
-
-    bool ok = listening;
+    Controller controller(false);
+    bool ok = controller.isListening();
     if (!ok)
         *error = QStringLiteral("the fake controller does not listen");
 
-    ok = ok && writeLinkConfig(programFolder, port, packSleep, error);
+    ok = ok && writeLinkConfig(programFolder, controller.port(), packSleep, error);
     // The link keeps the pause it read last; this file may set another.
     if (ok)
         MkLinkState::setCachedPause(0);
@@ -126,25 +155,21 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
         // A repeat tick comes on a quiet link: the controller has taken
         // every frame before it (nothing arrived for 20 ms).
         const auto quiet = [&]() {
-            const qint64 now = Clock::now().time_since_epoch().count();
-            return !device->isBusy() && device->link()->queuedFrames() == 0
-                   && msBetween(Clock::time_point(Clock::duration(lastPayload.load())),
-                                Clock::time_point(Clock::duration(now))) >= 20;
+            return !device->isBusy() && device->link()->queuedFrames() == 0 && controller.quietMs() >= 20;
         };
         if (!waitFor(quiet, 10000)) {
             *error = QStringLiteral("the link did not quieten");
             ok = false;
             break;
         }
-        firstFrame = 0;
-        firstPoints = 0;
+        controller.forget();
 
         const Clock::time_point tick = Clock::now();
         const double cpuBefore = threadCpuMs();
         device->triggerMark();
         const double requestCpu = threadCpuMs() - cpuBefore;
         const Clock::time_point requested = Clock::now();
-        if (!waitFor([&]() { return firstPoints.load() != 0; }, 60000)) {
+        if (!waitFor([&]() { return controller.firstPoints.load() != 0; }, 60000)) {
             *error = QStringLiteral("no point packet arrived");
             ok = false;
             break;
@@ -155,16 +180,12 @@ bool MkTickToWire::measure(MkShapeManager *document, const QString &programFolde
         Result result;
         result.requestMs = msBetween(tick, requested);
         result.requestCpuMs = requestCpu;
-        result.firstFrameMs = msBetween(tick, Clock::time_point(Clock::duration(firstFrame.load())));
-        result.firstPointsMs = msBetween(tick, Clock::time_point(Clock::duration(firstPoints.load())));
+        result.firstFrameMs = msBetween(tick, Clock::time_point(Clock::duration(controller.firstFrame.load())));
+        result.firstPointsMs = msBetween(tick, Clock::time_point(Clock::duration(controller.firstPoints.load())));
         results->append(result);
     }
     // Dropping the device ends its link.
     delete device;
-
-    QMetaObject::invokeMethod(controller, [controller]() { delete controller; }, Qt::BlockingQueuedConnection);
-    controllerThread.quit();
-    controllerThread.wait();
     return ok;
 }
 

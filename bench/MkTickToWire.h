@@ -4,9 +4,13 @@
 #include "MkAbstractMarkDevice.h"
 
 #include <QString>
+#include <QThread>
+
+#include <atomic>
 
 #include <functional>
 
+class MkFakeController;
 class MkShapeManager;
 
 // Times what one repeat-timer tick sets off for a job on a real link: from
@@ -50,6 +54,32 @@ public:
     // *points receives the points marked.
     static bool markWhole(MkShapeManager *document, const QString &programFolder, quint16 port, quint64 *points,
                           QString *error);
+
+    // The fake controller on loopback in a thread of its own, so that its
+    // arrival times are not held up by the marking thread: when the first
+    // work-mode-1 frame, the first point packet and the last payload came
+    // since forget (steady-clock ticks, 0: none yet). It keeps nothing else
+    // of what it receives; with answers, it answers each mark done at once.
+    class Controller
+    {
+    public:
+        explicit Controller(bool answers);
+        ~Controller();
+        bool isListening() const;
+        quint16 port() const;
+        void forget();
+        // Milliseconds since the last payload came.
+        double quietMs() const;
+
+        std::atomic<qint64> firstFrame{0};
+        std::atomic<qint64> firstPoints{0};
+        std::atomic<qint64> lastPayload{0};
+
+    private:
+        QThread thread;
+        MkFakeController *controller;
+        bool listening = false;
+    };
 
     // ipConfig.ini of the program folder pointing the link at the fake
     // controller on port, with the pause packSleep (ms) after each frame.
