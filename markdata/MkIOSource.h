@@ -44,10 +44,10 @@ class MkDeviceRegistry;
 // is full is dropped, and so is one sent by a host before the reply held back
 // for its last while the queue is half full (unwaitedBound values,
 // replyHoldBytes, counting a value a mark holds), a value longer than
-// maxValueChars, a frame
-// without its end marker (MkFrameCutter) and a reply to a peer that leaves
-// maxUnreadReplyBytes of them unread; all are counted in the log once a
-// second, and once more when the source ends or the program quits.
+// maxValueChars, a frame without its end marker (MkFrameCutter) and a reply
+// to a peer that leaves maxUnreadReplyBytes of them unread; all are counted
+// in the log once a second, and once more when the source ends or the
+// program quits.
 //
 // Sources naming the same device share it: the first opens and reads it (the
 // reader), the others receive its frames (sharers). The device classes keep
@@ -85,7 +85,7 @@ public:
     // other half is the headroom of the hosts that wait, each of which sends
     // one value more at most before its reply is held back: it takes 63
     // values of maxValueChars (8,196 bytes stored), one for each of 61 hosts,
-    // one answered just below the threshold and one a refused mark holds;
+    // one answered just below the threshold and one a refused mark gave back;
     // far more than the 8 hosts of a listener, or the one of a connection or
     // a port; maxWaitingHosts datagram senders with values of 1,000
     // characters at most. Half the count bound (at least 500 values, never
