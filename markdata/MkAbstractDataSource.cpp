@@ -56,6 +56,11 @@ void MkAbstractDataSource::giveBack()
     m_current = m_takenCurrent;
 }
 
+void MkAbstractDataSource::keep()
+{
+    m_taken = false;
+}
+
 bool MkAbstractDataSource::nextDeviceValue(QString *) const
 {
     return false;

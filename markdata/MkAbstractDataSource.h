@@ -9,7 +9,8 @@ class QDataStream;
 
 // One source of variable text. `update` produces the value for a mark and
 // advances the source; `getNext` previews that value without advancing;
-// `giveBack` undoes the last `update` for a mark that was never sent.
+// `giveBack` undoes the last `update` for a mark that was never sent; `keep`
+// says the mark went out.
 // Every source writes this base record (text, current, increment, isLoop)
 // ahead of its own fields, and names its type so a variable text can re-create
 // it from a stream.
@@ -36,6 +37,10 @@ public:
     // a source that takes nothing (date, time, shift, operator input) keeps
     // what it holds.
     virtual void giveBack();
+    // The mark that took the last update's value went out: it is used, and
+    // giveBack no longer gives it back. A device source answers a host whose
+    // reply it held back, once the value is kept (MkIOSource).
+    virtual void keep();
     // The value the next update takes from a device's queue (one a refused
     // mark gave back stands first); false for a source that takes none, or
     // whose queue is empty.

@@ -401,9 +401,13 @@ bool MkIOSource::keepFrame(const QString &host, const QVector<QString> &fields)
 {
     const QList<MkIOSource *> group = sharing();
     // A host still owed a reply sent this without waiting for it: the
-    // queues' upper halves stay for the hosts that wait.
+    // queues' upper halves stay for the hosts that wait, and so does the
+    // place of a value a mark holds (the reply it may pay is theirs).
     const bool halfFull = std::any_of(group.cbegin(), group.cend(), [](const MkIOSource *source) {
-        return source->m_queue.size() >= source->unwaitedBound() || source->m_queuedBytes >= replyHoldBytes;
+        const int held = source->m_valueTaken ? 1 : 0;
+        const qint64 heldBytes = source->m_valueTaken ? storedBytes(source->m_takenValue) : 0;
+        return source->m_queue.size() + held >= source->unwaitedBound()
+            || source->m_queuedBytes + heldBytes >= replyHoldBytes;
     });
     if (halfFull && isWaiting(host)) {
         ++m_unwaitedValues;
@@ -545,6 +549,8 @@ void MkIOSource::payOwedReplies(QAbstractSocket *socket, int &owed)
 
 void MkIOSource::takeValue()
 {
+    if (m_valueTaken)
+        keep();
     keepTaken();
     m_text.clear();
     m_valueTaken = !m_queue.isEmpty();
@@ -553,23 +559,15 @@ void MkIOSource::takeValue()
         m_takenValue = m_queue.takeFirst();
         m_queuedBytes -= storedBytes(m_takenValue);
         m_text = m_takenValue;
-    }
-    // One place freed, one host answered: the oldest that is still there,
-    // once the queue is below the byte threshold (the host may send a
-    // longer value than the one taken).
-    if (m_queuedBytes >= replyHoldBytes)
-        return;
-    const QByteArray bytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
-    while (!m_waiting.isEmpty()) {
-        const Waiting waiting = m_waiting.takeFirst();
-        if (waiting.reply(bytes))
-            break;
+    } else {
+        payHeldReply();
     }
 }
 
 void MkIOSource::giveBack()
 {
-    // The value taken, whatever a preview has put into the text since.
+    // The value taken, whatever a preview has put into the text since. Its
+    // place was never paid for.
     if (hasTaken() && m_valueTaken) {
         m_queue.prepend(m_takenValue);
         m_queuedBytes += storedBytes(m_takenValue);
@@ -577,6 +575,50 @@ void MkIOSource::giveBack()
     m_valueTaken = false;
     m_takenValue.clear();
     MkAbstractDataSource::giveBack();
+}
+
+void MkIOSource::keep()
+{
+    MkAbstractDataSource::keep();
+    if (!m_valueTaken)
+        return;
+    m_valueTaken = false;
+    m_takenValue.clear();
+    ++m_usedSincePaid;
+    payHeldReply();
+}
+
+bool MkIOSource::hasRoom() const
+{
+    // Below the byte threshold, as the host may send a longer value than
+    // the one used; within the cache limit, or a value used since the last
+    // reply: hosts that do not wait may hold the queue above the limit.
+    return m_queuedBytes < replyHoldBytes && (m_queue.size() <= m_cacheNum || m_usedSincePaid > 0);
+}
+
+void MkIOSource::payHeldReply()
+{
+    const QList<MkIOSource *> group = sharing();
+    const auto reader = std::find_if(group.cbegin(), group.cend(), [](const MkIOSource *source) {
+        return source->m_isReadData;
+    });
+    QList<Waiting> *waiting = reader == group.cend() ? nullptr : &(*reader)->m_waiting;
+    if (waiting && !waiting->isEmpty()
+        && std::all_of(group.cbegin(), group.cend(), [](const MkIOSource *source) { return source->hasRoom(); })) {
+        const QByteArray bytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
+        bool paid = false;
+        while (!paid && !waiting->isEmpty())
+            paid = waiting->takeFirst().reply(bytes);
+        if (paid) {
+            for (MkIOSource *source : group)
+                source->m_usedSincePaid = qMax(0, source->m_usedSincePaid - 1);
+        }
+    }
+    // The room made counts while a host waits, from the first value used.
+    if (!waiting || waiting->isEmpty()) {
+        for (MkIOSource *source : group)
+            source->m_usedSincePaid = 0;
+    }
 }
 
 bool MkIOSource::nextDeviceValue(QString *value) const
@@ -651,6 +693,10 @@ bool MkIOSource::appendField(const QVector<QString> &fields)
 
 void MkIOSource::countingSecond()
 {
+    // A flood counts here for every value: what the second needs is set up
+    // once.
+    if (m_secondTimer && m_secondTimer->isActive())
+        return;
     // Named now, while the whole source is there: the last line may come
     // from the destructor.
     m_dropName = sourceName();
@@ -677,6 +723,7 @@ void MkIOSource::endSecond()
         countingSources().remove(this);
         return;
     }
+    m_dropName = sourceName();
     tellDrops();
 }
 

@@ -25,12 +25,17 @@ class MkDeviceRegistry;
 // Each frame whose value every source of the device keeps is answered with
 // the reply command, and only such a frame: a value dropped is never
 // answered, not even later. The reply is held back while any source's queue
-// is at its cache limit or at replyHoldBytes; a held-back reply goes to the host whose
-// frame it answers, the oldest waiting host first, when a mark takes a value
-// and leaves the queue below replyHoldBytes. A frame equal to the clear
-// command empties the queues.
-// `update` takes the oldest queued value; `giveBack` puts it back at the head
-// (its reply, if one was due, has gone); `setAsideValue` drops it there.
+// is at its cache limit or at replyHoldBytes. A held-back reply is paid, to
+// the host whose frame it answers, the oldest waiting host first, one for a
+// value a mark used (`keep`, or the next `update`), and only while every
+// source of the device has room: each has fewer than replyHoldBytes queued,
+// and holds no more than its cache limit or has itself used a value since
+// the last reply paid. So a text that is not marked holds the device once
+// its queue is full, whichever text is marked, and a value a refused mark
+// gives back pays nothing. A frame equal to the clear command empties the
+// queues.
+// `update` takes the oldest queued value; `giveBack` puts it back at the head;
+// `setAsideValue` drops it there.
 //
 // No device holds the event loop: a connection is read a slice at a time,
 // one slice a turn, its device reading at most readBufferBytes ahead; the
@@ -38,10 +43,11 @@ class MkDeviceRegistry;
 // (queueBound values, maxQueuedBytes as stored): a value that comes while it
 // is full is dropped, and so is one sent by a host before the reply held back
 // for its last while the queue is half full (unwaitedBound values,
-// replyHoldBytes), a value longer than maxValueChars, a frame
-// without its end marker (MkFrameCutter) and a reply to a peer that leaves
-// maxUnreadReplyBytes of them unread; all are counted in the log once a
-// second, and once more when the source ends or the program quits.
+// replyHoldBytes, counting a value a mark holds), a value longer than
+// maxValueChars, a frame without its end marker (MkFrameCutter) and a reply
+// to a peer that leaves maxUnreadReplyBytes of them unread; all are counted
+// in the log once a second, and once more when the source ends or the
+// program quits.
 //
 // Sources naming the same device share it: the first opens and reads it (the
 // reader), the others receive its frames (sharers). The device classes keep
@@ -70,11 +76,12 @@ public:
     // Hosts a held-back reply may wait for at once.
     static constexpr int maxWaitingHosts = 256;
     // From this many bytes queued as stored, half of maxQueuedBytes, a
-    // reply is held back (as from the cache limit), and a mark that takes a
+    // reply is held back (as from the cache limit), and a mark that uses a
     // value answers nobody while the queue still holds as much: the host
-    // answered might send a longer value than the one taken. A host that
+    // answered might send a longer value than the one used. A host that
     // sends before the reply held back for its last has not waited: from
-    // here on, or from unwaitedBound values, its values are dropped. The
+    // here on, or from unwaitedBound values, counting a value a mark holds
+    // (its place is for the host it may answer), its values are dropped. The
     // other half is the headroom of the hosts that wait, each of which sends
     // one value more at most before its reply is held back: it takes 63
     // values of maxValueChars (8,196 bytes stored), one for each of 61 hosts,
@@ -120,10 +127,14 @@ public:
     virtual void cleanUp();
     // The value the last update took goes back to the head of the queue.
     void giveBack() override;
+    // The value the last update took is used: a host held back may be
+    // answered for it.
+    void keep() override;
     bool nextDeviceValue(QString *value) const override;
     // Drops value from the head of the queue, where a refused mark gave it back.
     bool setAsideValue(const QString &value) override;
-    // Hosts whose held-back reply waits for a mark to take a value.
+    // Hosts whose held-back reply waits for a mark to use a value; the
+    // device's reader holds them for every source sharing it.
     int waitingHosts() const;
     bool isCounting() const override;
     // Also the values waiting.
@@ -203,8 +214,9 @@ protected:
     void payOwedReplies(QAbstractSocket *socket, int &owed);
     // Whether bytes of the connection wait unread, in the socket or in the system.
     static bool holdsUnread(QAbstractSocket *socket);
-    // Takes the oldest value into the text and answers the oldest waiting
-    // host that is still there.
+    // Takes the oldest value into the text. A value taken before and neither
+    // kept nor given back is kept first. Taking nothing (an empty queue)
+    // gives nothing back: a host held back may be answered at once.
     void takeValue();
     // getNext of every device source: the oldest value or the type name.
     const QString &peekValue();
@@ -247,6 +259,11 @@ private:
     // Whether a reply is held back now: the queue is at its cache limit or
     // at replyHoldBytes.
     bool holdsReplies() const;
+    // Whether a reply held back may be paid as far as this source goes.
+    bool hasRoom() const;
+    // Answers the oldest host held back on the device, still there, when
+    // every source of the device has room; one host at most.
+    void payHeldReply();
     bool isWaiting(const QString &host) const;
     void holdBack(const QString &host, const Reply &reply);
     void syncMarkers(MkFrameCutter &cutter) const;
@@ -261,6 +278,9 @@ private:
     qint64 m_queuedBytes = 0;
     // The value the last update took, for giveBack.
     QString m_takenValue;
+    // Values this source used while a host was held back on the device,
+    // since the last reply paid: the room it made.
+    int m_usedSincePaid = 0;
     // What this second dropped: values for a full queue, values of hosts
     // that did not wait for their reply, values too long, frames without an
     // end, replies for a peer that does not read them.

@@ -138,6 +138,12 @@ void MkTcpSource::giveBack()
         m_inner->giveBack();
 }
 
+void MkTcpSource::keep()
+{
+    if (m_inner)
+        m_inner->keep();
+}
+
 bool MkTcpSource::nextDeviceValue(QString *value) const
 {
     return m_inner && m_inner->nextDeviceValue(value);

@@ -33,6 +33,7 @@ public:
     const QString &update() override;
     const QString &getNext() override;
     void giveBack() override;
+    void keep() override;
     bool nextDeviceValue(QString *value) const override;
     bool setAsideValue(const QString &value) override;
     // Once set up (it has an inner source).

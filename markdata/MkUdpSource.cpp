@@ -250,12 +250,16 @@ bool MkUdpSource::readSlice(QUdpSocket *socket)
             m_datagramRead = 0;
             if (m_datagram.isEmpty())
                 continue;
-            QUrl sender;
-            sender.setHost(datagram.senderAddress().toString());
-            sender.setPort(datagram.senderPort());
-            m_lastSender = sender;
-            m_datagramSender = datagram.senderAddress();
-            m_datagramPort = quint16(datagram.senderPort());
+            const quint16 port = quint16(datagram.senderPort());
+            if (port != m_datagramPort || datagram.senderAddress() != m_datagramSender) {
+                m_datagramSender = datagram.senderAddress();
+                m_datagramPort = port;
+                const QString address = m_datagramSender.toString();
+                m_lastSender = QUrl();
+                m_lastSender.setHost(address);
+                m_lastSender.setPort(port);
+                m_datagramHost = address + QLatin1Char(' ') + QString::number(port);
+            }
         }
         const int take = qMin(qMax(budget, 1), m_datagram.size() - m_datagramRead); // at least a byte a slice
         const QByteArray bytes = m_datagram.mid(m_datagramRead, take);
@@ -265,8 +269,7 @@ bool MkUdpSource::readSlice(QUdpSocket *socket)
         // each is answered to the sender of the datagram that ended it.
         const QHostAddress address = m_datagramSender;
         const quint16 port = m_datagramPort;
-        const QString host = address.toString() + QLatin1Char(' ') + QString::number(port);
-        receive(m_cutter, bytes, host, [this, address, port](const QByteArray &reply) {
+        receive(m_cutter, bytes, m_datagramHost, [this, address, port](const QByteArray &reply) {
             if (!m_socket)
                 return false;
             m_socket->writeDatagram(reply, address, port);

@@ -62,6 +62,8 @@ private:
     int m_datagramRead = 0;
     QHostAddress m_datagramSender;
     quint16 m_datagramPort = 0;
+    // The sender as replies held back name it: address and port.
+    QString m_datagramHost;
     // A readyRead came since the last datagram was read. The socket emits
     // no other until one is read, so one that found none (a slice had read
     // them) leaves the next datagram unannounced: the watch looks for it.

@@ -244,6 +244,12 @@ void MkVariantText::giveBack()
     m_taken.clear();
 }
 
+void MkVariantText::keep()
+{
+    for (MkAbstractDataSource *source : qAsConst(m_sources))
+        source->keep();
+}
+
 QStringList MkVariantText::takenValues() const
 {
     return m_taken;

@@ -58,6 +58,8 @@ public:
     // Every source gives back what the last update took (a mark that was
     // never sent); the text stays, as the next update produces it again.
     void giveBack();
+    // Every source keeps what the last update took (a mark that went out).
+    void keep();
     // What each source gave the last update, in source order; none once
     // given back.
     QStringList takenValues() const;

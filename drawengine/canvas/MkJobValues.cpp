@@ -57,8 +57,10 @@ QList<MkAbstractGraphicsItem *> MkJobValues::items() const
 
 void MkJobValues::keep()
 {
-    taken.clear();
-    holding = false;
+    // A device whose reply waits for a value to be used is answered now.
+    for (MkAbstractGraphicsItem *item : items())
+        textShape(item)->variantText()->keep();
+    release();
 }
 
 void MkJobValues::giveBack()
@@ -70,7 +72,13 @@ void MkJobValues::giveBack()
     }
     if (given > 0)
         qCInfo(lcMk) << "the job was not sent: the variable texts of" << given << "items keep their numbers";
-    keep();
+    release();
+}
+
+void MkJobValues::release()
+{
+    taken.clear();
+    holding = false;
 }
 
 QString MkJobValues::takenLine(const QString &jobFile, const QList<MkAbstractGraphicsItem *> &items)

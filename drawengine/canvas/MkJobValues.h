@@ -43,7 +43,7 @@ public:
     bool holds() const;
     // The items whose texts advanced for the job held, those still there.
     QList<MkAbstractGraphicsItem *> items() const;
-    // The job went out: what it took is used.
+    // The job went out: what it took is used (MkVariantText::keep).
     void keep();
     // The job ended before it went out: every text gives back what it took.
     void giveBack();
@@ -84,6 +84,9 @@ public:
     static QString heldValuesText(const QList<HeldValue> &values);
 
 private:
+    // The job holds nothing any more.
+    void release();
+
     QList<QPointer<MkAbstractGraphicsItem>> taken;
     bool holding = false;
     QList<QPointer<MkAbstractGraphicsItem>> refusedItems;

@@ -26,7 +26,9 @@
 // Device sources flooded by peers on loopback, each sending frames as fast
 // as the system takes them from a thread of its own: the event loop of the
 // source keeps turning, memory and queue stay bounded, and a device that
-// waits for each reply loses nothing, beside a flood or after it.
+// waits for each reply loses nothing, beside a flood or after it, shared by
+// a text that is not marked, or behind marks refused; each of its "ok"s
+// answers a value kept.
 namespace {
 // A reading source of the kind on a free loopback port.
 std::unique_ptr<MkIOSource> openSource(MkFloodPeers::Kind kind, quint16 &port)
@@ -87,6 +89,26 @@ struct DeviceEnd
         }
     }
 };
+
+// A mark that goes out uses the value it takes, if there is one.
+void mark(MkIOSource &source, QStringList &taken)
+{
+    if (source.getDataNum() == 0)
+        return;
+    taken << source.update();
+    source.keep();
+}
+
+// The values value(0) ... value(count - 1) as the source takes them.
+QStringList valuesSent(int count, const std::function<QByteArray(int)> &value)
+{
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values << QString::fromLatin1(value(i));
+    return values;
+}
+
+const int waitMs = 120000;
 
 // Runs the event loop, calling turn at each of its turns, until done or
 // after ms; whether done. (QTRY and qWaitFor sleep between their passes,
@@ -217,9 +239,11 @@ private slots:
     }
 
     // A device that waits for each "ok" is answered for every value kept and
-    // for no other: the reply is held back from the byte threshold on, far
-    // below the bound, while marks take values; beside a host that floods
-    // the same port, whose values the upper half of the queue does not take.
+    // for no other: the reply is held back from the cache limit or the byte
+    // threshold on, far below the bound, while marks take values; beside a
+    // host that floods the same port or address, whose values take neither
+    // the queue's upper half nor the room a mark makes while the device
+    // waits, and which holds the queue far past the cache limit.
     void aWaitingDeviceIsAnsweredForEveryValueKeptAndNoOther_data()
     {
         QTest::addColumn<int>("device");
@@ -228,7 +252,9 @@ private slots:
         QTest::addColumn<int>("frames");
         QTest::addColumn<bool>("flood");
         // The bound meets values of 2,100 characters at 249, before the
-        // factory cache limit; values of 100 characters at 5,140.
+        // factory cache limit; values of 100 characters at 5,140. Values of
+        // 8 characters are held back at the cache limit, a flood's from
+        // half the bound (1,280 values).
         const struct
         {
             const char *name;
@@ -237,12 +263,18 @@ private slots:
         } devices[] = {{"listener beside a flood", Listener, true},
                        {"client connection", Client, false},
                        {"datagrams", Datagrams, false},
+                       {"datagrams beside a flood", Datagrams, true},
                        {"serial port", Serial, false}};
         for (const auto &device : devices) {
             QTest::addRow("%s, 2,100 characters", device.name)
                 << int(device.device) << 256 << 2100 << 400 << device.flood;
-            QTest::addRow("%s, 100 characters, cache limit 10,000", device.name)
-                << int(device.device) << 10000 << 100 << 6000 << device.flood;
+            // Beside a paced flood the datagram socket is often found empty,
+            // and the next datagram waits for the source's watch (100 ms):
+            // 6,000 frames would take minutes.
+            if (!(device.device == Datagrams && device.flood))
+                QTest::addRow("%s, 100 characters, cache limit 10,000", device.name)
+                    << int(device.device) << 10000 << 100 << 6000 << device.flood;
+            QTest::addRow("%s, 8 characters", device.name) << int(device.device) << 256 << 8 << 1000 << device.flood;
         }
     }
 
@@ -253,41 +285,52 @@ private slots:
         QFETCH(int, valueChars);
         QFETCH(int, frames);
         QFETCH(bool, flood);
-        const int waitMs = 120000;
         auto log = std::make_unique<MkMessageLog>();
         DeviceEnd end{Device(device)};
         QVERIFY(end.source && end.fd >= 0);
         MkIOSource &source = *end.source;
         source.setCacheNum(cacheNum);
-        // Values answered at once: up to the first that reaches the threshold.
+        // Values answered at once: up to the cache limit or the first that
+        // reaches the threshold.
         const qint64 stored = 4 + 2 * valueChars;
-        const int answered = int((MkIOSource::replyHoldBytes + stored - 1) / stored);
+        const int answered = qMin(cacheNum, int((MkIOSource::replyHoldBytes + stored - 1) / stored));
 
+        // Datagrams come at three quarters of what the source reads in a
+        // turn: more values than a mark takes, never more than the system
+        // holds for the socket (which would drop the waiting device's too).
         std::unique_ptr<MkFloodPeers> flooder;
+        const auto pace = [&] {
+            if (flooder && device == Datagrams)
+                flooder->allow(MkIOSource::sliceBytes * 3 / 4);
+        };
         if (flood) {
-            flooder = std::make_unique<MkFloodPeers>(MkFloodPeers::Tcp, end.port, 1,
-                                                     MkFloodPeers::frames(64 * 1024, valueChars));
+            const auto kind = device == Datagrams ? MkFloodPeers::Udp : MkFloodPeers::Tcp;
+            flooder = std::make_unique<MkFloodPeers>(kind, end.port, 1, MkFloodPeers::frames(64 * 1024, valueChars),
+                                                     device == Datagrams ? MkFloodPeers::Paced : MkFloodPeers::Unpaced);
             QVERIFY(runTurnsUntil([&] { return source.getDataNum() > answered && source.waitingHosts() == 1; },
-                                  waitMs));
+                                  waitMs, pace));
         }
         const auto value = [valueChars](int i) {
             return "W" + QByteArray::number(i).rightJustified(6, '0').leftJustified(valueChars - 1, 'w');
         };
         MkWaitingPeer peer(end.fd, frames, value, end.ownsFd);
         if (!flood) {
-            // Held back at the threshold, half the bound.
+            // Held back at the cache limit or the byte threshold.
             QVERIFY(runTurnsUntil([&] { return source.waitingHosts() == 1 || peer.gaveUp(); }, waitMs));
             QCOMPARE(source.getDataNum(), answered + 1);
             QCOMPARE(peer.replies(), answered);
         }
 
-        // A mark takes a value at every turn meanwhile.
+        // A mark uses a value at every turn meanwhile.
         QStringList taken;
         QVERIFY(runTurnsUntil([&] { return peer.finished() || peer.gaveUp(); }, waitMs, [&] {
-            if (source.getDataNum() > 0)
-                taken << source.update();
+            pace();
+            mark(source, taken);
         }));
-        QVERIFY(peer.finished());
+        QVERIFY2(peer.finished(), qPrintable(QStringLiteral("%1 queued, %2 hosts waiting, %3 replies")
+                                                 .arg(source.getDataNum())
+                                                 .arg(source.waitingHosts())
+                                                 .arg(peer.replies())));
         flooder.reset();
         while (source.getDataNum() > 0)
             taken << source.update();
@@ -295,10 +338,7 @@ private slots:
         QTest::qWait(200);
         peer.stop();
         QCOMPARE(peer.replies(), frames);
-        QStringList expected;
-        for (int i = 0; i < frames; ++i)
-            expected << QString::fromLatin1(value(i));
-        QCOMPARE(taken.filter(QRegularExpression(QStringLiteral("^W"))), expected);
+        QCOMPARE(taken.filter(QRegularExpression(QStringLiteral("^W"))), valuesSent(frames, value));
 
         // The bound itself is never met; the flood lost what it sent
         // without waiting.
@@ -306,6 +346,111 @@ private slots:
         const QStringList drops = log->all().filter(QStringLiteral("dropped"));
         QVERIFY2(drops.filter(QStringLiteral("its queue is full")).isEmpty(), qPrintable(drops.join('\n')));
         QCOMPARE(drops.isEmpty(), !flood);
+    }
+
+    // Two texts take the two fields of a device that waits for each "ok",
+    // and only the first is marked: the device is answered while the second
+    // has room, then waits for it, however many values the first uses. Once
+    // both are marked, every value comes, each answered once.
+    void aSharedDeviceWaitsForTheTextNotMarked_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::newRow("listener") << int(Listener);
+        QTest::newRow("client connection") << int(Client);
+        QTest::newRow("datagrams") << int(Datagrams);
+        QTest::newRow("serial port") << int(Serial);
+    }
+
+    void aSharedDeviceWaitsForTheTextNotMarked()
+    {
+        QFETCH(int, device);
+        MkMessageLog log;
+        DeviceEnd end{Device(device)};
+        QVERIFY(end.source && end.fd >= 0);
+        MkIOSource &first = *end.source;
+        const int cacheNum = 5;
+        first.setCacheNum(cacheNum);
+        const std::unique_ptr<MkAbstractDataSource> copy(first.clone());
+        auto &second = static_cast<MkIOSource &>(*copy);
+        second.setHomologNo(2);
+        QCOMPARE(second.getCacheNum(), cacheNum);
+        const int frames = 40;
+        const auto field = [](const char *name) {
+            return [name](int i) { return name + QByteArray::number(i); };
+        };
+        MkWaitingPeer peer(end.fd, frames, [](int i) { return "A" + QByteArray::number(i) + ".B" + QByteArray::number(i); },
+                           end.ownsFd);
+
+        QStringList firstTaken;
+        QVERIFY(runTurnsUntil([&] { return (first.getDataNum() == 0 && first.waitingHosts() == 1) || peer.finished()
+                                           || peer.gaveUp(); },
+                              waitMs, [&] { mark(first, firstTaken); }));
+        QVERIFY(!peer.finished());
+        QCOMPARE(second.getDataNum(), cacheNum + 1);
+        QCOMPARE(peer.replies(), cacheNum);
+        QCOMPARE(firstTaken, valuesSent(cacheNum + 1, field("A")));
+
+        QStringList secondTaken;
+        QVERIFY(runTurnsUntil([&] { return peer.finished() || peer.gaveUp(); }, waitMs, [&] {
+            mark(first, firstTaken);
+            mark(second, secondTaken);
+        }));
+        QVERIFY(peer.finished());
+        while (first.getDataNum() > 0 || second.getDataNum() > 0) {
+            mark(first, firstTaken);
+            mark(second, secondTaken);
+        }
+        QCOMPARE(peer.replies(), frames);
+        QCOMPARE(first.waitingHosts(), 0);
+        QCOMPARE(firstTaken, valuesSent(frames, field("A")));
+        QCOMPARE(secondTaken, valuesSent(frames, field("B")));
+        QVERIFY2(log.all().filter(QStringLiteral("dropped")).isEmpty(), qPrintable(log.all().join('\n')));
+    }
+
+    // Ten marks refused before they went out each take a value and give it
+    // back: the device that waits for each "ok" is answered for none of
+    // them. Marks that go out then use every value once, in order.
+    void marksRefusedPayNoReply()
+    {
+        DeviceEnd end{Listener};
+        QVERIFY(end.source && end.fd >= 0);
+        MkIOSource &source = *end.source;
+        const int cacheNum = 5;
+        source.setCacheNum(cacheNum);
+        const int frames = 20;
+        const auto value = [](int i) { return "V" + QByteArray::number(i); };
+        MkWaitingPeer peer(end.fd, frames, value, end.ownsFd);
+        QVERIFY(runTurnsUntil([&] { return source.waitingHosts() == 1 || peer.gaveUp(); }, waitMs));
+        QCOMPARE(source.getDataNum(), cacheNum + 1);
+        QCOMPARE(peer.replies(), cacheNum);
+
+        // A refused mark holds its value while the event loop turns. Each
+        // finds the queue and the waiting host as they were.
+        QStringList takenBack;
+        QList<int> queued;
+        QList<int> waiting;
+        bool held = false;
+        QVERIFY(runTurnsUntil([&] { return takenBack.size() == 10 && !held; }, waitMs, [&] {
+            if (held) {
+                source.giveBack();
+                queued << source.getDataNum();
+                waiting << source.waitingHosts();
+            } else {
+                takenBack << source.update();
+            }
+            held = !held;
+        }));
+        QCOMPARE(takenBack, QStringList(QVector<QString>(10, QStringLiteral("V0")).toList()));
+        QCOMPARE(queued, QList<int>::fromVector(QVector<int>(10, cacheNum + 1)));
+        QCOMPARE(waiting, QList<int>::fromVector(QVector<int>(10, 1)));
+
+        QStringList taken;
+        QVERIFY(runTurnsUntil([&] { return peer.finished() || peer.gaveUp(); }, waitMs, [&] { mark(source, taken); }));
+        QVERIFY(peer.finished());
+        while (source.getDataNum() > 0)
+            mark(source, taken);
+        QCOMPARE(peer.replies(), frames);
+        QCOMPARE(taken, valuesSent(frames, value));
     }
 };
 

@@ -155,10 +155,13 @@ private slots:
         settle();
         QCOMPARE(client.received, QByteArray("okok"));
 
-        // One late reply, however many frames were held back.
+        // One late reply once a mark used a value, however many frames were
+        // held back.
         QCOMPARE(source.update(), QStringLiteral("1"));
+        source.keep();
         QTRY_COMPARE_WITH_TIMEOUT(client.received, QByteArray("okokok"), MkTestWait::LongMs);
         QCOMPARE(source.update(), QStringLiteral("2"));
+        source.keep();
         settle();
         QCOMPARE(client.received, QByteArray("okokok"));
     }
@@ -289,11 +292,13 @@ private slots:
         QCOMPARE(source.getDataNum(), answered + 1);
         QCOMPARE(client.received.size(), 2 * answered);
 
-        // At the threshold still after a mark took one: nobody is answered.
+        // At the threshold still after a mark used one: nobody is answered.
         QCOMPARE(source.update().left(6), QStringLiteral("000000"));
+        source.keep();
         settle();
         QCOMPARE(client.received.size(), 2 * answered);
         source.update();
+        source.keep();
         QTRY_COMPARE_WITH_TIMEOUT(client.received.size(), 2 * (answered + 1), MkTestWait::LongMs);
         settle();
         QCOMPARE(client.received.size(), 2 * (answered + 1));
@@ -368,6 +373,7 @@ private slots:
         settle();
         QCOMPARE(client.received, QByteArray());
         QCOMPARE(source.update(), QStringLiteral("a"));
+        source.keep();
         QTRY_COMPARE_WITH_TIMEOUT(client.received, QByteArray("ok"), MkTestWait::LongMs);
     }
 
@@ -489,9 +495,11 @@ private slots:
         QCOMPARE(source.waitingHosts(), 2);
 
         QCOMPARE(source.update(), QStringLiteral("1"));
+        source.keep();
         QTRY_COMPARE_WITH_TIMEOUT(second.received, QByteArray("ok"), MkTestWait::LongMs);
         QCOMPARE(first.received, QByteArray("ok"));
         QCOMPARE(source.update(), QStringLiteral("2"));
+        source.keep();
         QTRY_COMPARE_WITH_TIMEOUT(first.received, QByteArray("okok"), MkTestWait::LongMs);
 
         QVERIFY(second.send(frame("4")));
@@ -501,6 +509,7 @@ private slots:
         second.socket.disconnectFromHost();
         QTRY_COMPARE_WITH_TIMEOUT(source.clientCount(), 1, MkTestWait::LongMs);
         source.update();
+        source.keep();
         QTRY_COMPARE_WITH_TIMEOUT(first.received, QByteArray("okokok"), MkTestWait::LongMs);
     }
 

@@ -123,12 +123,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(source.getDataNum(), 4, MkTestWait::LongMs);
 
         // Each held-back reply goes to the host it answers, the oldest
-        // waiting first, one for each value a mark takes.
+        // waiting first, one for each value a mark uses.
         QCOMPARE(source.waitingHosts(), 2);
         QCOMPARE(source.update(), QStringLiteral("1"));
+        source.keep();
         QTRY_COMPARE_WITH_TIMEOUT(first.replies, QByteArrayList({"ok", "ok"}), MkTestWait::LongMs);
         QCOMPARE(second.replies, QByteArrayList());
         QCOMPARE(source.update(), QStringLiteral("2"));
+        source.keep();
         QTRY_COMPARE_WITH_TIMEOUT(second.replies, QByteArrayList({"ok"}), MkTestWait::LongMs);
         QCOMPARE(source.waitingHosts(), 0);
     }

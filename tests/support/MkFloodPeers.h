@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -21,12 +22,19 @@
 // so that the other end drops what it has not read yet.
 //     MkFloodPeers peers(MkFloodPeers::Tcp, port, 8, MkFloodPeers::frames(64 * 1024));
 //     ... peers.stop();
+// Paced peers send only the bytes allowed them (allow), a datagram once
+// its bytes are: a flood that the reader's own pace keeps within what the
+// system holds for it. Unpaced UDP peers send faster than any reader, and
+// the system then drops the datagrams of every sender to that port.
 class MkFloodPeers
 {
 public:
     enum Kind { Tcp, Udp };
 
-    MkFloodPeers(Kind kind, quint16 port, int count, const QByteArray &pattern)
+    enum Pace { Unpaced, Paced };
+
+    MkFloodPeers(Kind kind, quint16 port, int count, const QByteArray &pattern, Pace pace = Unpaced)
+        : paced(pace == Paced)
     {
         for (int i = 0; i < count; ++i)
             threads.emplace_back([this, kind, port, pattern] { run(kind, port, pattern); });
@@ -46,6 +54,8 @@ public:
     }
 
     qint64 sentBytes() const { return sent; }
+    // Paced peers may send bytes more, shared among them.
+    void allow(qint64 bytes) { allowed += bytes; }
     // TCP peers that connected.
     int connected() const { return connections; }
 
@@ -83,6 +93,8 @@ private:
         const int piece = kind == Tcp ? pattern.size() : qMin(pattern.size(), 8 * 1024);
         int offset = 0;
         while (!stopping) {
+            if (paced && !takeAllowance(piece - offset))
+                continue;
             const ssize_t n = ::send(fd, pattern.constData() + offset, size_t(piece - offset), MSG_NOSIGNAL);
             if (n > 0) {
                 sent += n;
@@ -96,6 +108,20 @@ private:
         ::close(fd);
     }
 
+    // Takes bytes from what is allowed, or waits a little for it.
+    bool takeAllowance(qint64 bytes)
+    {
+        qint64 left = allowed;
+        while (left >= bytes) {
+            if (allowed.compare_exchange_weak(left, left - bytes))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return false;
+    }
+
+    const bool paced;
+    std::atomic<qint64> allowed{0};
     std::vector<std::thread> threads;
     std::atomic<bool> stopping{false};
     std::atomic<qint64> sent{0};
