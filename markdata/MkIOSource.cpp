@@ -411,6 +411,10 @@ bool MkIOSource::keepFrame(const QString &host, const QVector<QString> &fields)
     });
     if (halfFull && isWaiting(host)) {
         ++m_unwaitedValues;
+        // The line names the hosts, so that a host's drops are not read as
+        // another's.
+        if (m_unwaitedHosts.size() < maxNamedHosts && !m_unwaitedHosts.contains(host))
+            m_unwaitedHosts.append(host);
         countingSecond();
         return false;
     }
@@ -737,8 +741,9 @@ void MkIOSource::tellDrops()
     if (m_unwaitedValues > 0)
         qCWarning(lcMk).noquote() << QStringLiteral("%1 values dropped in the last second by %2: their host did "
                                                     "not wait for its reply and the queue is half full (%3 "
-                                                    "values or %4 bytes stored)")
-                                         .arg(m_unwaitedValues).arg(name).arg(unwaitedBound()).arg(replyHoldBytes);
+                                                    "values or %4 bytes stored); from %5")
+                                         .arg(m_unwaitedValues).arg(name).arg(unwaitedBound()).arg(replyHoldBytes)
+                                         .arg(m_unwaitedHosts.join(QLatin1String(", ")));
     if (m_longValues > 0)
         qCWarning(lcMk).noquote() << QStringLiteral("%1 values dropped in the last second by %2: longer than "
                                                     "%3 characters")
@@ -753,6 +758,7 @@ void MkIOSource::tellDrops()
                                          .arg(m_unsentReplies).arg(name);
     m_droppedValues = 0;
     m_unwaitedValues = 0;
+    m_unwaitedHosts.clear();
     m_longValues = 0;
     m_droppedFrames = 0;
     m_unsentReplies = 0;

@@ -73,6 +73,8 @@ public:
     // of the factory font cannot be built beyond about 1,700 characters;
     // the document writer refuses to store such an item).
     static constexpr int maxValueChars = 4096;
+    // Hosts the log names for the values of hosts that did not wait.
+    static constexpr int maxNamedHosts = 4;
     // Hosts a held-back reply may wait for at once.
     static constexpr int maxWaitingHosts = 256;
     // From this many bytes queued as stored, half of maxQueuedBytes, a
@@ -286,6 +288,8 @@ private:
     // end, replies for a peer that does not read them.
     int m_droppedValues = 0;
     int m_unwaitedValues = 0;
+    // The hosts of those values, the first maxNamedHosts of them.
+    QStringList m_unwaitedHosts;
     int m_longValues = 0;
     int m_droppedFrames = 0;
     int m_unsentReplies = 0;

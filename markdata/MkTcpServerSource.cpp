@@ -347,7 +347,10 @@ void MkTcpServerSource::admit(QTcpSocket *socket)
 {
     auto client = std::make_shared<Client>();
     client->socket = socket;
-    client->name = QStringLiteral("client %1").arg(++s_clientCounter);
+    client->name = QStringLiteral("client %1 (%2 %3)")
+                       .arg(++s_clientCounter)
+                       .arg(socket->peerAddress().toString())
+                       .arg(socket->peerPort());
     client->heard.start();
     m_clientList.append(client);
     QObject::connect(socket, &QObject::destroyed, m_server, [this, client] { forget(client); });

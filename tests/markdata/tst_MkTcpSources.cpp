@@ -288,6 +288,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(client.received.size(), 2 * answered, MkTestWait::LongMs);
         QCOMPARE(source.waitingHosts(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!log.all().filter(QStringLiteral("did not wait for its reply")).isEmpty(), 20000);
+        // The line names the host that did not wait.
+        const QString dropLine = log.all().filter(QStringLiteral("did not wait for its reply")).first();
+        QVERIFY2(dropLine.contains(QStringLiteral("127.0.0.1 %1").arg(client.socket.localPort())), qPrintable(dropLine));
         settle();
         QCOMPARE(source.getDataNum(), answered + 1);
         QCOMPARE(client.received.size(), 2 * answered);
