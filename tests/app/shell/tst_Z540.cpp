@@ -3,6 +3,7 @@
 #include "MkControlLock.h"
 #include "MkDeniedLook.h"
 #include "MkGraphicsBarCodeItem.h"
+#include "MkDocumentFile.h"
 #include "MkFileDialogs.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
@@ -31,6 +32,7 @@
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsView.h"
 #include "MkWidgetAboutSet.h"
+#include "MkWidgetClosingSave.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetFileManager.h"
 #include "MkWidgetItemPropertyEditor.h"
@@ -48,6 +50,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListView>
@@ -63,6 +66,8 @@
 #include <QTreeView>
 #include <QUndoStack>
 #include <QtTest>
+
+#include <cerrno>
 
 // The main window on the fake controller: pages, language, keys, timers,
 // permissions and closing.
@@ -105,6 +110,7 @@ private slots:
     void eachAccountKeepsItsLanguage();
     void closePrompt_data();
     void closePrompt();
+    void theClosingSaveFitsEveryPanelAndStaysUntilItIsOver();
     void aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data();
     void aFailedSaveAtClosingKeepsTheWindowAndTheDocument();
     void savingNeverReplacesAnotherFileUnasked();
@@ -991,7 +997,9 @@ void tst_Z540::closePrompt()
     MkModalDriver driver;
     driver.setAnswer(QStringLiteral("Not save"));
     driver.saveBoxesAs("z540-close-prompt");
-    QVERIFY(window->close());
+    // Closed at once, or once the named document is written.
+    window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(driver.boxes(), boxes);
     if (!boxes.isEmpty())
         QCOMPARE(driver.lastButtons(), (QStringList{ "Save", "Not save", "Cancel" }));
@@ -1000,19 +1008,40 @@ void tst_Z540::closePrompt()
     QCOMPARE(QFile::exists(path), named);
 }
 
+// What closing shows while it saves the job fits every panel in both
+// languages, and no key dismisses it: it goes once the save is over.
+void tst_Z540::theClosingSaveFitsEveryPanelAndStaysUntilItIsOver()
+{
+    setLanguage(1);
+    MkWidgetClosingSave progress;
+    progress.setPercent(40);
+    MK_VERIFY_LAYOUT(&progress, MkLayoutCheck::Dialog, "z540-closing-save");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    progress.show();
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    QVERIFY(progress.isVisible());
+    QCOMPARE(progress.findChild<QProgressBar *>("progressSaving")->text(), QStringLiteral("Saving the job: 40%"));
+}
+
 void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data()
 {
     QTest::addColumn<bool>("ask");
+    QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<QStringList>("boxes");
     // Asked, Save goes to a folder that does not exist.
-    QTest::newRow("asked, saved to a missing folder") << true << QStringList{ ": save file", "Save: The file was not saved" };
+    QTest::newRow("asked, saved to a missing folder")
+        << true << false << QStringList{ ": save file", "Save: The file was not saved" };
     // Unasked, the named document's folder is gone: the silent save fails aloud.
-    QTest::newRow("unasked, its folder gone") << false << QStringList{ "Save: The file was not saved" };
+    QTest::newRow("unasked, its folder gone") << false << false << QStringList{ "Save: The file was not saved" };
+    QTest::newRow("unasked, the disk full")
+        << false << true
+        << QStringList{ "Save: The file was not saved: writing failed: No space left on device." };
 }
 
 void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
 {
     QFETCH(bool, ask);
+    QFETCH(bool, fullDisk);
     QFETCH(QStringList, boxes);
     setLanguage(1);
     MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(ask);
@@ -1021,8 +1050,23 @@ void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
     QVERIFY(QDir().mkpath(folder));
     if (!ask) {
         saveAs(folder + "/job.sld");
-        QVERIFY(QDir(folder).removeRecursively());
+        addItem(ShapeType::Ellipse);
+        if (!fullDisk)
+            QVERIFY(QDir(folder).removeRecursively());
     }
+    const QByteArray before = fileBytes(folder + "/job.sld");
+    // Every write of the job's file fails as on a full disk.
+    MkDocumentFile::Io io;
+    io.write = [](QFile &file, const QByteArray &bytes) -> qint64 {
+        const QString writing = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
+        if (!QFileInfo(writing).fileName().startsWith(".job.sld."))
+            return file.write(bytes);
+        errno = ENOSPC;
+        return qint64(-1);
+    };
+    if (fullDisk)
+        MkDocumentFile::setIo(io);
+    const auto noIo = qScopeGuard([] { MkDocumentFile::setIo({}); });
     child("btnMarking")->click();
     MkFileDialogs::Choosers choosers;
     choosers.saveFile = [folder](QWidget *) { return folder + "/missing/job.sld"; };
@@ -1031,13 +1075,18 @@ void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
     driver.setAnswer(QStringLiteral("Save"));
     QVERIFY(!window->close());
     MkFileDialogs::install(MkFileDialogs::Choosers());
-    QCOMPARE(driver.boxes().size(), boxes.size());
+    // The reason on screen once the save has failed beside the screen.
+    QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), boxes.size(), MkMarkTestBench::WaitMs);
     for (int i = 0; i < boxes.size(); ++i)
         QVERIFY2(driver.boxes().at(i).startsWith(boxes.at(i)), qPrintable(driver.boxes().at(i)));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isClosing(), MkMarkTestBench::WaitMs);
     QVERIFY(window->isVisible());
-    // The document is where it was: on the mark page, ready to mark.
-    QCOMPARE(markPage()->items().size(), 1);
+    QVERIFY(!window->findChild<QDialog *>("MkWidgetClosingSave"));
+    // The document is where it was: on the mark page, ready to mark; its
+    // file as it was.
+    QCOMPARE(markPage()->items().size(), ask ? 1 : 2);
     QVERIFY(markPage()->findChild<QAbstractButton *>("btnMark")->isEnabled());
+    QCOMPARE(fileBytes(folder + "/job.sld"), before);
 }
 
 void tst_Z540::terminationStoresSettingsAndSavesANamedDocument_data()
@@ -1066,7 +1115,7 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
 
     MkModalDriver driver;
     window->terminate();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(driver.boxes(), QStringList());
     QCOMPARE(QFile::exists(path), named);
     if (named) {

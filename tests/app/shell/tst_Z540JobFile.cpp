@@ -869,7 +869,7 @@ void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot(
     MkModalDriver driver;
     driver.setAnswer(QStringLiteral("Don't save"));
     child("pushButton_5")->click();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(queuedIn(fileBytes(path)), 3);
     QCOMPARE(textsIn(fileBytes(path)), QStringList({"v1/v1", before.value(1)}));
 
@@ -971,7 +971,7 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     QCOMPARE(driver.boxes(), QStringList());
     driver.setAnswer(QStringLiteral("Don't save"));
     child("pushButton_5")->click();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QVERIFY(opens(fileBytes(path)));
     QCOMPARE(queuedIn(fileBytes(path)), 2);
     QCOMPARE(driver.boxes(), QStringList());
@@ -1048,7 +1048,7 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
         child("pushButton_5")->click();
     else
         window->terminate();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(textsIn(fileBytes(path)), QStringList{"v1/v1"});
     const MkReopenedDocument reopened(fileBytes(path));
     QVERIFY(reopened.isOpen());
@@ -1082,7 +1082,7 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
     };
     MkDocumentFile::setIo(io);
     window->terminate();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     MkDocumentFile::setIo({});
     QCOMPARE(fileBytes(path), saved);
 
