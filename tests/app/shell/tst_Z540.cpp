@@ -5,6 +5,7 @@
 #include "MkGraphicsBarCodeItem.h"
 #include "MkDocumentFile.h"
 #include "MkFileDialogs.h"
+#include "MkFullDisk.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
@@ -50,7 +51,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListView>
@@ -66,8 +66,6 @@
 #include <QTreeView>
 #include <QUndoStack>
 #include <QtTest>
-
-#include <cerrno>
 
 // The main window on the fake controller: pages, language, keys, timers,
 // permissions and closing.
@@ -1056,16 +1054,8 @@ void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
     }
     const QByteArray before = fileBytes(folder + "/job.sld");
     // Every write of the job's file fails as on a full disk.
-    MkDocumentFile::Io io;
-    io.write = [](QFile &file, const QByteArray &bytes) -> qint64 {
-        const QString writing = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
-        if (!QFileInfo(writing).fileName().startsWith(".job.sld."))
-            return file.write(bytes);
-        errno = ENOSPC;
-        return qint64(-1);
-    };
     if (fullDisk)
-        MkDocumentFile::setIo(io);
+        MkDocumentFile::setIo(mkFullDiskFor(QStringLiteral("job.sld")));
     const auto noIo = qScopeGuard([] { MkDocumentFile::setIo({}); });
     child("btnMarking")->click();
     MkFileDialogs::Choosers choosers;

@@ -2,6 +2,7 @@
 #include "MkEventLoopPulse.h"
 #include "MkFileLog.h"
 #include "MkFreeUdpUrl.h"
+#include "MkFullDisk.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkAbstractGraphicsTextItem.h"
@@ -1072,15 +1073,7 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
     QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
 
     // Every write of the job's file fails, as on a full disk.
-    MkDocumentFile::Io io;
-    io.write = [](QFile &file, const QByteArray &bytes) -> qint64 {
-        const QString writing = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
-        if (!QFileInfo(writing).fileName().startsWith(".job.sld."))
-            return file.write(bytes);
-        errno = ENOSPC;
-        return qint64(-1);
-    };
-    MkDocumentFile::setIo(io);
+    MkDocumentFile::setIo(mkFullDiskFor(QStringLiteral("job.sld")));
     window->terminate();
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     MkDocumentFile::setIo({});
