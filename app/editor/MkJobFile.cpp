@@ -91,26 +91,30 @@ bool MkJobFile::save(MkShapeManager &manager, const QList<MkAbstractGraphicsItem
     QVector<qint64> offsets;
     if (!MkDocumentFile::serialise(manager, items, &bytes, &offsets, error))
         return false;
-    // Another file, or this one under the operator's own Save: written whatever it holds.
     Write write;
-    write.path = target;
-    write.bytes = bytes;
-    write.mayBeGone = true;
-    write.expected = MkFileStamp::of(target);
-    write.job = jobs;
-    write.records = MkCountingPlaces::recordsAt(offsets, bytes.size());
+    prepareSaveAs(target, bytes, offsets, &write);
     const Written written = perform(write);
     if (written.problem) {
         if (error)
             *error = written.problem.reason;
         return false;
     }
-    if (target != filePath) {
-        filePath = target;
-        textKeptLogged.clear();
-    }
     take(write, written, items);
     return true;
+}
+
+void MkJobFile::prepareSaveAs(const QString &target, const QByteArray &bytes, const QVector<qint64> &offsets,
+                              Write *write) const
+{
+    // Another file, or this one under the operator's own Save: written whatever it holds.
+    *write = Write();
+    write->path = target;
+    write->bytes = bytes;
+    write->mayBeGone = true;
+    write->expected = MkFileStamp::of(target);
+    write->job = jobs;
+    write->records = MkCountingPlaces::recordsAt(offsets, bytes.size());
+    write->becomesJobFile = true;
 }
 
 MkJobFile::Problem MkJobFile::saveInPlace(MkShapeManager &manager, const QList<MkAbstractGraphicsItem *> &items)
@@ -318,8 +322,12 @@ MkJobFile::Problem MkJobFile::take(const Write &write, const Written &written,
         return written.problem;
     }
     // Another job since: the file it wrote is not this job's to know.
-    if (write.job != jobs || write.path != filePath)
+    if (write.job != jobs || (write.path != filePath && !write.becomesJobFile))
         return Problem();
+    if (write.path != filePath) {
+        filePath = write.path;
+        textKeptLogged.clear();
+    }
     known.stamp = written.stamp;
     known.bytes = write.bytes;
     known.records = write.records;
@@ -368,6 +376,11 @@ MkJobFile::Problem MkJobFile::itemProblem(Problem::Kind kind, MkAbstractGraphics
     else
         problem.words = [name] { return tr("the counting text of %1 is not as the job's file holds it").arg(name()); };
     return problem;
+}
+
+MkJobFile::Problem MkJobFile::notWritten(const QString &path, const QString &reason)
+{
+    return fileProblem(Problem::NotWritten, path, reason);
 }
 
 MkJobFile::Problem MkJobFile::fileProblem(Problem::Kind kind, const QString &path, const QString &reason)

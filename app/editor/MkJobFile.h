@@ -86,6 +86,8 @@ public:
         bool mayBeGone = false;
         // The job it belongs to (job()).
         int job = 0;
+        // The file becomes the job's file once written (a save to a name).
+        bool becomesJobFile = false;
         // Nothing to write: the file holds it already.
         bool isEmpty() const { return path.isEmpty(); }
     };
@@ -142,16 +144,23 @@ public:
     // the job's own file as it is known or gone.
     Problem prepareSave(const QByteArray &bytes, const QVector<qint64> &offsets,
                         const QList<MkAbstractGraphicsItem *> &items, Write *write);
+    // The same stream written to target whatever it holds (the operator's
+    // Save): target becomes the job's file once written.
+    void prepareSaveAs(const QString &target, const QByteArray &bytes, const QVector<qint64> &offsets,
+                       Write *write) const;
     // Writes on any thread: only into the file as write expects it;
     // beforeReplace as MkSafeFile::write has it.
     static Written perform(const Write &write, const std::function<void()> &beforeReplace = {});
     // What perform did, back on the screen's thread: the file is known as
     // written, its records now held by items when given (a whole save).
-    // Nothing changes for another job than the write's.
+    // Nothing changes for another job than the write's, nor for another
+    // file unless the write makes it the job's.
     Problem take(const Write &write, const Written &written, const QList<MkAbstractGraphicsItem *> &items = {});
 
     // The number the object list shows for the item.
     int itemNumber(MkAbstractGraphicsItem *item) const;
+    // The file at path could not be written, for reason.
+    static Problem notWritten(const QString &path, const QString &reason);
 
 private:
     // The file as the program last read or wrote it.

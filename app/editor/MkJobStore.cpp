@@ -19,13 +19,22 @@ MK_LOGGING_CATEGORY(MkJobStore)
 
 struct MkJobStore::Store
 {
-    // The items a whole save writes, in their order.
-    QList<QPointer<MkAbstractGraphicsItem>> items;
     Done done;
     // What it takes, as the log names it before the file is written.
     QString line;
     // The job was stopped meanwhile: nothing is said for it.
     bool stopped = false;
+};
+
+struct MkJobStore::Whole
+{
+    // The items written, in their order.
+    QList<QPointer<MkAbstractGraphicsItem>> items;
+    // The file it goes to, as its problems name it.
+    QString path;
+    Prepare prepare;
+    std::function<void(const MkJobFile::Problem &)> then;
+    QString line;
 };
 
 namespace {
@@ -36,6 +45,17 @@ QList<QPointer<MkAbstractGraphicsItem>> guarded(const QList<MkAbstractGraphicsIt
     for (MkAbstractGraphicsItem *item : items)
         kept.append(item);
     return kept;
+}
+
+// The items still there.
+QList<MkAbstractGraphicsItem *> present(const QList<QPointer<MkAbstractGraphicsItem>> &kept)
+{
+    QList<MkAbstractGraphicsItem *> items;
+    for (const QPointer<MkAbstractGraphicsItem> &item : kept) {
+        if (item)
+            items.append(item.data());
+    }
+    return items;
 }
 
 // The items still there; false when one has gone.
@@ -106,6 +126,11 @@ QString MkJobStore::whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits)
 
 void MkJobStore::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, const Done &done)
 {
+    // What closing writes is the last: no job goes out meanwhile.
+    if (closing) {
+        done(false, [] { return tr("the program is closing"); });
+        return;
+    }
     // The file as the write before this one left it (a job stopped while
     // its numbers were stored gives them back first).
     finishWrites();
@@ -139,9 +164,23 @@ void MkJobStore::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, c
             return;
         }
     }
-    const QList<MkAbstractGraphicsItem *> items = jobItems();
-    store->items = guarded(items);
     current = store;
+    const auto prepare = [this](const MkDocumentWriter &written, const QList<MkAbstractGraphicsItem *> &items,
+                                MkJobFile::Write *write) {
+        return editor->jobFile().prepareSave(written.bytes(), written.offsets(), items, write);
+    };
+    saveWhole(jobItems(), file.path(), prepare, [this, store](const MkJobFile::Problem &problem) {
+        // The file holds the document as it stands: nothing is owed.
+        if (!problem && editor)
+            editor->markSaved();
+        finish(store, problem);
+    }, store->line);
+}
+
+void MkJobStore::saveWhole(const QList<MkAbstractGraphicsItem *> &items, const QString &path, const Prepare &prepare,
+                           const std::function<void(const MkJobFile::Problem &)> &then, const QString &line)
+{
+    whole.reset(new Whole{guarded(items), path, prepare, then, line});
     writer.reset(new MkDocumentWriter(*editor->document()->itemMag(), items));
     emit progress(0);
     slices.start();
@@ -157,33 +196,23 @@ void MkJobStore::writeSlice()
         return;
     }
     const std::unique_ptr<MkDocumentWriter> done = std::move(writer);
-    const std::shared_ptr<Store> store = current;
-    if (!store)
-        return;
-    MkJobFile &file = editor->jobFile();
+    const std::unique_ptr<Whole> save = std::move(whole);
     QList<MkAbstractGraphicsItem *> items;
-    if (done->failed() || !stillThere(store->items, &items)) {
+    if (done->failed() || !stillThere(save->items, &items) || !editor) {
         const QString why = done->failed() ? done->problem() : tr("an item of the job went while it was saved");
-        MkJobFile::Problem problem;
-        problem.kind = MkJobFile::Problem::NotWritten;
-        problem.reason = why;
-        const QString path = QDir::toNativeSeparators(file.path());
-        problem.words = [path, why] { return tr("the job file %1 could not be written: %2").arg(path, why); };
-        finish(store, problem);
+        save->then(MkJobFile::notWritten(save->path, why));
+        runWhenWritten();
         return;
     }
     emit progress(100);
     MkJobFile::Write write;
-    if (const MkJobFile::Problem problem = file.prepareSave(done->bytes(), done->offsets(), items, &write)) {
-        finish(store, problem);
+    const MkJobFile::Problem problem = save->prepare(*done, items, &write);
+    if (problem || write.isEmpty()) {
+        save->then(problem);
+        runWhenWritten();
         return;
     }
-    startWrite(write, items, [this, store](const MkJobFile::Problem &problem) {
-        // The file holds the document as it stands: nothing is owed.
-        if (!problem && editor)
-            editor->markSaved();
-        finish(store, problem);
-    }, store->line);
+    startWrite(write, items, save->then, save->line);
 }
 
 void MkJobStore::startWrite(const MkJobFile::Write &write, const QList<MkAbstractGraphicsItem *> &items,
@@ -229,7 +258,10 @@ void MkJobStore::written()
         QMetaObject::invokeMethod(this, [this] {
             if (restoreOwed && writeUnderWay.isEmpty())
                 restoreCounts();
+            runWhenWritten();
         }, Qt::QueuedConnection);
+    else
+        runWhenWritten();
 }
 
 void MkJobStore::finish(const std::shared_ptr<Store> &store, const MkJobFile::Problem &problem)
@@ -262,7 +294,9 @@ void MkJobStore::jobNotSent()
     if (writer) {
         // Nothing written yet: nothing to take back.
         writer.reset();
+        whole.reset();
         slices.stop();
+        runWhenWritten();
         return;
     }
     // What the write under way stores goes back once it is written.
@@ -288,7 +322,35 @@ void MkJobStore::restoreCounts()
 
 bool MkJobStore::isBusy() const
 {
-    return current || writer || writing.isRunning() || !writeUnderWay.isEmpty() || restoreOwed;
+    return current || writesUnderWay() || writing.isRunning();
+}
+
+bool MkJobStore::writesUnderWay() const
+{
+    return writer || !writeUnderWay.isEmpty() || restoreOwed;
+}
+
+void MkJobStore::whenWritten(const std::function<void()> &then)
+{
+    if (writesUnderWay()) {
+        afterWrites = then;
+        return;
+    }
+    then();
+}
+
+void MkJobStore::runWhenWritten()
+{
+    if (!afterWrites || writesUnderWay())
+        return;
+    // Next turn: not from within the write's own report.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!afterWrites || writesUnderWay())
+            return;
+        const std::function<void()> then = std::move(afterWrites);
+        afterWrites = nullptr;
+        then();
+    }, Qt::QueuedConnection);
 }
 
 void MkJobStore::finishWrites()
@@ -331,27 +393,98 @@ MkJobStore::Gate MkJobStore::gate(const QList<MkAbstractGraphicsItem *> &markIte
     return gate;
 }
 
-void MkJobStore::storeCounts(const char *when, bool closing)
-{
-    keepCounts(when, closing, false);
-}
-
-void MkJobStore::closingSaveFailed()
-{
-    keepCounts("closing, the save failed", true, true);
-}
-
-void MkJobStore::keepCounts(const char *when, bool closing, bool changesLost)
+void MkJobStore::storeCounts(const char *when)
 {
     finishWrites();
     // Items the file cannot take leave the others stored.
-    MkJobFile &file = editor->jobFile();
-    const QList<MkAbstractGraphicsItem *> items = jobItems();
-    QList<MkAbstractGraphicsItem *> notStored;
-    const MkJobFile::Problem problem = file.storeCounts(items, true, &notStored);
+    const MkJobFile::Problem problem = editor->jobFile().storeCounts(jobItems(), true);
     if (problem)
         qCWarning(lcMk) << when << ": the job's counts were not stored:" << problem.text();
-    if (!closing || file.path().isEmpty() || (!changesLost && !problem && notStored.isEmpty()))
+}
+
+void MkJobStore::saveAtClosing(const QString &target, const Closed &done)
+{
+    closing = true;
+    const auto over = [this, target, done](const MkJobFile::Problem &problem) {
+        if (!problem && editor) {
+            if (target.isEmpty())
+                editor->markSaved();
+            else
+                editor->savedTo(target);
+        }
+        closing = false;
+        emit progress(-1);
+        done(problem);
+    };
+    whenWritten([this, target, over] {
+        const QString path = target.isEmpty() && editor ? editor->jobFile().path() : target;
+        if (path.isEmpty()) {
+            // Untitled: nothing to save in place.
+            over(MkJobFile::Problem());
+            return;
+        }
+        const auto prepare = [this, target](const MkDocumentWriter &written, const QList<MkAbstractGraphicsItem *> &,
+                                            MkJobFile::Write *write) {
+            MkJobFile &file = editor->jobFile();
+            if (target.isEmpty())
+                return file.prepareSave(written.bytes(), written.offsets(), {}, write);
+            file.prepareSaveAs(target, written.bytes(), written.offsets(), write);
+            return MkJobFile::Problem();
+        };
+        saveWhole(jobItems(), path, prepare, over);
+    });
+}
+
+void MkJobStore::storeCountsAtClosing(const std::function<void()> &done)
+{
+    keepCountsAtClosing(false, done);
+}
+
+void MkJobStore::closingSaveFailed(const std::function<void()> &done)
+{
+    keepCountsAtClosing(true, done);
+}
+
+void MkJobStore::keepCountsAtClosing(bool changesLost, const std::function<void()> &done)
+{
+    closing = true;
+    whenWritten([this, changesLost, done] {
+        if (!editor) {
+            closing = false;
+            done();
+            return;
+        }
+        // Items the file cannot take leave the others stored.
+        const QList<MkAbstractGraphicsItem *> items = jobItems();
+        QList<MkAbstractGraphicsItem *> notStored;
+        MkJobFile::Write write;
+        const MkJobFile::Problem prepared = editor->jobFile().prepareCounts(items, true, &write, &notStored);
+        const QList<QPointer<MkAbstractGraphicsItem>> all = guarded(items);
+        const QList<QPointer<MkAbstractGraphicsItem>> skipped = guarded(notStored);
+        const auto over = [this, changesLost, done, all, skipped](const MkJobFile::Problem &problem) {
+            if (problem)
+                qCWarning(lcMk) << (changesLost ? "closing, the save failed" : "closing")
+                                << ": the job's counts were not stored:" << problem.text();
+            if (editor)
+                tellNextStart(problem, present(all), present(skipped), changesLost);
+            closing = false;
+            emit progress(-1);
+            done();
+        };
+        if (prepared || write.isEmpty()) {
+            over(prepared);
+            return;
+        }
+        emit progress(100);
+        startWrite(write, {}, over);
+    });
+}
+
+void MkJobStore::tellNextStart(const MkJobFile::Problem &problem, const QList<MkAbstractGraphicsItem *> &items,
+                               const QList<MkAbstractGraphicsItem *> &notStored, bool changesLost)
+{
+    MkJobFile &file = editor->jobFile();
+    if (file.path().isEmpty() || (!changesLost && !problem && notStored.isEmpty()))
         return;
     // Nobody is left to read it now: the next start tells it, worded then.
     MkNextStartNotice::Closing told;

@@ -28,9 +28,11 @@ class MkWidgetEditor;
 //   operator's Save, or what closing asks);
 // - before a Mark (gate): a login without "Save File" marks only a job
 //   whose counting texts its file holds;
-// - at closing, and once device values are set aside (storeCounts): the
-//   counts alone, the texts the file cannot take left as it holds them and
-//   named to the next start;
+// - at closing (MkClosingSave): the job saved whole, or its counts alone
+//   (the texts the file cannot take left as it holds them and named to the
+//   next start), beside the screen's thread as before a job is sent, once
+//   the writes under way are over; no job is stored for meanwhile;
+// - once device values are set aside (storeCounts): the counts alone;
 // and the words of a refusal, with what helps the login of the moment.
 // The main window only wires it to the mark device and the mark page.
 class MkJobStore : public QObject
@@ -85,23 +87,40 @@ public:
 
     // Where the counting sources of the job stand goes into its file,
     // nothing else of it; items the file cannot take are left as it holds
-    // them (logged), the others stored. At closing the next start tells
-    // what was not stored.
-    void storeCounts(const char *when, bool closing = false);
-    // The closing save of the job failed: its counts alone go into its
-    // file as storeCounts puts them, and the next start tells that its
-    // changes are lost, with what of its counts is.
-    void closingSaveFailed();
+    // them (logged), the others stored.
+    void storeCounts(const char *when);
+
+    // Closing: each follows the writes under way, runs beside the screen's
+    // thread and calls done once over (at once when nothing is written).
+    using Closed = std::function<void(const MkJobFile::Problem &problem)>;
+    // The job saved whole, in slices: into its own file as the program
+    // knows it (or gone; nothing when untitled) when target is empty, else
+    // to target whatever it holds (the operator's Save), which becomes its
+    // file.
+    void saveAtClosing(const QString &target, const Closed &done);
+    // Its counts alone, as storeCounts puts them; the next start tells what
+    // was not stored.
+    void storeCountsAtClosing(const std::function<void()> &done);
+    // The closing save failed: its counts alone, and the next start tells
+    // that the job's changes are lost, with what of its counts is.
+    void closingSaveFailed(const std::function<void()> &done);
 
 signals:
     // A job was refused: what it takes could not be stored.
     void refused();
-    // A job being saved whole before it is sent: 0 to 100; -1 once its
-    // store is over.
+    // A job being saved whole (before it is sent, or at closing): 0 to 100,
+    // 100 while its file is written; -1 once its store is over.
     void progress(int percent);
 
 private:
     struct Store;
+    struct Whole;
+    // A whole save of items: written in slices, made a write by prepare,
+    // written beside the screen's thread, then.
+    using Prepare = std::function<MkJobFile::Problem(const MkDocumentWriter &, const QList<MkAbstractGraphicsItem *> &,
+                                                     MkJobFile::Write *)>;
+    void saveWhole(const QList<MkAbstractGraphicsItem *> &items, const QString &path, const Prepare &prepare,
+                   const std::function<void(const MkJobFile::Problem &)> &then, const QString &line = QString());
     void writeSlice();
     // line: logged on the disk before anything is written.
     void startWrite(const MkJobFile::Write &write, const QList<MkAbstractGraphicsItem *> &items,
@@ -109,13 +128,21 @@ private:
     void written();
     void finish(const std::shared_ptr<Store> &store, const MkJobFile::Problem &problem);
     void restoreCounts();
-    void keepCounts(const char *when, bool closing, bool changesLost);
+    // then, once no store or write is under way (now when none is).
+    void whenWritten(const std::function<void()> &then);
+    void runWhenWritten();
+    bool writesUnderWay() const;
+    void keepCountsAtClosing(bool changesLost, const std::function<void()> &done);
+    // What closing did not store, for the next start.
+    void tellNextStart(const MkJobFile::Problem &problem, const QList<MkAbstractGraphicsItem *> &items,
+                       const QList<MkAbstractGraphicsItem *> &notStored, bool changesLost);
 
     QPointer<MkWidgetEditor> editor;
     Items jobItems;
-    // The store before sending under way, and the whole save it writes in slices.
+    // The store before sending under way, and the whole save written in slices.
     std::shared_ptr<Store> current;
     std::unique_ptr<MkDocumentWriter> writer;
+    std::unique_ptr<Whole> whole;
     QTimer slices;
     // The write beside the screen's thread, and what follows it.
     QFutureWatcher<MkJobFile::Written> writing;
@@ -125,6 +152,9 @@ private:
     std::function<void(const MkJobFile::Problem &)> afterWrite;
     // A job stopped while its store was under way: its counts go back once written.
     bool restoreOwed = false;
+    // What closing writes once the writes under way are over.
+    std::function<void()> afterWrites;
+    bool closing = false;
 };
 
 #endif // MKJOBSTORE_H

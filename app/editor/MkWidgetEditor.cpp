@@ -497,13 +497,14 @@ void MkWidgetEditor::on_btnSaveFile_clicked()
 
 bool MkWidgetEditor::saveDocument()
 {
-    return saveDocument(ui->doc->itemMag()->storedItems());
+    const QString target = saveTarget();
+    return !target.isEmpty() && saveTo(target);
 }
 
-bool MkWidgetEditor::saveDocument(const QList<MkAbstractGraphicsItem *> &items)
+QString MkWidgetEditor::saveTarget()
 {
     const QString target = currentPath.isEmpty() ? MkFileDialogs::getSaveFileName(window) : currentPath;
-    return !target.isEmpty() && saveTo(MkDocumentFile::withSuffix(target), items, true);
+    return target.isEmpty() ? QString() : MkDocumentFile::withSuffix(target);
 }
 
 void MkWidgetEditor::on_btnAsSaveFile_clicked()
@@ -511,17 +512,12 @@ void MkWidgetEditor::on_btnAsSaveFile_clicked()
     // Its own file is no other file: choosing it asks nothing.
     const QString answer = MkFileDialogs::getSaveAsFileName(window, currentPath);
     if (!answer.isEmpty())
-        saveTo(MkDocumentFile::withSuffix(answer), ui->doc->itemMag()->storedItems(), true);
+        saveTo(MkDocumentFile::withSuffix(answer));
 }
 
 MkJobFile::Problem MkWidgetEditor::savefile()
 {
-    return savefile(ui->doc->itemMag()->storedItems());
-}
-
-MkJobFile::Problem MkWidgetEditor::savefile(const QList<MkAbstractGraphicsItem *> &items)
-{
-    const MkJobFile::Problem problem = job.saveInPlace(*ui->doc->itemMag(), items);
+    const MkJobFile::Problem problem = job.saveInPlace(*ui->doc->itemMag(), ui->doc->itemMag()->storedItems());
     if (problem)
         qCWarning(lcMk) << "not saved:" << problem.text();
     else if (!currentPath.isEmpty())
@@ -529,21 +525,27 @@ MkJobFile::Problem MkWidgetEditor::savefile(const QList<MkAbstractGraphicsItem *
     return problem;
 }
 
-bool MkWidgetEditor::saveTo(const QString &target, const QList<MkAbstractGraphicsItem *> &items, bool tellOperator,
-                            QString *reason)
+bool MkWidgetEditor::saveTo(const QString &target)
 {
     QString error;
-    if (!job.save(*ui->doc->itemMag(), items, target, &error)) {
-        qCWarning(lcMk) << "not saved:" << error;
-        if (tellOperator)
-            QMessageBox::warning(nullptr, tr("Save"), tr("The file was not saved: %1.").arg(error));
-        if (reason)
-            *reason = error;
+    if (!job.save(*ui->doc->itemMag(), ui->doc->itemMag()->storedItems(), target, &error)) {
+        tellNotSaved(error);
         return false;
     }
-    markSaved();
-    setCurrentPath(target);
+    savedTo(target);
     return true;
+}
+
+void MkWidgetEditor::savedTo(const QString &path)
+{
+    markSaved();
+    setCurrentPath(path);
+}
+
+void MkWidgetEditor::tellNotSaved(const QString &reason)
+{
+    qCWarning(lcMk) << "not saved:" << reason;
+    QMessageBox::warning(nullptr, tr("Save"), tr("The file was not saved: %1.").arg(reason));
 }
 
 void MkWidgetEditor::on_btnImage_clicked()

@@ -29,9 +29,9 @@ class MkWidgetEditor;
 // The editor page: one document between a bar of file and creation buttons
 // and a right-hand panel of tools, the object list and the pens. Every edit
 // goes on the document's undo stack; the main window moves the items to the
-// mark page and back, and saves them where they are:
+// mark page and back (closing and marking save them where they are,
+// MkJobStore):
 //     markPage->setItems(editor->itemList());
-//     editor->savefile(markPage->items());
 //     editor->restoreItems(markPage->takeItems(), MkItemHandOver::Order::OfTheList);
 class MkWidgetEditor : public QWidget
 {
@@ -73,15 +73,17 @@ public:
     void markChanged();
     // The file holds the document as it stands (the save a mark made).
     void markSaved();
+    // The document was saved whole to path, which is now its file.
+    void savedTo(const QString &path);
     // Saves to the current path without asking, into the file only as the
     // program last read or wrote it (MkJobFile::saveInPlace); nothing when
     // untitled. The problem when it was not written (the old file stays).
     MkJobFile::Problem savefile();
-    // The same of the document's items wherever they are (on the mark
-    // page), bottom first as they stack: nothing moves for it.
-    MkJobFile::Problem savefile(const QList<MkAbstractGraphicsItem *> &items);
-    // Save (below) of the document's items wherever they are.
-    bool saveDocument(const QList<MkAbstractGraphicsItem *> &items);
+    // Where Save writes: the document's file, or a name the operator
+    // chooses (".sld" added); empty when none was chosen.
+    QString saveTarget();
+    // Tells the operator that a save failed, and why.
+    void tellNotSaved(const QString &reason);
     // Every pen of the settings store saves the store when it changes; a
     // second call adds nothing.
     void connectPenSignals();
@@ -170,10 +172,9 @@ private:
     void documentBuilt(const QString &path);
     void closeDocumentProgress();
     void notOpened(const QString &error);
-    // Writes the document of items to target; the operator hears of a
-    // failure only when asked.
-    bool saveTo(const QString &target, const QList<MkAbstractGraphicsItem *> &items, bool tellOperator,
-                QString *error = nullptr);
+    // Writes the document to target, which becomes its file; a failure is
+    // told to the operator.
+    bool saveTo(const QString &target);
     void moveSelection(double dx, double dy);
     void rotateSelection(double undoAngle, double redoAngle);
     // The selected document items, in selection order.

@@ -188,22 +188,18 @@ void MkWidgetAboutSet::on_btnTestMode_clicked()
         ui->labelTestMode->show();
         return;
     }
+    // The way out of the power button: the main window saves or asks about
+    // the document and stores the settings; a Cancel there keeps it all.
     if (desktop || quit)
-        quitProgram(desktop);
+        emit sigQuit(desktop);
     if (show)
         ui->rbBattery->show();
     if (hide)
         ui->rbBattery->hide();
 }
 
-void MkWidgetAboutSet::quitProgram(bool startDesktop)
+void MkWidgetAboutSet::leaveProgram(bool startDesktop)
 {
-    // The way out of the power button: the main window saves or asks about
-    // the document and stores the settings; a Cancel there keeps it all.
-    if (!window()->close()) {
-        qCInfo(lcMk) << "service quit cancelled at closing";
-        return;
-    }
     if (startDesktop) {
         MkLinuxService service;
         if (!service.startDesktop())

@@ -38,11 +38,17 @@ public:
     // Stores and saves the record when the form differs from the user's
     // settings file; nothing before the first Load.
     void save();
+    // Ends the program once its window has closed, having started the
+    // desktop when asked.
+    static void leaveProgram(bool startDesktop);
 
 signals:
     // The language box's index: 0 Chinese, 1 English.
     void sigLanguage(int index);
     void sigBatteryVisible(bool visible);
+    // A quit code was entered: the main window closes through its close
+    // path (which may keep it open) and then calls leaveProgram.
+    void sigQuit(bool startDesktop);
 
 public slots:
     void Load();
@@ -70,10 +76,6 @@ private:
     void showBuildTime();
     // False, logged, when the login may not use the service.
     bool mayUse(const QWidget *service) const;
-    // Closes the main window through its close path, then ends the program
-    // (having started the desktop when asked); nothing when the close was
-    // cancelled.
-    void quitProgram(bool startDesktop);
     // The clock fields: the time now, the operator's date or time kept.
     void followClock();
     void clockFieldsEdited(const QDateTime &edited);

@@ -4,6 +4,7 @@
 #include "MkAbstractMarkDevice.h"
 #include "MkAccountsFile.h"
 #include "MkClock.h"
+#include "MkClosingSave.h"
 #include "MkControlLock.h"
 #include "MkGraphicsDocument.h"
 #include "MkLensCorrection.h"
@@ -11,16 +12,15 @@
 #include "MkJobStore.h"
 #include "MkMarkDeviceMap.h"
 #include "MkOperatorNotice.h"
-#include "MkPermissionTable.h"
 #include "MkPowerShow.h"
 #include "MkRights.h"
-#include "MkSaveQuestion.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
 #include "MkTouchKeyboard.h"
 #include "MkTranslations.h"
 #include "MkWidgetAboutSet.h"
 #include "MkWidgetAssemblyLineSet.h"
+#include "MkWidgetClosingSave.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetIOSet.h"
 #include "MkWidgetLaserSet.h"
@@ -102,6 +102,14 @@ Z540::Z540(QWidget *parent)
                     jobStore->jobNotSent();
             });
     }
+    // What closing writes, beside the screen's thread; the window closes once it is over.
+    closing = new MkClosingSave(editor(), store, [this] { return !markPage()->isEmpty(); },
+                                [this] { endJobNotSent(); }, this);
+    connect(closing, &MkClosingSave::finished, this, &Z540::closingFinished);
+    connect(store, &MkJobStore::progress, this, [this](int percent) {
+        if (closing->isUnderWay())
+            showClosingSave(percent);
+    });
     markPage()->setMarkGate([this]() { return markGate(); });
     // A value set aside stays set aside after a power cut.
     connect(markPage(), &MkWidgetMark::sigValuesSetAside, this, [this]() { store->storeCounts("values set aside"); });
@@ -158,6 +166,7 @@ void Z540::connectSettingsPages()
             connect(about, &MkWidgetAboutSet::sigLanguage, this, &Z540::on_language);
             connect(about, &MkWidgetAboutSet::sigBatteryVisible, this,
                     [this](bool visible) { ui->labelPower->setVisible(visible); });
+            connect(about, &MkWidgetAboutSet::sigQuit, this, &Z540::quitForService);
         } else if (auto *lens = qobject_cast<MkWidgetLensSet *>(widget)) {
             connect(lens, &MkWidgetLensSet::sigWorkSizeChange, editor(), &MkWidgetEditor::workSizeChange);
             connect(lens, &MkWidgetLensSet::sigFiledSizeChange, markPage(), &MkWidgetMark::filedSizeChange);
@@ -477,37 +486,43 @@ void Z540::resizeEvent(QResizeEvent *event)
 void Z540::terminate()
 {
     terminating = true;
-    close();
-    // A dialog open at that moment ends with the loops.
-    QCoreApplication::quit();
+    // Closing under way goes SIGTERM's way and ends the program.
+    if (closing->isUnderWay())
+        closing->terminate();
+    else if (!isVisible())
+        QCoreApplication::quit();
+    else
+        close();
+}
+
+bool Z540::isClosing() const
+{
+    return closing->isUnderWay();
+}
+
+void Z540::quitForService(bool startDesktop)
+{
+    // The power button's way; a Cancel there keeps it all.
+    afterClosing = startDesktop ? AfterClosing::StartDesktop : AfterClosing::Quit;
+    if (!close() && !closing->isUnderWay()) {
+        qCInfo(lcMk) << "service quit cancelled at closing";
+        afterClosing = AfterClosing::Nothing;
+    }
 }
 
 void Z540::closeEvent(QCloseEvent *event)
 {
-    if (terminating) {
-        endJobNotSent();
-        // Nobody to ask: a document the login may not save stays unwritten
-        // but for where its counting sources stand.
-        if (MkJobStore::mayStoreEdits()) {
-            // A save that fails (a full disk, a file-size limit) still keeps
-            // what it can of the counts, and the next start tells the rest.
-            if (!saveDocument(true))
-                store->closingSaveFailed();
-        } else {
-            if (documentChanged())
-                qCWarning(lcMk) << "terminated: the document's changes are not saved, the login may not save files";
-            store->storeCounts("closing", true);
-        }
-    } else {
-        switch (keepDocumentAtClosing()) {
-        case Stay:
+    if (!documentKept) {
+        switch (closing->begin(terminating)) {
+        case MkClosingSave::Stay:
             event->ignore();
             return;
-        case NotSaved:
-            endJobNotSent();
-            store->storeCounts("closing", true);
-            break;
-        case Saved:
+        case MkClosingSave::Later:
+            // The window stays up, answering, until the job is written.
+            showClosingSave(0);
+            event->ignore();
+            return;
+        case MkClosingSave::Close:
             break;
         }
     }
@@ -519,55 +534,47 @@ void Z540::closeEvent(QCloseEvent *event)
     MkLensCorrection::instance();
     MkLensCorrection::release();
     QMainWindow::closeEvent(event);
+    closed();
 }
 
-bool Z540::documentChanged() const
+void Z540::closingFinished(bool close)
 {
-    // Items on the mark page are the document's too.
-    return editor()->hasUnsavedChanges() || (editor()->currentFilePath().isEmpty() && !markPageItems().isEmpty());
+    showClosingSave(-1);
+    if (!close) {
+        if (afterClosing != AfterClosing::Nothing)
+            qCInfo(lcMk) << "service quit cancelled at closing";
+        afterClosing = AfterClosing::Nothing;
+        return;
+    }
+    documentKept = true;
+    QWidget::close();
 }
 
-Z540::Closing Z540::keepDocumentAtClosing()
+void Z540::closed()
 {
-    // Without Save File nothing is written: changes are given up only when
-    // the operator says so.
-    if (!MkRights::allows(QLatin1String(MkPermissionTable::SaveFile))) {
-        if (!documentChanged())
-            return NotSaved;
-        const MkSaveQuestion::Answer answer = MkSaveQuestion::ask(
-            tr("This account may not save the document: its changes will be lost. Close without saving?"),
-            QString(), tr("Don't save"), tr("Cancel"));
-        return answer == MkSaveQuestion::Discard ? NotSaved : Stay;
+    if (terminating) {
+        // A dialog open at that moment ends with the loops.
+        QCoreApplication::quit();
+    } else if (afterClosing != AfterClosing::Nothing) {
+        MkWidgetAboutSet::leaveProgram(afterClosing == AfterClosing::StartDesktop);
     }
-    const bool ask = MkSettingsManager::getInstance()->getSystemParam()->isAskSaveOnClose();
-    const bool holdsItems = !editor()->isEmpty() || !markPageItems().isEmpty();
-    const bool untitled = editor()->currentFilePath().isEmpty();
-    // Unasked, a document with a file name is saved as after every mark; an
-    // untitled one with items would be gone, so it is asked about.
-    if (!ask && !untitled) {
-        endJobNotSent();
-        return saveDocument(false) ? Saved : Stay;
-    }
-    if (!holdsItems)
-        return NotSaved;
-    switch (MkSaveQuestion::ask(tr("save file"), tr("Save"), tr("Not save"), tr("Cancel"))) {
-    case MkSaveQuestion::Save:
-        endJobNotSent();
-        return saveDocument(false) ? Saved : Stay;
-    case MkSaveQuestion::Discard:
-        return NotSaved;
-    case MkSaveQuestion::Cancel:
-        break;
-    }
-    return Stay;
+    afterClosing = AfterClosing::Nothing;
 }
 
-bool Z540::saveDocument(bool silently)
+void Z540::showClosingSave(int percent)
 {
-    // The job is saved where its items are, on the mark page too (also
-    // while they are on their way there): nothing moves for the save.
-    const QList<MkAbstractGraphicsItem *> items = jobItems();
-    return silently ? !editor()->savefile(items) : editor()->saveDocument(items);
+    if (percent < 0) {
+        delete closingSave;
+        closingSave = nullptr;
+        return;
+    }
+    if (!closingSave) {
+        closingSave = new MkWidgetClosingSave(this);
+        closingSave->adjustSize();
+        closingSave->move(geometry().center() - closingSave->rect().center());
+        closingSave->show();
+    }
+    closingSave->setPercent(percent);
 }
 
 void Z540::endJobNotSent()
@@ -579,9 +586,8 @@ void Z540::endJobNotSent()
     if (!device || !device->holdsTakenTexts())
         return;
     qCInfo(lcMk) << "closing: the job not sent gives back the values it took";
+    // What a store wrote for it goes back before closing writes (MkJobStore).
     device->stopMark();
-    // What a store wrote for it goes back before closing writes.
-    store->finishWrites();
 }
 
 bool Z540::markPageIsBusy() const

@@ -9,9 +9,11 @@
 #include <QMainWindow>
 
 class MkAbstractGraphicsItem;
+class MkClosingSave;
 class MkJobStore;
 class MkPowerShow;
 class MkWidgetEditor;
+class MkWidgetClosingSave;
 class MkWidgetMark;
 class QTranslator;
 
@@ -24,7 +26,8 @@ class Z540Class;
 // buttons. It wires the pages to each other and to the mark device, loads
 // the current user's settings and pages, moves the document's items between
 // the editor and the mark page, applies the login's permissions and the
-// language, and on closing offers to save and stores the settings.
+// language, and on closing keeps the document (MkClosingSave: it stays up,
+// showing how far, while the job is saved) and stores the settings.
 class Z540 : public QMainWindow
 {
     Q_OBJECT
@@ -56,8 +59,10 @@ public:
     // (SIGTERM, Ctrl+C): the settings and the page being edited are stored
     // and a document with a file name is saved silently when the login may
     // save files (else its changes are logged as lost); an untitled
-    // document is not kept.
+    // document is not kept. The program ends once that is written.
     void terminate();
+    // Closing keeps the job: the window closes once it is written.
+    bool isClosing() const;
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -87,18 +92,16 @@ private:
     // the reason on the page.
     bool markGate();
     void selectionChanged(bool selected);
-    enum Closing { Stay, Saved, NotSaved };
-    // The document at closing: saved, or asked about; Stay when the window
-    // stays open (the operator cancelled, or the save failed and said so).
-    // Without the login's Save File right it is never written.
-    Closing keepDocumentAtClosing();
-    // The document holds what its file does not, wherever its items are.
-    bool documentChanged() const;
-    // Saves the document wherever its items are: silently to its own path,
-    // or as the editor's Save does; false when that was not saved.
-    bool saveDocument(bool silently);
     // At closing: a job not sent yet gives back what it took.
     void endJobNotSent();
+    // Closing kept the job (finished): the window closes, or stays.
+    void closingFinished(bool close);
+    // How far closing's save is, over every page; -1 hides it.
+    void showClosingSave(int percent);
+    // The window has closed: the program ends when asked to.
+    void closed();
+    // The test mode's quit code: the program ends once the window has closed.
+    void quitForService(bool startDesktop);
     void showFilePath(const QString &path);
     // The notices posted for the operator, in the head bar in place of the
     // file name, one at a time until touched.
@@ -122,12 +125,18 @@ private:
     int clockTimer = 0;
     int powerTimer = 0;
     MkJobStore *store = nullptr;
+    MkClosingSave *closing = nullptr;
+    MkWidgetClosingSave *closingSave = nullptr;
     // The job last handed to the mark page (MkJobFile::job).
     int markPageJob = 0;
     MkPowerShow *power;
     QString filePath;
     QList<MkOperatorNotice::Text> notices;
     bool terminating = false;
+    // Closing kept the job: the next close goes through.
+    bool documentKept = false;
+    enum class AfterClosing { Nothing, Quit, StartDesktop };
+    AfterClosing afterClosing = AfterClosing::Nothing;
 };
 
 #endif // Z540_H

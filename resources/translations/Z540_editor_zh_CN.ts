@@ -85,6 +85,40 @@
     </message>
 </context>
 <context>
+    <name>MkClosingSave</name>
+    <message>
+        <location filename="../../app/editor/MkClosingSave.cpp" line="+78"/>
+        <source>This account may not save the document: its changes will be lost. Close without saving?</source>
+        <translation>此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Don&apos;t save</source>
+        <translation>不保存</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+20"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Not save</source>
+        <translation>不保存</translation>
+    </message>
+</context>
+<context>
     <name>MkDocumentFile</name>
     <message>
         <location filename="../../app/editor/MkDocumentFile.cpp" line="+46"/>
@@ -109,7 +143,7 @@
         <translation type="vanished">无法替换 %1：%2</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
@@ -156,12 +190,12 @@
         <translation type="vanished">文档无法写入内存</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkJobFile.cpp" line="+334"/>
+        <location filename="../../app/editor/MkJobFile.cpp" line="+353"/>
         <source>a text of the job</source>
         <translation>作业中的一个文本</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+22"/>
         <source>%1 was added after the job&apos;s file was last saved</source>
         <translation>%1 是在作业文件上次保存之后添加的</translation>
     </message>
@@ -171,7 +205,7 @@
         <translation>%1 的计数文本与作业文件中保存的不一致</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+17"/>
         <source>the job file %1 was changed outside the program</source>
         <translation>作业文件 %1 已在本程序之外被更改</translation>
     </message>
@@ -194,7 +228,7 @@
 <context>
     <name>MkJobStore</name>
     <message>
-        <location filename="../../app/editor/MkJobStore.cpp" line="+81"/>
+        <location filename="../../app/editor/MkJobStore.cpp" line="+104"/>
         <location line="+9"/>
         <location line="+4"/>
         <source>Save the job.</source>
@@ -234,22 +268,26 @@
         <translation>下次打标时将再次尝试。</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+7"/>
+        <source>the program is closing</source>
+        <translation>程序正在关闭</translation>
+    </message>
+    <message>
+        <location line="+71"/>
         <source>an item of the job went while it was saved</source>
         <translation>保存作业时其中一项已被移除</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>the job file %1 could not be written: %2</source>
-        <translation>作业文件 %1 无法写入：%2</translation>
+        <translation type="vanished">作业文件 %1 无法写入：%2</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+78"/>
         <source>%1. Nothing was sent and marking has stopped. %2</source>
         <translation>%1。未发送任何内容，打标已停止。%2</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+108"/>
         <source>Not marked: %1. %2</source>
         <translation>未打标：%1。%2</translation>
     </message>
@@ -273,7 +311,7 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+341"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+347"/>
         <location line="+23"/>
         <location line="+93"/>
         <source>Open File</source>
@@ -282,7 +320,7 @@
     <message>
         <location line="+10"/>
         <location filename="../../app/editor/MkWidgetEditor.cpp" line="-173"/>
-        <location line="+244"/>
+        <location line="+258"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -318,7 +356,7 @@
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+30"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="+23"/>
         <location line="+19"/>
         <location line="+4"/>
         <location line="+11"/>
@@ -403,7 +441,7 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-149"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-156"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
@@ -420,12 +458,12 @@
         <translation type="vanished">作业文件 %1 无法记录已标刻的序号</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+85"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+24"/>
         <source>no drawing found in %1</source>
         <translation>在 %1 中未找到图形</translation>
     </message>
@@ -446,7 +484,7 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="-308"/>
+        <location line="-315"/>
         <location line="+91"/>
         <source>Cancel</source>
         <translation>取消</translation>
@@ -482,7 +520,7 @@
         <translation>正在生成 %1（%2 个对象）...</translation>
     </message>
     <message>
-        <location line="+467"/>
+        <location line="+477"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>

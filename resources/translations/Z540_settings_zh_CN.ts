@@ -251,12 +251,12 @@
     </message>
     <message>
         <location line="+10"/>
-        <location line="+78"/>
+        <location line="+74"/>
         <source>Wrong code: nothing was changed.</source>
         <translation>代码错误：未做任何更改。</translation>
     </message>
     <message>
-        <location line="-114"/>
+        <location line="-110"/>
         <source>The clock was not changed: set the date or the time first.</source>
         <translation>时间未修改：请先设置日期或时间。</translation>
     </message>

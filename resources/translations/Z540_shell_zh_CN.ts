@@ -20,9 +20,27 @@
     </message>
 </context>
 <context>
+    <name>MkWidgetClosingSave</name>
+    <message>
+        <location filename="../../app/shell/MkWidgetClosingSave.ui" line="+6"/>
+        <source>Closing</source>
+        <translation>正在关闭</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The program ends once the job is saved.</source>
+        <translation>作业保存完毕后程序即关闭。</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Saving the job: %p%</source>
+        <translation>正在保存作业：%p%</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetFileManager</name>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+503"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+504"/>
         <source>Fonts are imported into the font folder only.</source>
         <translation>字体只能导入到字体文件夹。</translation>
     </message>
@@ -42,7 +60,7 @@
         <translation>替换</translation>
     </message>
     <message>
-        <location line="+534"/>
+        <location line="+536"/>
         <source>Only font files (.ttf, .ttc, .shx) are imported.</source>
         <translation>只能导入字体文件（.ttf、.ttc、.shx）。</translation>
     </message>
@@ -74,7 +92,7 @@
     <message>
         <location line="+5"/>
         <location line="+99"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-533"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-535"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -96,22 +114,22 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+32"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+33"/>
         <location line="+15"/>
         <source>Rename</source>
         <translation>重命名</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+62"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+63"/>
         <location line="+5"/>
-        <location line="+23"/>
+        <location line="+25"/>
         <source>Paste</source>
         <translation>粘贴</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-54"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-56"/>
         <location line="+38"/>
         <source>Copy</source>
         <translation>复制</translation>
@@ -128,14 +146,14 @@
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-710"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-712"/>
         <location line="+6"/>
         <source>Open</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+666"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="+668"/>
         <location line="+27"/>
         <location line="+11"/>
         <source>Cut</source>
@@ -167,7 +185,7 @@
         <translation>转到</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-711"/>
+        <location filename="../../app/shell/MkWidgetFileManager.cpp" line="-713"/>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>
@@ -235,12 +253,12 @@
         <translation>确定要彻底删除此文件吗？</translation>
     </message>
     <message>
-        <location line="+121"/>
+        <location line="+125"/>
         <source>%1 file(s) or folder(s) could not be pasted; their sources are kept.</source>
         <translation>有 %1 个文件或文件夹未能粘贴，其源文件均已保留。</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-56"/>
         <source>This file holds the program&apos;s accounts, rights or settings: it is not copied or moved.</source>
         <translation>此文件保存程序的账户、权限或设置：不能复制或移动。</translation>
     </message>
@@ -410,7 +428,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+600"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+643"/>
         <location line="+139"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -430,8 +448,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-446"/>
-        <location line="+111"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-444"/>
+        <location line="+109"/>
         <location line="+246"/>
         <location line="+90"/>
         <source>Preview</source>
@@ -443,8 +461,8 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-447"/>
-        <location line="+140"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-445"/>
+        <location line="+138"/>
         <location line="+15"/>
         <location line="+291"/>
         <location line="+1"/>
@@ -513,7 +531,7 @@
         <translation>正在准备作业</translation>
     </message>
     <message>
-        <location line="-537"/>
+        <location line="-535"/>
         <source>Taking the job over: %p%</source>
         <translation>正在接收作业：%p%</translation>
     </message>
@@ -562,22 +580,20 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+441"/>
+        <location filename="../../app/shell/Z540.cpp" line="+457"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
     <message>
-        <location line="+87"/>
         <source>This account may not save the document: its changes will be lost. Close without saving?</source>
-        <translation>此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
+        <translation type="vanished">此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Don&apos;t save</source>
-        <translation>不保存</translation>
+        <translation type="vanished">不保存</translation>
     </message>
     <message>
-        <location line="-349"/>
+        <location line="-268"/>
         <source>load about set</source>
         <translation>加载关于设置</translation>
     </message>
@@ -615,15 +631,12 @@
         <translation type="vanished">未标刻：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。请重新打开文件，或让有保存文件权限的账户保存作业。</translation>
     </message>
     <message>
-        <location line="+342"/>
         <source>save file</source>
-        <translation>保存文件</translation>
+        <translation type="vanished">保存文件</translation>
     </message>
     <message>
-        <location line="-14"/>
-        <location line="+14"/>
         <source>Cancel</source>
-        <translation>取消</translation>
+        <translation type="vanished">取消</translation>
     </message>
     <message>
         <source>Save the job.</source>
@@ -658,7 +671,7 @@
         <translation type="vanished">%1。未发送任何内容，打标已停止。%2</translation>
     </message>
     <message>
-        <location line="-266"/>
+        <location line="+83"/>
         <source>Mark</source>
         <translation>打标</translation>
     </message>
@@ -671,9 +684,8 @@
         <translation type="vanished">作业已打标，序号已保存，但文档无法保存：%1。打标已停止。%2</translation>
     </message>
     <message>
-        <location line="+266"/>
         <source>Save</source>
-        <translation>保存</translation>
+        <translation type="vanished">保存</translation>
     </message>
     <message>
         <source>Not marked: %1. %2</source>
@@ -684,12 +696,11 @@
         <translation type="vanished">未打标：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。%2</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Not save</source>
-        <translation>不保存</translation>
+        <translation type="vanished">不保存</translation>
     </message>
     <message>
-        <location line="-159"/>
+        <location line="+107"/>
         <source>Log in</source>
         <translation>登录</translation>
     </message>

@@ -3,7 +3,9 @@
 #include "MkControlLock.h"
 #include "MkDeniedLook.h"
 #include "MkGraphicsBarCodeItem.h"
+#include "MkDocumentFile.h"
 #include "MkFileDialogs.h"
+#include "MkFullDisk.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
@@ -31,6 +33,7 @@
 #include "MkGraphicsResizeItem.h"
 #include "MkGraphicsView.h"
 #include "MkWidgetAboutSet.h"
+#include "MkWidgetClosingSave.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetFileManager.h"
 #include "MkWidgetItemPropertyEditor.h"
@@ -105,6 +108,7 @@ private slots:
     void eachAccountKeepsItsLanguage();
     void closePrompt_data();
     void closePrompt();
+    void theClosingSaveFitsEveryPanelAndStaysUntilItIsOver();
     void aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data();
     void aFailedSaveAtClosingKeepsTheWindowAndTheDocument();
     void savingNeverReplacesAnotherFileUnasked();
@@ -991,7 +995,9 @@ void tst_Z540::closePrompt()
     MkModalDriver driver;
     driver.setAnswer(QStringLiteral("Not save"));
     driver.saveBoxesAs("z540-close-prompt");
-    QVERIFY(window->close());
+    // Closed at once, or once the named document is written.
+    window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(driver.boxes(), boxes);
     if (!boxes.isEmpty())
         QCOMPARE(driver.lastButtons(), (QStringList{ "Save", "Not save", "Cancel" }));
@@ -1000,19 +1006,40 @@ void tst_Z540::closePrompt()
     QCOMPARE(QFile::exists(path), named);
 }
 
+// What closing shows while it saves the job fits every panel in both
+// languages, and no key dismisses it: it goes once the save is over.
+void tst_Z540::theClosingSaveFitsEveryPanelAndStaysUntilItIsOver()
+{
+    setLanguage(1);
+    MkWidgetClosingSave progress;
+    progress.setPercent(40);
+    MK_VERIFY_LAYOUT(&progress, MkLayoutCheck::Dialog, "z540-closing-save");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    progress.show();
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    QVERIFY(progress.isVisible());
+    QCOMPARE(progress.findChild<QProgressBar *>("progressSaving")->text(), QStringLiteral("Saving the job: 40%"));
+}
+
 void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument_data()
 {
     QTest::addColumn<bool>("ask");
+    QTest::addColumn<bool>("fullDisk");
     QTest::addColumn<QStringList>("boxes");
     // Asked, Save goes to a folder that does not exist.
-    QTest::newRow("asked, saved to a missing folder") << true << QStringList{ ": save file", "Save: The file was not saved" };
+    QTest::newRow("asked, saved to a missing folder")
+        << true << false << QStringList{ ": save file", "Save: The file was not saved" };
     // Unasked, the named document's folder is gone: the silent save fails aloud.
-    QTest::newRow("unasked, its folder gone") << false << QStringList{ "Save: The file was not saved" };
+    QTest::newRow("unasked, its folder gone") << false << false << QStringList{ "Save: The file was not saved" };
+    QTest::newRow("unasked, the disk full")
+        << false << true
+        << QStringList{ "Save: The file was not saved: writing failed: No space left on device." };
 }
 
 void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
 {
     QFETCH(bool, ask);
+    QFETCH(bool, fullDisk);
     QFETCH(QStringList, boxes);
     setLanguage(1);
     MkSettingsManager::getInstance()->getSystemParam()->setAskSaveOnClose(ask);
@@ -1021,8 +1048,15 @@ void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
     QVERIFY(QDir().mkpath(folder));
     if (!ask) {
         saveAs(folder + "/job.sld");
-        QVERIFY(QDir(folder).removeRecursively());
+        addItem(ShapeType::Ellipse);
+        if (!fullDisk)
+            QVERIFY(QDir(folder).removeRecursively());
     }
+    const QByteArray before = fileBytes(folder + "/job.sld");
+    // Every write of the job's file fails as on a full disk.
+    if (fullDisk)
+        MkDocumentFile::setIo(mkFullDiskFor(QStringLiteral("job.sld")));
+    const auto noIo = qScopeGuard([] { MkDocumentFile::setIo({}); });
     child("btnMarking")->click();
     MkFileDialogs::Choosers choosers;
     choosers.saveFile = [folder](QWidget *) { return folder + "/missing/job.sld"; };
@@ -1031,13 +1065,18 @@ void tst_Z540::aFailedSaveAtClosingKeepsTheWindowAndTheDocument()
     driver.setAnswer(QStringLiteral("Save"));
     QVERIFY(!window->close());
     MkFileDialogs::install(MkFileDialogs::Choosers());
-    QCOMPARE(driver.boxes().size(), boxes.size());
+    // The reason on screen once the save has failed beside the screen.
+    QTRY_COMPARE_WITH_TIMEOUT(driver.boxes().size(), boxes.size(), MkMarkTestBench::WaitMs);
     for (int i = 0; i < boxes.size(); ++i)
         QVERIFY2(driver.boxes().at(i).startsWith(boxes.at(i)), qPrintable(driver.boxes().at(i)));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isClosing(), MkMarkTestBench::WaitMs);
     QVERIFY(window->isVisible());
-    // The document is where it was: on the mark page, ready to mark.
-    QCOMPARE(markPage()->items().size(), 1);
+    QVERIFY(!window->findChild<QDialog *>("MkWidgetClosingSave"));
+    // The document is where it was: on the mark page, ready to mark; its
+    // file as it was.
+    QCOMPARE(markPage()->items().size(), ask ? 1 : 2);
     QVERIFY(markPage()->findChild<QAbstractButton *>("btnMark")->isEnabled());
+    QCOMPARE(fileBytes(folder + "/job.sld"), before);
 }
 
 void tst_Z540::terminationStoresSettingsAndSavesANamedDocument_data()
@@ -1066,7 +1105,7 @@ void tst_Z540::terminationStoresSettingsAndSavesANamedDocument()
 
     MkModalDriver driver;
     window->terminate();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(driver.boxes(), QStringList());
     QCOMPARE(QFile::exists(path), named);
     if (named) {

@@ -44,8 +44,9 @@ void report(const QString &line)
     fflush(stdout);
 }
 
-// Answers every question by the text of a button, reporting it first as
-// "box: <text> [<buttons>]"; the service prompt gets the quit code.
+// Answers every question by the text of a button ("wait" leaves it open),
+// reporting it first as "box: <text> [<buttons>]"; the service prompt gets
+// the quit code.
 class QuestionAnswerer : public QObject
 {
 public:
@@ -80,6 +81,9 @@ private:
             texts << button->text();
         report(QStringLiteral("box: %1 [%2]").arg(box->text(), texts.join(QStringLiteral(", "))));
         const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        // Left open, as by an operator gone away.
+        if (answer == QLatin1String("wait"))
+            return;
         for (QAbstractButton *button : box->buttons()) {
             if (button->text() == answer) {
                 button->click();
@@ -144,6 +148,9 @@ int runChild(int argc, char **argv)
         do {
             leave->click();
             QCoreApplication::processEvents();
+            // A save at closing runs beside the screen; the window closes once it is over.
+            while (window->isClosing())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (!window->isVisible())
                 return;
             report(QStringLiteral("open"));
@@ -186,28 +193,36 @@ void tst_Z540Closing::thePowerButtonKeepsTheDocument_data()
     QTest::addColumn<QString>("answers");
     // What the child reports, up to the point where it must end or is ended.
     QTest::addColumn<QStringList>("seen");
-    // Whether the program ends by the power button alone (else it is terminated).
+    // Whether the program ends by the power button alone (else it is
+    // terminated once the child has reported this line).
     QTest::addColumn<bool>("ends");
+    QTest::addColumn<QString>("terminatedAt");
     QTest::addColumn<bool>("fileChanged");
 
     const QString question = QStringLiteral("box: save file [Save, Not save, Cancel]");
     QTest::newRow("unasked: a named document is saved as after a mark")
-        << "power" << false << "named" << "" << QStringList() << true << true;
+        << "power" << false << "named" << "" << QStringList() << true << "" << true;
     QTest::newRow("unasked: an untitled document is asked about, Cancel keeps it")
         << "power" << false << "untitled" << "Cancel,Not save" << QStringList{ question, "open", question } << true
-        << false;
+        << "" << false;
     QTest::newRow("unasked: nothing drawn, nothing asked")
-        << "power" << false << "empty" << "" << QStringList() << true << false;
+        << "power" << false << "empty" << "" << QStringList() << true << "" << false;
     QTest::newRow("asked: Cancel keeps the window, Save then ends")
-        << "power" << true << "named" << "Cancel,Save" << QStringList{ question, "open", question } << true << true;
+        << "power" << true << "named" << "Cancel,Save" << QStringList{ question, "open", question } << true << ""
+        << true;
     QTest::newRow("asked: Cancel keeps the window with its untitled document")
-        << "power" << true << "untitled" << "Cancel" << QStringList{ question, "open" } << false << false;
+        << "power" << true << "untitled" << "Cancel" << QStringList{ question, "open" } << false << "open" << false;
+    // SIGTERM, which cannot wait for an answer, closes the question and
+    // saves the named document as it does unasked.
+    QTest::newRow("asked: SIGTERM while the question waits saves the document")
+        << "power" << true << "named" << "wait" << QStringList{ question } << false << question << true;
     // The service quit takes the power button's way, storing the System page.
     const QString stored = QStringLiteral("ask to save stored: 1");
     QTest::newRow("service quit: a named document is saved as by the power button")
-        << "service" << false << "named" << "" << QStringList{ stored } << true << true;
+        << "service" << false << "named" << "" << QStringList{ stored } << true << "" << true;
     QTest::newRow("service quit: an untitled document is asked about, Cancel keeps it")
-        << "service" << false << "untitled" << "Cancel" << QStringList{ question, "open", stored } << false << false;
+        << "service" << false << "untitled" << "Cancel" << QStringList{ question, "open", stored } << false << "open"
+        << false;
 }
 
 void tst_Z540Closing::thePowerButtonKeepsTheDocument()
@@ -218,6 +233,7 @@ void tst_Z540Closing::thePowerButtonKeepsTheDocument()
     QFETCH(QString, answers);
     QFETCH(QStringList, seen);
     QFETCH(bool, ends);
+    QFETCH(QString, terminatedAt);
     QFETCH(bool, fileChanged);
 
     QTemporaryDir folder;
@@ -246,7 +262,7 @@ void tst_Z540Closing::thePowerButtonKeepsTheDocument()
         QVERIFY(QTest::qWaitFor([&] {
             child.waitForReadyRead(100);
             readLines();
-            return lines.contains("open") || child.state() == QProcess::NotRunning;
+            return lines.contains(terminatedAt) || child.state() == QProcess::NotRunning;
         }, 30000));
         // Still running a while after the answer: the window stayed open.
         QTest::qWait(500);

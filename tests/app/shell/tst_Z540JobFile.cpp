@@ -2,6 +2,7 @@
 #include "MkEventLoopPulse.h"
 #include "MkFileLog.h"
 #include "MkFreeUdpUrl.h"
+#include "MkFullDisk.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkAbstractGraphicsTextItem.h"
@@ -869,7 +870,7 @@ void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot(
     MkModalDriver driver;
     driver.setAnswer(QStringLiteral("Don't save"));
     child("pushButton_5")->click();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(queuedIn(fileBytes(path)), 3);
     QCOMPARE(textsIn(fileBytes(path)), QStringList({"v1/v1", before.value(1)}));
 
@@ -971,7 +972,7 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     QCOMPARE(driver.boxes(), QStringList());
     driver.setAnswer(QStringLiteral("Don't save"));
     child("pushButton_5")->click();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QVERIFY(opens(fileBytes(path)));
     QCOMPARE(queuedIn(fileBytes(path)), 2);
     QCOMPARE(driver.boxes(), QStringList());
@@ -1048,7 +1049,7 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
         child("pushButton_5")->click();
     else
         window->terminate();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(textsIn(fileBytes(path)), QStringList{"v1/v1"});
     const MkReopenedDocument reopened(fileBytes(path));
     QVERIFY(reopened.isOpen());
@@ -1072,17 +1073,9 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
     QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
 
     // Every write of the job's file fails, as on a full disk.
-    MkDocumentFile::Io io;
-    io.write = [](QFile &file, const QByteArray &bytes) -> qint64 {
-        const QString writing = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
-        if (!QFileInfo(writing).fileName().startsWith(".job.sld."))
-            return file.write(bytes);
-        errno = ENOSPC;
-        return qint64(-1);
-    };
-    MkDocumentFile::setIo(io);
+    MkDocumentFile::setIo(mkFullDiskFor(QStringLiteral("job.sld")));
     window->terminate();
-    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     MkDocumentFile::setIo({});
     QCOMPARE(fileBytes(path), saved);
 

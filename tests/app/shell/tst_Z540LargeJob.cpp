@@ -12,9 +12,14 @@
 #include "MkShapeBase.h"
 #include "MkSerialText.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkWidgetClosingSave.h"
 
+#include <QApplication>
+#include <QPainter>
 #include <QProgressBar>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 // The largest job the tests build: a serial text over this many rectangles.
@@ -56,6 +61,16 @@ private:
     static QByteArray busyText(const MkEventLoopPulse &pulse)
     {
         return QByteArray::number(pulse.longestBusyMs()) + " ms of work or wait in one turn";
+    }
+
+    // The window with closing's progress over it, as the panel shows them.
+    bool saveClosingShot(MkWidgetClosingSave *progress, const QString &name) const
+    {
+        QPixmap shot = window->grab();
+        QPainter painter(&shot);
+        painter.drawPixmap(window->mapFromGlobal(progress->mapToGlobal(QPoint())), progress->grab());
+        painter.end();
+        return shot.save(MkScreenshot::path(name), "PNG");
     }
 
 private slots:
@@ -109,7 +124,9 @@ private slots:
     // it is, at every moment of its way to the mark page: while it is taken
     // over, as that ends (before the page paints it) and once it is drawn.
     // The screen answers throughout; the editor shows the job whole, in its
-    // stacking order, its selection kept; the file holds it whole.
+    // stacking order, its selection kept; closing keeps the window up while
+    // it saves the job beside the screen, says how far over every page, and
+    // ends once the file holds it whole.
     void theWayBackAndTheClosingSaveLeaveTheScreenAnswering_data()
     {
         QTest::addColumn<QString>("moment");
@@ -126,6 +143,8 @@ private slots:
         window->resize(800, 480);
         MkGraphicsTextItem *text = makeJob();
         QVERIFY(text);
+        if (closing)
+            setLanguage(0);
         const QString path = bench->folder.filePath("large.sld");
         saveAs(path);
         // A change since the save, which closing saves.
@@ -140,17 +159,35 @@ private slots:
         MkPaintLog editorPaints(editor()->document()->view()->viewport());
         bool done = false;
         int markPaintsBefore = -1;
+        QElapsedTimer sinceClose;
         const auto act = [&] {
             markPaintsBefore = markPaints.count();
-            if (closing)
-                window->close();
-            else
+            if (closing) {
+                sinceClose.start();
+                // It stays up while the job is saved, and says so over the page.
+                QVERIFY(!window->close());
+                QVERIFY(window->isClosing());
+                auto *progress = window->findChild<MkWidgetClosingSave *>();
+                QVERIFY(progress && progress->isVisible());
+                QCOMPARE(QApplication::activeModalWidget(), progress);
+            } else {
                 child("btnHome")->click();
+            }
             done = true;
         };
         if (moment == "as taken over")
             connect(handOver, &MkItemHandOver::done, this, [&] { QTimer::singleShot(0, this, act); });
-        MkEventLoopPulse pulse(20);
+        // What closing showed of its save, and a shot of it on the way.
+        QSet<QString> words;
+        bool shot = false;
+        MkEventLoopPulse pulse(20, [&] {
+            auto *progress = window->findChild<MkWidgetClosingSave *>();
+            if (!progress || !progress->isVisible())
+                return;
+            words << progress->findChild<QProgressBar *>("progressSaving")->text();
+            if (!shot && progress->percent() > 0 && moment == "once drawn")
+                shot = saveClosingShot(progress, QStringLiteral("z540-closing-save-mark-page-800x480-zh"));
+        });
         pulse.start();
         child("btnMarking")->click();
         QVERIFY(markPage()->isTakingJob());
@@ -167,7 +204,8 @@ private slots:
             QCOMPARE(markPaintsBefore, 0);
 
         if (closing) {
-            QVERIFY(!window->isVisible());
+            QVERIFY(waitFor([&] { return !window->isVisible(); }));
+            qInfo("closed %lld ms after the close, the job file written", sinceClose.elapsed());
             QVERIFY(waitFor([&pulse] { return pulse.beatCount() > 5; }));
         } else {
             // At once.
@@ -184,17 +222,22 @@ private slots:
             QVERIFY(markPage()->items().isEmpty());
             QVERIFY(editor()->itemList() == order);
             QVERIFY(text->isSelected());
+            return;
         }
 
-        if (closing) {
-            MkShapeManager saved;
-            QVERIFY(readDocument(path, saved));
-            const QList<MkAbstractGraphicsItem *> items = saved.storedItems();
-            QCOMPARE(items.size(), Rectangles + 2);
-            QCOMPARE(items.first()->getShapeBase()->getShapeType(), ShapeType::Rect);
-            QCOMPARE(items.at(Rectangles)->getShapeBase()->getShapeType(), ShapeType::Text);
-            QCOMPARE(items.last()->getShapeBase()->getShapeType(), ShapeType::Ellipse);
-        }
+        // Told as it went, in the language shown.
+        QVERIFY2(std::any_of(words.cbegin(), words.cend(),
+                             [](const QString &word) { return word.startsWith(QString::fromUtf8(u8"正在保存作业：")); }),
+                 qPrintable(QStringList(words.values()).join(", ")));
+        QVERIFY(!window->findChild<MkWidgetClosingSave *>());
+        MkShapeManager saved;
+        QVERIFY(readDocument(path, saved));
+        const QList<MkAbstractGraphicsItem *> items = saved.storedItems();
+        QCOMPARE(items.size(), Rectangles + 2);
+        QCOMPARE(items.first()->getShapeBase()->getShapeType(), ShapeType::Rect);
+        QCOMPARE(items.at(Rectangles)->getShapeBase()->getShapeType(), ShapeType::Text);
+        QCOMPARE(items.last()->getShapeBase()->getShapeType(), ShapeType::Ellipse);
+        QVERIFY(!editor()->hasUnsavedChanges());
     }
 
     // Repeated marks of the job: each counted, each serial number marked once.
