@@ -16,7 +16,6 @@
 #include "MkParamRangeManager.h"
 #include "MkProgramFolder.h"
 #include "MkRecvCmdManager.h"
-#include "MkSafeFile.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
 #include "MkSystemError.h"
@@ -313,17 +312,8 @@ bool MkStoreFloorBench::measure(MkShapeManager *document, const QString &folder,
         }
     }
 
-    // The store in its parts; the temporary file is written as MkSafeFile
-    // writes it, only timed.
+    // The store in its parts.
     Result::Parts parts;
-    MkSafeFile::Io io;
-    io.write = [&parts](QFile &file, const QByteArray &content) {
-        const Clock::time_point start = Clock::now();
-        const qint64 written = file.write(content);
-        parts.writeMs = msSince(start);
-        return written;
-    };
-    MkSafeFile::setIo(io);
     for (int run = -1; ok && run < runs; ++run) {
         parts = Result::Parts();
         const QList<MkAbstractGraphicsItem *> taken = advanced(items);
@@ -347,7 +337,6 @@ bool MkStoreFloorBench::measure(MkShapeManager *document, const QString &folder,
             result->parts.append(parts);
         }
     }
-    MkSafeFile::setIo({});
     QFile::remove(path);
     QFile::remove(floorPath);
     return ok;

@@ -26,13 +26,11 @@ public:
         qint64 fileBytes = 0;
         QVector<double> floorMs;
         QVector<double> storeMs;
-        // Stores taken apart: prepareCounts, perform (and in it the write
-        // of the temporary file), take.
+        // Stores taken apart: prepareCounts, perform, take.
         struct Parts
         {
             double prepareMs = 0;
             double performMs = 0;
-            double writeMs = 0;
             double takeMs = 0;
         };
         QVector<Parts> parts;

@@ -363,13 +363,12 @@ void floorRow(const QString &name, MkShapeManager *document)
     addRow(QStringLiteral("%1: the store of its numbers beside an atomic rewrite of its job file (%2 bytes)")
                .arg(name).arg(result.fileBytes),
            QStringLiteral("floor %1 ms median / store %2 ms median, %3 ms worst of %4: %5 x; the store's parts: "
-                          "prepare %6 ms, perform %7 ms (the write %8 ms), take %9 ms")
+                          "prepare %6 ms, perform %7 ms, take %8 ms")
                .arg(floor, 0, 'f', 2).arg(store, 0, 'f', 2)
                .arg(*std::max_element(result.storeMs.begin(), result.storeMs.end()), 0, 'f', 2)
                .arg(result.storeMs.size()).arg(ratio, 0, 'f', 2)
                .arg(partMedian(&MkStoreFloorBench::Result::Parts::prepareMs), 0, 'f', 2)
                .arg(partMedian(&MkStoreFloorBench::Result::Parts::performMs), 0, 'f', 2)
-               .arg(partMedian(&MkStoreFloorBench::Result::Parts::writeMs), 0, 'f', 2)
                .arg(partMedian(&MkStoreFloorBench::Result::Parts::takeMs), 0, 'f', 3),
            QStringLiteral("<= 1.5 x the floor"), ratio <= 1.5);
 }

@@ -80,29 +80,63 @@ void removeOwnLeftovers(QDir folder, const QString &name)
             qCInfo(lcMk) << "removed the temporary file of an interrupted save:" << folder.filePath(file);
     }
 }
-// Whether the file holds content and nothing more, compared a piece at a
-// time so that a large file is not held twice.
-bool readsBackAs(const QString &path, const QByteArray &content)
+// Whether the file holds the pieces one after the other and nothing more,
+// compared a piece of the file at a time so that a large file is not held
+// twice.
+bool readsBackAs(const QString &path, const QByteArrayList &pieces)
 {
     QFile check(path);
     if (!check.open(QIODevice::ReadOnly))
         return false;
     if (io().readBack)
-        return io().readBack(check) == content;
-    constexpr qint64 Piece = 1 << 20;
-    QByteArray piece(int(qMin<qint64>(Piece, content.size()) + 1), Qt::Uninitialized);
+        return io().readBack(check) == pieces.join();
+    qint64 size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    constexpr qint64 Chunk = 1 << 20;
+    QByteArray chunk(int(qMin<qint64>(Chunk, size) + 1), Qt::Uninitialized);
+    // Where the next byte read is expected: this piece, at this offset.
+    int piece = 0;
+    qint64 offset = 0;
     qint64 at = 0;
-    while (at <= content.size()) {
-        const qint64 got = check.read(piece.data(), piece.size());
+    for (;;) {
+        const qint64 got = check.read(chunk.data(), chunk.size());
         if (got < 0)
             return false;
         if (got == 0)
-            return at == content.size();
-        if (at + got > content.size() || std::memcmp(piece.constData(), content.constData() + at, size_t(got)) != 0)
+            return at == size;
+        if (at + got > size)
             return false;
+        for (qint64 compared = 0; compared < got;) {
+            while (offset == pieces.at(piece).size()) {
+                ++piece;
+                offset = 0;
+            }
+            const qint64 n = qMin(got - compared, qint64(pieces.at(piece).size()) - offset);
+            if (std::memcmp(chunk.constData() + compared, pieces.at(piece).constData() + offset, size_t(n)) != 0)
+                return false;
+            compared += n;
+            offset += n;
+        }
         at += got;
     }
-    return false;
+}
+
+// Writes the pieces one after the other; the bytes written, or -1.
+qint64 writePieces(QFile &file, const QByteArrayList &pieces)
+{
+    if (io().write)
+        return io().write(file, pieces.join());
+    qint64 written = 0;
+    for (const QByteArray &piece : pieces) {
+        const qint64 n = file.write(piece);
+        if (n < 0)
+            return -1;
+        written += n;
+        if (n != piece.size())
+            break;
+    }
+    return written;
 }
 } // namespace
 
@@ -148,6 +182,12 @@ bool MkSafeFile::flush(QIODevice &device)
 bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *error, Access access,
                        const std::function<void()> &beforeReplace)
 {
+    return write(path, QByteArrayList{content}, error, access, beforeReplace);
+}
+
+bool MkSafeFile::write(const QString &path, const QByteArrayList &pieces, QString *error, Access access,
+                       const std::function<void()> &beforeReplace)
+{
     // A link stays a link: the file it leads to is replaced.
     const QString resolved = QFileInfo(path).isSymLink() ? QFileInfo(path).canonicalFilePath() : QString();
     const QString target = resolved.isEmpty() ? path : resolved;
@@ -184,11 +224,14 @@ bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *
     bool ok = file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
     if (!ok)
         ::close(fd);
-    const qint64 written = !ok ? -1 : io().write ? io().write(file, content) : file.write(content);
-    ok = ok && written == content.size() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
+    qint64 size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    const qint64 written = ok ? writePieces(file, pieces) : -1;
+    ok = ok && written == size && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
     const QString reason = file.error() != QFileDevice::NoError ? MkSystemError::text(file.errorString())
-                           : written >= 0 && written != content.size() ? tr("only %1 of %2 bytes were written").arg(written).arg(content.size())
-                                                                       : systemError();
+                           : written >= 0 && written != size ? tr("only %1 of %2 bytes were written").arg(written).arg(size)
+                                                             : systemError();
     file.close();
     if (!ok) {
         QFile::remove(temporary);
@@ -197,7 +240,7 @@ bool MkSafeFile::write(const QString &path, const QByteArray &content, QString *
 
     if (beforeReplace)
         beforeReplace();
-    if (!readsBackAs(temporary, content)) {
+    if (!readsBackAs(temporary, pieces)) {
         QFile::remove(temporary);
         return fail(target, error, tr("the written file does not read back as written"));
     }

@@ -4,6 +4,7 @@
 #include "MkMarkDataManagerGlobal.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QString>
 
@@ -34,6 +35,10 @@ public:
 
     static bool write(const QString &target, const QByteArray &content, QString *error = nullptr,
                       Access access = KeepAccess, const std::function<void()> &beforeReplace = {});
+    // The same, the content in pieces written one after the other (a large
+    // file most of whose bytes another holds: nothing joins them first).
+    static bool write(const QString &target, const QByteArrayList &pieces, QString *error = nullptr,
+                      Access access = KeepAccess, const std::function<void()> &beforeReplace = {});
 
     // For serialisers that write into a device they are given (QSettings
     // formats): pushes the buffered bytes out now and says whether they all
@@ -49,8 +54,9 @@ public:
     // when recursive); returns how many went.
     static int removeLeftovers(const QString &folder, bool recursive = false);
 
-    // Test seam: how the temporary file is written and read back. A member
-    // left empty uses the file itself; setIo({}) restores both.
+    // Test seam: how the temporary file is written and read back, the
+    // content given whole. A member left empty uses the file itself;
+    // setIo({}) restores both.
     struct Io
     {
         std::function<qint64(QFile &file, const QByteArray &bytes)> write;

@@ -353,11 +353,7 @@ void MkAbstractMarkDevice::abortMark()
     else
         giveBackTakenTexts();
     // What the store wrote for the job goes back as well.
-    if (storing) {
-        storing = false;
-        if (beforeSendNotSent)
-            beforeSendNotSent();
-    }
+    store.notSent();
 }
 
 void MkAbstractMarkDevice::failMark(MarkFailure reason, const Wording &detail)
@@ -663,36 +659,37 @@ void MkAbstractMarkDevice::setObjectList(QAbstractItemModel *list)
     preparation->setObjectList(list);
 }
 
-void MkAbstractMarkDevice::setBeforeSend(const BeforeSend &store, const std::function<void()> &notSent)
+void MkAbstractMarkDevice::setBeforeSend(const BeforeSend &beforeSend, const std::function<void()> &notSent)
 {
-    beforeSend = store;
-    beforeSendNotSent = notSent;
+    store.setStore(beforeSend, notSent);
 }
 
-void MkAbstractMarkDevice::storeThenSend(const std::function<void()> &send)
+bool MkAbstractMarkDevice::beginStore()
 {
-    if (!beforeSend || mode != MarkMode || figureMark) {
-        send();
-        return;
-    }
-    const quint64 store = ++stores;
-    storing = true;
+    if (mode != MarkMode || figureMark)
+        return true;
     const QPointer<MkAbstractMarkDevice> self(this);
-    beforeSend(jobValues.items(), [self, store, send](bool stored, const Wording &why) {
-        // A job stopped meanwhile, or another since, goes nowhere.
-        if (!self || store != self->stores || !self->storing)
-            return;
-        self->storing = false;
-        if (stored)
-            send();
-        else
+    return store.begin(jobValues.items(), [self](const Wording &why) {
+        if (self)
             self->failMark(NotStored, why);
     });
 }
 
+void MkAbstractMarkDevice::storeThenSend(const std::function<void()> &send)
+{
+    if (mode != MarkMode || figureMark) {
+        send();
+        return;
+    }
+    // A job whose store was not asked yet asks it now.
+    if (!store.isAsked() && !beginStore())
+        return;
+    store.thenSend(send);
+}
+
 bool MkAbstractMarkDevice::isStoring() const
 {
-    return storing;
+    return store.isAwaited();
 }
 
 void MkAbstractMarkDevice::setAutoTrigger(bool on)
@@ -745,7 +742,7 @@ bool MkAbstractMarkDevice::awaitsMarkDone() const
 bool MkAbstractMarkDevice::isBusy() const
 {
     return !idle || triggerDelayTimer->isActive() || preparation->isRunning() || jobs->isRunning()
-        || storing;
+        || store.isAwaited();
 }
 
 bool MkAbstractMarkDevice::readyForMark() const
@@ -889,6 +886,10 @@ void MkAbstractMarkDevice::startRealMark()
     // The controller hears of the mode when the job is ready to go, so that
     // a job refused on the way sends nothing.
     MkAbstractMarkDevice::setWorkMode(MarkMode);
+    // What the job takes is written while it is prepared: it goes once both
+    // are done.
+    if (!beginStore())
+        return;
     buildPixmapGraph();
     startMark();
 }
@@ -1176,6 +1177,7 @@ void MkAbstractMarkDevice::slotMarkState(MkMarkState state)
         if (figureMark)
             break;
         // The job went out: the numbers it took are used.
+        store.sent();
         keepTakenTexts();
         emit sigUpdateFinish();
         break;

@@ -8,6 +8,7 @@
 #include "MkPathBuilder.h"
 #include "MkPathRecord.h"
 #include "MkRepeatCache.h"
+#include "MkStoreBeforeSend.h"
 
 #include <QLineF>
 #include <QList>
@@ -221,17 +222,18 @@ public:
     // not counted, reports no Marking to the pages (no save follows) and
     // takes or gives back no variable text; sigFigureMarked tells its end.
     bool isFigureMarking() const;
-    // Runs once a real job is ready to go, before its first frame leaves,
-    // with the items whose texts the job advanced: stores what the job
-    // takes, so that a power cut never has the same serial number marked
-    // twice, beside the screen's thread; the job waits (busy) and its
-    // records keep coming meanwhile, the link hears nothing of it. The
-    // store calls done once, from the event loop or at once: true lets the
-    // job go; false, with why, keeps it from going (NotStored): nothing is
-    // sent and its texts give back what they took. notSent tells the store
-    // that a job it stores for ended before it went (stopped meanwhile).
-    typedef std::function<void(bool stored, const Wording &why)> StoreDone;
-    typedef std::function<void(const QList<MkAbstractGraphicsItem *> &items, const StoreDone &done)> BeforeSend;
+    // Runs once for each real job, as soon as its texts have advanced, with
+    // the items whose texts advanced: stores what the job takes, so that a
+    // power cut never has the same serial number marked twice, beside the
+    // screen's thread and while the job is prepared; its first frame waits
+    // for it (busy), its records keep coming meanwhile, the link hears
+    // nothing of it. The store calls done once, from the event loop or at
+    // once: true lets the job go once it is ready; false, with why, ends it
+    // (NotStored): nothing is sent and its texts give back what they took.
+    // notSent tells the store that a job it was asked for ended before it
+    // went (stopped or refused meanwhile): what it wrote goes back.
+    typedef MkStoreBeforeSend::Done StoreDone;
+    typedef MkStoreBeforeSend::Store BeforeSend;
     void setBeforeSend(const BeforeSend &store, const std::function<void()> &notSent = {});
 
     // The object list whose rows name the items of a refused job; an item
@@ -361,8 +363,9 @@ protected:
     // Ready for a mark from the repeat timer or a trigger.
     bool readyForMark() const;
     // Runs send once what a real job takes is stored (setBeforeSend): at
-    // once when nothing is to be stored, later when the store writes, never
-    // when it refused the job (failMark) or the job ended meanwhile.
+    // once when nothing is to be stored or its store is done, later when the
+    // store writes, never when it refused the job (failMark) or the job ended
+    // meanwhile. A device calls it before the job's first frame.
     void storeThenSend(const std::function<void()> &send);
     // The store for the job under way has not answered yet.
     bool isStoring() const;
@@ -443,11 +446,9 @@ private:
     MkMarkGraph pixmapGraph;
     // The image item of each object of the image graph.
     QList<MkAbstractGraphicsItem *> pixmapItems;
-    BeforeSend beforeSend;
-    std::function<void()> beforeSendNotSent;
-    // Counts the stores asked for: an answer for an earlier one is late.
-    quint64 stores = 0;
-    bool storing = false;
+    // Asks the store of a real job once its texts advanced (false: refused at once).
+    bool beginStore();
+    MkStoreBeforeSend store;
     bool settingsIn = false;
     int duration;
     MkRepeatTimer *repeatTimer;

@@ -64,6 +64,12 @@ bool MkDocumentFile::write(const QByteArray &bytes, const QString &target, QStri
     return MkSafeFile::write(target, bytes, error, MkSafeFile::KeepAccess, beforeReplace);
 }
 
+bool MkDocumentFile::write(const QByteArrayList &pieces, const QString &target, QString *error,
+                           const std::function<void()> &beforeReplace)
+{
+    return MkSafeFile::write(target, pieces, error, MkSafeFile::KeepAccess, beforeReplace);
+}
+
 QString MkDocumentFile::cannotRead(const QString &path, const QString &reason)
 {
     return tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), reason);

@@ -67,8 +67,10 @@ public:
     // reason when the stream failed (an item that would not open again).
     static bool serialise(MkShapeManager &manager, const QList<MkAbstractGraphicsItem *> &items, QByteArray *bytes,
                           QVector<qint64> *offsets, QString *error = nullptr);
-    // The checked write of save (MkSafeFile::write).
+    // The checked write of save (MkSafeFile::write), the bytes whole or in pieces.
     static bool write(const QByteArray &bytes, const QString &target, QString *error = nullptr,
+                      const std::function<void()> &beforeReplace = {});
+    static bool write(const QByteArrayList &pieces, const QString &target, QString *error = nullptr,
                       const std::function<void()> &beforeReplace = {});
 
     // Test seam of the write (MkSafeFile's).

@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent>
 
 MK_LOGGING_CATEGORY(MkJobFile)
 
@@ -109,7 +110,7 @@ void MkJobFile::prepareSaveAs(const QString &target, const QByteArray &bytes, co
     // Another file, or this one under the operator's own Save: written whatever it holds.
     *write = Write();
     write->path = target;
-    write->bytes = bytes;
+    write->pieces = QByteArrayList{bytes};
     write->mayBeGone = true;
     write->expected = MkFileStamp::of(target);
     write->job = jobs;
@@ -250,7 +251,8 @@ MkJobFile::Problem MkJobFile::prepareCounts(const QList<MkAbstractGraphicsItem *
     if (!result.changed)
         return Problem();
     write->path = filePath;
-    write->bytes = result.stream;
+    write->pieces = result.pieces;
+    write->base = known.bytes;
     write->records = result.records;
     write->expected = known.stamp;
     write->job = jobs;
@@ -267,7 +269,7 @@ MkJobFile::Problem MkJobFile::prepareSave(const QByteArray &bytes, const QVector
     if (!isAsKnown(&problem, true))
         return problem;
     write->path = filePath;
-    write->bytes = bytes;
+    write->pieces = QByteArrayList{bytes};
     write->records = MkCountingPlaces::recordsAt(offsets, bytes.size());
     write->expected = known.stamp;
     write->mayBeGone = true;
@@ -286,7 +288,8 @@ MkJobFile::Problem MkJobFile::prepareSave(const QByteArray &bytes, const QVector
         qCWarning(lcMk) << "the saved document does not take its counts:" << result.reason;
         return fileProblem(Problem::Unreadable, filePath, result.reason);
     }
-    write->bytes = result.stream;
+    write->pieces = result.pieces;
+    write->base = bytes;
     write->records = result.records;
     return Problem();
 }
@@ -303,8 +306,15 @@ MkJobFile::Written MkJobFile::perform(const Write &write, const std::function<vo
         written.problem = fileProblem(gone ? Problem::Gone : Problem::ChangedOutside, write.path);
         return written;
     }
+    // The file as known once written is joined while it is written: a large
+    // file is not copied before its write begins.
+    QFuture<QByteArray> joined;
+    if (write.pieces.size() > 1)
+        joined = QtConcurrent::run([pieces = write.pieces, base = write.base] { return pieces.join(); });
     QString error;
-    if (!MkDocumentFile::write(write.bytes, write.path, &error, beforeReplace)) {
+    const bool ok = MkDocumentFile::write(write.pieces, write.path, &error, beforeReplace);
+    written.bytes = write.pieces.size() > 1 ? joined.result() : write.pieces.value(0);
+    if (!ok) {
         written.problem = fileProblem(Problem::NotWritten, write.path, error);
         return written;
     }
@@ -329,7 +339,7 @@ MkJobFile::Problem MkJobFile::take(const Write &write, const Written &written,
         textKeptLogged.clear();
     }
     known.stamp = written.stamp;
-    known.bytes = write.bytes;
+    known.bytes = written.bytes;
     known.records = write.records;
     known.items = write.records.size();
     if (!items.isEmpty())

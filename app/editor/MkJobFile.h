@@ -5,6 +5,7 @@
 #include "MkFileStamp.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
@@ -78,7 +79,10 @@ public:
     struct Write
     {
         QString path;
-        QByteArray bytes;
+        // What is written, in order: most of a file whose counts alone are
+        // carried is the file's own bytes, which pieces share with base.
+        QByteArrayList pieces;
+        QByteArray base;
         QVector<MkCountingPlaces::Record> records;
         // The file as it must still be when written; may it be gone (then
         // written anew)?
@@ -95,6 +99,8 @@ public:
     {
         Problem problem;
         MkFileStamp stamp;
+        // The bytes written, in one piece.
+        QByteArray bytes;
     };
 
     MkJobFile() = default;
@@ -149,7 +155,8 @@ public:
     void prepareSaveAs(const QString &target, const QByteArray &bytes, const QVector<qint64> &offsets,
                        Write *write) const;
     // Writes on any thread: only into the file as write expects it;
-    // beforeReplace as MkSafeFile::write has it.
+    // beforeReplace as MkSafeFile::write has it. The pieces are joined
+    // beside the write, for the file as known once written.
     static Written perform(const Write &write, const std::function<void()> &beforeReplace = {});
     // What perform did, back on the screen's thread: the file is known as
     // written, its records now held by items when given (a whole save).

@@ -131,9 +131,14 @@ void MkJobStore::storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, c
         done(false, [] { return tr("the program is closing"); });
         return;
     }
-    // The file as the write before this one left it (a job stopped while
-    // its numbers were stored gives them back first).
-    finishWrites();
+    // The file as the writes under way leave it (a job that did not go gives
+    // its numbers back first): the store follows them, the screen waits for
+    // none of them.
+    if (writesUnderWay()) {
+        const QList<QPointer<MkAbstractGraphicsItem>> items = guarded(taken);
+        waitingStore = [this, items, done] { storeBeforeSend(present(items), done); };
+        return;
+    }
     MkJobFile &file = editor->jobFile();
     if (file.path().isEmpty()) {
         done(true, Wording());
@@ -286,20 +291,25 @@ void MkJobStore::finish(const std::shared_ptr<Store> &store, const MkJobFile::Pr
 
 void MkJobStore::jobNotSent()
 {
-    if (!current)
-        return;
-    current->stopped = true;
-    current.reset();
-    emit progress(-1);
-    if (writer) {
-        // Nothing written yet: nothing to take back.
-        writer.reset();
-        whole.reset();
-        slices.stop();
-        runWhenWritten();
+    if (waitingStore) {
+        // Its store did not begin: nothing of it was written.
+        waitingStore = nullptr;
         return;
     }
-    // What the write under way stores goes back once it is written.
+    if (current) {
+        current->stopped = true;
+        current.reset();
+        emit progress(-1);
+        if (writer) {
+            // Nothing written yet: nothing to take back.
+            writer.reset();
+            whole.reset();
+            slices.stop();
+            runWhenWritten();
+            return;
+        }
+    }
+    // What the store wrote (or writes now) goes back once written.
     restoreOwed = true;
     if (writeUnderWay.isEmpty())
         restoreCounts();
@@ -311,8 +321,10 @@ void MkJobStore::restoreCounts()
     if (!editor)
         return;
     MkJobFile::Write write;
-    if (editor->jobFile().prepareCounts(jobItems(), true, &write) || write.isEmpty())
+    if (editor->jobFile().prepareCounts(jobItems(), true, &write) || write.isEmpty()) {
+        runWhenWritten();
         return;
+    }
     qCInfo(lcMk) << "the job was not sent: its numbers go back into its file";
     startWrite(write, {}, [](const MkJobFile::Problem &problem) {
         if (problem)
@@ -322,7 +334,7 @@ void MkJobStore::restoreCounts()
 
 bool MkJobStore::isBusy() const
 {
-    return current || writesUnderWay() || writing.isRunning();
+    return current || waitingStore || writesUnderWay() || writing.isRunning();
 }
 
 bool MkJobStore::writesUnderWay() const
@@ -341,10 +353,18 @@ void MkJobStore::whenWritten(const std::function<void()> &then)
 
 void MkJobStore::runWhenWritten()
 {
-    if (!afterWrites || writesUnderWay())
+    if ((!afterWrites && !waitingStore) || writesUnderWay())
         return;
     // Next turn: not from within the write's own report.
     QMetaObject::invokeMethod(this, [this] {
+        if (writesUnderWay())
+            return;
+        // A job's store first: what closing writes comes last.
+        if (waitingStore) {
+            const std::function<void()> store = std::move(waitingStore);
+            waitingStore = nullptr;
+            store();
+        }
         if (!afterWrites || writesUnderWay())
             return;
         const std::function<void()> then = std::move(afterWrites);
@@ -372,9 +392,9 @@ void MkJobStore::finishWrites()
 MkJobStore::Gate MkJobStore::gate(const QList<MkAbstractGraphicsItem *> &markItems)
 {
     Gate gate;
-    finishWrites();
     if (mayStoreEdits())
         return gate;
+    finishWrites();
     const MkJobFile::Problem problem = editor->jobFile().countsProblem(markItems);
     if (!problem)
         return gate;

@@ -63,12 +63,13 @@ public:
     static QString whatHelps(MkJobFile::Problem::Kind kind, bool mayStoreEdits);
 
     // Stores what a job takes before it is sent (taken: the items whose
-    // texts advanced for it); done follows once it is written or refused,
-    // at once when there is nothing to write (an untitled job, nothing
-    // that counts). A refusal also tells refused.
+    // texts advanced for it), after the writes under way; done follows once
+    // it is written or refused, at once when there is nothing to write (an
+    // untitled job, nothing that counts). A refusal also tells refused.
     void storeBeforeSend(const QList<MkAbstractGraphicsItem *> &taken, const Done &done);
-    // The job stored for was not sent after all (stopped meanwhile): its
-    // texts gave back what they took, and its file takes that back too.
+    // The job stored for was not sent after all (stopped or refused while
+    // or after its store was under way): its texts gave back what they
+    // took, and its file takes that back too.
     void jobNotSent();
     // A store or a write under way.
     bool isBusy() const;
@@ -150,8 +151,10 @@ private:
     // The items a whole save wrote, which the file's records then hold.
     QList<QPointer<MkAbstractGraphicsItem>> writtenItems;
     std::function<void(const MkJobFile::Problem &)> afterWrite;
-    // A job stopped while its store was under way: its counts go back once written.
+    // A job that did not go after its store began: its counts go back once written.
     bool restoreOwed = false;
+    // A job's store that follows the writes under way.
+    std::function<void()> waitingStore;
     // What closing writes once the writes under way are over.
     std::function<void()> afterWrites;
     bool closing = false;

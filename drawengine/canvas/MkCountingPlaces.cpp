@@ -243,12 +243,14 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
     if (checkOnly)
         return result;
     if (carried.isEmpty()) {
-        result.stream = file;
+        result.pieces = QByteArrayList{file};
         result.records = records;
         return result;
     }
-    QByteArray stream;
-    stream.reserve(file.size() + 256);
+    // The file's own bytes are not copied: a large file keeps most of them.
+    const auto kept = [&file](qint64 from, qint64 to) {
+        return QByteArray::fromRawData(file.constData() + from, int(to - from));
+    };
     QVector<Record> moved = records;
     qint64 copied = 0;
     qint64 shift = 0;
@@ -257,15 +259,19 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
         moved[i].begin = record.begin + shift;
         const auto found = carried.constFind(i);
         if (found != carried.constEnd()) {
-            stream.append(file.constData() + copied, int(record.begin - copied));
-            stream.append(*found);
+            result.pieces.append(kept(copied, record.begin));
+            result.pieces.append(*found);
             copied = record.end;
             shift += found->size() - (record.end - record.begin);
         }
         moved[i].end = record.end + shift;
     }
-    stream.append(file.constData() + copied, int(file.size() - copied));
-    result.stream = stream;
+    result.pieces.append(kept(copied, file.size()));
     result.records = moved;
     return result;
+}
+
+QByteArray MkCountingPlaces::Result::stream() const
+{
+    return pieces.size() == 1 ? pieces.first() : pieces.join();
 }

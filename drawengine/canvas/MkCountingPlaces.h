@@ -4,6 +4,7 @@
 #include "MkDrawEngineLibGlobal.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -34,7 +35,7 @@ class MkAbstractGraphicsItem;
 //     MkCountingPlaces::index(fileBytes, &records);
 //     MkCountingPlaces::Result result = MkCountingPlaces::carry(fileBytes, records, {{item, 3}});
 //     if (result.outcome == MkCountingPlaces::Result::Carried)
-//         write(result.stream);
+//         write(result.pieces);
 class MKDRAWENGINELIB_EXPORT MkCountingPlaces
 {
 public:
@@ -54,7 +55,7 @@ public:
     struct Result
     {
         enum Outcome {
-            // stream holds the file's document with the places carried (the
+            // pieces hold the file's document with the places carried (the
             // file's own bytes when no item counts); records where its items
             // stand now.
             Carried,
@@ -75,7 +76,10 @@ public:
             QString reason;
         };
         Outcome outcome = Unreadable;
-        QByteArray stream;
+        // The document in order: the file's own bytes between the records
+        // carried (sharing its data: valid while the file's bytes are kept)
+        // and the records carried; the file itself when none is.
+        QByteArrayList pieces;
         QVector<Record> records;
         MkAbstractGraphicsItem *item = nullptr;
         QString reason;
@@ -85,6 +89,9 @@ public:
         // Items whose record keeps the text the file showed, its counts
         // carried: the reader would refuse their next text.
         QList<MkAbstractGraphicsItem *> textKept;
+
+        // The pieces as one stream.
+        QByteArray stream() const;
     };
 
     // The records of a stream whose item records begin at offsets and whose
@@ -96,7 +103,7 @@ public:
     // file: a whole document stream; records: its index. An item that does
     // not match its record refuses the whole (NotInFile, Changed), unless
     // skipUnmatched, which leaves its record as the file holds it.
-    // checkOnly tells the outcome and makes no stream.
+    // checkOnly tells the outcome and makes no pieces.
     static Result carry(const QByteArray &file, const QVector<Record> &records, const QList<Place> &places,
                         bool skipUnmatched = false, bool checkOnly = false);
     // Whether the item counts: its variable text is in use and holds a counting source.

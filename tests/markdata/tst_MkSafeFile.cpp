@@ -61,6 +61,12 @@ private slots:
         QVERIFY(MkSafeFile::write(path("job.sld"), bytes));
         QCOMPARE(content(path("job.sld")), bytes);
         QCOMPARE(entries(), QStringList{"job.sld"});
+        // In pieces, one after the other, the large ones over several reads back.
+        const QByteArrayList pieces{"head", QByteArray(1536 * 1024, 'y'), QByteArray(), "record",
+                                    QByteArray(700 * 1024, 'z')};
+        QVERIFY(MkSafeFile::write(path("job.sld"), pieces));
+        QCOMPARE(content(path("job.sld")), pieces.join());
+        QCOMPARE(entries(), QStringList{"job.sld"});
     }
 
     void aLinkKeepsLeadingToTheFileItNames()
@@ -79,18 +85,25 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("write refused") << "write refused" << "writing failed";
-        QTest::newRow("short write") << "short write" << "only 3 of 6 bytes";
-        QTest::newRow("read back differs") << "read back differs" << "does not read back";
+        QTest::addColumn<QByteArrayList>("pieces");
+        const QByteArrayList whole{"abcdef"};
+        const QByteArrayList split{"abc", "de", "f"};
+        QTest::newRow("write refused") << "write refused" << "writing failed" << whole;
+        QTest::newRow("short write") << "short write" << "only 3 of 6 bytes" << whole;
+        QTest::newRow("short write, in pieces") << "short write" << "only 3 of 6 bytes" << split;
+        QTest::newRow("read back differs") << "read back differs" << "does not read back" << whole;
         // What reaches the file is not what was asked, though all was said written.
-        QTest::newRow("a byte more on the disk") << "a byte more" << "does not read back";
-        QTest::newRow("another byte on the disk") << "another byte" << "does not read back";
-        QTest::newRow("target is a folder") << "target is a folder" << "it is a folder";
+        QTest::newRow("a byte more on the disk") << "a byte more" << "does not read back" << whole;
+        QTest::newRow("a byte more, in pieces") << "a byte more" << "does not read back" << split;
+        QTest::newRow("another byte on the disk") << "another byte" << "does not read back" << whole;
+        QTest::newRow("another byte in the last piece") << "another byte" << "does not read back" << split;
+        QTest::newRow("target is a folder") << "target is a folder" << "it is a folder" << whole;
     }
     void failuresKeepTheOldFile()
     {
         QFETCH(QString, how);
         QFETCH(QString, reason);
+        QFETCH(QByteArrayList, pieces);
         QString target = path("Setting");
         QVERIFY(put(target, "the old settings"));
         MkSafeFile::Io io;
@@ -111,7 +124,7 @@ private slots:
 
         MkMessageLog log;
         QString error;
-        QVERIFY(!MkSafeFile::write(target, "abcdef", &error));
+        QVERIFY(!MkSafeFile::write(target, pieces, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY2(log.all().filter("cannot save").size() == 1, qPrintable(log.all().join('\n')));
         QCOMPARE(content(path("Setting")), QByteArray("the old settings"));

@@ -1,4 +1,5 @@
 #include "MkCoord.h"
+#include "MkDocumentFile.h"
 #include "MkDeviceQueues.h"
 #include "MkDeviceTextFollower.h"
 #include "MkFindChild.h"
@@ -37,6 +38,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QtEndian>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -73,6 +76,8 @@ private:
     int afterMarks = 0;
     // False for jobs handed to the page without the editor.
     bool editorHoldsTheJob = true;
+    // The store answers before the job is prepared: its write is waited for.
+    bool storeAnswersAtOnce = false;
 
     template <typename T = QPushButton>
     T *child(const char *name) const { return mkFindChild<T>(page, name); }
@@ -148,21 +153,41 @@ private:
     }
 
     // A serial-number text ("SN" 7, 8, ...) over a hatched rectangle, saved and
-    // opened in the editor.
-    void openJob()
+    // opened in the editor; with an ellipse past the marking field too.
+    void openJob(bool pastTheField = false)
     {
         MkShapeManager job;
         hatchedSquare(job, 2.0);
         auto *text = dynamic_cast<MkGraphicsTextItem *>(job.addShape(ShapeType::Text, QRectF(-5, 12, 10, 5)));
         QVERIFY(text);
         giveSerialNumbers(text, 7, 999);
+        if (pastTheField) {
+            // Its left edge 70 mm right of the centre: the field reaches 65.5 mm.
+            job.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10))->setPos(MkCoord::getInstance()->mm2pix(70), 0);
+        }
         QFile file(jobPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         QDataStream out(&file);
         job.save(out);
         file.close();
         QVERIFY(editor->loadFile(jobPath()));
-        QCOMPARE(editor->itemList().size(), 2);
+        QCOMPARE(editor->itemList().size(), pastTheField ? 3 : 2);
+    }
+    // The value the next mark takes, as the job's file holds it.
+    QString nextInFile() const
+    {
+        MkShapeManager reopened;
+        QFile file(jobPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        QDataStream in(&file);
+        if (!reopened.load(in))
+            return QString();
+        for (QGraphicsItem *item : reopened.scene()->items()) {
+            if (auto *text = dynamic_cast<MkGraphicsTextItem *>(item))
+                return text->getVariantText()->getNext();
+        }
+        return QString();
     }
 
     // The main window entering the mark page, and its after-mark sequence.
@@ -260,11 +285,14 @@ private slots:
             return marking.isEmpty() ? editor->document()->itemMag()->storedItems() : marking;
         }, editor));
         bench->device->setBeforeSend(
-            [store](const QList<MkAbstractGraphicsItem *> &items, const MkAbstractMarkDevice::StoreDone &done) {
-                if (store)
-                    store->storeBeforeSend(items, done);
-                else
+            [this, store](const QList<MkAbstractGraphicsItem *> &items, const MkAbstractMarkDevice::StoreDone &done) {
+                if (!store) {
                     done(true, MkAbstractMarkDevice::Wording());
+                    return;
+                }
+                store->storeBeforeSend(items, done);
+                if (storeAnswersAtOnce)
+                    store->finishWrites();
             },
             [store] {
                 if (store)
@@ -273,6 +301,7 @@ private slots:
         page->resize(800, 420);
         afterMarks = 0;
         editorHoldsTheJob = true;
+        storeAnswersAtOnce = false;
         connect(bench->device, &MkAbstractMarkDevice::sigUpdateFinish, this, &tst_MkWidgetMark::afterMark,
                 Qt::DirectConnection);
         openJob();
@@ -1158,6 +1187,70 @@ private slots:
         QTest::qWait(200);
         QVERIFY(bench->controller.payloads().isEmpty());
         QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+    }
+
+    // What a job takes is stored while the job is prepared: a job refused on
+    // the way (an item past the field) gives its number back, in the file as
+    // in memory, whether its store was still writing or had written; nothing
+    // is sent, and the next good mark marks that number.
+    void aJobRefusedAfterItsStoreBeganGivesItsNumberBack_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("refused while its store writes") << false;
+        QTest::newRow("refused once its store has written") << true;
+    }
+    void aJobRefusedAfterItsStoreBeganGivesItsNumberBack()
+    {
+        QFETCH(bool, written);
+        openJob(true);
+        QCOMPARE(nextInFile(), QStringLiteral("SN7"));
+        QSemaphore writing;
+        QSemaphore mayWrite;
+        if (written) {
+            storeAnswersAtOnce = true;
+        } else {
+            // The job file's writes, beside the screen's thread, wait.
+            MkDocumentFile::Io io;
+            io.write = [&](QFile &file, const QByteArray &bytes) {
+                if (QThread::currentThread() != qApp->thread()) {
+                    writing.release();
+                    mayWrite.acquire();
+                }
+                return file.write(bytes);
+            };
+            MkDocumentFile::setIo(io);
+        }
+        const auto restore = qScopeGuard([] { MkDocumentFile::setIo({}); });
+        enterPage();
+        settle();
+        child("btnMark")->click();
+        if (!written) {
+            QVERIFY(QTest::qWaitFor([&] { return writing.available() > 0; }, MkMarkTestBench::WaitMs));
+            QVERIFY(page->isBusy() || atRest());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
+        QCOMPARE(bench->device->lastFailure(), MkAbstractMarkDevice::OutsideField);
+        QCOMPARE(textItem()->text(), QStringLiteral("SN7"));
+        if (!written) {
+            // The store's write, then the one that gives its number back.
+            mayWrite.release(2);
+            QVERIFY(QTest::qWaitFor([&] { return writing.available() == 2; }, MkMarkTestBench::WaitMs));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(nextInFile(), QStringLiteral("SN7"), MkMarkTestBench::WaitMs);
+        QTest::qWait(100);
+        QVERIFY(bench->controller.payloads().isEmpty());
+        QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
+
+        // The ellipse moved in, the next mark takes the number given back.
+        MkDocumentFile::setIo({});
+        for (MkAbstractGraphicsItem *item : page->items()) {
+            if (item->getShapeType() == ShapeType::Ellipse)
+                item->setPos(0, 0);
+        }
+        child("btnMark")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
+        QCOMPARE(textItem()->text(), QStringLiteral("SN8"));
+        QCOMPARE(nextInFile(), QStringLiteral("SN8"));
     }
 
     // A value from a device that puts its text past the field refuses the

@@ -942,15 +942,18 @@ void tst_Z540JobFile::aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine()
     QVERIFY(textsIn(fileBytes(path)).value(0).startsWith(saved + '/'));
     QVERIFY2(markStatus().isEmpty(), qPrintable(markStatus()));
 
-    // The long value is refused by name, never by a save.
+    // The long value is refused by name, never by a save. The refused job's
+    // store, which showed the value behind it, gives the value back: the
+    // file keeps the text it showed again, and says so once more.
     const QString named = QStringLiteral("the value \"WWWWWWWWWWWWWWWWWWWWWWWW... (2000 characters)\" from TcpServer %1")
                               .arg(source->getRule());
     QVERIFY(!markOnce());
     QTRY_VERIFY2_WITH_TIMEOUT(markStatus().contains(named), qPrintable(markStatus()), MkMarkTestBench::WaitMs);
     QVERIFY(!markButton("btnSetAside")->isHidden());
     QCOMPARE(bench->device->markCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(queuedIn(fileBytes(path)), 2, MkMarkTestBench::WaitMs);
     QVERIFY(opens(fileBytes(path)));
-    QCOMPARE(log.all().filter("the job file keeps the text it showed").size(), 1);
+    QCOMPARE(log.all().filter("the job file keeps the text it showed").size(), 2);
 
     // Set aside, and so stored: a power cut now does not bring it back.
     markButton("btnSetAside")->click();

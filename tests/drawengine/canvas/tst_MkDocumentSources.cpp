@@ -288,10 +288,10 @@ private slots:
         QCOMPARE(result.outcome, MkCountingPlaces::Result::Carried);
         // Only the text's record moved: the rectangle's bytes stand as they were.
         QCOMPARE(result.records.size(), 2);
-        QCOMPARE(result.stream.mid(int(result.records[1].begin), int(result.records[1].end - result.records[1].begin)),
+        QCOMPARE(result.stream().mid(int(result.records[1].begin), int(result.records[1].end - result.records[1].begin)),
                  file.mid(int(records[1].begin), int(records[1].end - records[1].begin)));
-        QCOMPARE(result.records[1].end, qint64(result.stream.size()));
-        const MkReopenedDocument stored(result.stream);
+        QCOMPARE(result.records[1].end, qint64(result.stream().size()));
+        const MkReopenedDocument stored(result.stream());
         QVERIFY(stored.isOpen());
         const MkReopenedDocument original(file);
         QVERIFY(original.isOpen());
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(notInFile.outcome, MkCountingPlaces::Result::NotInFile);
         const MkCountingPlaces::Result skipped = MkCountingPlaces::carry(file, records, {place(item)}, true);
         QCOMPARE(skipped.outcome, MkCountingPlaces::Result::Carried);
-        QCOMPARE(skipped.stream, file);
+        QCOMPARE(skipped.stream(), file);
         QCOMPARE(skipped.skipped.size(), 1);
         QCOMPARE(skipped.skipped.first().item, item);
         QCOMPARE(skipped.skipped.first().outcome, MkCountingPlaces::Result::Changed);
