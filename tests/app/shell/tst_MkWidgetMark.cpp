@@ -1,8 +1,8 @@
 #include "MkCoord.h"
-#include "MkDocumentFile.h"
 #include "MkDeviceQueues.h"
 #include "MkDeviceTextFollower.h"
 #include "MkFindChild.h"
+#include "MkHeldFileWrites.h"
 #include "MkMarkTestBench.h"
 
 #include "MkGraphicsBarCodeItem.h"
@@ -38,9 +38,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QtEndian>
+
+#include <optional>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTcpServer>
@@ -1204,28 +1204,16 @@ private slots:
         QFETCH(bool, written);
         openJob(true);
         QCOMPARE(nextInFile(), QStringLiteral("SN7"));
-        QSemaphore writing;
-        QSemaphore mayWrite;
-        if (written) {
+        std::optional<MkHeldFileWrites> held;
+        if (written)
             storeAnswersAtOnce = true;
-        } else {
-            // The job file's writes, beside the screen's thread, wait.
-            MkDocumentFile::Io io;
-            io.write = [&](QFile &file, const QByteArray &bytes) {
-                if (QThread::currentThread() != qApp->thread()) {
-                    writing.release();
-                    mayWrite.acquire();
-                }
-                return file.write(bytes);
-            };
-            MkDocumentFile::setIo(io);
-        }
-        const auto restore = qScopeGuard([] { MkDocumentFile::setIo({}); });
+        else
+            held.emplace();
         enterPage();
         settle();
         child("btnMark")->click();
         if (!written) {
-            QVERIFY(QTest::qWaitFor([&] { return writing.available() > 0; }, MkMarkTestBench::WaitMs));
+            QVERIFY(QTest::qWaitFor([&] { return held->begun() > 0; }, MkMarkTestBench::WaitMs));
             QVERIFY(page->isBusy() || atRest());
         }
         QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
@@ -1233,8 +1221,8 @@ private slots:
         QCOMPARE(textItem()->text(), QStringLiteral("SN7"));
         if (!written) {
             // The store's write, then the one that gives its number back.
-            mayWrite.release(2);
-            QVERIFY(QTest::qWaitFor([&] { return writing.available() == 2; }, MkMarkTestBench::WaitMs));
+            held->letGo(2);
+            QVERIFY(QTest::qWaitFor([&] { return held->begun() == 2; }, MkMarkTestBench::WaitMs));
         }
         QTRY_COMPARE_WITH_TIMEOUT(nextInFile(), QStringLiteral("SN7"), MkMarkTestBench::WaitMs);
         QTest::qWait(100);
@@ -1242,7 +1230,7 @@ private slots:
         QCOMPARE(label("labelMarkTotal"), QStringLiteral("0"));
 
         // The ellipse moved in, the next mark takes the number given back.
-        MkDocumentFile::setIo({});
+        held.reset();
         for (MkAbstractGraphicsItem *item : page->items()) {
             if (item->getShapeType() == ShapeType::Ellipse)
                 item->setPos(0, 0);

@@ -3,6 +3,7 @@
 #include "MkFileLog.h"
 #include "MkFreeUdpUrl.h"
 #include "MkFullDisk.h"
+#include "MkHeldFileWrites.h"
 #include "MkGraphicsDocument.h"
 #include "MkGraphicsScene.h"
 #include "MkAbstractGraphicsTextItem.h"
@@ -39,7 +40,6 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QPushButton>
 #include <QTcpSocket>
 #include <QThread>
@@ -49,6 +49,7 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -753,35 +754,24 @@ void tst_Z540JobFile::aJobStoppedWhileItsNumbersAreStoredGivesThemBack()
 {
     const QString path = bench->folder.filePath("job.sld");
     makeSerialJob(path);
-    QSemaphore writing;
-    QSemaphore mayWrite;
-    MkDocumentFile::Io io;
-    // The job file's writes, beside the screen's thread, wait; the lens
-    // table's and the settings' do not.
-    io.write = [&](QFile &file, const QByteArray &bytes) {
-        if (QThread::currentThread() != qApp->thread()) {
-            writing.release();
-            mayWrite.acquire();
-        }
-        return file.write(bytes);
-    };
-    MkDocumentFile::setIo(io);
+    // The job file's writes, beside the screen's thread, wait.
+    std::optional<MkHeldFileWrites> held(std::in_place);
     child("btnMarking")->click();
     MkEventLoopPulse pulse(100);
     pulse.start();
     markButton("btnMark")->click();
-    QVERIFY(QTest::qWaitFor([&] { return writing.available() > 0; }, MkMarkTestBench::WaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return held->begun() > 0; }, MkMarkTestBench::WaitMs));
     const int beats = pulse.beatCount();
     QVERIFY(QTest::qWaitFor([&] { return pulse.beatCount() >= beats + 3; }, MkMarkTestBench::WaitMs));
     QVERIFY(bench->device->isBusy());
     QCOMPARE(jobFrames(), QStringList());
 
     markButton("btnMark")->click();
-    mayWrite.release(2);
-    QVERIFY(QTest::qWaitFor([&] { return writing.available() == 2; }, MkMarkTestBench::WaitMs));
+    held->letGo(2);
+    QVERIFY(QTest::qWaitFor([&] { return held->begun() == 2; }, MkMarkTestBench::WaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(textsIn(fileBytes(path)), QStringList{"SN7/SN7"}, MkMarkTestBench::WaitMs);
     pulse.stop();
-    MkDocumentFile::setIo({});
+    held.reset();
     QCOMPARE(jobFrames(), QStringList());
     QCOMPARE(bench->device->markCount(), 0);
 
