@@ -687,11 +687,6 @@ void MkAbstractMarkDevice::storeThenSend(const std::function<void()> &send)
     store.thenSend(send);
 }
 
-bool MkAbstractMarkDevice::isStoring() const
-{
-    return store.isAwaited();
-}
-
 void MkAbstractMarkDevice::setAutoTrigger(bool on)
 {
     autoTrigger = on;

@@ -367,8 +367,6 @@ protected:
     // store writes, never when it refused the job (failMark) or the job ended
     // meanwhile. A device calls it before the job's first frame.
     void storeThenSend(const std::function<void()> &send);
-    // The store for the job under way has not answered yet.
-    bool isStoring() const;
     // Whether a job holding an item that cannot be built is refused; a
     // device that only shows paths plays what can be built.
     virtual bool checksItems() const;

@@ -22,7 +22,7 @@ class MkWidgetEditor;
 //   does not, the whole job with its counts; one write per mark, made beside
 //   the screen's thread (a large document is written in slices first), which
 //   the job waits for and the screen does not; the log names what the job
-//   takes, on the disk, before the write begins;
+//   takes, on the disk, before the new file replaces the old one;
 // - after the job went out: nothing; the file holds the job as it was
 //   sent, and a change made since goes with the next mark's store (or the
 //   operator's Save, or what closing asks);
@@ -123,7 +123,7 @@ private:
     void saveWhole(const QList<MkAbstractGraphicsItem *> &items, const QString &path, const Prepare &prepare,
                    const std::function<void(const MkJobFile::Problem &)> &then, const QString &line = QString());
     void writeSlice();
-    // line: logged on the disk before anything is written.
+    // line: logged, on the disk before the new file replaces the old one.
     void startWrite(const MkJobFile::Write &write, const QList<MkAbstractGraphicsItem *> &items,
                     const std::function<void(const MkJobFile::Problem &)> &then, const QString &line = QString());
     void written();

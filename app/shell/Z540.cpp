@@ -595,11 +595,6 @@ bool Z540::markPageIsBusy() const
     return markPage()->isBusy();
 }
 
-QList<MkAbstractGraphicsItem *> Z540::markPageItems() const
-{
-    return markPage()->items();
-}
-
 void Z540::setMarkPageItems(const QList<MkAbstractGraphicsItem *> &items)
 {
     // Another job, or the job opened again: what was said of the last mark

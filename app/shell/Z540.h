@@ -112,7 +112,6 @@ private:
 
     // The mark page and the settings container, until they stand on the pages.
     bool markPageIsBusy() const;
-    QList<MkAbstractGraphicsItem *> markPageItems() const;
     void setMarkPageItems(const QList<MkAbstractGraphicsItem *> &items);
     void saveSettingsPage();
     void stopRedTest();
