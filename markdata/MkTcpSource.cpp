@@ -98,8 +98,7 @@ bool MkTcpSource::load(QDataStream &stream)
             return false;
         }
         // A stored listener listens again, as a client connects again.
-        if (!MkRecordsOnlyScope::isActive())
-            inner->init();
+        inner->attachLoaded();
     }
 
     delete m_inner;
@@ -236,6 +235,21 @@ bool MkTcpSource::isOpen() const
 
 void MkTcpSource::removeSource()
 {
+}
+
+bool MkTcpSource::attachDevice()
+{
+    return init();
+}
+
+void MkTcpSource::detachDevice()
+{
+    close();
+}
+
+MkIOSource *MkTcpSource::deviceSource()
+{
+    return m_inner ? m_inner : this;
 }
 
 void MkTcpSource::insertData(QVector<QString>)

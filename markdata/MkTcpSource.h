@@ -52,6 +52,9 @@ public:
     int getDataNum() const override;
     bool isOpen() const override;
     void removeSource() override;
+    bool attachDevice() override;
+    void detachDevice() override;
+    MkIOSource *deviceSource() override;
     void insertData(QVector<QString> fields) override;
     void cleanUp() override;
     QString getErrorString() const override;

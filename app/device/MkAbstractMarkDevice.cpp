@@ -367,13 +367,14 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
     failure = reason;
     // The device values in the items that make the job unmarkable, given
     // back with it: they stand first in their queues.
-    jobValues.refused(reason == UnbuildableItem || reason == OutsideField);
+    jobValues.refused(holdsValues(reason));
     const QList<HeldValue> values = jobValues.heldValues();
     failureWording = [reason, detail, values] {
         const QString worded = detail ? detail() : QString();
         if (worded.isEmpty())
             return failureText(reason);
-        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField || reason == TooManyRecords) {
+        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField || reason == TooManyRecords
+            || reason == NoDeviceValue) {
             if (values.isEmpty())
                 return tr("Not marked: %1").arg(worded);
             return tr("Not marked: %1, with %2").arg(worded, MkJobValues::heldValuesText(values));
@@ -414,6 +415,27 @@ void MkAbstractMarkDevice::keepTakenTexts()
 void MkAbstractMarkDevice::giveBackTakenTexts()
 {
     jobValues.giveBack();
+}
+
+bool MkAbstractMarkDevice::holdsValues(MarkFailure reason)
+{
+    return reason == UnbuildableItem || reason == OutsideField || reason == NoDeviceValue;
+}
+
+MkAbstractMarkDevice::Wording MkAbstractMarkDevice::deviceGapWording(const QList<MkJobValues::DeviceGap> &gaps) const
+{
+    QPointer<MkJobPreparation> words(preparation);
+    const QPointer<MkAbstractGraphicsItem> firstItem(gaps.first().item);
+    return [words, gaps, firstItem] {
+        const MkJobValues::DeviceGap &first = gaps.first();
+        const QString item = words && firstItem ? words->itemName(firstItem) : tr("a text");
+        const QString what = first.otherFrame
+            ? tr("%1 has no value in the frame %2 sent next for the texts sharing it").arg(item, first.sourceName)
+            : tr("%1 has no value from %2 yet").arg(item, first.sourceName);
+        if (gaps.size() == 1)
+            return what;
+        return tr("%1 (and %2 more texts fed by devices)").arg(what).arg(gaps.size() - 1);
+    };
 }
 
 MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::lastFailure() const
@@ -460,6 +482,10 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Not marked: the job's numbers could not be stored");
     case TooManyRecords:
         return tr("Not marked: the job holds more objects than the controller takes");
+    case NoDeviceValue:
+        return tr("Not marked: a text fed by a device has no value");
+    case Closing:
+        return tr("Not marked: the program is closing");
     }
     return QString();
 }
@@ -812,6 +838,10 @@ void MkAbstractMarkDevice::triggerMark()
     jobValues.clearHeld();
     // Refused before anything advances: a serial number is used only by a
     // mark that was started.
+    if (closing) {
+        reportFailure(Closing);
+        return;
+    }
     if (!isLinkUp()) {
         reportFailure(LinkDown);
         return;
@@ -844,6 +874,14 @@ void MkAbstractMarkDevice::triggerMark()
     const QList<int> pens = MkJobCheck(items, whole, preparation->handedOver(), true, nullptr).pens();
     if (!penProblem(pens).isEmpty()) {
         reportFailure(UnusablePen, penWording(pens));
+        return;
+    }
+    // A part is never marked without its device's value, nor with fields of
+    // two frames: the mark waits for the operator once a value is there.
+    const MkJobValues::DeviceCheck devices = MkJobValues::checkDevices(items);
+    if (!devices.gaps.isEmpty()) {
+        jobValues.noteRefused(devices.holders);
+        reportFailure(NoDeviceValue, deviceGapWording(devices.gaps));
         return;
     }
 
@@ -907,6 +945,20 @@ void MkAbstractMarkDevice::startAutoMark(bool on)
 void MkAbstractMarkDevice::stopAutoMark()
 {
     repeatTimer->stop();
+}
+
+void MkAbstractMarkDevice::setClosing(bool on)
+{
+    closing = on;
+    if (!on)
+        return;
+    if (repeatTimer->isActive()) {
+        qCInfo(lcMk) << "repeat marking ended: the program closes";
+        stopAutoMark();
+    }
+    // A trigger that waited for the mark under way takes nothing now.
+    if (pendingRequest == PendingTrigger)
+        pendingRequest = PendingNone;
 }
 
 bool MkAbstractMarkDevice::isAutoMarking() const

@@ -93,8 +93,17 @@ public:
         NotStored,
         // Refused before anything was sent: more path records (objects) than
         // one job may hold (recordLimit; the text says how many).
-        TooManyRecords
+        TooManyRecords,
+        // Refused before anything advanced: a text fed by a device has no
+        // value to mark (the text names it and its device).
+        NoDeviceValue,
+        // Refused: the program is closing.
+        Closing
     };
+    // Whether a refusal for reason holds the device values of the items it
+    // names at the heads of their queues, for the operator to set aside.
+    static bool holdsValues(MarkFailure reason);
+
     Q_ENUM(MarkFailure)
 
     // Points per job at most; a larger job is refused.
@@ -283,6 +292,10 @@ public:
     void startAutoMark(bool on);
     void stopAutoMark();
     bool isAutoMarking() const;
+    // While the program closes, nothing takes a value or a number: repeat
+    // marking ends and every mark is refused (Closing), so that what
+    // closing writes is one state of the job.
+    void setClosing(bool closing);
     int repeatInterval() const;
     void stopThread();
 
@@ -414,6 +427,8 @@ private:
     QString penProblem(const QList<int> &pens) const;
     // The same, worded when shown.
     Wording penWording(const QList<int> &pens) const;
+    // Names the first device text a job could not take a value from.
+    Wording deviceGapWording(const QList<MkJobValues::DeviceGap> &gaps) const;
     void repeatTick();
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);
@@ -424,6 +439,7 @@ private:
     MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
 
     bool idle;
+    bool closing = false;
     QMutex pathMutex;
     QWaitCondition pathCondition;
     QList<MkMarkObject> pathQueue;

@@ -101,6 +101,13 @@ QString MkJobPreparation::problem(const QList<MkAbstractGraphicsItem *> &items, 
     return MkJobCheck(items, whole, itemList, real, objectList.data(), &checkedItems).problem(paintedOnly);
 }
 
+QString MkJobPreparation::itemName(MkAbstractGraphicsItem *item) const
+{
+    const QList<MkAbstractGraphicsItem *> none;
+    const QList<QPointer<MkAbstractGraphicsItem>> noneHandedOver;
+    return MkJobCheck(none, true, noneHandedOver, true, objectList.data()).itemName(item);
+}
+
 MkJobPreparation::Wording MkJobPreparation::problemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole,
                                                            bool real, bool paintedOnly) const
 {

@@ -3,6 +3,7 @@
 
 #include "MkCountingPlaces.h"
 #include "MkFileStamp.h"
+#include "MkValueJournal.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -92,6 +93,8 @@ public:
         int job = 0;
         // The file becomes the job's file once written (a save to a name).
         bool becomesJobFile = false;
+        // How far it holds the device values the journal kept.
+        MkValueJournal::Capture journal;
         // Nothing to write: the file holds it already.
         bool isEmpty() const { return path.isEmpty(); }
     };
@@ -118,10 +121,15 @@ public:
     void forget();
     // An open read bytes from path; opened follows once they are the document.
     void reading(const QString &path, const QByteArray &bytes);
+    // The device frames the journal kept for the file being read, which it
+    // does not hold: its texts take them behind what it stores.
+    QList<MkValueJournal::Frame> framesToReadBack() const;
     // The document read from path holds items, in the order of the file's
-    // records, which stand where records says (when known).
+    // records, which stand where records says (when known), and the frames
+    // read back into them (kept on in the job's journal).
     void opened(const QString &path, const QList<MkAbstractGraphicsItem *> &items,
-                const QVector<MkCountingPlaces::Record> &records = {});
+                const QVector<MkCountingPlaces::Record> &records = {},
+                const QList<MkValueJournal::Frame> &readBack = {});
 
     // Writes the document (manager's head, the items as they stand, in
     // storedItems order) to target, which becomes the job's file; false
@@ -208,6 +216,7 @@ private:
     // What an open is reading.
     QString readingPath;
     Known readingKnown;
+    MkValueJournal::Replay readingReplay;
 };
 
 #endif // MKJOBFILE_H

@@ -9,6 +9,7 @@
 #include "MkMessageHandler.h"
 #include "MkNextStartNotice.h"
 #include "MkPermissionTable.h"
+#include "MkQueueCapture.h"
 #include "MkRights.h"
 #include "MkShapeManager.h"
 #include "MkWidgetEditor.h"
@@ -35,6 +36,8 @@ struct MkJobStore::Whole
     Prepare prepare;
     std::function<void(const MkJobFile::Problem &)> then;
     QString line;
+    // The device values as the save began: every slice writes them so.
+    MkQueueCapture capture;
 };
 
 namespace {

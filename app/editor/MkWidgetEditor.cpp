@@ -356,6 +356,7 @@ void MkWidgetEditor::open(const QString &path)
 void MkWidgetEditor::build(const QString &path, const QByteArray &bytes)
 {
     job.reading(path, bytes);
+    documentBuilder->setDeviceFrames(job.framesToReadBack());
     QString error;
     if (!documentBuilder->start(path, bytes, &error)) {
         notOpened(error);
@@ -441,7 +442,8 @@ void MkWidgetEditor::documentBuilt(const QString &path)
     ui->doc->view()->viewport()->setUpdatesEnabled(true);
     ui->treeView->setUpdatesEnabled(true);
     ui->doc->update();
-    job.opened(path, ui->doc->itemMag()->storedItems(), documentBuilder->records());
+    job.opened(path, ui->doc->itemMag()->storedItems(), documentBuilder->records(),
+               documentBuilder->framesReadBack());
     setCurrentPath(path);
 }
 
@@ -468,11 +470,16 @@ bool MkWidgetEditor::loadFile(const QString &path)
     QByteArray bytes;
     QString error;
     MkDocumentBuilder builder;
-    if (!MkDocumentFile::readAll(path, &bytes, &error) || !builder.start(path, bytes, &error)) {
+    if (!MkDocumentFile::readAll(path, &bytes, &error)) {
         notOpened(error);
         return false;
     }
     job.reading(path, bytes);
+    builder.setDeviceFrames(job.framesToReadBack());
+    if (!builder.start(path, bytes, &error)) {
+        notOpened(error);
+        return false;
+    }
     return takeAtOnce(builder, path);
 }
 
@@ -485,7 +492,7 @@ bool MkWidgetEditor::takeAtOnce(MkDocumentBuilder &builder, const QString &path)
     }
     clearDocument();
     builder.takeAll(ui->doc->itemMag());
-    job.opened(path, ui->doc->itemMag()->storedItems(), builder.records());
+    job.opened(path, ui->doc->itemMag()->storedItems(), builder.records(), builder.framesReadBack());
     setCurrentPath(path);
     return true;
 }

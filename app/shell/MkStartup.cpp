@@ -41,6 +41,7 @@
 #include "MkTemplateFile.h"
 #include "MkTextItemFactory.h"
 #include "MkTouchKeyboard.h"
+#include "MkValueJournal.h"
 #include "MkVecGraphItemFactory.h"
 #include "MkWidgetFileManager.h"
 #include "MkWidgetLog.h"
@@ -126,6 +127,7 @@ bool MkStartup::run(const QStringList &arguments)
     }
     applyCrashSettings();
     removeInterruptedSaves();
+    openValueJournal();
     readLensTable();
     qRegisterMetaType<MkMarkState>("MkMarkState");
 
@@ -222,6 +224,36 @@ void MkStartup::removeInterruptedSaves()
 {
     // Mark files live in the program folder and below it.
     MkSafeFile::removeLeftovers(MkProgramFolder::path(), true);
+}
+
+void MkStartup::openValueJournal()
+{
+    MkValueJournal *journal = MkValueJournal::open(MkProgramFolder::path());
+    // Values a device sent that the disk did not take are not answered: the
+    // operator hears of it, once until the journal writes again.
+    auto told = std::make_shared<bool>(false);
+    QObject::connect(journal, &MkValueJournal::sigNotKept, journal,
+                     [told](const QString &device, int frames, const QString &reason) {
+                         if (*told)
+                             return;
+                         *told = true;
+                         MkOperatorNotice::post([device, frames, reason] {
+                             return tr("%n values from %1 could not be kept on the disk (%2): they were not "
+                                       "answered \"ok\", and the device may send them again.",
+                                       nullptr, frames)
+                                 .arg(device, reason);
+                         });
+                     });
+    QObject::connect(journal, &MkValueJournal::sigOnDisk, journal, [told] { *told = false; });
+    int frames = 0;
+    const QString left = MkValueJournal::leftFromUntitled(&frames);
+    if (!left.isEmpty())
+        MkOperatorNotice::post([left, frames] {
+            return tr("When the program last stopped, an untitled job held %n values its devices sent and were "
+                      "answered \"ok\": no job file holds them; they are kept in %1.",
+                      nullptr, frames)
+                .arg(QDir::toNativeSeparators(left));
+        });
 }
 
 void MkStartup::readLensTable()
@@ -372,6 +404,8 @@ void MkStartup::finish()
     if (findMarkDevice(DeviceName))
         removeMarkDevice(DeviceName);
     MkTouchKeyboard::finish();
+    // What is queued goes on the disk; nothing unkept was answered.
+    MkValueJournal::close();
     MkMessageHandler::restore();
     MkLogMag::getInstance()->stop();
 }

@@ -401,8 +401,7 @@ void MkWidgetMark::showStatusText()
 void MkWidgetMark::showSetAside()
 {
     const bool held = device && !ui->labelMarkStatus->text().isEmpty() && !device->heldValues().isEmpty()
-        && (device->lastFailure() == MkAbstractMarkDevice::UnbuildableItem
-            || device->lastFailure() == MkAbstractMarkDevice::OutsideField);
+        && MkAbstractMarkDevice::holdsValues(device->lastFailure());
     ui->btnSetAside->setVisible(held);
 }
 

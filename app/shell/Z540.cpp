@@ -513,8 +513,16 @@ void Z540::quitForService(bool startDesktop)
 void Z540::closeEvent(QCloseEvent *event)
 {
     if (!documentKept) {
+        // From here nothing takes a value or a number: what closing writes is
+        // one state of the job. Device values that come meanwhile are kept in
+        // the journal and read back when the job is opened again.
+        MkAbstractMarkDevice *device = findMarkDevice("device_z540");
+        if (device)
+            device->setClosing(true);
         switch (closing->begin(terminating)) {
         case MkClosingSave::Stay:
+            if (device)
+                device->setClosing(false);
             event->ignore();
             return;
         case MkClosingSave::Later:
@@ -541,6 +549,8 @@ void Z540::closingFinished(bool close)
 {
     showClosingSave(-1);
     if (!close) {
+        if (MkAbstractMarkDevice *device = findMarkDevice("device_z540"))
+            device->setClosing(false);
         if (afterClosing != AfterClosing::Nothing)
             qCInfo(lcMk) << "service quit cancelled at closing";
         afterClosing = AfterClosing::Nothing;

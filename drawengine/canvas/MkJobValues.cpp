@@ -114,6 +114,59 @@ QList<MkJobValues::CountingSource> MkJobValues::countingSources(const QList<MkAb
     return counting;
 }
 
+MkJobValues::DeviceCheck MkJobValues::checkDevices(const QList<MkAbstractGraphicsItem *> &items)
+{
+    struct Member
+    {
+        MkAbstractGraphicsItem *item;
+        MkIOSource *source;
+        qint64 frame;
+    };
+    // The job's texts by the device they share, in the order of the job.
+    QList<QList<MkIOSource *>> devices;
+    QList<QList<Member>> members;
+    for (MkAbstractGraphicsItem *item : items) {
+        MkVariantText *variant = variantTextInUse(item);
+        for (int i = 0; variant && i < variant->count(); ++i) {
+            auto *io = dynamic_cast<MkIOSource *>(variant->getSource(i));
+            MkIOSource *source = io ? io->deviceSource() : nullptr;
+            if (!source)
+                continue;
+            int device = 0;
+            while (device < devices.size() && !devices.at(device).contains(source))
+                ++device;
+            if (device == devices.size()) {
+                devices.append(source->sharing());
+                members.append(QList<Member>());
+            }
+            members[device].append({item, source, source->nextFrame()});
+        }
+    }
+    DeviceCheck check;
+    for (const QList<Member> &device : qAsConst(members)) {
+        // The frame the mark takes: the oldest any of them holds.
+        qint64 frame = 0;
+        for (const Member &member : device) {
+            if (member.frame != 0 && (frame == 0 || member.frame < frame))
+                frame = member.frame;
+        }
+        bool gap = false;
+        for (const Member &member : device) {
+            if (member.frame == frame && frame != 0)
+                continue;
+            gap = true;
+            check.gaps.append({member.item, member.source->sourceName(), frame != 0});
+        }
+        if (!gap)
+            continue;
+        for (const Member &member : device) {
+            if (frame != 0 && member.frame == frame && !check.holders.contains(member.item))
+                check.holders.append(member.item);
+        }
+    }
+    return check;
+}
+
 void MkJobValues::noteRefused(const QList<MkAbstractGraphicsItem *> &items)
 {
     refusedItems.clear();

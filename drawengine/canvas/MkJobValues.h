@@ -65,6 +65,26 @@ public:
     };
     static QList<CountingSource> countingSources(const QList<MkAbstractGraphicsItem *> &items);
 
+    // The device texts a job cannot take a value from now: a text with no
+    // value the mark may take (none came, or none is on the disk yet), or
+    // one of several texts sharing a device whose next value is not of the
+    // frame the others take next (a frame is one part). holders: the
+    // items whose values stand for that frame, which the refusal holds.
+    struct DeviceGap
+    {
+        MkAbstractGraphicsItem *item = nullptr;
+        // As the log names it ("TcpServer 6001").
+        QString sourceName;
+        // The device holds a frame, of which this text has no field.
+        bool otherFrame = false;
+    };
+    struct DeviceCheck
+    {
+        QList<DeviceGap> gaps;
+        QList<MkAbstractGraphicsItem *> holders;
+    };
+    static DeviceCheck checkDevices(const QList<MkAbstractGraphicsItem *> &items);
+
     // The items the next refusal names as its cause.
     void noteRefused(const QList<MkAbstractGraphicsItem *> &items);
     // A job was refused: by the items noted (byNotedItems), whose device

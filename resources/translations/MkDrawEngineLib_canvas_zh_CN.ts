@@ -35,7 +35,7 @@
 <context>
     <name>MkGraphicsScene</name>
     <message>
-        <location filename="../../drawengine/canvas/MkGraphicsScene.cpp" line="+153"/>
+        <location filename="../../drawengine/canvas/MkGraphicsScene.cpp" line="+162"/>
         <source>Left</source>
         <translation>左对齐</translation>
     </message>
@@ -81,7 +81,7 @@
 <context>
     <name>MkJobValues</name>
     <message>
-        <location filename="../../drawengine/canvas/MkJobValues.cpp" line="+133"/>
+        <location filename="../../drawengine/canvas/MkJobValues.cpp" line="+222"/>
         <source>%1 (%2 characters)</source>
         <translation>%1（共 %2 个字符）</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>MkShape2DCode</name>
     <message>
-        <location filename="../../qrcode/MkShape2DCode.cpp" line="+283"/>
+        <location filename="../../qrcode/MkShape2DCode.cpp" line="+338"/>
         <source>the text cannot be encoded</source>
         <translation>文本无法编码</translation>
     </message>

@@ -87,7 +87,7 @@
 <context>
     <name>MkClosingSave</name>
     <message>
-        <location filename="../../app/editor/MkClosingSave.cpp" line="+78"/>
+        <location filename="../../app/editor/MkClosingSave.cpp" line="+82"/>
         <source>This account may not save the document: its changes will be lost. Close without saving?</source>
         <translation>此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
     </message>
@@ -143,7 +143,7 @@
         <translation type="vanished">无法替换 %1：%2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+23"/>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
@@ -190,7 +190,7 @@
         <translation type="vanished">文档无法写入内存</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkJobFile.cpp" line="+353"/>
+        <location filename="../../app/editor/MkJobFile.cpp" line="+408"/>
         <source>a text of the job</source>
         <translation>作业中的一个文本</translation>
     </message>
@@ -228,7 +228,7 @@
 <context>
     <name>MkJobStore</name>
     <message>
-        <location filename="../../app/editor/MkJobStore.cpp" line="+104"/>
+        <location filename="../../app/editor/MkJobStore.cpp" line="+107"/>
         <location line="+9"/>
         <location line="+4"/>
         <source>Save the job.</source>
@@ -273,7 +273,7 @@
         <translation>程序正在关闭</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+76"/>
         <source>an item of the job went while it was saved</source>
         <translation>保存作业时其中一项已被移除</translation>
     </message>
@@ -287,7 +287,7 @@
         <translation>%1。未发送任何内容，打标已停止。%2</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+123"/>
         <source>Not marked: %1. %2</source>
         <translation>未打标：%1。%2</translation>
     </message>
@@ -312,15 +312,15 @@
     <message>
         <location line="+10"/>
         <location filename="../../app/editor/MkWidgetEditor.cpp" line="+347"/>
-        <location line="+23"/>
-        <location line="+93"/>
+        <location line="+24"/>
+        <location line="+94"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-173"/>
-        <location line="+258"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-175"/>
+        <location line="+265"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -441,7 +441,7 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-156"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-161"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
@@ -458,7 +458,7 @@
         <translation type="vanished">作业文件 %1 无法记录已标刻的序号</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+90"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
@@ -484,13 +484,13 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="-315"/>
-        <location line="+91"/>
+        <location line="-322"/>
+        <location line="+92"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-78"/>
+        <location line="-79"/>
         <source>Save the changes to this document before starting a new one?</source>
         <translation>新建文件前是否保存此文档的更改？</translation>
     </message>
@@ -510,7 +510,7 @@
         <translation>正在读取 %1（%2 MB）...</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Building %1...</source>
         <translation>正在生成 %1...</translation>
     </message>
@@ -520,7 +520,7 @@
         <translation>正在生成 %1（%2 个对象）...</translation>
     </message>
     <message>
-        <location line="+477"/>
+        <location line="+483"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>

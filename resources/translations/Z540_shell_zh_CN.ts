@@ -4,12 +4,12 @@
 <context>
     <name>MkStartup</name>
     <message>
-        <location filename="../../app/shell/MkStartup.cpp" line="+235"/>
+        <location filename="../../app/shell/MkStartup.cpp" line="+267"/>
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-76"/>
         <source>The template file %1 was damaged: the factory templates are in use (kept as %1.bad).</source>
         <translation>模板文件 %1 已损坏：正在使用出厂模板（原文件保存为 %1.bad）。</translation>
     </message>
@@ -17,6 +17,20 @@
         <location line="+2"/>
         <source>The template file %1 is damaged and could not be put aside: the factory templates are in use.</source>
         <translation>模板文件 %1 已损坏且无法移开：正在使用出厂模板。</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+48"/>
+        <source>%n values from %1 could not be kept on the disk (%2): they were not answered &quot;ok&quot;, and the device may send them again.</source>
+        <translation>
+            <numerusform>来自 %1 的 %n 个值无法保存到磁盘（%2）：未回复“ok”，设备可能会重新发送。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+11"/>
+        <source>When the program last stopped, an untitled job held %n values its devices sent and were answered &quot;ok&quot;: no job file holds them; they are kept in %1.</source>
+        <translation>
+            <numerusform>程序上次停止时，一个未命名的作业持有 %n 个设备发送并已回复“ok”的值：没有作业文件保存它们；它们保存在 %1 中。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -428,7 +442,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+643"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+642"/>
         <location line="+139"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -448,8 +462,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-444"/>
-        <location line="+109"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-443"/>
+        <location line="+108"/>
         <location line="+246"/>
         <location line="+90"/>
         <source>Preview</source>
@@ -461,8 +475,8 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-445"/>
-        <location line="+138"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-444"/>
+        <location line="+137"/>
         <location line="+15"/>
         <location line="+291"/>
         <location line="+1"/>
@@ -531,7 +545,7 @@
         <translation>正在准备作业</translation>
     </message>
     <message>
-        <location line="-535"/>
+        <location line="-534"/>
         <source>Taking the job over: %p%</source>
         <translation>正在接收作业：%p%</translation>
     </message>

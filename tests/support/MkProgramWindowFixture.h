@@ -8,9 +8,11 @@
 #include "MkMarkTestBench.h"
 #include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
+#include "MkProgramFolder.h"
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkSystemFile.h"
+#include "MkValueJournal.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetMark.h"
 #include "Z540.h"
@@ -46,6 +48,7 @@ protected:
         MkParamRangeManager::getInstance()->load();
         MkAccountsFile::forgetSessionLogin();
         MkAccountsFile::writeFirstAccount(true);
+        MkValueJournal::open(MkProgramFolder::path());
         MkSlotNameGuard slotNames;
         window = new Z540;
         window->resize(800, 600);
@@ -57,6 +60,7 @@ protected:
     {
         delete window;
         window = nullptr;
+        MkValueJournal::close();
         delete bench;
         bench = nullptr;
     }

@@ -682,8 +682,11 @@ void tst_Z540JobFile::aMarkWritesItsJobFileOnce()
         editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
     QAtomicInt writes;
     MkDocumentFile::Io io;
+    // The job file's writes (the journal of device values writes beside it).
     io.write = [&writes](QFile &file, const QByteArray &bytes) {
-        writes.ref();
+        const QString writing = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
+        if (QFileInfo(writing).fileName().startsWith(QLatin1String(".job.sld.")))
+            writes.ref();
         return file.write(bytes);
     };
     MkDocumentFile::setIo(io);
@@ -820,7 +823,7 @@ void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten()
     MkDocumentFile::Io io;
     // The job file is written beside the screen's thread.
     io.readBack = [&](QFile &file) {
-        if (QThread::currentThread() == qApp->thread())
+        if (QThread::currentThread() == qApp->thread() || !file.fileName().contains(QLatin1String("job.sld")))
             return file.readAll();
         const QMutexLocker locker(&mutex);
         atWrite = logFilesIn(bench->folder.path());
