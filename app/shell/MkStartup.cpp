@@ -238,9 +238,9 @@ void MkStartup::openValueJournal()
                              return;
                          *told = true;
                          MkOperatorNotice::post([device, frames, reason] {
-                             return tr("%n values from %1 could not be kept on the disk (%2): they were not "
-                                       "answered \"ok\", and the device may send them again.",
-                                       nullptr, frames)
+                             return tr("%1 values from %2 could not be kept on the disk (%3): they were not "
+                                       "answered \"ok\", and the device may send them again.")
+                                 .arg(frames)
                                  .arg(device, reason);
                          });
                      });
@@ -249,9 +249,9 @@ void MkStartup::openValueJournal()
     const QString left = MkValueJournal::leftFromUntitled(&frames);
     if (!left.isEmpty())
         MkOperatorNotice::post([left, frames] {
-            return tr("When the program last stopped, an untitled job held %n values its devices sent and were "
-                      "answered \"ok\": no job file holds them; they are kept in %1.",
-                      nullptr, frames)
+            return tr("When the program last stopped, an untitled job held %1 values its devices sent and were "
+                      "answered \"ok\": no job file holds them; they are kept in %2.")
+                .arg(frames)
                 .arg(QDir::toNativeSeparators(left));
         });
 }

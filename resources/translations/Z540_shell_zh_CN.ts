@@ -18,19 +18,15 @@
         <source>The template file %1 is damaged and could not be put aside: the factory templates are in use.</source>
         <translation>模板文件 %1 已损坏且无法移开：正在使用出厂模板。</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <location line="+48"/>
-        <source>%n values from %1 could not be kept on the disk (%2): they were not answered &quot;ok&quot;, and the device may send them again.</source>
-        <translation>
-            <numerusform>来自 %1 的 %n 个值无法保存到磁盘（%2）：未回复“ok”，设备可能会重新发送。</numerusform>
-        </translation>
+        <source>%1 values from %2 could not be kept on the disk (%3): they were not answered &quot;ok&quot;, and the device may send them again.</source>
+        <translation>来自 %2 的 %1 个值无法保存到磁盘（%3）：未回复“ok”，设备可能会重新发送。</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <location line="+11"/>
-        <source>When the program last stopped, an untitled job held %n values its devices sent and were answered &quot;ok&quot;: no job file holds them; they are kept in %1.</source>
-        <translation>
-            <numerusform>程序上次停止时，一个未命名的作业持有 %n 个设备发送并已回复“ok”的值：没有作业文件保存它们；它们保存在 %1 中。</numerusform>
-        </translation>
+        <source>When the program last stopped, an untitled job held %1 values its devices sent and were answered &quot;ok&quot;: no job file holds them; they are kept in %2.</source>
+        <translation>程序上次停止时，一个未命名的作业持有 %1 个设备发送并已回复“ok”的值：没有作业文件保存它们；它们保存在 %2 中。</translation>
     </message>
 </context>
 <context>
