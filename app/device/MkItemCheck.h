@@ -27,6 +27,9 @@ public:
     static QString currentProblem(MkAbstractGraphicsItem *item);
     // The shape name the object list shows for the item ("Text", "QRCode", ...).
     static QString typeName(const MkAbstractGraphicsItem *item);
+    // A barcode library's reason in the interface's language; one it does
+    // not know comes back as it is.
+    static QString barcodeReason(const QString &reason);
 
 private:
     MkItemCheck() = delete;

@@ -529,6 +529,10 @@
         <source>Horizontal</source>
         <translation>水平</translation>
     </message>
+    <message>
+        <source>The drawing %1 cannot be used.</source>
+        <translation>无法使用图形 %1。</translation>
+    </message>
 </context>
 <context>
     <name>MkWidgetGeometricItem</name>
@@ -999,6 +1003,14 @@
         <location line="+8"/>
         <source>Setting</source>
         <translation>设置</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>The text was not changed: %1.</source>
+        <translation>文本未更改：%1。</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
 #include "MkShapeManager.h"
+#include "MkTextShapeBase.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkVecGraphItemFactory.h"
 
@@ -141,6 +142,7 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("EAN-13 of letters") << "ean13" << "BarCode" << "the text cannot be encoded";
     QTest::newRow("Data Matrix too long") << "datamatrix" << "QRCode" << "the text cannot be encoded";
+    QTest::newRow("2D code whose file holds no text") << "oldcode" << "QRCode" << "the 2D code has no text";
     QTest::newRow("hatch declined") << "fill" << "Rect" << "the hatch fill was declined: fill spacing too fine";
     QTest::newRow("drawing file gone") << "drawing" << "VecGraph" << "missing.plt cannot be read";
     QTest::newRow("picture unreadable") << "picture" << "Pixmap" << "the picture cannot be read";
@@ -175,6 +177,22 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
         code->Set2DCodeParam(param);
         code->setText(QString(4000, QLatin1Char('A')));
         bad = code;
+    } else if (kind == QLatin1String("oldcode")) {
+        // The bytes of a job saved when the text field of a code could be
+        // emptied while the code kept its text.
+        QByteArray bytes;
+        {
+            MkShapeManager original;
+            auto *code = static_cast<MkGraphics2DCodeItem *>(original.addShape(ShapeType::QRCode, QRectF(20, 0, 10, 10)));
+            code->setFixedText(QStringLiteral("OLD1"));
+            static_cast<MkTextShapeBase *>(code->getShapeBase())->setFixedText(QString());
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            original.save(out);
+        }
+        QDataStream in(bytes);
+        QVERIFY(document.load(in));
+        bad = document.storedItems().last();
+        QCOMPARE(bad->text(), QString());
     } else if (kind == QLatin1String("fill")) {
         bad = document.addShape(ShapeType::Rect, QRectF(20, 0, 10, 10));
         MkFillParam fill = bad->getFillParam();
