@@ -156,6 +156,13 @@ private:
     void refuseName(const QString &title);
     // True when the folder may be written in; else tells the operator why not.
     bool mayWriteIn(const QString &folder, const QString &title);
+    // The font folders' fonts are registered again after a change.
+    void fontsMayHaveChanged();
+    // How many failed and why, the first few named.
+    QString pasteFailureText(int failed) const;
+    // Says which families an imported font brought, or why it was not
+    // imported (and takes it out of the font folder again).
+    void reportImport(const QString &path);
 
     Ui::MkWidgetFileManager *ui;
     QFileSystemModel *model;
