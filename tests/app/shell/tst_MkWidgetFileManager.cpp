@@ -316,13 +316,15 @@ private:
     }
 
     // Imports the font file through the font-import dialog; the box it showed.
-    QString importFont(const QString &path)
+    QString importFont(const QString &path, const QString &shots = QString())
     {
         const QString copied = mark(QFileInfo(path).fileName());
         QFile::remove(copied);
         if (!QFile::copy(path, copied))
             return QStringLiteral("not copied");
         MkModalDriver answers;
+        if (!shots.isEmpty())
+            answers.saveBoxesAs(shots);
         whenOpen([&](MkWidgetFileManager &dialog) {
             clickEntry(dialog, QFileInfo(path).fileName());
             press(dialog, "btnCopy1");
@@ -1518,16 +1520,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("chinese");
         QByteArray font;
         QFile file(testFont("z540-test-sans.ttf"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         font = file.readAll();
-        QTest::newRow("text named .ttf") << "notes.ttf" << QByteArray("lot 1234\n") << "it is not a TrueType font";
+        QTest::newRow("text named .ttf") << "notes.ttf" << QByteArray("lot 1234\n") << "it is not a TrueType font"
+                                         << false;
         QTest::newRow("font cut in half") << "cut.ttf" << font.left(font.size() / 2)
-                                          << "it is damaged: its tables run past its end";
-        QTest::newRow("empty collection") << "empty.ttc" << QByteArray() << "it is not a TrueType font";
+                                          << "it is damaged: its tables run past its end" << false;
+        QTest::newRow("empty collection") << "empty.ttc" << QByteArray() << "it is not a TrueType font" << false;
         QTest::newRow("text named .shx") << "notes.shx" << QByteArray("lot 1234\n")
-                                         << "it is not an SHX font, or it is damaged";
+                                         << "it is not an SHX font, or it is damaged" << false;
+        QTest::newRow("font cut in half, in Chinese")
+            << "cut.ttf" << font.left(font.size() / 2)
+            << QString::fromUtf8("cut.ttf 未导入：文件已损坏：其字体表超出文件末尾。") << true;
     }
     void whatIsNoFontIsNamedAtImport()
     {
@@ -1537,9 +1544,16 @@ private slots:
         const QString fonts = QDir::cleanPath(folder.filePath("fonts"));
         QVERIFY(QDir().mkpath(fonts));
         setFactory(QStringLiteral("FileManager/FontFolder"), fonts + "/");
+        QFETCH(bool, chinese);
         const QString source = folder.filePath(name);
         write(source, content);
-        QCOMPARE(importFont(source), QStringLiteral("import font: %1 is not imported: %2.").arg(name, reason));
+        MkLayoutCheck::setChinese(chinese);
+        const auto english = qScopeGuard([] { MkLayoutCheck::setChinese(false); });
+        const QString box = importFont(source, chinese ? QStringLiteral("file-manager-font-refused") : QString());
+        if (chinese)
+            QVERIFY2(box.endsWith(reason), qPrintable(box));
+        else
+            QCOMPARE(box, QStringLiteral("import font: %1 is not imported: %2.").arg(name, reason));
         QCOMPARE(QDir(fonts).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
