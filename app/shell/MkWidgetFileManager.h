@@ -85,7 +85,9 @@ public:
     QString selectedPath() const;
 
     // The name itself when nothing of that name is in the folder, else the
-    // name followed by the first free number from 1 ("NewFolder1", "b.sld1").
+    // name followed by the first free number from 1 ("NewFolder1"): a new or
+    // renamed folder's name (a renamed file keeps its suffix, see
+    // MkFileCopyEngine::keptSuffixName and freeFileName).
     static QString uniqueName(const QString &folder, const QString &name);
     // A name an operator may give a file or folder: not empty, "." or "..",
     // and without separators or control characters.
