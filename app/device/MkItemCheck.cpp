@@ -1,10 +1,12 @@
 #include "MkItemCheck.h"
 
 #include "MkDrawEngineLib.h"
+#include "MkFontFamilies.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkPixmap.h"
 #include "MkShapeBase.h"
+#include "MkShapeText.h"
 #include "MkVecGraph.h"
 
 #include <QFileInfo>
@@ -65,6 +67,16 @@ QString MkItemCheck::figureProblem(const MkAbstractGraphicsItem *item)
         const QString error = drawing->getErrorString();
         const QString name = QFileInfo(drawing->getImagePath()).fileName();
         return error.isEmpty() ? error : tr("the drawing %1 cannot be read: %2").arg(name, error);
+    }
+    if (const auto *text = dynamic_cast<const MkShapeText *>(item->getShapeBase())) {
+        const MkFontParam font = text->getFont();
+        // Qt would draw a family it lacks in another font without a word.
+        if (font.type == FontType::doubleLine && !MkFontFamilies::isInstalled(font.font.family()))
+            return tr("its font \"%1\" is not installed: import it (System, \"Import font\") or choose another font")
+                .arg(font.font.family());
+        const QString undrawn = text->undrawnCharacters();
+        if (!undrawn.isEmpty())
+            return tr("its font holds none of its characters: %1").arg(undrawn);
     }
     return QString();
 }

@@ -273,6 +273,25 @@
     </message>
 </context>
 <context>
+    <name>MkTrueTypeFonts</name>
+    <message>
+        <source>it is not a TrueType font</source>
+        <translation>它不是 TrueType 字体</translation>
+    </message>
+    <message>
+        <source>it is damaged: its fonts cannot be found in it</source>
+        <translation>文件已损坏：其中找不到字体</translation>
+    </message>
+    <message>
+        <source>it is damaged: its tables run past its end</source>
+        <translation>文件已损坏：其字体表超出文件末尾</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a font</source>
+        <translation>无法作为字体读取</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <location filename="../../app/core/MkTranslations.cpp" line="+22"/>

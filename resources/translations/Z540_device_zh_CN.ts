@@ -211,6 +211,14 @@
         <source>the 2D code has no text</source>
         <translation>二维码没有文本</translation>
     </message>
+    <message>
+        <source>its font &quot;%1&quot; is not installed: import it (System, &quot;Import font&quot;) or choose another font</source>
+        <translation>其字体“%1”未安装：请导入该字体（系统，“导入字体”）或选择其他字体</translation>
+    </message>
+    <message>
+        <source>its font holds none of its characters: %1</source>
+        <translation>其字体不含其中任何字符：%1</translation>
+    </message>
 </context>
 <context>
     <name>MkJobCheck</name>

@@ -2,9 +2,11 @@
 #include "MkDrawEngineLib.h"
 #include "MkEnglishText.h"
 #include "MkFillCommand.h"
+#include "MkFontParam.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
 #include "MkItemPropertyEditorManager.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +194,9 @@ private slots:
                                                          "commands this reader does not follow: AA"
                                          << "";
         QTest::newRow("picture unreadable") << "picture" << "the picture cannot be read" << "";
+        QTest::newRow("text font not installed") << "font" << "its font \"Z540 Nowhere Sans\" is not installed" << "";
+        QTest::newRow("text font without its characters")
+            << "glyphs" << QString::fromUtf8("its font holds none of its characters: \u0378\u0379") << "";
     }
     void problemShowsAboveThePage()
     {
@@ -239,6 +245,17 @@ private slots:
         } else if (kind == QLatin1String("drawing")) {
             MkVecGraphItemFactory::getInstance()->setPath(QStringLiteral("/nonexistent/gone.plt"));
             item = make(ShapeType::VecGraph);
+        } else if (kind == QLatin1String("font") || kind == QLatin1String("glyphs")) {
+            // A font of block letters only.
+            QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(MK_TESTDATA_DIR "/fonts/z540-test-sans.ttf")) >= 0);
+            auto *text = static_cast<MkGraphicsTextItem *>(make(ShapeType::Text));
+            MkFontParam param = text->getFontParam();
+            param.type = FontType::doubleLine;
+            param.font.setFamily(kind == QLatin1String("font") ? QStringLiteral("Z540 Nowhere Sans")
+                                                               : QStringLiteral("Z540 Test Sans"));
+            text->setFontParam(param);
+            text->setFixedText(kind == QLatin1String("font") ? QStringLiteral("LOT 7") : QStringLiteral("\u0378 \u0379\u0378"));
+            item = text;
         } else {
             MkPixmapFactory::getInstance()->setPixmap(QPixmap(), QRect());
             item = make(ShapeType::Pixmap);
@@ -295,6 +312,15 @@ private slots:
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("1"));
             QTest::keyClick(edit, Qt::Key_Return);
+        } else if (kind == QLatin1String("font")) {
+            // The missing family heads the list; another is chosen.
+            auto *families = child<MkWidgetItemTextEditor2>("textEditor2")->findChild<QComboBox *>("fontName");
+            QCOMPARE(families->itemText(0), QStringLiteral("Z540 Nowhere Sans"));
+            QCOMPARE(families->currentIndex(), 0);
+            const int sans = families->findText(QStringLiteral("Z540 Test Sans"));
+            QVERIFY(sans > 0);
+            families->setCurrentIndex(sans);
+            emit families->activated(families->itemText(sans));
         } else {
             return;
         }
