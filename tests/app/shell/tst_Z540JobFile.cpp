@@ -894,6 +894,7 @@ void tst_Z540JobFile::aJobLineNotOnTheDiskIsToldOnce()
     QVERIFY2(notice->text().startsWith("The log line naming the numbers and values a job takes did not reach the "
                                        "disk"),
              qPrintable(notice->text()));
+    MK_VERIFY_LAYOUT(notice, MkLayoutCheck::Dialog, "job-line-not-on-disk-notice");
     notice->findChild<QPushButton *>("btnClose")->click();
     QVERIFY(!shownNotice());
     QVERIFY(markOnce());
