@@ -640,6 +640,29 @@
     </message>
 </context>
 <context>
+    <name>MkWidgetNotice</name>
+    <message>
+        <location filename="../../app/shell/MkWidgetNotice.ui" line="+6"/>
+        <source>Notice</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Please read</source>
+        <translation>请阅读</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>In the system&apos;s words:</source>
+        <translation>系统给出的原因：</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetSimulationMarking</name>
     <message>
         <location filename="../../app/shell/MkWidgetSimulationMarking.ui" line="+6"/>
@@ -683,7 +706,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+457"/>
+        <location filename="../../app/shell/Z540.cpp" line="+460"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>
