@@ -350,6 +350,11 @@ QString MkIOSource::fieldOf(const Frame &frame) const
     return frame.complete ? QStringLiteral("") : QString();
 }
 
+QStringList MkIOSource::queuedValues() const
+{
+    return m_queue;
+}
+
 QList<MkIOSource *> MkIOSource::sharing()
 {
     return {this};

@@ -190,12 +190,12 @@
         <translation type="vanished">文档无法写入内存</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkJobFile.cpp" line="+408"/>
+        <location filename="../../app/editor/MkJobFile.cpp" line="+364"/>
         <source>a text of the job</source>
         <translation>作业中的一个文本</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+63"/>
         <source>%1 was added after the job&apos;s file was last saved</source>
         <translation>%1 是在作业文件上次保存之后添加的</translation>
     </message>
@@ -278,11 +278,16 @@
         <translation>保存作业时其中一项已被移除</translation>
     </message>
     <message>
+        <location line="+355"/>
+        <source>The log line naming the numbers and values a job takes did not reach the disk before the job&apos;s file was written: after a power cut, the log may not name all that was marked. The disk of the program folder may be full or failing.</source>
+        <translation>记录作业所取编号和数值的日志行未能在写入作业文件之前存到磁盘：断电后，日志可能未记下全部已标刻的内容。程序文件夹所在的磁盘可能已满或出现故障。</translation>
+    </message>
+    <message>
         <source>the job file %1 could not be written: %2</source>
         <translation type="vanished">作业文件 %1 无法写入：%2</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="-270"/>
         <source>%1. Nothing was sent and marking has stopped. %2</source>
         <translation>%1。未发送任何内容，打标已停止。%2</translation>
     </message>
@@ -312,15 +317,15 @@
     <message>
         <location line="+10"/>
         <location filename="../../app/editor/MkWidgetEditor.cpp" line="+347"/>
-        <location line="+24"/>
-        <location line="+94"/>
+        <location line="+23"/>
+        <location line="+93"/>
         <source>Open File</source>
         <translation>打开</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-175"/>
-        <location line="+265"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-173"/>
+        <location line="+258"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -441,7 +446,7 @@
         <translation>角度：</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-161"/>
+        <location filename="../../app/editor/MkWidgetEditor.cpp" line="-156"/>
         <source>The file was not opened: %1.</source>
         <translation>文件未打开：%1。</translation>
     </message>
@@ -458,7 +463,7 @@
         <translation type="vanished">作业文件 %1 无法记录已标刻的序号</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+85"/>
         <source>The file was not saved: %1.</source>
         <translation>文件未保存：%1。</translation>
     </message>
@@ -484,13 +489,13 @@
         <translation>正在读取图片 %1（%2 x %3 像素）...</translation>
     </message>
     <message>
-        <location line="-322"/>
-        <location line="+92"/>
+        <location line="-315"/>
+        <location line="+91"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location line="-79"/>
+        <location line="-78"/>
         <source>Save the changes to this document before starting a new one?</source>
         <translation>新建文件前是否保存此文档的更改？</translation>
     </message>
@@ -510,7 +515,7 @@
         <translation>正在读取 %1（%2 MB）...</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+24"/>
         <source>Building %1...</source>
         <translation>正在生成 %1...</translation>
     </message>
@@ -520,7 +525,7 @@
         <translation>正在生成 %1（%2 个对象）...</translation>
     </message>
     <message>
-        <location line="+483"/>
+        <location line="+477"/>
         <source>Vertical</source>
         <translation>垂直</translation>
     </message>
@@ -528,6 +533,10 @@
         <location line="+1"/>
         <source>Horizontal</source>
         <translation>水平</translation>
+    </message>
+    <message>
+        <source>The drawing %1 cannot be used.</source>
+        <translation>无法使用图形 %1。</translation>
     </message>
 </context>
 <context>
@@ -999,6 +1008,14 @@
         <location line="+8"/>
         <source>Setting</source>
         <translation>设置</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>The text was not changed: %1.</source>
+        <translation>文本未更改：%1。</translation>
     </message>
 </context>
 <context>
