@@ -88,7 +88,7 @@ Z540::Z540(QWidget *parent)
     connect(store, &MkJobStore::refused, this, &Z540::storeRefused, Qt::QueuedConnection);
     connect(store, &MkJobStore::progress, markPage(), &MkWidgetMark::showSaving);
     if (MkAbstractMarkDevice *device = findMarkDevice("device_z540")) {
-        connect(device, &MkAbstractMarkDevice::sigUpdateFinish, device, [this]() { afterMark(); },
+        connect(device, &MkAbstractMarkDevice::sigUpdateFinish, this, [this]() { afterMark(); },
                 Qt::DirectConnection);
         // A refused job names its item by its row in the editor's object list.
         device->setObjectList(editor()->document()->itemMag()->itemModel());

@@ -220,6 +220,7 @@ MkJobValues::DeviceCheck MkJobValues::checkDevices(const QList<MkAbstractGraphic
         }
     }
     return check;
+}
 
 QList<MkJobValues::CountingSource> MkJobValues::notHeld(MkAbstractGraphicsItem *item, MkVariantText *stored)
 {

@@ -27,6 +27,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 // The program's main window on the mark test bench ("device_z540" on the
 // fake controller), made afresh for each test function. A test derives from
 // it beside QObject and calls startWindow() in init() and stopWindow() in
@@ -54,6 +56,24 @@ protected:
         window->resize(800, 600);
         window->show();
         return true;
+    }
+
+    // The program started again in the same folder, on the same bench: the
+    // window made anew, the journal of device values opened again;
+    // atStart runs before the window is made (as start-up's steps do).
+    void restartWindow(const std::function<void()> &atStart = {})
+    {
+        delete window;
+        window = nullptr;
+        MkValueJournal::close();
+        MkValueJournal::open(MkProgramFolder::path());
+        bench->device->setClosing(false);
+        if (atStart)
+            atStart();
+        MkSlotNameGuard slotNames;
+        window = new Z540;
+        window->resize(800, 600);
+        window->show();
     }
 
     void stopWindow()

@@ -2,6 +2,7 @@
 #include "MkEventLoopPulse.h"
 #include "MkFileLog.h"
 #include "MkFreeUdpUrl.h"
+#include "MkHeldFileWrites.h"
 #include "MkFullDisk.h"
 #include "MkHeldFileWrites.h"
 #include "MkGraphicsDocument.h"
@@ -43,6 +44,7 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
@@ -239,6 +241,9 @@ private slots:
     // It terminates too.
     void aFailedClosingSaveIsToldAtTheNextStart_data();
     void aFailedClosingSaveIsToldAtTheNextStart();
+    void everyValueAnsweredDuringClosingIsMarkedOnceAfterwards();
+    void textsSharingADeviceTakeEachFrameTogether();
+    void aDeviceTextWithoutAValueRefusesTheMark();
 
 private:
     // "SN" and a serial number from 7, beside rectangles, saved to path; the
@@ -308,15 +313,7 @@ private:
     // to read it, once it opens (null when none does).
     MkWidgetNotice *startAgain()
     {
-        delete window;
-        window = nullptr;
-        MkNextStartNotice::postKept();
-        {
-            MkSlotNameGuard slotNames;
-            window = new Z540;
-        }
-        window->resize(800, 600);
-        window->show();
+        restartWindow([] { MkNextStartNotice::postKept(); });
         setLanguage(1);
         MkWidgetNotice *notice = nullptr;
         (void)QTest::qWaitFor([&] { return (notice = shownNotice()) != nullptr; }, MkMarkTestBench::WaitMs);
@@ -1183,6 +1180,158 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
         QCOMPARE(notice->systemWords(), QString::fromUtf8(u8"设备上没有剩余空间"));
     notice->findChild<QPushButton *>("btnClose")->click();
     QVERIFY(!shownNotice());
+}
+
+
+namespace {
+// The device values the log says each job took ("... takes Udp ... "v3""), in order.
+QStringList valuesTaken(const QStringList &log, const QString &device)
+{
+    QStringList taken;
+    const QRegularExpression value(QRegularExpression::escape(device) + QStringLiteral(" \"([^\"]*)\""));
+    for (const QString &line : log) {
+        if (!line.contains(QLatin1String(" takes ")))
+            continue;
+        for (auto it = value.globalMatch(line); it.hasNext();)
+            taken << it.next().captured(1);
+    }
+    return taken;
+}
+
+// A device on loopback that sends its next value only once the last was
+// answered "ok", as a scanner that waits does.
+struct WaitingDatagrams
+{
+    QUdpSocket socket;
+    quint16 port = 0;
+    int next = 1;
+    QStringList answered;
+    // Once off, an answer brings no next value.
+    bool sending = true;
+
+    explicit WaitingDatagrams(quint16 port)
+        : port(port)
+    {
+        socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        QObject::connect(&socket, &QUdpSocket::readyRead, [this] {
+            while (socket.hasPendingDatagrams()) {
+                if (socket.receiveDatagram().data() == "ok") {
+                    answered << QStringLiteral("v%1").arg(next - 1);
+                    if (sending)
+                        send();
+                }
+            }
+        });
+    }
+    void send()
+    {
+        socket.writeDatagram("\x02v" + QByteArray::number(next++) + "\x03", QHostAddress::LocalHost, port);
+    }
+};
+} // namespace
+
+// Closing writes the job beside the screen while its device goes on
+// sending: every value answered "ok" meanwhile is kept (in the journal the
+// job's file does not hold), and once the job is opened again each is
+// marked once, after those marked before; none twice, none lost.
+void tst_Z540JobFile::everyValueAnsweredDuringClosingIsMarkedOnceAfterwards()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    const QString device = job.datagrams->sourceName();
+    MkMessageLog log;
+    WaitingDatagrams peer(quint16(job.url.port()));
+    peer.send();
+    QTRY_VERIFY_WITH_TIMEOUT(peer.answered.size() >= 3, MkMarkTestBench::WaitMs);
+    QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QVERIFY2(markOnce(), qPrintable(markStatus()));
+
+    // The closing save's write is held, as a slow card holds it; the device
+    // is answered meanwhile.
+    {
+        MkHeldFileWrites held;
+        child("pushButton_5")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(held.begun() >= 1, MkMarkTestBench::WaitMs);
+        const int before = peer.answered.size();
+        QTRY_VERIFY_WITH_TIMEOUT(peer.answered.size() >= before + 5, MkMarkTestBench::WaitMs);
+        QVERIFY(bench->device->isIdle());
+        held.letGo(1 << 10);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
+    }
+    // The device stops once its last value is answered.
+    peer.sending = false;
+    QTRY_COMPARE_WITH_TIMEOUT(peer.answered.size(), peer.next - 1, MkMarkTestBench::WaitMs);
+    const QStringList answered = peer.answered;
+
+    restartWindow();
+    setLanguage(1);
+    openFile(path);
+    QCOMPARE(editor()->currentFilePath(), path);
+    for (int mark = 0; mark < answered.size() && markOnce(); ++mark) {
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(markStatus().contains(QStringLiteral("has no value from %1").arg(device)),
+                              qPrintable(markStatus()), MkMarkTestBench::WaitMs);
+    QCOMPARE(valuesTaken(log.all(), device), answered);
+}
+
+// Two texts take the two fields of one device's frames. Marked by a
+// selection, one uses each frame whole: the other's field of it is spent,
+// and never marked on a later part. Marked together, every part shows the
+// fields of one frame.
+void tst_Z540JobFile::textsSharingADeviceTakeEachFrameTogether()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    MkGraphicsTextItem *second = addText();
+    second->setEnableVariantText(true);
+    auto *field2 = static_cast<MkUdpSource *>(job.datagrams->clone());
+    field2->setHomologNo(2);
+    second->getVariantText()->addSource(field2);
+    saveAs(path);
+    QUdpSocket sender;
+    for (int i = 1; i <= 6; ++i)
+        sender.writeDatagram(QByteArray("\x02") + "A" + QByteArray::number(i) + ".B" + QByteArray::number(i) + "\x03",
+                             QHostAddress::LocalHost, quint16(job.url.port()));
+    QTRY_COMPARE_WITH_TIMEOUT(field2->getDataNum(), 6, MkMarkTestBench::WaitMs);
+
+    MkMessageLog log;
+    editor()->document()->scene()->clearSelection();
+    job.device->setSelected(true);
+    for (int mark = 0; mark < 2; ++mark)
+        QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QCOMPARE(field2->getDataNum(), 4);
+    child("btnHome")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(job.device->scene() == editor()->document()->scene(), MkMarkTestBench::WaitMs);
+    editor()->document()->scene()->clearSelection();
+    for (int mark = 0; mark < 4; ++mark)
+        QVERIFY2(markOnce(), qPrintable(markStatus()));
+    const QString device = job.datagrams->sourceName();
+    QCOMPARE(valuesTaken(log.all(), device).join(' '), QStringLiteral("A1 A2 A3 B3 A4 B4 A5 B5 A6 B6"));
+}
+
+// A text fed by a device with no value yet is refused in words naming it
+// and its device: nothing is sent, no number taken. Once a value comes,
+// the next Mark marks it.
+void tst_Z540JobFile::aDeviceTextWithoutAValueRefusesTheMark()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    const QStringList stored = textsIn(fileBytes(path));
+    QVERIFY(!markOnce());
+    QTRY_VERIFY2_WITH_TIMEOUT(markStatus().contains(QStringLiteral("has no value from %1 yet")
+                                                        .arg(job.datagrams->sourceName())),
+                              qPrintable(markStatus()), MkMarkTestBench::WaitMs);
+    QVERIFY(markStatus().contains(QStringLiteral("item %1 of the object list").arg(job.device->getShapeBase()->getId())));
+    QCOMPARE(jobFrames(), QStringList());
+    QCOMPARE(textsIn(fileBytes(path)), stored);
+
+    job.send(1);
+    QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 1, MkMarkTestBench::WaitMs);
+    QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QVERIFY2(textsIn(fileBytes(path)).last().endsWith(QLatin1String("SN8")), qPrintable(textsIn(fileBytes(path)).join(' ')));
 }
 
 QTEST_MAIN(tst_Z540JobFile)
