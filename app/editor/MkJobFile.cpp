@@ -423,10 +423,16 @@ QList<MkJobValues::CountingSource> MkJobFile::notHeld(const QList<MkAbstractGrap
             counting.append(item);
     }
     QList<MkJobValues::CountingSource> lost;
-    const auto heldBy = [&lost](MkAbstractGraphicsItem *item, MkVariantText *stored) {
-        lost += MkJobValues::notHeld(item, stored);
-    };
     const MkFileStamp now = filePath.isEmpty() ? MkFileStamp() : MkFileStamp::of(filePath);
+    // The journal keeps every device value answered for the file as the
+    // program knows it: opened again, the job takes them back.
+    const bool journalHolds = MkValueJournal::instance() && now.isValid() && now == known.stamp;
+    const auto heldBy = [&lost, journalHolds](MkAbstractGraphicsItem *item, MkVariantText *stored) {
+        for (const MkJobValues::CountingSource &source : MkJobValues::notHeld(item, stored)) {
+            if (!(journalHolds && source.deviceValues >= 0))
+                lost.append(source);
+        }
+    };
     if (counting.isEmpty() || filePath.isEmpty() || (!now.isValid() && !QFileInfo::exists(filePath))) {
         for (MkAbstractGraphicsItem *item : qAsConst(counting))
             heldBy(item, nullptr);

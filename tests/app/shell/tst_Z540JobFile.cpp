@@ -1105,7 +1105,7 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart_data()
 {
     QTest::addColumn<QString>("before");
     QTest::newRow("nothing lost") << "mark";
-    QTest::newRow("changes and values lost") << "edit";
+    QTest::newRow("changes lost, values kept") << "edit";
     QTest::newRow("an older copy put back") << "put back";
 }
 
@@ -1118,6 +1118,9 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart_data()
 void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
 {
     QFETCH(QString, before);
+    // What the job holds when it is opened again: the values its file does
+    // not hold come back from the journal, unless the file was put back.
+    const int waitingAgain = before == "put back" ? 0 : before == "mark" ? 2 : 3;
     const QString path = bench->folder.filePath("job.sld");
     const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
     QVERIFY(job.datagrams);
@@ -1160,7 +1163,9 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
         english = head + QStringLiteral("The file holds every change of the job: none was lost.\nNo number or device "
                                         "value of the job was lost.");
     } else if (before == "edit") {
-        english = head + QStringLiteral("The job's changes since it was last saved are lost.") + values.arg(3);
+        // The values the device was answered for are in the journal, not lost.
+        english = head + QStringLiteral("The job's changes since it was last saved are lost.\nNo number or device "
+                                        "value of the job was lost.");
     } else {
         english = head + QStringLiteral("The file was changed outside the program.") + values.arg(2)
                   + QStringLiteral("\n\nIts next mark may repeat numbers already marked:\n\u2022 item %1 of the "
@@ -1180,6 +1185,18 @@ void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
         QCOMPARE(notice->systemWords(), QString::fromUtf8(u8"设备上没有剩余空间"));
     notice->findChild<QPushButton *>("btnClose")->click();
     QVERIFY(!shownNotice());
+
+    // Opened again, the job takes back what the journal kept for its file.
+    setLanguage(1);
+    openFile(path);
+    MkIOSource *reopened = nullptr;
+    for (MkAbstractGraphicsItem *item : editor()->itemList()) {
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(item);
+        if (text && text->getVariantText() && text->getVariantText()->count() > 0)
+            reopened = reopened ? reopened : dynamic_cast<MkIOSource *>(text->getVariantText()->getSource(0));
+    }
+    QVERIFY(reopened);
+    QCOMPARE(reopened->getDataNum(), waitingAgain);
 }
 
 
