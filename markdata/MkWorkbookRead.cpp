@@ -83,12 +83,10 @@ MkWorkbookRead::~MkWorkbookRead()
     m_state->stop = true;
     if (!m_thread)
         return;
-    // Nobody waits for it: the reading, which looks at the stop every few
-    // thousand cells, ends by itself and its thread goes then.
-    disconnect(m_thread, nullptr, this, nullptr);
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    if (m_thread->isFinished())
-        delete m_thread;
+    // The reading looks at the stop every few thousand cells or 64 KiB
+    // unpacked: its thread, and the file it holds open, are gone at once.
+    m_thread->wait();
+    delete m_thread;
 }
 
 std::shared_ptr<MkWorkbookRead> MkWorkbookRead::find(const QString &path)

@@ -32,7 +32,7 @@ public:
     // Tests: while held, reads beside the screen wait before they begin.
     static void setHeld(bool held);
 
-    // Stops a read still running, without waiting for it.
+    // Stops a read still running; it ends within a step of its reading.
     ~MkWorkbookRead() override;
 
     QString path() const;

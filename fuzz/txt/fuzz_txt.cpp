@@ -44,9 +44,10 @@ QString decoded(const QByteArray &line, int unit, bool bigEndian)
         return text;
     }
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(line.constData(), line.size(), &state);
+    QTextCodec::codecForName("UTF-8")->toUnicode(line.constData(), line.size(), &state);
+    // As QString reads it: a byte-order mark that begins a line is dropped.
     if (state.invalidChars == 0 && state.remainingChars == 0)
-        return utf8;
+        return QString::fromUtf8(line.constData(), line.size());
     return QTextCodec::codecForName("GB18030")->toUnicode(line);
 }
 

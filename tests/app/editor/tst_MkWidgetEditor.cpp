@@ -1634,12 +1634,17 @@ private slots:
 
         MkMessageLog log;
         QVERIFY(page->loadFile(saveAnswer));
+        // The workbook is read beside the screen.
+        const auto reads = [&log] {
+            int count = 0;
+            for (const QString &line : log.all())
+                count += line.startsWith(QLatin1String("Z540.LogMkWorkbookRead: workbook read:"));
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 1, MkMarkTestBench::WaitMs);
         QTest::qWait(200);
         QCOMPARE(connections, 2);
-        int reads = 0;
-        for (const QString &line : log.all())
-            reads += line.startsWith(QLatin1String("Z540.LogMkExcelSource: workbook read:"));
-        QCOMPARE(reads, 1);
+        QCOMPARE(reads(), 1);
     }
 
     // The canvas shows what a device text's next mark takes as values come

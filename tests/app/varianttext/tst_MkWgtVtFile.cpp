@@ -181,8 +181,8 @@ private slots:
     }
 
     // A workbook of 100,000 rows (about 2 MB) is read beside the screen:
-    // the page answers all along, and lists the sheet and its columns once
-    // the workbook is read.
+    // the page answers all along, a read dropped halfway too, and it lists
+    // the sheet and its columns once the workbook is read.
     void aLargeWorkbookNeverHoldsTheScreen()
     {
         QVERIFY(MkLargeWorkbook::write(path("large.xlsx"), 100000));
@@ -193,6 +193,10 @@ private slots:
         page.show();
         MkEventLoopPulse pulse(20);
         pulse.start();
+        choose(page, "large.xlsx");
+        QTRY_VERIFY_WITH_TIMEOUT(page.getExcelSource()->workbookRead()->percent() > 0, MkTestWait::LongMs);
+        page.setFileType(0);
+        page.setFileType(1);
         choose(page, "large.xlsx");
         QTRY_VERIFY_WITH_TIMEOUT(!page.isReading(), MkTestWait::LongMs);
         pulse.stop();
