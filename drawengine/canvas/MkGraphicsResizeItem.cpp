@@ -91,6 +91,12 @@ void MkGraphicsResizeItem::setPos(const QPointF &p)
     for (QGraphicsItem *item : qAsConst(selectedItems))
         item->setData(ItemOffsetKey, item->pos() - pos());
     QGraphicsItem::setPos(p);
+    // Many items moved at once would each be searched out of the scene's
+    // BSP index and put back: the index comes back afterwards instead.
+    if (scene() && selectedItems.size() > UnindexedMoves && scene()->itemIndexMethod() == QGraphicsScene::BspTreeIndex) {
+        MkGraphicsScene::setItemIndex(scene(), QGraphicsScene::NoIndex);
+        MkGraphicsScene::indexSoon(scene());
+    }
     beginMacro(QStringLiteral("item setPos"));
     const QList<QGraphicsItem *> items = selectedItems;
     for (QGraphicsItem *item : items) {
@@ -392,7 +398,9 @@ void MkGraphicsResizeItem::finishDrag()
             emit item.held->posChanged();
     }
     dropSnapshot();
-    MkGraphicsScene::setItemIndex(scene(), indexBeforeDrag);
+    // The index comes back in turns of its own, not in the release's.
+    if (indexBeforeDrag == QGraphicsScene::BspTreeIndex)
+        MkGraphicsScene::indexSoon(scene());
     item2Scene();
     const QPointF start = data(StartOffsetKey).toPointF();
     if (start != pos()) {

@@ -39,6 +39,10 @@ public:
         StartOffsetKey = 0x10003
     };
 
+    // A move by program of more items than this takes the scene's index off
+    // while they move.
+    static constexpr int UnindexedMoves = 2000;
+
     explicit MkGraphicsResizeItem(const QRectF &rect, QGraphicsItem *parent = nullptr);
     ~MkGraphicsResizeItem() override;
 
