@@ -327,11 +327,12 @@ void MkGraphicsResizeItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         dragging = true;
         // Every selected item moves at each step of the drag: keeping the
         // scene's BSP tree up to date would cost more than finding items
-        // without it. The tree is built again when the drag ends.
+        // without it. The tree goes at the first move (a turn of its own,
+        // after the press's image) and is built again after the drag.
         if (scene()) {
             takeSnapshot();
             indexBeforeDrag = scene()->itemIndexMethod();
-            MkGraphicsScene::setItemIndex(scene(), QGraphicsScene::NoIndex);
+            unindexAtMove = true;
         }
     }
     QGraphicsRectItem::mousePressEvent(event);
@@ -350,6 +351,10 @@ void MkGraphicsResizeItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
                            - event->buttonDownScenePos(Qt::LeftButton);
     if (target == pos())
         return;
+    if (unindexAtMove && scene()) {
+        unindexAtMove = false;
+        MkGraphicsScene::setItemIndex(scene(), QGraphicsScene::NoIndex);
+    }
     QGraphicsItem::setPos(target);
     emit sigPosChanged();
     for (MkGraphicsResizeHandle *handle : qAsConst(handles))
@@ -399,8 +404,9 @@ void MkGraphicsResizeItem::finishDrag()
     }
     dropSnapshot();
     // The index comes back in turns of its own, not in the release's.
-    if (indexBeforeDrag == QGraphicsScene::BspTreeIndex)
+    if (indexBeforeDrag == QGraphicsScene::BspTreeIndex && !unindexAtMove)
         MkGraphicsScene::indexSoon(scene());
+    unindexAtMove = false;
     item2Scene();
     const QPointF start = data(StartOffsetKey).toPointF();
     if (start != pos()) {

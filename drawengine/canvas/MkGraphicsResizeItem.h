@@ -130,6 +130,8 @@ private:
     };
     QVector<DraggedItem> dragOffsets;
     QGraphicsScene::ItemIndexMethod indexBeforeDrag = QGraphicsScene::BspTreeIndex;
+    // The scene's index is still to be taken off, at the drag's first move.
+    bool unindexAtMove = false;
     // The dragged items, painted by the frame while the scene leaves them
     // out (transparent): they move together.
     MkSelectionSnapshot snapshot;
