@@ -1,6 +1,7 @@
 #include "MkAbstractMarkDevice.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkAbstractGraphicsTextItem.h"
 #include "MkJobStream.h"
 #include "MkRepeatTimer.h"
 #include "MkCoord.h"
@@ -10,9 +11,11 @@
 #include "MkPixmap.h"
 #include "MkPointSort.h"
 #include "MkProgramFolder.h"
+#include "MkSerialNumberSource.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
+#include "MkVariantText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +56,23 @@ QList<int> pensOf(const QList<const MkMarkGraph *> &graphs)
         }
     }
     return pens;
+}
+
+// The numbers the items' serial numbers took that they stay at from now on,
+// each once.
+QStringList serialEndsReached(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QStringList ends;
+    for (MkAbstractGraphicsItem *item : items) {
+        auto *text = dynamic_cast<MkAbstractGraphicsTextItem *>(item);
+        const MkVariantText *variantText = text ? text->getVariantText() : nullptr;
+        for (int i = 0; variantText && i < variantText->count(); ++i) {
+            const auto *serial = dynamic_cast<const MkSerialNumberSource *>(variantText->getSource(i));
+            if (serial && serial->reachedEnd() && !ends.contains(serial->getText()))
+                ends << serial->getText();
+        }
+    }
+    return ends;
 }
 
 } // namespace
@@ -408,7 +428,12 @@ void MkAbstractMarkDevice::clearFailure()
 
 void MkAbstractMarkDevice::keepTakenTexts()
 {
+    const QStringList ends = serialEndsReached(jobValues.items());
     jobValues.keep();
+    for (const QString &end : ends)
+        qCWarning(lcMk).noquote() << QStringLiteral("the serial number stays at its end %1: later marks repeat it").arg(end);
+    if (!ends.isEmpty())
+        emit sigSerialAtEnd(ends);
 }
 
 void MkAbstractMarkDevice::giveBackTakenTexts()

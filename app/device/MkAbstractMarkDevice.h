@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMutex>
 #include <QPointer>
+#include <QStringList>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -324,6 +325,9 @@ signals:
     void sigMarkDurationTime(int ms);
     void sigUpdateFinish();
     void sigUpdateMarkCount(int count);
+    // A job went out whose serial numbers reached the ends they stay at (no
+    // loop): later marks repeat these numbers.
+    void sigSerialAtEnd(const QStringList &numbers);
     // The controller reported the laser test's figure marked.
     void sigFigureMarked();
     // A mark was refused or ended without the controller's mark done; text

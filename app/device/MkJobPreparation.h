@@ -160,6 +160,8 @@ private:
         int place;
         MkAbstractGraphicsItem *item;
         qint64 excess;
+        // Inside the field but for the lens table.
+        bool byLens;
     };
 
     void slice();

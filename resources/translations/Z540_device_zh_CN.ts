@@ -174,6 +174,10 @@
         <source>%1 lies %2 mm outside the marking field, %3 items in all</source>
         <translation>%1 超出打标范围 %2 mm，共 %3 个对象超出</translation>
     </message>
+    <message>
+        <source>%1 through the lens table lens.ctf: without it, it lies inside</source>
+        <translation>%1，由校正表 lens.ctf 所致：不经校正表时它在打标范围内</translation>
+    </message>
 </context>
 <context>
     <name>MkSession</name>

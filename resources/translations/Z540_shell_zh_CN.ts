@@ -535,6 +535,14 @@
         <source>Taking the job over: %p%</source>
         <translation>正在接收作业：%p%</translation>
     </message>
+    <message>
+        <source>The serial number stays at its end %1: later marks repeat it.</source>
+        <translation>序列号已停在终止值 %1：之后的打标都将重复此号。</translation>
+    </message>
+    <message>
+        <source>The serial numbers stay at their ends %1: later marks repeat them.</source>
+        <translation>序列号已停在终止值 %1：之后的打标都将重复这些号码。</translation>
+    </message>
 </context>
 <context>
     <name>MkWidgetSimulationMarking</name>
