@@ -24,6 +24,7 @@
 #include "MkPixmapLoader.h"
 #include "MkRights.h"
 #include "MkSaveQuestion.h"
+#include "MkSceneRestack.h"
 #include "MkSlicedUndo.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
@@ -717,9 +718,11 @@ QList<MkAbstractGraphicsItem *> MkWidgetEditor::itemList() const
 {
     finishEditing();
     QList<MkAbstractGraphicsItem *> items;
-    const QList<QGraphicsItem *> all = ui->doc->scene()->items(Qt::DescendingOrder);
-    for (QGraphicsItem *item : all) {
-        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+    // Stacked as they are also while the scene has no index.
+    const QList<QGraphicsItem *> all = MkSceneRestack::stack(ui->doc->scene());
+    items.reserve(all.size());
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(*it))
             items.append(graphicsItem);
     }
     return items;

@@ -25,7 +25,12 @@ QList<QGraphicsItem *> MkSceneRestack::stack(QGraphicsScene *scene)
     QList<QGraphicsItem *> items;
     if (!scene)
         return items;
-    const QList<QGraphicsItem *> all = scene->items(Qt::AscendingOrder);
+    // Through the rectangle query: it walks the scene's own stacking list
+    // whatever the index. Without an index, items(order) lists the items
+    // unsorted.
+    const qreal far = 1e9;
+    const QList<QGraphicsItem *> all =
+        scene->items(QRectF(-far, -far, 2 * far, 2 * far), Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
     items.reserve(all.size());
     for (QGraphicsItem *item : all) {
         if (!item->parentItem() && item->type() != MkGraphicsResizeItem::Type)

@@ -20,7 +20,8 @@ class QGraphicsScene;
 class MKDRAWENGINELIB_EXPORT MkSceneRestack
 {
 public:
-    // The scene's top-level items, bottom first, the selection frame left out.
+    // The scene's top-level items, bottom first, the selection frame left
+    // out; right also while the scene has no index.
     static QList<QGraphicsItem *> stack(QGraphicsScene *scene);
     // Takes the scene's index off for the pass (set does it too), the
     // items added last polished first; a piece of work of its own.
