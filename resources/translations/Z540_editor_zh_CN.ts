@@ -298,6 +298,28 @@
     </message>
 </context>
 <context>
+    <name>MkSlicedUndo</name>
+    <message numerus="yes">
+        <location filename="../../app/editor/MkSlicedUndo.cpp" line="+80"/>
+        <source>Deleting %n items...</source>
+        <translation>
+            <numerusform>正在删除 %n 个对象...</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Putting %n items back...</source>
+        <translation>
+            <numerusform>正在恢复 %n 个对象...</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetEditor</name>
     <message>
         <location filename="../../app/editor/MkWidgetEditor.ui" line="+6"/>

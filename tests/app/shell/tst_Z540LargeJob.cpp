@@ -120,7 +120,6 @@ private:
         const bool settled = waitFor([sliced] { return !sliced->isRunning(); })
                              && waitFor([&pulse] { return pulse.beatCount() > 15; });
         pulse.stop();
-        qInfo("%lld ms", pulse.longestBusyMs());
         *longest = qMax(*longest, pulse.longestBusyMs());
         return settled;
     }
@@ -333,7 +332,9 @@ private slots:
 
         bool progressShown = false;
         QVERIFY(measuredPress("btnDelete", &longest, [&] {
-            progressShown = progressShown || qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (progress && !progressShown)
+                progressShown = MkScreenshot::save(progress, QStringLiteral("z540-editor-deleting"));
         }));
         QVERIFY(progressShown);
         QVERIFY(editor()->itemList().isEmpty());
