@@ -77,8 +77,8 @@ void MkSlicedUndo::start(MkDeleteCommand *deletion, bool out, Kind how)
     command->begin(out);
     // Over the page at once: nothing the operator touches reaches the
     // document half done.
-    progress = new QProgressDialog(out ? tr("Deleting %n items...", nullptr, command->size())
-                                       : tr("Putting %n items back...", nullptr, command->size()),
+    progress = new QProgressDialog(out ? tr("Deleting %1 items...").arg(command->size())
+                                       : tr("Putting %1 items back...").arg(command->size()),
                                    QString(), 0, 100, page ? page->window() : nullptr);
     progress->setBar(new QProgressBar);
     progress->setWindowTitle(tr("Delete"));

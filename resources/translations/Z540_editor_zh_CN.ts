@@ -299,19 +299,15 @@
 </context>
 <context>
     <name>MkSlicedUndo</name>
-    <message numerus="yes">
+    <message>
         <location filename="../../app/editor/MkSlicedUndo.cpp" line="+80"/>
-        <source>Deleting %n items...</source>
-        <translation>
-            <numerusform>正在删除 %n 个对象...</numerusform>
-        </translation>
+        <source>Deleting %1 items...</source>
+        <translation>正在删除 %1 个对象...</translation>
     </message>
-    <message numerus="yes">
+    <message>
         <location line="+1"/>
-        <source>Putting %n items back...</source>
-        <translation>
-            <numerusform>正在恢复 %n 个对象...</numerusform>
-        </translation>
+        <source>Putting %1 items back...</source>
+        <translation>正在恢复 %1 个对象...</translation>
     </message>
     <message>
         <location line="+3"/>
