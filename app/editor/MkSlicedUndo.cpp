@@ -80,7 +80,10 @@ void MkSlicedUndo::start(MkDeleteCommand *deletion, bool out, Kind how)
     progress = new QProgressDialog(out ? tr("Deleting %1 items...").arg(command->size())
                                        : tr("Putting %1 items back...").arg(command->size()),
                                    QString(), 0, 100, page ? page->window() : nullptr);
-    progress->setBar(new QProgressBar);
+    auto *bar = new QProgressBar;
+    progress->setBar(bar);
+    bar->setRange(0, 100);
+    bar->setValue(0);
     progress->setWindowTitle(tr("Delete"));
     progress->setWindowModality(Qt::ApplicationModal);
     progress->setCancelButton(nullptr);
