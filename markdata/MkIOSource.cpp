@@ -251,6 +251,11 @@ int MkIOSource::getDataNum() const
     return m_queue.size();
 }
 
+QStringList MkIOSource::queuedValues() const
+{
+    return m_queue;
+}
+
 QList<MkIOSource *> MkIOSource::sharing()
 {
     return {this};

@@ -120,6 +120,8 @@ public:
     // Values below 1 become 1.
     virtual void setHomologNo(const int &homologNo);
     virtual int getDataNum() const;
+    // The values waiting, oldest first.
+    virtual QStringList queuedValues() const;
     virtual bool isOpen() const = 0;
     virtual void removeSource() = 0;
     virtual void insertData(QVector<QString> fields) = 0;

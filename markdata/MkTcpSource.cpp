@@ -229,6 +229,11 @@ int MkTcpSource::getDataNum() const
     return m_inner ? m_inner->getDataNum() : 0;
 }
 
+QStringList MkTcpSource::queuedValues() const
+{
+    return m_inner ? m_inner->queuedValues() : QStringList();
+}
+
 bool MkTcpSource::isOpen() const
 {
     return m_inner && m_inner->isOpen();

@@ -50,6 +50,7 @@ public:
     // Keeps the value as given (0 too); the inner source raises it to 1.
     void setHomologNo(const int &homologNo) override;
     int getDataNum() const override;
+    QStringList queuedValues() const override;
     bool isOpen() const override;
     void removeSource() override;
     void insertData(QVector<QString> fields) override;

@@ -5,6 +5,7 @@
 #include "MkJobCheck.h"
 #include "MkLogging.h"
 #include "MkSystemError.h"
+#include "MkTextRecord.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -367,6 +368,47 @@ QString MkJobFile::itemName(QAbstractItemModel *list, MkAbstractGraphicsItem *it
 QString MkJobFile::itemName(MkAbstractGraphicsItem *item) const
 {
     return itemName(objectList.data(), item);
+}
+
+QList<MkJobValues::CountingSource> MkJobFile::notHeld(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QList<MkAbstractGraphicsItem *> counting;
+    for (MkAbstractGraphicsItem *item : items) {
+        if (MkCountingPlaces::counts(item))
+            counting.append(item);
+    }
+    QList<MkJobValues::CountingSource> lost;
+    const auto heldBy = [&lost](MkAbstractGraphicsItem *item, MkVariantText *stored) {
+        lost += MkJobValues::notHeld(item, stored);
+    };
+    const MkFileStamp now = filePath.isEmpty() ? MkFileStamp() : MkFileStamp::of(filePath);
+    if (counting.isEmpty() || filePath.isEmpty() || (!now.isValid() && !QFileInfo::exists(filePath))) {
+        for (MkAbstractGraphicsItem *item : qAsConst(counting))
+            heldBy(item, nullptr);
+        return lost;
+    }
+    QByteArray bytes = known.bytes;
+    QVector<MkCountingPlaces::Record> records = known.records;
+    bool told = true;
+    if (!known.stamp.isValid() || now != known.stamp) {
+        // Read again: its records are the items' only where as many stand.
+        QString reason;
+        told = MkDocumentFile::readAll(filePath, &bytes, &reason) && MkCountingPlaces::index(bytes, &records)
+            && records.size() == known.items;
+        if (!told)
+            qCWarning(lcMk).noquote() << QStringLiteral("%1 cannot be told apart from the job: %2")
+                                             .arg(QDir::toNativeSeparators(filePath),
+                                                  reason.isEmpty() ? QStringLiteral("its items differ") : reason);
+    } else if (records.isEmpty() && known.items > 0) {
+        told = MkCountingPlaces::index(bytes, &records) && records.size() == known.items;
+    }
+    if (!told)
+        return MkJobValues::countingSources(counting);
+    for (MkAbstractGraphicsItem *item : qAsConst(counting)) {
+        const std::unique_ptr<MkTextRecord> stored = MkCountingPlaces::storedText(bytes, records, recordOf(item), item);
+        heldBy(item, stored ? stored->variantText() : nullptr);
+    }
+    return lost;
 }
 
 int MkJobFile::itemNumber(MkAbstractGraphicsItem *item) const

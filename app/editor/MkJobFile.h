@@ -3,6 +3,7 @@
 
 #include "MkCountingPlaces.h"
 #include "MkFileStamp.h"
+#include "MkJobValues.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -163,6 +164,13 @@ public:
     // Nothing changes for another job than the write's, nor for another
     // file unless the write makes it the job's.
     Problem take(const Write &write, const Written &written, const QList<MkAbstractGraphicsItem *> &items = {});
+
+    // What of the counting sources of items a next start would not find in
+    // the job's file on the disk (MkJobValues::notHeld): judged against the
+    // file as known, or as read again when it was changed outside the
+    // program. A file gone, or an untitled job, holds none of them; one
+    // whose records cannot be told apart may hold any: each is named then.
+    QList<MkJobValues::CountingSource> notHeld(const QList<MkAbstractGraphicsItem *> &items);
 
     // The number the object list shows for the item.
     int itemNumber(MkAbstractGraphicsItem *item) const;

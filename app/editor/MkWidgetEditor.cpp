@@ -574,12 +574,13 @@ void MkWidgetEditor::on_btnImage_clicked()
 
 void MkWidgetEditor::importDrawing(const QString &path)
 {
-    // A drawing that yields nothing would only show "null".
+    // A drawing that yields nothing would only show "null"; one refused
+    // says why.
     QPainterPath drawing;
     QString error;
     if (!MkVecGraph::loadPlt(drawing, path, &error)) {
         QMessageBox::warning(nullptr, tr("Picture"),
-                             tr("no drawing found in %1").arg(QDir::toNativeSeparators(path))
+                             tr("The drawing %1 cannot be used.").arg(QDir::toNativeSeparators(path))
                                      + QStringLiteral("\n") + error);
         return;
     }

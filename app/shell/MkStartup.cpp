@@ -37,6 +37,7 @@
 #include "MkRoundingParam.h"
 #include "MkShxFontManager.h"
 #include "MkShxFontParam.h"
+#include "MkTrueTypeFonts.h"
 #include "MkTdotItemFactory.h"
 #include "MkTemplateFile.h"
 #include "MkTextItemFactory.h"
@@ -54,7 +55,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -141,7 +141,10 @@ bool MkStartup::run(const QStringList &arguments)
     regShape();
     progress(QStringLiteral("init regRecvCmd..."));
     registerMarkDone();
+    progress(QStringLiteral("init fonts..."));
     loadShxFonts();
+    // The TrueType fonts shipped and imported, once: an import registers its own.
+    MkTrueTypeFonts::refresh();
 
     prepareFirstRunLogin();
     installFileDialogs();
@@ -164,9 +167,6 @@ bool MkStartup::run(const QStringList &arguments)
 void MkStartup::initApplication()
 {
     MkInterfaceFont::install();
-    const QString deng = MkProgramFolder::filePath(QStringLiteral("font/Deng.ttf"));
-    if (QFileInfo::exists(deng))
-        QFontDatabase::addApplicationFont(deng);
     // GBK stays the explicit encoding of the formats that use it; the locale
     // codec is left alone so file names in UTF-8 stay readable.
     Msg::registerMetaType();

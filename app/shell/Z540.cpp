@@ -12,6 +12,7 @@
 #include "MkJobStore.h"
 #include "MkMarkDeviceMap.h"
 #include "MkOperatorNotice.h"
+#include "MkWidgetNotice.h"
 #include "MkPowerShow.h"
 #include "MkRights.h"
 #include "MkSettingsManager.h"
@@ -42,6 +43,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+
+#include <algorithm>
 
 MK_LOGGING_CATEGORY(Z540)
 
@@ -458,6 +461,37 @@ void Z540::showNotices()
         ui->labelNotice->setText(notices.first()() + QStringLiteral("  ") + tr("(touch to close)"));
     ui->labelNotice->setVisible(any);
     ui->labelFilePath->setVisible(!any);
+    for (const MkOperatorNotice::Reading &notice : MkOperatorNotice::getInstance()->takeToRead()) {
+        const QString text = notice.text();
+        if (std::none_of(toRead.cbegin(), toRead.cend(),
+                         [&text](const MkOperatorNotice::Reading &shown) { return shown.text() == text; }))
+            toRead << notice;
+    }
+    if (!toRead.isEmpty())
+        QMetaObject::invokeMethod(this, &Z540::showReading, Qt::QueuedConnection);
+}
+
+void Z540::showReading()
+{
+    if (reading || toRead.isEmpty() || !isVisible())
+        return;
+    reading = new MkWidgetNotice(this);
+    reading->setAttribute(Qt::WA_DeleteOnClose);
+    reading->setNotice(toRead.first());
+    connect(reading, &QDialog::finished, this, [this] {
+        reading = nullptr;
+        if (!toRead.isEmpty())
+            toRead.removeFirst();
+        QMetaObject::invokeMethod(this, &Z540::showReading, Qt::QueuedConnection);
+    });
+    reading->open();
+}
+
+void Z540::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!toRead.isEmpty())
+        QMetaObject::invokeMethod(this, &Z540::showReading, Qt::QueuedConnection);
 }
 
 void Z540::timerEvent(QTimerEvent *event)

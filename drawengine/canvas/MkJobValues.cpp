@@ -3,13 +3,18 @@
 #include "MkAbstractDataSource.h"
 #include "MkAbstractGraphicsItem.h"
 #include "MkIOSource.h"
+#include "MkDataStreamUtil.h"
 #include "MkLogging.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkShownValue.h"
 #include "MkTextShapeBase.h"
 #include "MkVariantText.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QStringList>
+
+#include <memory>
 
 MK_LOGGING_CATEGORY(MkJobValues)
 
@@ -24,6 +29,56 @@ MkVariantText *variantTextInUse(const MkAbstractGraphicsItem *item)
 {
     MkTextShapeBase *text = textShape(item);
     return text && text->isVariantTextInUse() ? text->getVarTxt() : nullptr;
+}
+
+// The values of waiting that a queue standing as stored does not hold:
+// those behind the longest run that ends stored and begins waiting (the
+// values a job took since stored was written are gone from the head of
+// waiting, and those received since are behind it).
+int valuesNotHeld(const QStringList &waiting, const QStringList &stored)
+{
+    for (int held = qMin(waiting.size(), stored.size()); held > 0; --held) {
+        bool same = true;
+        for (int i = 0; same && i < held; ++i)
+            same = waiting.at(i) == stored.at(stored.size() - held + i);
+        if (same)
+            return waiting.size() - held;
+    }
+    return waiting.size();
+}
+
+// A source's record but the text it shows, which every record begins with:
+// where it stands, and how it is set up.
+QByteArray placeRecord(const MkAbstractDataSource &source)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        MkDataStreamUtil::setStreamVersion(out);
+        source.save(out);
+    }
+    QDataStream in(bytes);
+    MkDataStreamUtil::setStreamVersion(in);
+    QString shown;
+    in >> shown;
+    return bytes.mid(int(in.device()->pos()));
+}
+
+// Whether stored stands where live does: a copy of it that takes live's
+// place is recorded as a copy of it, but for the text shown, once each
+// has looked at its next value (which settles where it stands: a serial
+// number below its first is at its first). One of another kind holds no
+// place of live's.
+bool standsAsStored(const MkAbstractDataSource &live, const MkAbstractDataSource &stored)
+{
+    const QByteArray entry = MkVariantText::saveEntry(stored);
+    const std::unique_ptr<MkAbstractDataSource> moved(MkVariantText::loadEntry(entry));
+    const std::unique_ptr<MkAbstractDataSource> kept(MkVariantText::loadEntry(entry));
+    if (!moved || !kept || !moved->takePlace(live))
+        return true;
+    moved->getNext();
+    kept->getNext();
+    return placeRecord(*moved) == placeRecord(*kept);
 }
 } // namespace
 
@@ -112,6 +167,34 @@ QList<MkJobValues::CountingSource> MkJobValues::countingSources(const QList<MkAb
         }
     }
     return counting;
+}
+
+QList<MkJobValues::CountingSource> MkJobValues::notHeld(MkAbstractGraphicsItem *item, MkVariantText *stored)
+{
+    QList<CountingSource> lost;
+    MkVariantText *live = variantTextInUse(item);
+    if (!live)
+        return lost;
+    // The file's copies attach no device and open no file.
+    const MkRecordsOnlyScope recordsOnly;
+    for (int i = 0; i < live->count(); ++i) {
+        MkAbstractDataSource *source = live->getSource(i);
+        if (!source || !source->isCounting())
+            continue;
+        MkAbstractDataSource *kept = stored && stored->count() == live->count() ? stored->getSource(i) : nullptr;
+        if (kept && (!kept->isCounting() || kept->getType() != source->getType()))
+            kept = nullptr;
+        if (const auto *device = dynamic_cast<const MkIOSource *>(source)) {
+            const auto *keptDevice = dynamic_cast<const MkIOSource *>(kept);
+            const int values =
+                valuesNotHeld(device->queuedValues(), keptDevice ? keptDevice->queuedValues() : QStringList());
+            if (values > 0)
+                lost.append({item, source->sourceName(), values});
+        } else if (kept && !standsAsStored(*source, *kept)) {
+            lost.append({item, source->sourceName(), -1});
+        }
+    }
+    return lost;
 }
 
 void MkJobValues::noteRefused(const QList<MkAbstractGraphicsItem *> &items)

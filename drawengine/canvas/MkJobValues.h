@@ -9,6 +9,7 @@
 #include <QString>
 
 class MkAbstractGraphicsItem;
+class MkVariantText;
 
 // The values a job takes from its texts' sources: each text item advances
 // its variable text once for the job (take), and the job keeps what it took
@@ -64,6 +65,14 @@ public:
         int deviceValues = -1;
     };
     static QList<CountingSource> countingSources(const QList<MkAbstractGraphicsItem *> &items);
+    // What of item's counting sources a next start would not find where
+    // they stand, reading stored: the variable text item's job file holds
+    // of it (null: none). A device's values waiting that stored does not
+    // hold, their number; a source of numbers whose place stored holds
+    // another (-1: numbers a job took may come again). A source stored
+    // holds none of, at its place, holds no number; all its device values
+    // are named.
+    static QList<CountingSource> notHeld(MkAbstractGraphicsItem *item, MkVariantText *stored);
 
     // The items the next refusal names as its cause.
     void noteRefused(const QList<MkAbstractGraphicsItem *> &items);

@@ -135,6 +135,90 @@
         <source>the hatch fill was declined: %1</source>
         <translation>未生成填充：%1</translation>
     </message>
+    <message>
+        <source>no text to encode</source>
+        <translation>没有要编码的文本</translation>
+    </message>
+    <message>
+        <source>Code 128 A encodes ASCII 0 to 95 only</source>
+        <translation>Code 128 A 只能编码 ASCII 0 至 95</translation>
+    </message>
+    <message>
+        <source>Code 128 B encodes ASCII 32 to 127 only</source>
+        <translation>Code 128 B 只能编码 ASCII 32 至 127</translation>
+    </message>
+    <message>
+        <source>Code 128 C encodes an even count of digits only</source>
+        <translation>Code 128 C 只能编码偶数个数字</translation>
+    </message>
+    <message>
+        <source>Code 128 takes at most 60 characters (120 digits in set C)</source>
+        <translation>Code 128 最多 60 个字符（C 集为 120 个数字）</translation>
+    </message>
+    <message>
+        <source>Code 39 encodes no lower-case letters</source>
+        <translation>Code 39 不能编码小写字母</translation>
+    </message>
+    <message>
+        <source>EAN-13 takes 12 digits, or 13 with the right check digit</source>
+        <translation>EAN-13 需要 12 位数字，或带正确校验位的 13 位数字</translation>
+    </message>
+    <message>
+        <source>the text is too long for this symbology</source>
+        <translation>文本对此码制过长</translation>
+    </message>
+    <message>
+        <source>the text holds characters this symbology cannot encode</source>
+        <translation>文本含有此码制无法编码的字符</translation>
+    </message>
+    <message>
+        <source>the encoder refused the text</source>
+        <translation>编码器拒绝了该文本</translation>
+    </message>
+    <message>
+        <source>the encoder gave no symbol</source>
+        <translation>编码器未生成条码</translation>
+    </message>
+    <message>
+        <source>the encoder gave no EAN-13 symbol</source>
+        <translation>编码器未生成 EAN-13 条码</translation>
+    </message>
+    <message>
+        <source>the encoder gave an unreadable PDF417 row</source>
+        <translation>编码器生成了无法读取的 PDF417 行</translation>
+    </message>
+    <message>
+        <source>module width or height is 0</source>
+        <translation>模块宽度或高度为 0</translation>
+    </message>
+    <message>
+        <source>symbol larger than any field</source>
+        <translation>条码大于任何打标范围</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>unknown symbology</source>
+        <translation>未知码制</translation>
+    </message>
+    <message>
+        <source>EAN-13 check digit should be %1</source>
+        <translation>EAN-13 校验位应为 %1</translation>
+    </message>
+    <message>
+        <source>the 2D code has no text</source>
+        <translation>二维码没有文本</translation>
+    </message>
+    <message>
+        <source>its font &quot;%1&quot; is not installed: import it (System, &quot;Import font&quot;) or choose another font</source>
+        <translation>其字体“%1”未安装：请导入该字体（系统，“导入字体”）或选择其他字体</translation>
+    </message>
+    <message>
+        <source>its font holds none of its characters: %1</source>
+        <translation>其字体不含其中任何字符：%1</translation>
+    </message>
 </context>
 <context>
     <name>MkJobCheck</name>

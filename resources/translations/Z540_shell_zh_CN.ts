@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkFileCopyEngine</name>
+    <message>
+        <source>nothing may be written in %1</source>
+        <translation>不能在 %1 中写入</translation>
+    </message>
+    <message>
+        <source>nothing may be removed from %1</source>
+        <translation>不能从 %1 中删除</translation>
+    </message>
+    <message>
+        <source>only font files are imported</source>
+        <translation>只导入字体文件</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a name to paste</source>
+        <translation>“%1”不是可粘贴的名称</translation>
+    </message>
+    <message>
+        <source>a linked folder is not pasted</source>
+        <translation>链接的文件夹不会被粘贴</translation>
+    </message>
+    <message>
+        <source>a folder is not pasted into itself</source>
+        <translation>文件夹不能粘贴到其自身中</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made: %2</source>
+        <translation>无法创建文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>a file has its name in %1</source>
+        <translation>%1 中已有同名文件</translation>
+    </message>
+    <message>
+        <source>the file is gone</source>
+        <translation>文件已不存在</translation>
+    </message>
+    <message>
+        <source>copied, but the source cannot be removed: %1</source>
+        <translation>已复制，但无法删除源文件：%1</translation>
+    </message>
+    <message>
+        <source>no file can be made in %1: %2</source>
+        <translation>无法在 %1 中创建文件：%2</translation>
+    </message>
+    <message>
+        <source>the copy has %1 of the %2 bytes</source>
+        <translation>副本只有 %2 字节中的 %1 字节</translation>
+    </message>
+    <message>
+        <source>the copy does not read back as the source</source>
+        <translation>副本读回的内容与源文件不同</translation>
+    </message>
+    <message>
+        <source>the source ended after %1 bytes</source>
+        <translation>源文件在 %1 字节后结束</translation>
+    </message>
+</context>
+<context>
     <name>MkStartup</name>
     <message>
         <location filename="../../app/shell/MkStartup.cpp" line="+235"/>
@@ -261,6 +320,42 @@
         <location line="-56"/>
         <source>This file holds the program&apos;s accounts, rights or settings: it is not copied or moved.</source>
         <translation>此文件保存程序的账户、权限或设置：不能复制或移动。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be renamed.</source>
+        <translation>无法重命名 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is already there: %2 is renamed to %3.</source>
+        <translation>%1 已存在：%2 已重命名为 %3。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>and %1 more (see the log)</source>
+        <translation>另有 %1 个（见日志）</translation>
+    </message>
+    <message>
+        <source>it is not in a font folder</source>
+        <translation>它不在字体文件夹中</translation>
+    </message>
+    <message>
+        <source>%1 is imported: the text editor offers %2.</source>
+        <translation>%1 已导入：文本编辑器提供 %2。</translation>
+    </message>
+    <message>
+        <source>it is not an SHX font, or it is damaged</source>
+        <translation>它不是 SHX 字体，或已损坏</translation>
+    </message>
+    <message>
+        <source>%1 is imported.</source>
+        <translation>%1 已导入。</translation>
+    </message>
+    <message>
+        <source>%1 is not imported: %2.</source>
+        <translation>%1 未导入：%2。</translation>
     </message>
 </context>
 <context>
@@ -545,6 +640,29 @@
     </message>
 </context>
 <context>
+    <name>MkWidgetNotice</name>
+    <message>
+        <location filename="../../app/shell/MkWidgetNotice.ui" line="+6"/>
+        <source>Notice</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Please read</source>
+        <translation>请阅读</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>In the system&apos;s words:</source>
+        <translation>系统给出的原因：</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetSimulationMarking</name>
     <message>
         <location filename="../../app/shell/MkWidgetSimulationMarking.ui" line="+6"/>
@@ -588,7 +706,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+457"/>
+        <location filename="../../app/shell/Z540.cpp" line="+460"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>

@@ -389,10 +389,12 @@ private slots:
         QTest::newRow("picture") << "logo.png" << png << 1 << "";
         // The suffix is compared case-sensitively: this is taken for a picture.
         QTest::newRow("drawing in capitals") << "LOGO.PLT" << plt << 0 << "Picture: The picture";
-        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: no drawing found in";
-        QTest::newRow("empty drawing") << "empty.plt" << QByteArray() << 0 << "Picture: no drawing found in";
+        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: The drawing";
+        QTest::newRow("empty drawing") << "empty.plt" << QByteArray() << 0 << "Picture: The drawing";
         QTest::newRow("drawing without strokes") << "setup.plt" << QByteArray("IN;SP1;PU0,0;SP0;") << 0
-                                                 << "Picture: no drawing found in";
+                                                 << "Picture: The drawing";
+        QTest::newRow("drawing refused") << "arc.plt" << QByteArray("IN;PU0,0;PD100,0;AA0,0,90;") << 0
+                                         << "Picture: The drawing|does not follow: AA";
         QTest::newRow("unreadable picture") << "broken.png" << QByteArray("not a picture") << 0 << "Picture: The picture";
     }
 
@@ -430,7 +432,9 @@ private slots:
             QVERIFY(driver.boxes().isEmpty());
         } else {
             QCOMPARE(driver.boxes().size(), 1);
-            QVERIFY2(driver.boxes().first().startsWith(box), qPrintable(driver.boxes().first()));
+            QVERIFY2(driver.boxes().first().startsWith(box.section(QLatin1Char('|'), 0, 0))
+                             && driver.boxes().first().contains(box.section(QLatin1Char('|'), 1)),
+                     qPrintable(driver.boxes().first()));
         }
         // The import joins the document, which stays the same file.
         QCOMPARE(page->currentFilePath(), opened);

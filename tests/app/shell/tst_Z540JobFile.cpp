@@ -11,6 +11,7 @@
 #include "MkLogMag.h"
 #include "MkMessageHandler.h"
 #include "MkMessageLog.h"
+#include "MkLayoutCheck.h"
 #include "MkModalDriver.h"
 #include "MkDrawEngineLib.h"
 #include "MkNextStartNotice.h"
@@ -30,6 +31,7 @@
 #include "MkWidgetEditor.h"
 #include "MkWidgetLogin.h"
 #include "MkWidgetMark.h"
+#include "MkWidgetNotice.h"
 #include "StreamBytes.h"
 #include "Z540.h"
 
@@ -173,6 +175,14 @@ public:
     }
 };
 
+// A log sink whose lines never reach the disk, as on a failing one.
+class UnsyncedLog : public MkLog
+{
+public:
+    void myMessageOutput(Msg) override {}
+    bool sync() override { return false; }
+};
+
 // What the program's log files in folder hold, oldest first.
 QByteArray logFilesIn(const QString &folder)
 {
@@ -219,13 +229,15 @@ private slots:
     void aJobStoppedWhileItsNumbersAreStoredGivesThemBack();
     void theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten_data();
     void theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten();
-    void closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot();
+    void aJobLineNotOnTheDiskIsToldOnce();
+    void closingStoresWhatTheFileCanTakeAndTellsNothingNotLost();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine_data();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine();
     // Its termination row last: it ends the test's event loops for good.
     void closingKeepsTheValuesReceived_data();
     void closingKeepsTheValuesReceived();
     // It terminates too.
+    void aFailedClosingSaveIsToldAtTheNextStart_data();
     void aFailedClosingSaveIsToldAtTheNextStart();
 
 private:
@@ -291,6 +303,33 @@ private:
                                      quint16(url.port()));
         }
     };
+    // The next start over the same bench and program folder: what the last
+    // closing kept is posted, and a new main window shows it; the window
+    // to read it, once it opens (null when none does).
+    MkWidgetNotice *startAgain()
+    {
+        delete window;
+        window = nullptr;
+        MkNextStartNotice::postKept();
+        {
+            MkSlotNameGuard slotNames;
+            window = new Z540;
+        }
+        window->resize(800, 600);
+        window->show();
+        setLanguage(1);
+        MkWidgetNotice *notice = nullptr;
+        (void)QTest::qWaitFor([&] { return (notice = shownNotice()) != nullptr; }, MkMarkTestBench::WaitMs);
+        return notice;
+    }
+    MkWidgetNotice *shownNotice() const
+    {
+        for (MkWidgetNotice *notice : window->findChildren<MkWidgetNotice *>()) {
+            if (notice->isVisible())
+                return notice;
+        }
+        return nullptr;
+    }
     DeviceAndSerialJob makeDeviceAndSerialJob(const QString &path)
     {
         DeviceAndSerialJob job;
@@ -841,11 +880,34 @@ void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten()
     QVERIFY2(markStatus().contains("could not be written"), qPrintable(markStatus()));
 }
 
+// A job's log line that cannot reach the disk (its log cannot sync) is
+// told on the screen, in a window to read, once a run; the marks go on.
+void tst_Z540JobFile::aJobLineNotOnTheDiskIsToldOnce()
+{
+    makeSerialJob(bench->folder.filePath("job.sld"));
+    MkLogMag manager([] { return QList<MkLog *>{new UnsyncedLog}; });
+    MkMessageHandler::install();
+    const auto restore = qScopeGuard([] { MkMessageHandler::restore(); });
+    QVERIFY(markOnce());
+    MkWidgetNotice *notice = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((notice = shownNotice()) != nullptr, MkMarkTestBench::WaitMs);
+    QVERIFY2(notice->text().startsWith("The log line naming the numbers and values a job takes did not reach the "
+                                       "disk"),
+             qPrintable(notice->text()));
+    MK_VERIFY_LAYOUT(notice, MkLayoutCheck::Dialog, "job-line-not-on-disk-notice");
+    notice->findChild<QPushButton *>("btnClose")->click();
+    QVERIFY(!shownNotice());
+    QVERIFY(markOnce());
+    QVERIFY(markOnce());
+    QCoreApplication::processEvents();
+    QVERIFY(!shownNotice());
+}
+
 // Closing without Save File, a serial text set up anew beside a text fed by
 // a device: the device's values are stored all the same, the serial number
-// stays as the file holds it, and the next start says on screen which text
-// the file could not take and that its numbers may repeat.
-void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot()
+// stays as the file holds it; since the file holds every value and number
+// where it stands, the next start tells nothing.
+void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTellsNothingNotLost()
 {
     const QString path = bench->folder.filePath("job.sld");
     const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
@@ -863,17 +925,6 @@ void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot(
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(queuedIn(fileBytes(path)), 3);
     QCOMPARE(textsIn(fileBytes(path)), QStringList({"v1/v1", before.value(1)}));
-
-    QVERIFY(QFile::exists(MkNextStartNotice::filePath()));
-    // The next start: the main window shows it in place of the file name.
-    MkNextStartNotice::postKept();
-    const QString notice = child<QLabel>("labelNotice")->text();
-    QCOMPARE(notice, QStringLiteral("When the program last closed, the job file %1 could not take where some of its "
-                                    "texts stood. Its next mark may repeat numbers already marked: item %2 of the "
-                                    "object list (Text), %3.  (touch to close)")
-                         .arg(QDir::toNativeSeparators(path))
-                         .arg(serial->getShapeBase()->getId())
-                         .arg(serial->getVariantText()->getSource(1)->sourceName()));
     QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
 }
 
@@ -1050,63 +1101,85 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
     QCOMPARE(queuedIn(fileBytes(path)), 5);
 }
 
-// With Save File, a closing save that fails (here every write of the job's
-// file, as on a full disk) keeps nothing, and the next start says on screen,
-// in the language shown then, that the job's changes are lost, which values
-// its device sent and was answered "ok" for were lost, and which numbers may
-// repeat.
+void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("nothing lost") << "mark";
+    QTest::newRow("changes and values lost") << "edit";
+    QTest::newRow("an older copy put back") << "put back";
+}
+
+// With Save File, a closing save that fails (every write of the job's file,
+// as on a full disk; or a file put back outside the program) is told at the
+// next start in a window to read, in the language shown then, and only what
+// the job's file on the disk does not hold is named lost: the job's changes,
+// the values a device sent that it does not hold, the numbers it holds below
+// one a job took. Read whole on every panel in both languages.
 void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
 {
+    QFETCH(QString, before);
     const QString path = bench->folder.filePath("job.sld");
     const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
     QVERIFY(job.datagrams);
     const QByteArray saved = fileBytes(path);
-    editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
     job.send(3);
     QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
-
-    // Every write of the job's file fails, as on a full disk.
-    MkDocumentFile::setIo(mkFullDiskFor(QStringLiteral("job.sld")));
-    window->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
-    MkDocumentFile::setIo({});
-    QCOMPARE(fileBytes(path), saved);
-
-    MkNextStartNotice::postKept();
-    QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
+    if (before == "edit") {
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    } else {
+        QVERIFY(markOnce());
+        QCOMPARE(job.datagrams->getDataNum(), 2);
+    }
+    const QByteArray held = before == "mark" ? fileBytes(path) : saved;
+    if (before == "put back")
+        QVERIFY(putBytes(path, saved));
+    else
+        MkDocumentFile::setIo(mkFullDiskFor(QStringLiteral("job.sld")));
     const QString file = QDir::toNativeSeparators(path);
     const int deviceItem = job.device->getShapeBase()->getId();
     const int serialItem = job.serial->getShapeBase()->getId();
+    const QString deviceSource = job.datagrams->sourceName();
     const QString serialSource = job.serial->getVariantText()->getSource(1)->sourceName();
-    const QString english = child<QLabel>("labelNotice")->text();
-    QVERIFY2(english.startsWith(QStringLiteral("When the program last closed, the job file %1 could not be saved: its "
-                                               "changes since it was last saved are lost. Where its numbers and device "
-                                               "values stood could not be stored either: ")
-                                    .arg(file)),
-             qPrintable(english));
-    QVERIFY2(english.endsWith(QStringLiteral(". Values received from devices and answered \"ok\" were lost: item %1 of "
-                                             "the object list (Text), %2: 3 values. Its next mark may repeat numbers "
-                                             "already marked: item %3 of the object list (Text), %4.  (touch to close)")
-                                  .arg(deviceItem)
-                                  .arg(job.datagrams->sourceName())
-                                  .arg(serialItem)
-                                  .arg(serialSource)),
-             qPrintable(english));
+    window->terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
+    MkDocumentFile::setIo({});
+    QCOMPARE(fileBytes(path), held);
+    QVERIFY(QFile::exists(MkNextStartNotice::filePath()));
+
+    MkWidgetNotice *notice = startAgain();
+    QVERIFY(notice);
+    QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
+    const QString head = QStringLiteral("When the program last closed, the job file %1 could not be saved.\n").arg(file);
+    const QString values = QStringLiteral("\n\nValues received from devices that the file does not hold are lost:\n"
+                                          "\u2022 item %1 of the object list (Text), %2: %3 values")
+                               .arg(deviceItem)
+                               .arg(deviceSource);
+    QString english;
+    QString system = QStringLiteral("No space left on device");
+    if (before == "mark") {
+        english = head + QStringLiteral("The file holds every change of the job: none was lost.\nNo number or device "
+                                        "value of the job was lost.");
+    } else if (before == "edit") {
+        english = head + QStringLiteral("The job's changes since it was last saved are lost.") + values.arg(3);
+    } else {
+        english = head + QStringLiteral("The file was changed outside the program.") + values.arg(2)
+                  + QStringLiteral("\n\nIts next mark may repeat numbers already marked:\n\u2022 item %1 of the "
+                                   "object list (Text), %2")
+                        .arg(serialItem)
+                        .arg(serialSource);
+        system.clear();
+    }
+    QCOMPARE(notice->text(), english);
+    QCOMPARE(notice->systemWords(), system);
+    MK_VERIFY_LAYOUT(notice, MkLayoutCheck::Dialog, QStringLiteral("next-start-notice-") + before.replace(' ', '-'));
 
     setLanguage(0);
-    const QString chinese = child<QLabel>("labelNotice")->text();
-    const QString text = ShapeTypeDisplayName(QStringLiteral("Text"));
-    QVERIFY2(chinese.startsWith(QString::fromUtf8(u8"程序上次关闭时，作业文件 %1 未能保存：自上次保存以来的更改已丢失。")
-                                    .arg(file)),
-             qPrintable(chinese));
-    QVERIFY2(chinese.contains(QString::fromUtf8(u8"从设备收到并已回复“ok”的数值已丢失：对象列表第 %1 项（%2），%3：3 个数值。")
-                                  .arg(deviceItem)
-                                  .arg(text, job.datagrams->sourceName())),
-             qPrintable(chinese));
-    QVERIFY2(chinese.contains(QString::fromUtf8(u8"下次标刻可能重复已标刻的编号：对象列表第 %1 项（%2），%3。")
-                                  .arg(serialItem)
-                                  .arg(text, serialSource)),
-             qPrintable(chinese));
+    QVERIFY2(notice->text().startsWith(QString::fromUtf8(u8"程序上次关闭时，作业文件 %1 未能保存。\n").arg(file)),
+             qPrintable(notice->text()));
+    if (!system.isEmpty())
+        QCOMPARE(notice->systemWords(), QString::fromUtf8(u8"设备上没有剩余空间"));
+    notice->findChild<QPushButton *>("btnClose")->click();
+    QVERIFY(!shownNotice());
 }
 
 QTEST_MAIN(tst_Z540JobFile)
