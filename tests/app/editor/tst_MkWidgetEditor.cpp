@@ -1394,6 +1394,30 @@ private slots:
         QCOMPARE(stack()->count(), 3);
     }
 
+    // Deleted, put back, deleted again by a new step that drops the first:
+    // the item is the new step's, and its undo brings it back, in its place
+    // in the stack and its row.
+    void aDeletionAfterAnUndoneOneKeepsItsItems()
+    {
+        MkAbstractGraphicsItem *a = add(ShapeType::Rect);
+        MkAbstractGraphicsItem *b = add(ShapeType::Ellipse, 40, 0);
+        MkAbstractGraphicsItem *c = add(ShapeType::Line, 80, 0);
+        const QList<MkAbstractGraphicsItem *> order = page->itemList();
+        QPointer<MkAbstractGraphicsItem> kept(b);
+        select({b});
+        child("btnDelete")->click();
+        child("btnUndo")->click();
+        select({b});
+        child("btnDelete")->click();
+        QVERIFY(kept);
+        QCOMPARE(page->itemList(), (QList<MkAbstractGraphicsItem *>{c, a}));
+        child("btnUndo")->click();
+        QVERIFY(kept);
+        QCOMPARE(page->itemList(), order);
+        QCOMPARE(MkObjectListRow::find(model(), b), 1);
+        QVERIFY(!b->isSelected());
+    }
+
     void arrayDialog()
     {
         MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
