@@ -910,6 +910,14 @@ void MkAbstractMarkDevice::triggerMark()
         return;
     }
 
+    // A workbook read beside the screen may not hold yet the row the job
+    // would take: nothing advances.
+    const QStringList waiting = MkJobValues::waitingSources(items);
+    if (!waiting.isEmpty()) {
+        reportFailure(UnbuildableItem, [waiting] { return MkJobValues::waitingText(waiting); });
+        return;
+    }
+
     // Once for the job: a second trigger while it waits for the preview pass
     // takes no further number.
     jobValues.take(items);

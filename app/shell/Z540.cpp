@@ -282,6 +282,7 @@ void Z540::afterMark()
 QList<MkAbstractGraphicsItem *> Z540::jobItems() const
 {
     // A job on its way to the mark page is the page's, wherever its items are.
+    editor()->finishEditing();
     const QList<MkAbstractGraphicsItem *> marking = markPage()->items();
     return marking.isEmpty() ? editor()->document()->itemMag()->storedItems() : marking;
 }

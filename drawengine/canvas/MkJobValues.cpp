@@ -95,6 +95,25 @@ void MkJobValues::take(const QList<MkAbstractGraphicsItem *> &items)
     holding = true;
 }
 
+QStringList MkJobValues::waitingSources(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QStringList waiting;
+    for (MkAbstractGraphicsItem *item : items) {
+        MkVariantText *text = variantTextInUse(item);
+        for (int i = 0; text && i < text->count(); ++i) {
+            MkAbstractDataSource *source = text->getSource(i);
+            if (source->isWaiting() && !waiting.contains(source->sourceName()))
+                waiting.append(source->sourceName());
+        }
+    }
+    return waiting;
+}
+
+QString MkJobValues::waitingText(const QStringList &sources)
+{
+    return tr("%1 is still being read: mark again in a moment").arg(sources.join(QStringLiteral(", ")));
+}
+
 bool MkJobValues::holds() const
 {
     return holding;

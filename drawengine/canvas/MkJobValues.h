@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class MkAbstractGraphicsItem;
 class MkVariantText;
@@ -93,6 +94,12 @@ public:
         QList<MkAbstractGraphicsItem *> holders;
     };
     static DeviceCheck checkDevices(const QList<MkAbstractGraphicsItem *> &items);
+    // The sources of the items' texts whose next value is still being read
+    // beside the screen (a workbook: MkAbstractDataSource::isWaiting), as
+    // the log names them; a job that would take from them is refused.
+    static QStringList waitingSources(const QList<MkAbstractGraphicsItem *> &items);
+    // How such a refusal is worded.
+    static QString waitingText(const QStringList &sources);
 
     // The items the next refusal names as its cause.
     void noteRefused(const QList<MkAbstractGraphicsItem *> &items);

@@ -35,7 +35,7 @@
 <context>
     <name>MkGraphicsScene</name>
     <message>
-        <location filename="../../drawengine/canvas/MkGraphicsScene.cpp" line="+162"/>
+        <location filename="../../drawengine/canvas/MkGraphicsScene.cpp" line="+153"/>
         <source>Left</source>
         <translation>左对齐</translation>
     </message>
@@ -81,7 +81,12 @@
 <context>
     <name>MkJobValues</name>
     <message>
-        <location filename="../../drawengine/canvas/MkJobValues.cpp" line="+222"/>
+        <location filename="../../drawengine/canvas/MkJobValues.cpp" line="+59"/>
+        <source>%1 is still being read: mark again in a moment</source>
+        <translation>%1 仍在读取中：请稍后再打标</translation>
+    </message>
+    <message>
+        <location line="+129"/>
         <source>%1 (%2 characters)</source>
         <translation>%1（共 %2 个字符）</translation>
     </message>

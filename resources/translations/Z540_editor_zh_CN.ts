@@ -303,6 +303,24 @@
     </message>
 </context>
 <context>
+    <name>MkSlicedUndo</name>
+    <message>
+        <location filename="../../app/editor/MkSlicedUndo.cpp" line="+80"/>
+        <source>Deleting %1 items...</source>
+        <translation>正在删除 %1 个对象...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Putting %1 items back...</source>
+        <translation>正在恢复 %1 个对象...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>MkWidgetEditor</name>
     <message>
         <location filename="../../app/editor/MkWidgetEditor.ui" line="+6"/>

@@ -1394,6 +1394,30 @@ private slots:
         QCOMPARE(stack()->count(), 3);
     }
 
+    // Deleted, put back, deleted again by a new step that drops the first:
+    // the item is the new step's, and its undo brings it back, in its place
+    // in the stack and its row.
+    void aDeletionAfterAnUndoneOneKeepsItsItems()
+    {
+        MkAbstractGraphicsItem *a = add(ShapeType::Rect);
+        MkAbstractGraphicsItem *b = add(ShapeType::Ellipse, 40, 0);
+        MkAbstractGraphicsItem *c = add(ShapeType::Line, 80, 0);
+        const QList<MkAbstractGraphicsItem *> order = page->itemList();
+        QPointer<MkAbstractGraphicsItem> kept(b);
+        select({b});
+        child("btnDelete")->click();
+        child("btnUndo")->click();
+        select({b});
+        child("btnDelete")->click();
+        QVERIFY(kept);
+        QCOMPARE(page->itemList(), (QList<MkAbstractGraphicsItem *>{c, a}));
+        child("btnUndo")->click();
+        QVERIFY(kept);
+        QCOMPARE(page->itemList(), order);
+        QCOMPARE(MkObjectListRow::find(model(), b), 1);
+        QVERIFY(!b->isSelected());
+    }
+
     void arrayDialog()
     {
         MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
@@ -1638,12 +1662,17 @@ private slots:
 
         MkMessageLog log;
         QVERIFY(page->loadFile(saveAnswer));
+        // The workbook is read beside the screen.
+        const auto reads = [&log] {
+            int count = 0;
+            for (const QString &line : log.all())
+                count += line.startsWith(QLatin1String("Z540.LogMkWorkbookRead: workbook read:"));
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 1, MkMarkTestBench::WaitMs);
         QTest::qWait(200);
         QCOMPARE(connections, 2);
-        int reads = 0;
-        for (const QString &line : log.all())
-            reads += line.startsWith(QLatin1String("Z540.LogMkExcelSource: workbook read:"));
-        QCOMPARE(reads, 1);
+        QCOMPARE(reads(), 1);
     }
 
     // The canvas shows what a device text's next mark takes as values come
