@@ -1,6 +1,7 @@
 #include "MkDeleteCommand.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkItemDevices.h"
 #include "MkItemModel.h"
 #include "MkObjectListRow.h"
 #include "MkSceneRestack.h"
@@ -212,6 +213,13 @@ bool MkDeleteCommand::advance()
         return true;
     case Done:
         break;
+    }
+    // The devices of texts follow them out of the document and back.
+    for (MkAbstractGraphicsItem *item : qAsConst(moving)) {
+        if (goingOut)
+            MkItemDevices::leave(item);
+        else
+            MkItemDevices::join(item);
     }
     out = goingOut;
     stage = Idle;

@@ -48,6 +48,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <cerrno>
@@ -244,6 +245,7 @@ private slots:
     void everyValueAnsweredDuringClosingIsMarkedOnceAfterwards();
     void textsSharingADeviceTakeEachFrameTogether();
     void aDeviceTextWithoutAValueRefusesTheMark();
+    void aDeletedTextNeitherHoldsItsDeviceNorKeepsItsValues();
 
 private:
     // "SN" and a serial number from 7, beside rectangles, saved to path; the
@@ -1349,6 +1351,54 @@ void tst_Z540JobFile::aDeviceTextWithoutAValueRefusesTheMark()
     QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 1, MkMarkTestBench::WaitMs);
     QVERIFY2(markOnce(), qPrintable(markStatus()));
     QVERIFY2(textsIn(fileBytes(path)).last().endsWith(QLatin1String("SN8")), qPrintable(textsIn(fileBytes(path)).join(' ')));
+}
+
+// A text deleted and kept for undo leaves its device: it holds no value of
+// its own and never holds the device's replies back, however many values
+// the other text marks. Put back by Undo, it takes its field of the frames
+// the device holds.
+void tst_Z540JobFile::aDeletedTextNeitherHoldsItsDeviceNorKeepsItsValues()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    MkGraphicsTextItem *second = addText();
+    second->setEnableVariantText(true);
+    auto *field2 = static_cast<MkUdpSource *>(job.datagrams->clone());
+    field2->setHomologNo(2);
+    second->getVariantText()->addSource(field2);
+    job.datagrams->setCacheNum(2);
+    saveAs(path);
+    editor()->document()->scene()->clearSelection();
+    second->setSelected(true);
+    editor()->findChild<QPushButton *>("btnDelete")->click();
+    QCOMPARE(second->scene(), nullptr);
+
+    // A device that waits for each "ok": with the deleted text holding its
+    // field of each frame, it would wait for ever at the cache limit.
+    WaitingDatagrams peer(quint16(job.url.port()));
+    peer.send();
+    QTRY_COMPARE_WITH_TIMEOUT(peer.answered.size(), 2, MkMarkTestBench::WaitMs);
+    for (int mark = 0; mark < 4; ++mark)
+        QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QTRY_VERIFY_WITH_TIMEOUT(peer.answered.size() >= 6, MkMarkTestBench::WaitMs);
+    QCOMPARE(field2->getDataNum(), 0);
+
+    child("btnHome")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(job.device->scene() == editor()->document()->scene(), MkMarkTestBench::WaitMs);
+    editor()->document()->undoStack()->undo();
+    QCOMPARE(second->scene(), editor()->document()->scene());
+    QCOMPARE(field2->getDataNum(), job.datagrams->getDataNum());
+
+    // With no text of the job left on it, the device is closed: nobody is
+    // answered for values no text would keep.
+    editor()->document()->scene()->clearSelection();
+    second->setSelected(true);
+    job.device->setSelected(true);
+    editor()->findChild<QPushButton *>("btnDelete")->click();
+    QVERIFY(!job.datagrams->isOpen() && !field2->isOpen());
+    editor()->document()->undoStack()->undo();
+    QVERIFY(job.datagrams->isOpen() || field2->isOpen());
 }
 
 QTEST_MAIN(tst_Z540JobFile)
