@@ -296,6 +296,33 @@ QList<MkIOSource *> MkIOSource::everySource()
     return allSources().values();
 }
 
+QList<MkValueJournal::Frame> MkIOSource::heldFrames()
+{
+    QList<MkValueJournal::Frame> frames;
+    QSet<const MkIOSource *> done;
+    for (MkIOSource *source : allSources()) {
+        if (done.contains(source))
+            continue;
+        const QList<MkIOSource *> group = source->sharing();
+        const MkIOSource *longest = source;
+        for (const MkIOSource *member : group) {
+            done.insert(member);
+            if (member->m_queue.size() > longest->m_queue.size())
+                longest = member;
+        }
+        const QString device = source->sourceName();
+        for (int i = 0; i < longest->m_queue.size(); ++i) {
+            const FrameRef &ref = longest->m_frames.at(i);
+            QVector<QString> fields = ref.frame ? ref.frame->fields : QVector<QString>();
+            if (fields.size() < longest->m_homologNo)
+                fields.resize(longest->m_homologNo);
+            fields[longest->m_homologNo - 1] = longest->m_queue.at(i);
+            frames.append({device, false, fields});
+        }
+    }
+    return frames;
+}
+
 MkIOSource *MkIOSource::deviceSource()
 {
     return this;
@@ -580,6 +607,7 @@ void MkIOSource::watchJournal()
     if (!journal || journal == watched)
         return;
     watched = journal;
+    journal->setHeldFrames(&MkIOSource::heldFrames);
     QObject::connect(journal, &MkValueJournal::sigDropped, &MkIOSource::dropNotKept);
     QObject::connect(journal, &MkValueJournal::sigOnDisk, [] { MkDeviceQueues::headChanged(); });
     QObject::connect(journal, &QObject::destroyed, [] { watched = nullptr; });

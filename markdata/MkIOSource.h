@@ -3,6 +3,7 @@
 
 #include "MkAbstractDataSource.h"
 #include "MkFrameCutter.h"
+#include "MkValueJournal.h"
 
 #include <QSet>
 #include <QStringList>
@@ -172,6 +173,9 @@ public:
     QStringList takeableValues() const;
     // Every device source there is.
     static QList<MkIOSource *> everySource();
+    // The frames the devices hold, oldest first for each device, as the
+    // journal keeps them.
+    static QList<MkValueJournal::Frame> heldFrames();
     // The sources of this source's device that hold a value of frame seq
     // (the frame's fields then stand at their heads).
     static QList<MkIOSource *> holdersOf(const QList<MkIOSource *> &group, qint64 seq);

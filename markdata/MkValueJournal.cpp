@@ -513,6 +513,7 @@ void MkValueJournal::switchTo(const QString &path, const QByteArray &identity, c
 {
     job = path;
     ++file;
+    untitledAppends = 0;
     QByteArray content = headerRecord(path) + markerRecord(identity, 0);
     lastIndex = 0;
     for (const Frame &frame : frames)
@@ -542,6 +543,13 @@ void MkValueJournal::append(qint64 seq, const Frame &frame)
     op.device = frame.device;
     op.bytes = frameRecord(op.index, frame);
     writer->post(std::move(op));
+    if (job.isEmpty() && heldFrames && ++untitledAppends >= untitledFrames)
+        switchTo(QString(), QByteArray(), heldFrames());
+}
+
+void MkValueJournal::setHeldFrames(const std::function<QList<Frame>()> &held)
+{
+    heldFrames = held;
 }
 
 void MkValueJournal::whenOnDisk(qint64 seq, const std::function<void()> &then)

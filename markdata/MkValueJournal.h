@@ -91,6 +91,10 @@ public:
 
     // Keeps a frame numbered seq (newSeq).
     void append(qint64 seq, const Frame &frame);
+    // An untitled job is never stored: its journal is begun again from
+    // what the devices hold (held) every untitledFrames frames.
+    static constexpr int untitledFrames = 4096;
+    void setHeldFrames(const std::function<QList<Frame>()> &held);
     // then, on the GUI thread once frame seq is on the disk (at once when it
     // is); never when the disk did not take it.
     void whenOnDisk(qint64 seq, const std::function<void()> &then);
@@ -151,6 +155,8 @@ private:
     quint64 lastIndex = 0;
     quint64 syncedIndex = 0;
     QSet<qint64> pending;
+    std::function<QList<Frame>()> heldFrames;
+    int untitledAppends = 0;
     struct Waiter
     {
         qint64 seq;

@@ -202,6 +202,25 @@ private slots:
                  QStringList({"after"}));
     }
 
+    // An untitled job is never stored: its journal is begun again from what
+    // the devices hold, so it never grows past its bound.
+    void anUntitledJournalStaysBounded()
+    {
+        QTemporaryDir folder;
+        MkValueJournal &journal = *MkValueJournal::open(folder.path());
+        MkUdpSource source;
+        source.insertData({"held"});
+        const QString value(100, QLatin1Char('x'));
+        keep(journal, QVector<QString>(MkValueJournal::untitledFrames + 10, value).toList());
+        MkValueJournal::close();
+        const QFileInfo file(MkValueJournal::fileFor(folder.path(), QString()));
+        QVERIFY2(file.size() < 10 * 256 * MkValueJournal::untitledFrames / 100, qPrintable(QString::number(file.size())));
+        MkValueJournal::open(folder.path());
+        int frames = 0;
+        MkValueJournal::leftFromUntitled(&frames);
+        QVERIFY(frames >= 1 && frames <= 11);
+    }
+
     // A device is answered for a value only once it is on the disk; one the
     // disk does not take is neither queued nor answered, and said.
     void aDeviceIsAnsweredOnlyForValuesOnTheDisk()
