@@ -21,7 +21,6 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLayout>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -38,6 +37,16 @@ constexpr int ProgressInterval = 250;
 quint16 focusValue(int assistFocus)
 {
     return quint16((assistFocus + 100.0) / 200.0 * 65535.0);
+}
+
+// A job's items in address order, each once: two jobs are the same items
+// when these are equal.
+QVector<const MkAbstractGraphicsItem *> jobKey(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QVector<const MkAbstractGraphicsItem *> key(items.begin(), items.end());
+    std::sort(key.begin(), key.end());
+    key.erase(std::unique(key.begin(), key.end()), key.end());
+    return key;
 }
 
 } // namespace
@@ -181,14 +190,14 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
 {
     // Another job than the one handed over last (not the same items handed
     // back after a mark) is shown whole.
-    const QSet<const MkAbstractGraphicsItem *> job(list.begin(), list.end());
+    QVector<const MkAbstractGraphicsItem *> job = jobKey(list);
     // What the page holds of the job before is stacked below what comes,
     // unless it is the same job: only then the hand-over tells the order.
     handOver->finish();
     const QList<MkAbstractGraphicsItem *> held = items();
-    stackedAsHanded = held.isEmpty() || QSet<const MkAbstractGraphicsItem *>(held.begin(), held.end()) == job;
+    stackedAsHanded = held.isEmpty() || jobKey(held) == job;
     const bool newJob = job != handedJob;
-    handedJob = job;
+    handedJob = std::move(job);
     ui->Document->view()->setPaintBandsFor(handedJob.size());
     if (device) {
         device->setItemList(list);

@@ -5,7 +5,7 @@
 
 #include <QList>
 #include <QPointer>
-#include <QSet>
+#include <QVector>
 #include <QStringList>
 #include <QWidget>
 
@@ -203,8 +203,9 @@ private:
     std::function<bool()> markGate;
     MkAbstractMarkDevice::Wording status;
     std::function<bool()> statusHolds;
-    // The items last handed over, only compared with the next ones.
-    QSet<const MkAbstractGraphicsItem *> handedJob;
+    // The items last handed over, only compared with the next ones: in
+    // address order, each once (one block to build, compare and free).
+    QVector<const MkAbstractGraphicsItem *> handedJob;
     MkItemHandOver *handOver;
     // The page's scene holds the job as the hand-over stacked it (else it
     // also holds items of an older job, and is sorted to list them).

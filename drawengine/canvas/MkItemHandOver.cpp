@@ -2,6 +2,7 @@
 
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkGraphicsScene.h"
+#include "MkSceneRestack.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ void polishWaiting(QGraphicsScene *scene)
     QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
 }
 
-QList<MkAbstractGraphicsItem *> alive(const QList<QPointer<MkAbstractGraphicsItem>> &items)
+QList<MkAbstractGraphicsItem *> alive(const QVector<QPointer<MkAbstractGraphicsItem>> &items)
 {
     QList<MkAbstractGraphicsItem *> list;
     list.reserve(items.size());
@@ -112,6 +113,9 @@ void MkItemHandOver::finish()
     slices.stop();
     if (items.isEmpty())
         return;
+    // What is left goes at once, out of unindexed scenes.
+    if (stage == Moving)
+        unindexSources(true);
     while (step(-1)) {
     }
     end(true);
@@ -144,24 +148,10 @@ bool MkItemHandOver::step(qint64 deadlineMs)
         order();
         stage = Unindexing;
         return true;
-    case Unindexing: {
-        // Every move out of a scene would search its index; so would
-        // stacking an item of the target again.
-        QSet<QGraphicsScene *> left;
-        for (const QPointer<MkAbstractGraphicsItem> &item : qAsConst(items)) {
-            QGraphicsScene *scene = item ? item->scene() : nullptr;
-            if (!scene || (scene == target && orderOfItems == Order::OfTheirScene) || left.contains(scene))
-                continue;
-            left.insert(scene);
-            polishWaiting(scene);
-            if (scene->itemIndexMethod() == QGraphicsScene::BspTreeIndex) {
-                MkGraphicsScene::setItemIndex(scene, QGraphicsScene::NoIndex);
-                unindexed.append(scene);
-            }
-        }
+    case Unindexing:
+        unindexSources(deadlineMs < 0);
         stage = orderOfItems == Order::OfTheList ? Lifting : Moving;
         return true;
-    }
     case Lifting:
         // Items of the target that take their place again leave it first,
         // all of them: a scene's list of items mends itself after a removal
@@ -219,8 +209,10 @@ void MkItemHandOver::order()
     }
     if (!source)
         return;
-    const QList<QGraphicsItem *> stacked = source->items(Qt::AscendingOrder);
-    QList<QPointer<MkAbstractGraphicsItem>> ordered;
+    // The scene's own stacking list, walked: sorting its items costs
+    // several times as much.
+    const QList<QGraphicsItem *> stacked = MkSceneRestack::stack(source);
+    QVector<QPointer<MkAbstractGraphicsItem>> ordered;
     ordered.reserve(items.size());
     for (QGraphicsItem *item : stacked) {
         if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
@@ -243,6 +235,27 @@ void MkItemHandOver::order()
                      [&rank](const QPointer<MkAbstractGraphicsItem> &a, const QPointer<MkAbstractGraphicsItem> &b) {
                          return rank.value(a.data(), -1) < rank.value(b.data(), -1);
                      });
+}
+
+void MkItemHandOver::unindexSources(bool atOnce)
+{
+    QSet<QGraphicsScene *> left;
+    for (int i = next; i < items.size(); ++i) {
+        MkAbstractGraphicsItem *item = items.at(i).data();
+        QGraphicsScene *scene = item ? item->scene() : nullptr;
+        if (!scene || (scene == target && orderOfItems == Order::OfTheirScene) || left.contains(scene))
+            continue;
+        left.insert(scene);
+        polishWaiting(scene);
+        // Stacking an item of the target again searches its index for it,
+        // and so does every move out of a scene at once. Taking the index
+        // off sorts all its items in one go; in slices the items leave it
+        // indexed, a little dearer each and no turn long.
+        if ((atOnce || scene == target) && scene->itemIndexMethod() == QGraphicsScene::BspTreeIndex) {
+            MkGraphicsScene::setItemIndex(scene, QGraphicsScene::NoIndex);
+            unindexed.append(scene);
+        }
+    }
 }
 
 void MkItemHandOver::reindex()

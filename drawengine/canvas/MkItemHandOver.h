@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 
 class MkAbstractGraphicsItem;
 class QGraphicsScene;
@@ -18,9 +19,11 @@ class QGraphicsScene;
 // target take their place in it again); each variable text shows its next
 // value on the way (nothing advances). A few items go at once; more go in
 // slices of at most SliceMs with the event loop running between them,
-// progress telling how far. The scenes the items leave keep no item index
-// while they leave (every move would search it; the index of the scene they
-// enter only takes them in); each gets it back once the items are gone. The
+// progress telling how far. Items that go at once leave scenes that keep no
+// item index meanwhile (every move would search it; taking it off sorts all
+// their items, in one turn); items in slices leave the index on, so no turn
+// is long. The target keeps no index while its own items stack again. Each
+// scene unindexed gets it back once the items are gone. The
 // index of the scene they enter is built in a slice of its own once items
 // that came in slices are in, not in the first paint that shows them; after
 // a hand-over at once, when it is first asked for.
@@ -84,15 +87,19 @@ private:
     bool step(qint64 deadlineMs);
     // The items as the scene they leave stacks them.
     void order();
+    // Takes the index off the target when its items stack again, and off
+    // the scenes the items still on their way leave when they go at once.
+    void unindexSources(bool atOnce);
     // Each scene unindexed for the move gets its index back.
     void reindex();
     void end(bool moved);
 
     QPointer<QGraphicsScene> target;
-    // The items of the hand-over running; empty when none runs.
-    QList<QPointer<MkAbstractGraphicsItem>> items;
+    // The items of the hand-over running; empty when none runs. A vector:
+    // a list would hold each guard in a node of its own.
+    QVector<QPointer<MkAbstractGraphicsItem>> items;
     // Those of the last one, as they stack.
-    QList<QPointer<MkAbstractGraphicsItem>> last;
+    QVector<QPointer<MkAbstractGraphicsItem>> last;
     Order orderOfItems = Order::OfTheirScene;
     Stage stage = Ordering;
     int next = 0;
