@@ -186,7 +186,8 @@ void MkGraphicsResizeItem::resizeFromChild()
     QRectF bounds;
     int maxZ = 0;
     for (QGraphicsItem *item : qAsConst(selectedItems)) {
-        bounds |= item->mapRectToScene(item->boundingRect());
+        // From the scene transform the item keeps.
+        bounds |= item->sceneBoundingRect();
         if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
             graphicsItem->setResizeItem(this);
         if (item->zValue() > maxZ)

@@ -232,5 +232,14 @@ void MkGraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void MkGraphicsScene::slotSelectionChanged()
 {
-    frame->setSelectItem(selectedItems());
+    // The items walked, unsorted, for their flag: selectedItems() builds a
+    // set of the selection anew each time, many times dearer per item, and
+    // a rubber band changes the selection at every move.
+    QList<QGraphicsItem *> selected;
+    const QList<QGraphicsItem *> all = items(Qt::SortOrder(-1));
+    for (QGraphicsItem *item : all) {
+        if (item->isSelected())
+            selected.append(item);
+    }
+    frame->setSelectItem(selected);
 }
