@@ -1350,6 +1350,7 @@ void tst_Z540JobFile::aDeviceTextWithoutAValueRefusesTheMark()
                                                         .arg(job.datagrams->sourceName())),
                               qPrintable(markStatus()), MkMarkTestBench::WaitMs);
     QVERIFY(markStatus().contains(QStringLiteral("item %1 of the object list").arg(job.device->getShapeBase()->getId())));
+    QVERIFY(MkScreenshot::save(window, "z540-marking-no-device-value"));
     QCOMPARE(jobFrames(), QStringList());
     QCOMPARE(textsIn(fileBytes(path)), stored);
 
