@@ -110,6 +110,8 @@ private slots:
     void newSceneHoldsAHiddenFrame();
     void itemById();
     void frameFitsTheSelection();
+    void frameListsTheSelectionWhateverTheIndex_data();
+    void frameListsTheSelectionWhateverTheIndex();
     void frameStandsAboveTheSelection();
     void frameFollowsAMovedItem();
     void emptySelectionReleasesTheItems();
@@ -168,6 +170,52 @@ void tst_MkGraphicsScene::frameFitsTheSelection()
     QCOMPARE(frame->selectItem().size(), 2);
     QCOMPARE(f.a->getResizeItem(), frame);
     QCOMPARE(f.b->getResizeItem(), frame);
+}
+
+void tst_MkGraphicsScene::frameListsTheSelectionWhateverTheIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addRow("bsp tree") << int(QGraphicsScene::BspTreeIndex);
+    QTest::addRow("none") << int(QGraphicsScene::NoIndex);
+}
+
+// A band over part of a grid, then a smaller one, then none: the frame lists
+// exactly the selected items each time, also items added since the index
+// was last built.
+void tst_MkGraphicsScene::frameListsTheSelectionWhateverTheIndex()
+{
+    QFETCH(int, index);
+    QUndoStack stack;
+    MkGraphicsScene scene;
+    scene.setUndoStack(&stack);
+    scene.setSceneRect(-1000, -1000, 2000, 2000);
+    MkGraphicsScene::setItemIndex(&scene, QGraphicsScene::ItemIndexMethod(index));
+    const auto addGrid = [&scene](int fromRow, int rows) {
+        for (int row = fromRow; row < fromRow + rows; ++row) {
+            for (int column = 0; column < 20; ++column) {
+                auto *item = new MkGraphicsRectItem();
+                scene.addItem(item);
+                item->setPos(column * 20, row * 20);
+            }
+        }
+    };
+    addGrid(0, 10);
+    scene.items(QRectF(0, 0, 1, 1));  // an index built
+    addGrid(10, 10);
+    const MkGraphicsResizeItem *frame = scene.getGraphicsResizeItem();
+    const auto listed = [frame] {
+        const QList<QGraphicsItem *> &list = frame->selectItem();
+        return QSet<QGraphicsItem *>(list.begin(), list.end());
+    };
+    for (const QRectF &band : {QRectF(-5, -5, 200, 300), QRectF(95, 95, 100, 40), QRectF()}) {
+        QPainterPath path;
+        path.addRect(band);
+        scene.setSelectionArea(path);
+        const QList<QGraphicsItem *> selected = scene.selectedItems();
+        QCOMPARE(listed(), QSet<QGraphicsItem *>(selected.begin(), selected.end()));
+        QCOMPARE(frame->selectItem().size(), selected.size());
+        QCOMPARE(frame->isVisible(), !selected.isEmpty());
+    }
 }
 
 void tst_MkGraphicsScene::frameStandsAboveTheSelection()
