@@ -114,7 +114,7 @@ void MkItemHandOver::finish()
     if (items.isEmpty())
         return;
     // What is left goes at once, out of unindexed scenes.
-    if (stage == Moving)
+    if (stage == Lifting || stage == Moving)
         unindexSources(true);
     while (step(-1)) {
     }

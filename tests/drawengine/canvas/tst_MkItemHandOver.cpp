@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 // Items go from one document's scene to another's and back, stacked as
 // they were, and the scenes keep an index that costs what its items do.
 class tst_MkItemHandOver : public QObject
@@ -50,6 +52,41 @@ private slots:
         MkThreadCpuTimer work;
         QCOMPARE(editor.scene()->items(QRectF(-1, -1, 2, 2)).size(), 8000);
         QVERIFY2(work.elapsedMs() < 500, QByteArray::number(work.elapsedMs()) + " ms");
+    }
+
+    // A job too large to go at once comes in slices: the scene it leaves
+    // keeps its index meanwhile (taking it off would sort all its items in
+    // one turn); the job stacks as it did, and the scene left answers
+    // queries.
+    void aJobInSlicesLeavesItsSceneIndexed()
+    {
+        MkShapeManager editor;
+        MkShapeManager markPage;
+        QDataStream in(rectangleStream(MkItemHandOver::AtOnce * 3));
+        QVERIFY(editor.load(in));
+        QList<MkAbstractGraphicsItem *> job = editor.storedItems();
+        QCOMPARE(editor.scene()->items(QRectF(-1e6, -1e6, 2e6, 2e6)).size(), job.size());
+        MkGraphicsScene::setItemIndex(markPage.scene(), QGraphicsScene::NoIndex);
+
+        MkItemHandOver handOver(markPage.scene());
+        QList<QGraphicsScene::ItemIndexMethod> leftIndexed;
+        connect(&handOver, &MkItemHandOver::progress, this,
+                [&] { leftIndexed.append(editor.scene()->itemIndexMethod()); });
+        // Given top first: they stack as the scene they leave did.
+        std::reverse(job.begin(), job.end());
+        handOver.start(job);
+        std::reverse(job.begin(), job.end());
+        QVERIFY(handOver.isRunning());
+        QVERIFY(QTest::qWaitFor([&] { return !handOver.isRunning(); }));
+
+        // Told at every slice: ordered, past the scenes' indexes, moved.
+        QVERIFY(leftIndexed.size() >= 3);
+        QVERIFY(!leftIndexed.contains(QGraphicsScene::NoIndex));
+        QCOMPARE(stacked(markPage.scene()), job);
+        QCOMPARE(handOver.job(), job);
+        QCOMPARE(editor.scene()->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+        QVERIFY(stacked(editor.scene()).isEmpty());
+        QVERIFY(editor.scene()->items(QRectF(-1e6, -1e6, 2e6, 2e6)).isEmpty());
     }
 
     // The job goes back while it was on its way: some items on the other
