@@ -38,6 +38,7 @@
 #include "MkTestProgramItemTypes.h"
 #include "MkTextShapeBase.h"
 #include "MkTickToWire.h"
+#include "MkValueJournalBench.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -624,7 +625,7 @@ int main(int argc, char **argv)
     }
 
     // MK_BENCH_PART picks one part of the table (chain, sort, tick, store,
-    // window, label, memory, curves, link, flood, editor, documents) and
+    // window, label, memory, curves, link, journal, flood, editor, documents) and
     // skips the stages.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -738,6 +739,22 @@ int main(int argc, char **argv)
                    QStringLiteral(">= 2 ms apart, <= 3 % above"), gaps.closestMs >= 2 && above <= 3);
         } else {
             std::fprintf(stderr, "gaps: %s\n", qPrintable(error));
+        }
+    }
+    if (part("journal")) {
+        // The program folder's disk: the journal lives there.
+        MkValueJournalBench::Result journal;
+        QString error;
+        if (MkValueJournalBench::run(job.programFolder(), 5, &journal, &error)) {
+            addRow(QStringLiteral("device values kept on the disk before their \"ok\": values a second a device that "
+                                  "waits for each \"ok\" is answered, with the journal / without; a 12 KB job file "
+                                  "replaced, with the journal's marker / without (median of 21)"),
+                   QStringLiteral("%1 / %2 a second; %3 ms / %4 ms")
+                       .arg(journal.answeredPerSecond, 0, 'f', 0).arg(journal.answeredPerSecondWithout, 0, 'f', 0)
+                       .arg(journal.storeMarkedMs, 0, 'f', 1).arg(journal.storeMs, 0, 'f', 1),
+                   QStringLiteral(">= 1000 a second"), journal.answeredPerSecond >= 1000);
+        } else {
+            std::fprintf(stderr, "journal: %s\n", qPrintable(error));
         }
     }
     if (part("flood")) {

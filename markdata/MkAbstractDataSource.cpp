@@ -132,6 +132,11 @@ bool MkAbstractDataSource::takePlace(const MkAbstractDataSource &other)
     return true;
 }
 
+bool MkAbstractDataSource::isWaiting()
+{
+    return false;
+}
+
 bool MkAbstractDataSource::getIsLoop() const
 {
     return m_isLoop;

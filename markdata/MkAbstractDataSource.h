@@ -65,6 +65,9 @@ public:
     // moves on: the count, the lines read, the values waiting), none of its
     // setup; false, with nothing changed, for a source of another kind.
     virtual bool takePlace(const MkAbstractDataSource &other);
+    // Whether the next update cannot give its value yet: it needs what is
+    // still being read beside the screen (a workbook). False by default.
+    virtual bool isWaiting();
 
     // Rewrites the short description shown next to the type and returns it.
     virtual const QString &getRule() = 0;

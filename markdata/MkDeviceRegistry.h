@@ -126,8 +126,11 @@ private:
     void add(const Key &key, MkIOSource *source)
     {
         QList<MkIOSource *> &members = m_sets[key];
-        if (!members.contains(source))
-            members.append(source);
+        if (members.contains(source))
+            return;
+        members.append(source);
+        // Its queue follows the frames the device holds.
+        source->joined(members);
     }
 
     void handOver(const Key &key)

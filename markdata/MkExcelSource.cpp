@@ -2,13 +2,11 @@
 
 #include "MkLogging.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkWorkbookRead.h"
 #include "MkXlsxDocument.h"
 
 #include <QDataStream>
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
 
 MK_LOGGING_CATEGORY(MkExcelSource)
 
@@ -16,45 +14,6 @@ namespace {
 bool hasXlsxEnding(const QString &name)
 {
     return name.right(4).toLower() == QLatin1String("xlsx");
-}
-
-// The workbooks in use, by file: read again only once the file changed or
-// no source holds its workbook any more.
-struct SharedWorkbook
-{
-    qint64 size = -1;
-    QDateTime modified;
-    std::weak_ptr<const MkXlsxDocument> workbook;
-};
-
-QHash<QString, SharedWorkbook> &s_workbooks()
-{
-    static QHash<QString, SharedWorkbook> workbooks;
-    return workbooks;
-}
-
-std::shared_ptr<const MkXlsxDocument> sharedWorkbook(QFile *file)
-{
-    const QFileInfo info(*file);
-    const QString key = info.canonicalFilePath();
-    QHash<QString, SharedWorkbook> &workbooks = s_workbooks();
-    const auto known = workbooks.constFind(key);
-    if (known != workbooks.constEnd() && known->size == info.size() && known->modified == info.lastModified()) {
-        if (std::shared_ptr<const MkXlsxDocument> workbook = known->workbook.lock())
-            return workbook;
-    }
-    auto workbook = std::make_shared<const MkXlsxDocument>(file);
-    if (!workbook->isLoaded())
-        return nullptr;
-    qCInfo(lcMk) << "workbook read:" << info.filePath() << workbook->sheetNames().size() << "sheets";
-    for (auto it = workbooks.begin(); it != workbooks.end();) {
-        if (it->workbook.expired())
-            it = workbooks.erase(it);
-        else
-            ++it;
-    }
-    workbooks.insert(key, {info.size(), info.lastModified(), workbook});
-    return workbook;
 }
 } // namespace
 
@@ -73,12 +32,12 @@ MkExcelSource::MkExcelSource(const MkExcelSource &other)
     , m_sheetName(other.m_sheetName)
     , m_column(other.m_column)
 {
-    // The workbook of the source copied, not the file read again.
-    if (other.m_workbook && m_file) {
-        m_workbook = other.m_workbook;
-        initWorkSheet();
-    } else {
-        initXlsx();
+    // The read of the source copied, running or done, unless the file
+    // changed since.
+    if (m_file) {
+        m_read = MkWorkbookRead::start(m_fileName);
+        m_settled = false;
+        settle();
     }
 }
 
@@ -111,33 +70,83 @@ bool MkExcelSource::load(QDataStream &stream)
     applyFileRecord(record);
     m_sheetName = sheetName;
     m_column = quint32(column);
-    // The stored values stay: they are the rows already read.
-    if (!MkRecordsOnlyScope::isActive() && !openWorkbook(m_fileName))
-        qCWarning(lcMk) << "load file fail";
+    // The stored values stay: they are the rows already read, and the
+    // marks go on with them while the workbook is read.
+    if (!MkRecordsOnlyScope::isActive()) {
+        m_warnIfUnread = true;
+        if (!openWorkbook(m_fileName, true))
+            qCWarning(lcMk) << "load file fail";
+    }
     return true;
 }
 
 bool MkExcelSource::openFile(const QString &name, QIODevice::OpenMode mode)
 {
     Q_UNUSED(mode)
-    if (!openWorkbook(name))
+    m_warnIfUnread = false;
+    if (!openWorkbook(name, false))
         return false;
     // Values read from another workbook are not this one's.
     m_vecVar.clear();
     return true;
 }
 
-bool MkExcelSource::openWorkbook(const QString &name)
+bool MkExcelSource::openFileBeside(const QString &name)
+{
+    m_warnIfUnread = false;
+    if (!openWorkbook(name, true))
+        return false;
+    m_vecVar.clear();
+    m_current = 1;
+    return true;
+}
+
+bool MkExcelSource::openWorkbook(const QString &name, bool beside)
 {
     if (!hasXlsxEnding(name))
         return false;
+    // Held until the new read is taken: the same unchanged file is not read again.
+    const std::shared_ptr<MkWorkbookRead> before = m_read;
+    closeExcel();
     if (!MkFileSource::openFile(name, QIODevice::ReadOnly))
         return false;
-    if (initXlsx())
-        return true;
+    m_read = beside ? MkWorkbookRead::start(m_fileName) : MkWorkbookRead::readNow(m_fileName);
+    m_settled = false;
+    settle();
+    return beside || m_isOpen;
+}
+
+void MkExcelSource::settle()
+{
+    if (m_settled || !m_read || !m_read->isDone())
+        return;
+    m_settled = true;
+    m_workbook = m_read->workbook();
+    if (m_workbook) {
+        initWorkSheet();
+        m_loopPending = true;
+        return;
+    }
     closeFile();
     m_isOpen = false;
-    return false;
+    if (m_warnIfUnread)
+        qCWarning(lcMk) << "load file fail";
+}
+
+bool MkExcelSource::isReading()
+{
+    settle();
+    return !m_settled;
+}
+
+bool MkExcelSource::isWaiting()
+{
+    return isReading() && qMax<quint64>(1, m_current) > quint64(m_vecVar.size());
+}
+
+MkWorkbookRead *MkExcelSource::workbookRead() const
+{
+    return m_read.get();
 }
 
 bool MkExcelSource::initXlsx()
@@ -145,17 +154,18 @@ bool MkExcelSource::initXlsx()
     if (!m_file)
         return false;
     closeExcel();
-    m_workbook = sharedWorkbook(m_file);
-    if (!m_workbook)
-        return false;
-    initWorkSheet();
-    return true;
+    m_read = MkWorkbookRead::readNow(m_fileName);
+    m_settled = false;
+    settle();
+    return m_workbook != nullptr;
 }
 
 void MkExcelSource::closeExcel()
 {
     m_worksheet = nullptr;
     m_workbook.reset();
+    m_read.reset();
+    m_settled = true;
 }
 
 void MkExcelSource::initWorkSheet()
@@ -174,16 +184,19 @@ void MkExcelSource::initWorkSheet()
 
 QStringList MkExcelSource::getSheetNameList() const
 {
+    const_cast<MkExcelSource *>(this)->settle();
     return m_workbook ? m_workbook->sheetNames() : QStringList();
 }
 
 QString MkExcelSource::getSheetName() const
 {
+    const_cast<MkExcelSource *>(this)->settle();
     return m_sheetName;
 }
 
 void MkExcelSource::setSheetName(const QString &name)
 {
+    settle();
     if (!m_workbook || !m_workbook->sheetNames().contains(name) || name == m_sheetName)
         return;
     m_sheetName = name;
@@ -205,6 +218,7 @@ void MkExcelSource::setColIndex(quint32 column)
 
 QStringList MkExcelSource::getColList() const
 {
+    const_cast<MkExcelSource *>(this)->settle();
     QStringList headings;
     if (!m_workbook || !m_worksheet)
         return headings;
@@ -215,16 +229,19 @@ QStringList MkExcelSource::getColList() const
 
 int MkExcelSource::getRowCount() const
 {
+    const_cast<MkExcelSource *>(this)->settle();
     return m_rowCount;
 }
 
 int MkExcelSource::getColCount() const
 {
+    const_cast<MkExcelSource *>(this)->settle();
     return m_colCount;
 }
 
 QString MkExcelSource::getValue(const int &row, const int &column) const
 {
+    const_cast<MkExcelSource *>(this)->settle();
     if (!m_worksheet || row < 1 || row > m_rowCount || column < 1 || column > m_colCount)
         return QString();
     return m_worksheet->text(row, column);
@@ -232,6 +249,7 @@ QString MkExcelSource::getValue(const int &row, const int &column) const
 
 void MkExcelSource::readAhead()
 {
+    settle();
     if (!m_workbook || !m_worksheet)
         return;
     if (m_column == 0 || m_column > quint32(m_colCount))
@@ -244,6 +262,21 @@ void MkExcelSource::readAhead()
 const QString &MkExcelSource::getNext()
 {
     m_text.clear();
+    settle();
+    if (!m_settled) {
+        // Read beside the screen: the rows read ahead before.
+        if (m_current < 1)
+            m_current = 1;
+        if (m_current <= quint64(m_vecVar.size()))
+            m_text = m_vecVar.at(int(m_current - 1));
+        return m_text;
+    }
+    // Marks made while the workbook was read may have passed its end.
+    if (m_loopPending) {
+        m_loopPending = false;
+        if (m_isLoop && m_current > quint64(qMax(0, m_rowCount)))
+            m_current = 1;
+    }
     if (m_current > quint64(qMax(0, m_rowCount)))
         return m_text;
     if (m_current < 1)
@@ -264,7 +297,7 @@ const QString &MkExcelSource::update()
     keepTaken();
     getNext();
     m_current += m_increment;
-    if (m_isLoop && m_current > quint64(qMax(0, m_rowCount)))
+    if (m_settled && m_isLoop && m_current > quint64(qMax(0, m_rowCount)))
         m_current = 1;
     return m_text;
 }
@@ -276,6 +309,7 @@ QString MkExcelSource::getType() const
 
 void MkExcelSource::setCurrent(const quint64 &current)
 {
+    settle();
     if (current > quint64(qMax(0, m_rowCount)))
         return;
     if (quint64(m_vecVar.size()) < current)
@@ -285,8 +319,9 @@ void MkExcelSource::setCurrent(const quint64 &current)
 
 void MkExcelSource::setIsLoop(bool isLoop)
 {
+    settle();
     m_isLoop = isLoop;
-    if (isLoop && m_current > quint64(qMax(0, m_rowCount))) {
+    if (isLoop && m_settled && m_current > quint64(qMax(0, m_rowCount))) {
         m_current = 1;
         if (!m_vecVar.isEmpty())
             m_text = m_vecVar.first();

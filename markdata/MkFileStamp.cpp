@@ -1,5 +1,6 @@
 #include "MkFileStamp.h"
 
+#include <QDataStream>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -23,4 +24,14 @@ bool MkFileStamp::operator==(const MkFileStamp &other) const
 {
     return valid == other.valid && device == other.device && inode == other.inode && bytes == other.bytes
            && modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+}
+
+QByteArray MkFileStamp::identity() const
+{
+    if (!valid)
+        return QByteArray();
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << device << inode << this->bytes << modifiedNs;
+    return bytes;
 }

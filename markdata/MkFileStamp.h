@@ -3,6 +3,7 @@
 
 #include "MkMarkDataManagerGlobal.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Tells a file as the program last read or wrote it from one changed since,
@@ -21,6 +22,10 @@ public:
 
     bool isValid() const { return valid; }
     qint64 size() const { return bytes; }
+    // Which file and which content: device, inode, size and modification
+    // time, which a rename keeps (the status-change time moves with it).
+    // Empty for an invalid stamp.
+    QByteArray identity() const;
 
     bool operator==(const MkFileStamp &other) const;
     bool operator!=(const MkFileStamp &other) const { return !(*this == other); }

@@ -1,12 +1,15 @@
 #include "MkIOSource.h"
 
 #include "MkDataStreamUtil.h"
+#include "MkDeviceLoad.h"
 #include "MkDeviceQueues.h"
 #include "MkLogging.h"
+#include "MkQueueCapture.h"
 #include "MkRecordsOnlyScope.h"
 #include "MkShownValue.h"
 #include "MkSlicedQueueReading.h"
 #include "MkTextEncoding.h"
+#include "MkValueJournal.h"
 
 #include <QAbstractSocket>
 #include <QCoreApplication>
@@ -41,6 +44,17 @@ QSet<MkIOSource *> &countingSources()
     static QSet<MkIOSource *> sources;
     return sources;
 }
+
+// Every device source there is: the journal's drops reach them all.
+QSet<MkIOSource *> &allSources()
+{
+    static QSet<MkIOSource *> sources;
+    return sources;
+}
+
+// The frame being received: every source of the device queues its field
+// under its number (queueFields).
+const void *s_incoming = nullptr;
 
 // What a value takes in a stored queue: its length and its UTF-16.
 qint64 storedBytes(const QString &value)
@@ -124,6 +138,8 @@ MkIOSource::MkIOSource()
     , m_replyCmd(QStringLiteral("ok"))
     , m_clearCmd(QStringLiteral("clean"))
 {
+    allSources().insert(this);
+    watchJournal();
 }
 
 MkIOSource::MkIOSource(const MkIOSource &other)
@@ -137,16 +153,22 @@ MkIOSource::MkIOSource(const MkIOSource &other)
     , m_clearCmd(other.m_clearCmd)
     , m_cacheNum(other.m_cacheNum)
     , m_queue(other.m_queue)
+    , m_frames(other.m_frames)
+    , m_spentThrough(other.m_spentThrough)
     , m_cutter(other.m_cutter)
     , m_errorString(other.m_errorString)
     , m_queuedBytes(other.m_queuedBytes)
 {
+    allSources().insert(this);
 }
 
 MkIOSource::~MkIOSource()
 {
+    if (m_load)
+        m_load->forget(this);
     tellDrops();
     countingSources().remove(this);
+    allSources().remove(this);
 }
 
 void MkIOSource::save(QDataStream &stream) const
@@ -154,11 +176,14 @@ void MkIOSource::save(QDataStream &stream) const
     MkAbstractDataSource::save(stream);
     // A cache limit lowered after the queue filled does not let the stored
     // queue pass the bound.
-    const int count = qMin(m_queue.size(), queueBound());
+    // Only values on the disk: one the journal has not kept yet may never
+    // be answered. A store writes the values as its job was captured.
+    const QStringList values = MkQueueCapture::queueOf(this, takeableValues());
+    const int count = qMin(values.size(), queueBound());
     stream << qint32(m_cacheNum) << m_eop << m_separate << m_replyCmd << m_clearCmd
            << qint32(m_homologNo) << qint32(count);
     for (int i = 0; i < count; ++i)
-        stream << m_queue.at(i);
+        stream << values.at(i);
 }
 
 bool MkIOSource::load(QDataStream &stream)
@@ -206,6 +231,8 @@ void MkIOSource::applyIoRecord(const IoRecord &record)
     m_clearCmd = record.clearCmd;
     m_homologNo = record.homologNo;
     m_queue = record.queue;
+    // Numbered as the device's frames once the source joins its device.
+    m_frames = QVector<FrameRef>(m_queue.size());
     m_queuedBytes = storedBytes(m_queue);
     // Said once per document: not by the check that reads records only.
     if (record.storedValues > m_queue.size() && !MkRecordsOnlyScope::isActive())
@@ -248,7 +275,111 @@ void MkIOSource::setHomologNo(const int &homologNo)
 
 int MkIOSource::getDataNum() const
 {
-    return m_queue.size();
+    return takeable();
+}
+
+int MkIOSource::takeable() const
+{
+    int count = m_queue.size();
+    while (count > 0 && !MkValueJournal::isOnDisk(m_frames.at(count - 1).seq))
+        --count;
+    return count;
+}
+
+QStringList MkIOSource::takeableValues() const
+{
+    return m_queue.mid(0, takeable());
+}
+
+QList<MkIOSource *> MkIOSource::everySource()
+{
+    return allSources().values();
+}
+
+QList<MkValueJournal::Frame> MkIOSource::heldFrames()
+{
+    QList<MkValueJournal::Frame> frames;
+    QSet<const MkIOSource *> done;
+    for (MkIOSource *source : allSources()) {
+        if (done.contains(source))
+            continue;
+        const QList<MkIOSource *> group = source->sharing();
+        const MkIOSource *longest = source;
+        for (const MkIOSource *member : group) {
+            done.insert(member);
+            if (member->m_queue.size() > longest->m_queue.size())
+                longest = member;
+        }
+        const QString device = source->sourceName();
+        for (int i = 0; i < longest->m_queue.size(); ++i) {
+            const FrameRef &ref = longest->m_frames.at(i);
+            QVector<QString> fields = ref.frame ? ref.frame->fields : QVector<QString>();
+            if (fields.size() < longest->m_homologNo)
+                fields.resize(longest->m_homologNo);
+            fields[longest->m_homologNo - 1] = longest->m_queue.at(i);
+            frames.append({device, false, fields});
+        }
+    }
+    return frames;
+}
+
+MkIOSource *MkIOSource::deviceSource()
+{
+    return this;
+}
+
+void MkIOSource::attachLoaded()
+{
+    if (MkRecordsOnlyScope::isActive())
+        return;
+    if (MkDeviceLoad *load = MkDeviceLoad::current()) {
+        load->add(this);
+        return;
+    }
+    attachDevice();
+}
+
+qint64 MkIOSource::nextFrame() const
+{
+    return takeable() > 0 ? m_frames.first().seq : 0;
+}
+
+QList<MkIOSource *> MkIOSource::holdersOf(const QList<MkIOSource *> &group, qint64 seq)
+{
+    QList<MkIOSource *> holders;
+    for (MkIOSource *source : group) {
+        if (source->takeable() > 0 && source->m_frames.first().seq == seq)
+            holders.append(source);
+    }
+    return holders;
+}
+
+void MkIOSource::appendValue(const QString &value, const FrameRef &frame)
+{
+    m_queue.append(value);
+    m_frames.append(frame);
+    m_queuedBytes += storedBytes(value);
+}
+
+void MkIOSource::removeValueAt(int index)
+{
+    m_queuedBytes -= storedBytes(m_queue.at(index));
+    m_queue.removeAt(index);
+    m_frames.removeAt(index);
+}
+
+QString MkIOSource::fieldOf(const Frame &frame) const
+{
+    const int index = qMax(1, m_homologNo) - 1;
+    if (index < frame.fields.size())
+        return frame.fields.at(index);
+    // A frame received has an empty field beyond its last.
+    return frame.complete ? QStringLiteral("") : QString();
+}
+
+QStringList MkIOSource::queuedValues() const
+{
+    return m_queue;
 }
 
 QList<MkIOSource *> MkIOSource::sharing()
@@ -381,23 +512,32 @@ int MkIOSource::receive(MkFrameCutter &cutter, const QByteArray &bytes, const QS
         // The queue as the frame came: below the cache limit and the byte
         // threshold it is answered once its value is kept (the clear command
         // as a value kept); otherwise its host waits for a mark to take one.
-        // A value dropped is never answered.
+        // A value dropped is never answered, nor one the journal did not
+        // keep on the disk.
         const QList<MkIOSource *> group = sharing();
         const bool hold = std::any_of(group.cbegin(), group.cend(), [](const MkIOSource *source) {
             return source->holdsReplies();
         });
+        const qint64 seq = MkValueJournal::newSeq();
         const QVector<QString> fields = dealBufLine(frame);
-        if (!fields.isEmpty() && !keepFrame(host, fields))
+        if (fields.isEmpty()) {
+            // The clear command spent every frame the device held.
+            for (MkIOSource *source : group)
+                source->m_spentThrough = seq;
+        } else if (!keepFrame(host, fields, seq)) {
             continue;
+        }
+        if (MkValueJournal *journal = MkValueJournal::instance())
+            journal->append(seq, {sourceName(), fields.isEmpty(), fields});
         if (hold)
-            holdBack(host, reply);
+            holdBack(host, reply, seq);
         else
-            reply(replyBytes);
+            replyWhenOnDisk(seq, reply, replyBytes);
     }
     return frames.size();
 }
 
-bool MkIOSource::keepFrame(const QString &host, const QVector<QString> &fields)
+bool MkIOSource::keepFrame(const QString &host, const QVector<QString> &fields, qint64 seq)
 {
     const QList<MkIOSource *> group = sharing();
     // A host still owed a reply sent this without waiting for it: the
@@ -419,11 +559,72 @@ bool MkIOSource::keepFrame(const QString &host, const QVector<QString> &fields)
         return false;
     }
     // Kept only when every source of the device kept its field: a reply
-    // answers a frame kept whole.
+    // answers a frame kept whole, and a frame is one part: one that a source
+    // could not keep goes from the others too.
     for (MkIOSource *source : group)
         source->m_lastKept = false;
+    auto frame = std::make_shared<Frame>();
+    frame->fields = fields;
+    for (QString &field : frame->fields) {
+        if (field.isNull())
+            field = QStringLiteral("");
+    }
+    frame->complete = true;
+    const FrameRef incoming{seq, frame};
+    s_incoming = &incoming;
     insertData(fields);
-    return std::all_of(group.cbegin(), group.cend(), [](const MkIOSource *source) { return source->m_lastKept; });
+    s_incoming = nullptr;
+    const bool whole =
+        std::all_of(group.cbegin(), group.cend(), [](const MkIOSource *source) { return source->m_lastKept; });
+    if (!whole) {
+        for (MkIOSource *source : group) {
+            if (source->m_lastKept && !source->m_frames.isEmpty() && source->m_frames.last().seq == seq)
+                source->removeValueAt(source->m_queue.size() - 1);
+        }
+    }
+    return whole;
+}
+
+void MkIOSource::replyWhenOnDisk(qint64 seq, const Reply &reply, const QByteArray &bytes)
+{
+    MkValueJournal *journal = MkValueJournal::instance();
+    if (!journal || MkValueJournal::isOnDisk(seq)) {
+        reply(bytes);
+        return;
+    }
+    const std::weak_ptr<const bool> life = m_life;
+    journal->whenOnDisk(seq, [life, reply, bytes] {
+        if (life.lock())
+            reply(bytes);
+    });
+}
+
+void MkIOSource::watchJournal()
+{
+    // The journal may open after the first source: each new one looks.
+    static MkValueJournal *watched = nullptr;
+    MkValueJournal *journal = MkValueJournal::instance();
+    if (!journal || journal == watched)
+        return;
+    watched = journal;
+    journal->setHeldFrames(&MkIOSource::heldFrames);
+    QObject::connect(journal, &MkValueJournal::sigDropped, &MkIOSource::dropNotKept);
+    QObject::connect(journal, &MkValueJournal::sigOnDisk, [] { MkDeviceQueues::headChanged(); });
+    QObject::connect(journal, &QObject::destroyed, [] { watched = nullptr; });
+}
+
+void MkIOSource::dropNotKept(const QSet<qint64> &seqs)
+{
+    for (MkIOSource *source : allSources()) {
+        for (int i = source->m_queue.size() - 1; i >= 0; --i) {
+            if (seqs.contains(source->m_frames.at(i).seq))
+                source->removeValueAt(i);
+        }
+        for (int i = source->m_waiting.size() - 1; i >= 0; --i) {
+            if (seqs.contains(source->m_waiting.at(i).seq))
+                source->m_waiting.removeAt(i);
+        }
+    }
 }
 
 bool MkIOSource::holdsReplies() const
@@ -456,7 +657,7 @@ bool MkIOSource::receiveSlice(QIODevice *device, MkFrameCutter &cutter, const QS
     return device->isOpen() && device->bytesAvailable() > 0;
 }
 
-void MkIOSource::holdBack(const QString &host, const Reply &reply)
+void MkIOSource::holdBack(const QString &host, const Reply &reply, qint64 seq)
 {
     if (isWaiting(host))
         return;
@@ -465,7 +666,7 @@ void MkIOSource::holdBack(const QString &host, const Reply &reply)
         countingSecond();
         return;
     }
-    m_waiting.append({host, reply});
+    m_waiting.append({host, reply, seq});
 }
 
 int MkIOSource::waitingHosts() const
@@ -557,11 +758,14 @@ void MkIOSource::takeValue()
         keep();
     keepTaken();
     m_text.clear();
-    m_valueTaken = !m_queue.isEmpty();
+    // A value the journal has not kept on the disk yet is not taken.
+    m_valueTaken = takeable() > 0;
     m_takenValue.clear();
+    m_takenFrame = FrameRef();
     if (m_valueTaken) {
-        m_takenValue = m_queue.takeFirst();
-        m_queuedBytes -= storedBytes(m_takenValue);
+        m_takenValue = m_queue.first();
+        m_takenFrame = m_frames.first();
+        removeValueAt(0);
         m_text = m_takenValue;
     } else {
         payHeldReply();
@@ -574,10 +778,12 @@ void MkIOSource::giveBack()
     // place was never paid for.
     if (hasTaken() && m_valueTaken) {
         m_queue.prepend(m_takenValue);
+        m_frames.prepend(m_takenFrame);
         m_queuedBytes += storedBytes(m_takenValue);
     }
     m_valueTaken = false;
     m_takenValue.clear();
+    m_takenFrame = FrameRef();
     MkAbstractDataSource::giveBack();
 }
 
@@ -586,10 +792,43 @@ void MkIOSource::keep()
     MkAbstractDataSource::keep();
     if (!m_valueTaken)
         return;
+    const qint64 seq = m_takenFrame.seq;
     m_valueTaken = false;
     m_takenValue.clear();
-    ++m_usedSincePaid;
-    payHeldReply();
+    m_takenFrame = FrameRef();
+    spendFrame(seq, true);
+}
+
+void MkIOSource::spendFrame(qint64 seq, bool paid)
+{
+    // Once per frame, however many texts of the device it fed.
+    const QList<MkIOSource *> group = seq == 0 ? QList<MkIOSource *>{this} : sharing();
+    const bool spentAlready = seq != 0 && std::any_of(group.cbegin(), group.cend(), [seq](const MkIOSource *source) {
+        return source->m_spentThrough >= seq;
+    });
+    if (!spentAlready) {
+        bool headsChanged = false;
+        for (MkIOSource *source : group) {
+            QStringList spent;
+            while (seq != 0 && !source->m_queue.isEmpty() && source->m_frames.first().seq != 0
+                   && source->m_frames.first().seq <= seq) {
+                spent.append(MkShownValue::quoted(source->m_queue.first()));
+                source->removeValueAt(0);
+                headsChanged = true;
+            }
+            if (!spent.isEmpty())
+                qCInfo(lcMk).noquote() << QStringLiteral("%1: %2 spent with the frame a mark used (field %3)")
+                                              .arg(source->sourceName(), spent.join(QStringLiteral(", ")))
+                                              .arg(source->m_homologNo);
+            source->m_spentThrough = qMax(source->m_spentThrough, seq);
+            if (paid)
+                ++source->m_usedSincePaid;
+        }
+        if (headsChanged)
+            MkDeviceQueues::headChanged();
+    }
+    if (paid && !spentAlready)
+        payHeldReply();
 }
 
 bool MkIOSource::hasRoom() const
@@ -611,8 +850,16 @@ void MkIOSource::payHeldReply()
         && std::all_of(group.cbegin(), group.cend(), [](const MkIOSource *source) { return source->hasRoom(); })) {
         const QByteArray bytes = MkTextEncoding::toLocal8Bit(m_replyCmd);
         bool paid = false;
-        while (!paid && !waiting->isEmpty())
-            paid = waiting->takeFirst().reply(bytes);
+        while (!paid && !waiting->isEmpty()) {
+            const Waiting host = waiting->takeFirst();
+            if (MkValueJournal::isOnDisk(host.seq)) {
+                paid = host.reply(bytes);
+            } else {
+                // Answered once its frame is on the disk.
+                replyWhenOnDisk(host.seq, host.reply, bytes);
+                paid = true;
+            }
+        }
         if (paid) {
             for (MkIOSource *source : group)
                 source->m_usedSincePaid = qMax(0, source->m_usedSincePaid - 1);
@@ -627,7 +874,7 @@ void MkIOSource::payHeldReply()
 
 bool MkIOSource::nextDeviceValue(QString *value) const
 {
-    if (m_queue.isEmpty())
+    if (takeable() == 0)
         return false;
     if (value)
         *value = m_queue.first();
@@ -636,12 +883,14 @@ bool MkIOSource::nextDeviceValue(QString *value) const
 
 bool MkIOSource::setAsideValue(const QString &value)
 {
-    if (m_queue.isEmpty() || m_queue.first() != value)
+    if (takeable() == 0 || m_queue.first() != value)
         return false;
-    m_queue.removeFirst();
-    m_queuedBytes -= storedBytes(value);
+    const qint64 seq = m_frames.first().seq;
+    removeValueAt(0);
     qCWarning(lcMk).noquote() << QStringLiteral("%1: value %2 set aside by the operator, not marked")
                                      .arg(sourceName(), MkShownValue::quoted(value));
+    // The frame goes whole: the sharers' fields of it with it.
+    spendFrame(seq, false);
     MkDeviceQueues::headChanged();
     return true;
 }
@@ -659,6 +908,8 @@ bool MkIOSource::takePlace(const MkAbstractDataSource &other)
     const bool sameHead = m_queue.isEmpty() == device.m_queue.isEmpty()
         && (m_queue.isEmpty() || m_queue.first() == device.m_queue.first());
     m_queue = device.m_queue;
+    m_frames = device.m_frames;
+    m_spentThrough = qMax(m_spentThrough, device.m_spentThrough);
     m_queuedBytes = device.m_queuedBytes;
     if (!sameHead)
         MkDeviceQueues::headChanged();
@@ -667,7 +918,7 @@ bool MkIOSource::takePlace(const MkAbstractDataSource &other)
 
 const QString &MkIOSource::peekValue()
 {
-    m_text = m_queue.isEmpty() ? getType() : m_queue.first();
+    m_text = takeable() == 0 ? getType() : m_queue.first();
     return m_text;
 }
 
@@ -675,6 +926,7 @@ bool MkIOSource::appendField(const QVector<QString> &fields)
 {
     const int index = qMax(1, m_homologNo) - 1;
     const QString value = index < fields.size() ? fields.at(index) : QString();
+    const FrameRef *incoming = static_cast<const FrameRef *>(s_incoming);
     const qint64 bytes = storedBytes(value);
     m_lastKept = false;
     if (value.size() > maxValueChars) {
@@ -687,8 +939,7 @@ bool MkIOSource::appendField(const QVector<QString> &fields)
         countingSecond();
         return false;
     }
-    m_queue.append(value);
-    m_queuedBytes += bytes;
+    appendValue(value, incoming ? *incoming : FrameRef());
     m_lastKept = true;
     if (m_queue.size() == 1)
         MkDeviceQueues::headChanged();
@@ -773,8 +1024,93 @@ void MkIOSource::tellAllDrops()
 
 void MkIOSource::queueFields(const QList<MkIOSource *> &group, const QVector<QString> &fields)
 {
+    // A frame handed in from outside a reception is numbered here.
+    FrameRef own;
+    if (!s_incoming) {
+        auto frame = std::make_shared<Frame>();
+        frame->fields = fields;
+        frame->complete = true;
+        own = {MkValueJournal::newSeq(), frame};
+        s_incoming = &own;
+    }
     for (MkIOSource *source : group)
         source->appendField(fields);
+    if (s_incoming == &own)
+        s_incoming = nullptr;
+}
+
+void MkIOSource::joined(const QList<MkIOSource *> &group)
+{
+    // The source holding most of the device's frames stands for them.
+    const MkIOSource *device = nullptr;
+    qint64 spent = m_spentThrough;
+    for (const MkIOSource *other : group) {
+        if (other == this)
+            continue;
+        spent = qMax(spent, other->m_spentThrough);
+        if (!device || other->m_queue.size() > device->m_queue.size())
+            device = other;
+    }
+    const QString headBefore = m_queue.isEmpty() ? QString() : m_queue.first();
+    // A stored queue read outside a document's opening (a copy pasted): its
+    // newest values stand for the device's newest frames; older ones than
+    // the device holds were spent with their frames.
+    int unnumbered = 0;
+    while (unnumbered < m_frames.size() && m_frames.at(unnumbered).seq == 0)
+        ++unnumbered;
+    QStringList spentValues;
+    if (unnumbered > 0 && !device) {
+        // Alone on the device: its values are its frames, in their order.
+        for (FrameRef &frame : m_frames)
+            frame.seq = MkValueJournal::newSeq();
+    } else if (unnumbered > 0) {
+        const qint64 before = unnumbered < m_frames.size() ? m_frames.at(unnumbered).seq
+                                                           : std::numeric_limits<qint64>::max();
+        int from = device->m_frames.size() - 1;
+        while (from >= 0 && device->m_frames.at(from).seq >= before)
+            --from;
+        for (int i = unnumbered - 1; i >= 0; --i, --from) {
+            if (from >= 0 && device->m_frames.at(from).seq != 0) {
+                m_frames[i].seq = device->m_frames.at(from).seq;
+            } else {
+                spentValues.prepend(MkShownValue::quoted(m_queue.at(i)));
+                removeValueAt(i);
+            }
+        }
+    }
+    // Values of frames the device spent meanwhile.
+    for (int i = m_queue.size() - 1; i >= 0; --i) {
+        if (m_frames.at(i).seq <= spent) {
+            spentValues.prepend(MkShownValue::quoted(m_queue.at(i)));
+            removeValueAt(i);
+        }
+    }
+    m_spentThrough = spent;
+    if (!spentValues.isEmpty())
+        qCInfo(lcMk).noquote() << QStringLiteral("%1: %2 not taken: their frames were spent on the device")
+                                      .arg(sourceName(), spentValues.join(QStringLiteral(", ")));
+    // The frames the device holds that this source lacks, its field known.
+    if (device) {
+        QSet<qint64> own;
+        for (const FrameRef &frame : qAsConst(m_frames))
+            own.insert(frame.seq);
+        int at = 0;
+        for (const FrameRef &frame : device->m_frames) {
+            while (at < m_frames.size() && m_frames.at(at).seq < frame.seq)
+                ++at;
+            if (frame.seq == 0 || own.contains(frame.seq) || !frame.frame)
+                continue;
+            const QString value = fieldOf(*frame.frame);
+            if (value.isNull())
+                continue;
+            m_queue.insert(at, value);
+            m_frames.insert(at, frame);
+            m_queuedBytes += storedBytes(value);
+            ++at;
+        }
+    }
+    if ((m_queue.isEmpty() ? QString() : m_queue.first()) != headBefore)
+        MkDeviceQueues::headChanged();
 }
 
 void MkIOSource::clearQueues(const QList<MkIOSource *> &group)
@@ -782,7 +1118,10 @@ void MkIOSource::clearQueues(const QList<MkIOSource *> &group)
     bool emptied = false;
     for (MkIOSource *source : group) {
         emptied = emptied || !source->m_queue.isEmpty();
+        for (const FrameRef &frame : qAsConst(source->m_frames))
+            source->m_spentThrough = qMax(source->m_spentThrough, frame.seq);
         source->m_queue.clear();
+        source->m_frames.clear();
         source->m_queuedBytes = 0;
     }
     if (emptied)

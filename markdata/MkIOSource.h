@@ -3,13 +3,16 @@
 
 #include "MkAbstractDataSource.h"
 #include "MkFrameCutter.h"
+#include "MkValueJournal.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
 #include <functional>
 #include <memory>
 
+class MkDeviceLoad;
 class QAbstractSocket;
 class QIODevice;
 class QObject;
@@ -52,6 +55,19 @@ class MkDeviceRegistry;
 // Sources naming the same device share it: the first opens and reads it (the
 // reader), the others receive its frames (sharers). The device classes keep
 // one registry each and implement attaching and detaching on it.
+//
+// One frame is one part: every value carries the number of its frame (and
+// the frame's fields, shared), and a value a mark uses spends its frame in
+// every source of the device (`keep`, `setAsideValue`): the sharers' fields
+// of it go, named in the log, so that texts marked together show one frame
+// and no field is marked on a second part. A source that joins the device
+// takes its field of the frames the device holds (a stored queue read
+// outside a document's opening stands for the newest of them), and leaves
+// those already spent.
+//
+// With a journal (MkValueJournal) a frame is kept on the disk before any
+// source may mark its value and before it is answered; one the disk did not
+// take is dropped from every queue, unanswered.
 class MKMARKDATAMANAGER_EXPORT MkIOSource : public MkAbstractDataSource
 {
 public:
@@ -120,6 +136,8 @@ public:
     // Values below 1 become 1.
     virtual void setHomologNo(const int &homologNo);
     virtual int getDataNum() const;
+    // The values waiting, oldest first.
+    virtual QStringList queuedValues() const;
     virtual bool isOpen() const = 0;
     virtual void removeSource() = 0;
     virtual void insertData(QVector<QString> fields) = 0;
@@ -138,6 +156,29 @@ public:
     // Hosts whose held-back reply waits for a mark to use a value; the
     // device's reader holds them for every source sharing it.
     int waitingHosts() const;
+    // The source that queues the values (a facade gives its inner one).
+    virtual MkIOSource *deviceSource();
+    // Attaches the source to its device as its settings name it (opens it,
+    // or joins its reader); false with the error text set.
+    virtual bool attachDevice() = 0;
+    // Leaves the device (a reader closes it and hands it on).
+    virtual void detachDevice() = 0;
+    // After a record was read: attaches now, or once the document being
+    // opened is whole (MkDeviceLoad), or not at all for records only.
+    void attachLoaded();
+    // The frame of the value the next update takes: its number, 0 when the
+    // source has no value a mark may take (none, or none on the disk yet).
+    qint64 nextFrame() const;
+    // The values a mark may take, oldest first: those on the disk.
+    QStringList takeableValues() const;
+    // Every device source there is.
+    static QList<MkIOSource *> everySource();
+    // The frames the devices hold, oldest first for each device, as the
+    // journal keeps them.
+    static QList<MkValueJournal::Frame> heldFrames();
+    // The sources of this source's device that hold a value of frame seq
+    // (the frame's fields then stand at their heads).
+    static QList<MkIOSource *> holdersOf(const QList<MkIOSource *> &group, qint64 seq);
     bool isCounting() const override;
     // Also the values waiting.
     bool takePlace(const MkAbstractDataSource &other) override;
@@ -226,6 +267,9 @@ protected:
     // What each source of a key does with one frame, and with the clear command.
     static void queueFields(const QList<MkIOSource *> &group, const QVector<QString> &fields);
     static void clearQueues(const QList<MkIOSource *> &group);
+    // The device's registry took the source in among group (itself included):
+    // its queue follows the device's frames.
+    void joined(const QList<MkIOSource *> &group);
 
     int m_homologNo = 1;
     QString m_instanceNo;
@@ -236,6 +280,24 @@ protected:
     QString m_clearCmd;
     int m_cacheNum = 256;
     QStringList m_queue;
+    // Each queued value's frame: its number (0 until numbered: a stored
+    // queue read outside a document's opening) and its fields, when known.
+    struct Frame
+    {
+        QVector<QString> fields;
+        // Every field is known (a frame received); a stored queue knows only
+        // the fields of the sources that stored it (the others are null).
+        bool complete = false;
+    };
+    struct FrameRef
+    {
+        qint64 seq = 0;
+        std::shared_ptr<const Frame> frame;
+    };
+    QVector<FrameRef> m_frames;
+    // The newest frame a mark used or set aside on the device, or the clear
+    // command emptied: its values and the older ones are spent.
+    qint64 m_spentThrough = 0;
     bool m_isReadData = false;
     // The last update took a value from the queue (m_takenValue).
     bool m_valueTaken = false;
@@ -247,17 +309,36 @@ protected:
     QString m_errorString;
 
 private:
+    friend class MkDeviceLoad;
     struct Waiting
     {
         QString host;
         Reply reply;
+        // The frame whose reply it is.
+        qint64 seq = 0;
     };
+
+    // The values a mark may take: those on the disk, which the newest
+    // frames (at the tail) may not be yet.
+    int takeable() const;
+    void appendValue(const QString &value, const FrameRef &frame);
+    void removeValueAt(int index);
+    // Drops every value of frame seq and older from the sources of the
+    // device; pays one held reply when a mark used it (paid).
+    void spendFrame(qint64 seq, bool paid);
+    // The value of this source's field in frame (null when not known).
+    QString fieldOf(const Frame &frame) const;
+    // Answers now when the frame is on the disk, else once it is.
+    void replyWhenOnDisk(qint64 seq, const Reply &reply, const QByteArray &bytes);
+    // The journal did not keep these frames: their values go, unanswered.
+    static void dropNotKept(const QSet<qint64> &seqs);
+    static void watchJournal();
 
     // Queues this source's field of a frame; false when it was dropped.
     bool appendField(const QVector<QString> &fields);
     // Queues the fields of a frame from host on every source of the device;
     // false when any of them dropped its value.
-    bool keepFrame(const QString &host, const QVector<QString> &fields);
+    bool keepFrame(const QString &host, const QVector<QString> &fields, qint64 seq);
     // Whether a reply is held back now: the queue is at its cache limit or
     // at replyHoldBytes.
     bool holdsReplies() const;
@@ -267,7 +348,7 @@ private:
     // every source of the device has room; one host at most.
     void payHeldReply();
     bool isWaiting(const QString &host) const;
-    void holdBack(const QString &host, const Reply &reply);
+    void holdBack(const QString &host, const Reply &reply, qint64 seq);
     void syncMarkers(MkFrameCutter &cutter) const;
     void countDroppedFrames(MkFrameCutter &cutter);
     // Counts one second of drops, and logs them when it ends.
@@ -280,6 +361,9 @@ private:
     qint64 m_queuedBytes = 0;
     // The value the last update took, for giveBack.
     QString m_takenValue;
+    FrameRef m_takenFrame;
+    // The document being opened that attaches this source once whole.
+    MkDeviceLoad *m_load = nullptr;
     // Values this source used while a host was held back on the device,
     // since the last reply paid: the room it made.
     int m_usedSincePaid = 0;

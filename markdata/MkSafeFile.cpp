@@ -26,6 +26,10 @@
 MK_LOGGING_CATEGORY(MkSafeFile)
 
 namespace {
+// The temporary file a write is about to rename, on the thread writing it.
+thread_local QString currentReplacement;
+thread_local QString replacementRefused;
+
 const QLatin1String marker(".z540-partial-");
 const int suffixLength = 6;
 
@@ -265,8 +269,19 @@ bool MkSafeFile::write(const QString &path, const QByteArrayList &pieces, QStrin
         return fail(target, error, tr("writing failed: %1").arg(reason));
     }
 
-    if (beforeReplace)
+    if (beforeReplace) {
+        currentReplacement = temporary;
+        replacementRefused.clear();
         beforeReplace();
+        currentReplacement.clear();
+        if (!replacementRefused.isEmpty()) {
+            readBack = std::future<bool>();
+            QFile::remove(temporary);
+            const QString reason = replacementRefused;
+            replacementRefused.clear();
+            return fail(target, error, reason);
+        }
+    }
     if (!readBack.get()) {
         QFile::remove(temporary);
         return fail(target, error, tr("the written file does not read back as written"));
@@ -281,6 +296,16 @@ bool MkSafeFile::write(const QString &path, const QByteArrayList &pieces, QStrin
     // Failures here only cost durability.
     syncFolder(folderPath);
     return true;
+}
+
+QString MkSafeFile::replacement()
+{
+    return currentReplacement;
+}
+
+void MkSafeFile::refuseReplacement(const QString &reason)
+{
+    replacementRefused = reason.isEmpty() ? QStringLiteral("refused") : reason;
 }
 
 bool MkSafeFile::syncFolder(const QString &folder)

@@ -45,6 +45,13 @@ public:
     // went, which QSaveFile::commit does not check.
     static bool flush(QIODevice &device);
 
+    // Inside beforeReplace: the temporary file that replaces the target
+    // next (a stamp of it is the target's once renamed). Empty elsewhere.
+    static QString replacement();
+    // Inside beforeReplace: the target is not replaced after all; the write
+    // fails with reason.
+    static void refuseReplacement(const QString &reason);
+
     // Puts the folder's entries (a file renamed or begun in it) on the disk.
     static bool syncFolder(const QString &folder);
 

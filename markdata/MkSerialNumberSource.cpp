@@ -57,12 +57,25 @@ const QString &MkSerialNumberSource::update()
 {
     keepTaken();
     m_takenRepeatLeft = m_repeatLeft;
+    m_takenAtEnd = m_atEnd;
     getNext();
+    const quint64 marked = m_current;
+    advance();
+    // Past its end without a loop the number stays: every later mark repeats it.
+    const qint64 current = qint64(m_current);
+    const bool stays = !m_isLoop && m_current == marked
+        && (current > m_end || m_increment > quint64(m_end) - quint64(current));
+    m_reachedEnd = stays && !m_atEnd;
+    m_atEnd = stays;
+    return m_text;
+}
 
+void MkSerialNumberSource::advance()
+{
     if (m_repeatLeft > 0)
         --m_repeatLeft;
     if (m_repeatLeft != 0)
-        return m_text;
+        return;
     m_repeatLeft = m_repeat;
 
     const qint64 current = qint64(m_current);
@@ -71,18 +84,25 @@ const QString &MkSerialNumberSource::update()
         const quint64 room = quint64(m_end) - quint64(current);
         if (m_increment <= room) {
             m_current += m_increment;
-            return m_text;
+            return;
         }
     }
     if (m_isLoop)
         m_current = quint64(m_begin);
-    return m_text;
+}
+
+bool MkSerialNumberSource::reachedEnd() const
+{
+    return m_reachedEnd;
 }
 
 void MkSerialNumberSource::giveBack()
 {
-    if (hasTaken())
+    if (hasTaken()) {
         m_repeatLeft = m_takenRepeatLeft;
+        m_atEnd = m_takenAtEnd;
+        m_reachedEnd = false;
+    }
     MkAbstractDataSource::giveBack();
 }
 

@@ -43,8 +43,15 @@ public:
     quint32 getRepeat() const;
     // 0 counts as 1.
     void setRepeat(const quint32 &repeat);
+    // The last update took the number the source stays at from now on (it
+    // does not loop), which the update before did not: every later update
+    // repeats it. False again once given back.
+    bool reachedEnd() const;
 
 private:
+    // Moves current on after a mark, as repeat, end and loop say.
+    void advance();
+
     qint64 m_begin = 1;
     qint64 m_end = 100;
     bool m_isLeadingZero = false;
@@ -53,6 +60,11 @@ private:
     quint32 m_repeatLeft = 1;
     // The marks left on the number before the last update.
     quint32 m_takenRepeatLeft = 1;
+    // The last update took the number the source stays at; as it was before
+    // that update; whether that update brought it there.
+    bool m_atEnd = false;
+    bool m_takenAtEnd = false;
+    bool m_reachedEnd = false;
 };
 
 #endif // MKSERIALNUMBERSOURCE_H

@@ -124,8 +124,7 @@ bool MkSerialPortSource::load(QDataStream &stream)
         m_settings = settings;
     }
     m_usedPortNames = used;
-    if (!MkRecordsOnlyScope::isActive())
-        initSerialPort();
+    attachLoaded();
     return true;
 }
 
@@ -183,6 +182,16 @@ bool MkSerialPortSource::isOpen() const
 void MkSerialPortSource::removeSource()
 {
     s_spSources().detach(this);
+}
+
+bool MkSerialPortSource::attachDevice()
+{
+    return initSerialPort();
+}
+
+void MkSerialPortSource::detachDevice()
+{
+    closeSerialPort();
 }
 
 void MkSerialPortSource::insertData(QVector<QString> fields)

@@ -73,3 +73,22 @@ QString MkSystemError::text(const QString &systemText)
     }
     return systemText;
 }
+
+int MkSystemError::number(const QString &reason)
+{
+    int found = 0;
+    int longest = 0;
+    for (const Known &error : known) {
+        if (error.number == noNumber)
+            continue;
+        const QString wordings[] = {QLatin1String(error.wording), tr(error.wording),
+                                    QString::fromLocal8Bit(std::strerror(error.number))};
+        for (const QString &wording : wordings) {
+            if (wording.size() > longest && reason.contains(wording)) {
+                found = error.number;
+                longest = wording.size();
+            }
+        }
+    }
+    return found;
+}

@@ -11,6 +11,7 @@
 // in Chinese. A text the program has no wording for comes back as it is.
 //     reason = MkSystemError::text(errno);
 //     reason = MkSystemError::text(file.errorString());
+//     MkSystemError::text(MkSystemError::number(reason));   // later, as worded then
 class MKMARKDATAMANAGER_EXPORT MkSystemError
 {
     Q_DECLARE_TR_FUNCTIONS(MkSystemError)
@@ -20,6 +21,10 @@ public:
     static QString text(int number);
     // A system error text (strerror, or Qt's texts of the same errors).
     static QString text(const QString &systemText);
+    // The error number whose text a reason holds (as strerror or Qt word it,
+    // or as text() words it now), the longest such; 0 when it holds none:
+    // kept with a reason, it is worded again in another language.
+    static int number(const QString &reason);
 
 private:
     MkSystemError() = delete;

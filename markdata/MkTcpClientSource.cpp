@@ -96,8 +96,7 @@ bool MkTcpClientSource::load(QDataStream &stream)
         m_url = url;
     }
     m_usedUrls = used;
-    if (!MkRecordsOnlyScope::isActive())
-        initTcpClient();
+    attachLoaded();
     return true;
 }
 
@@ -155,6 +154,16 @@ bool MkTcpClientSource::isOpen() const
 void MkTcpClientSource::removeSource()
 {
     s_tcpSources().detach(this);
+}
+
+bool MkTcpClientSource::attachDevice()
+{
+    return initTcpClient();
+}
+
+void MkTcpClientSource::detachDevice()
+{
+    closeTcpClient();
 }
 
 void MkTcpClientSource::insertData(QVector<QString> fields)

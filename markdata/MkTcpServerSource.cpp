@@ -168,6 +168,16 @@ void MkTcpServerSource::removeSource()
     s_tcpSources().detach(this);
 }
 
+bool MkTcpServerSource::attachDevice()
+{
+    return initTcpServer();
+}
+
+void MkTcpServerSource::detachDevice()
+{
+    closeTcpServer();
+}
+
 void MkTcpServerSource::insertData(QVector<QString> fields)
 {
     queueFields(s_tcpSources().group(this), fields);

@@ -52,6 +52,8 @@ public:
     void setClearCmd(const QString &clearCmd) override;
     bool isOpen() const override;
     void removeSource() override;
+    bool attachDevice() override;
+    void detachDevice() override;
     void insertData(QVector<QString> fields) override;
     QList<MkIOSource *> sharing() override;
     void cleanUp() override;

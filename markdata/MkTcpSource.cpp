@@ -98,8 +98,7 @@ bool MkTcpSource::load(QDataStream &stream)
             return false;
         }
         // A stored listener listens again, as a client connects again.
-        if (!MkRecordsOnlyScope::isActive())
-            inner->init();
+        inner->attachLoaded();
     }
 
     delete m_inner;
@@ -229,6 +228,11 @@ int MkTcpSource::getDataNum() const
     return m_inner ? m_inner->getDataNum() : 0;
 }
 
+QStringList MkTcpSource::queuedValues() const
+{
+    return m_inner ? m_inner->queuedValues() : QStringList();
+}
+
 bool MkTcpSource::isOpen() const
 {
     return m_inner && m_inner->isOpen();
@@ -236,6 +240,21 @@ bool MkTcpSource::isOpen() const
 
 void MkTcpSource::removeSource()
 {
+}
+
+bool MkTcpSource::attachDevice()
+{
+    return init();
+}
+
+void MkTcpSource::detachDevice()
+{
+    close();
+}
+
+MkIOSource *MkTcpSource::deviceSource()
+{
+    return m_inner ? m_inner : this;
 }
 
 void MkTcpSource::insertData(QVector<QString>)

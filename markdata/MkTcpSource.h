@@ -50,8 +50,12 @@ public:
     // Keeps the value as given (0 too); the inner source raises it to 1.
     void setHomologNo(const int &homologNo) override;
     int getDataNum() const override;
+    QStringList queuedValues() const override;
     bool isOpen() const override;
     void removeSource() override;
+    bool attachDevice() override;
+    void detachDevice() override;
+    MkIOSource *deviceSource() override;
     void insertData(QVector<QString> fields) override;
     void cleanUp() override;
     QString getErrorString() const override;

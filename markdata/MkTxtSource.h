@@ -2,11 +2,14 @@
 #define MKTXTSOURCE_H
 
 #include "MkFileSource.h"
+#include "MkTextEncoding.h"
 
-// One line of a text file per mark, trimmed and decoded as UTF-8, and cut
-// after maxLineChars characters (one log line per file). Buffered line i is
-// line i of the file; the file stands after the buffered lines and is read
-// ahead as values are needed.
+// One line of a text file per mark, trimmed, and cut after maxLineChars
+// characters (one log line per file). CR, LF and CR LF end lines; a line
+// reads as UTF-8, else as GB18030, and a file with a UTF-16 byte-order mark
+// as UTF-16 (MkTextEncoding). Buffered line i is line i of the file; the
+// file stands after the buffered lines and is read ahead as values are
+// needed.
 class MKMARKDATAMANAGER_EXPORT MkTxtSource : public MkFileSource
 {
 public:
@@ -42,9 +45,15 @@ private:
     // Reads and drops count lines.
     void move2Line(qint64 count) const;
     void standAfterBuffer(qint64 storedPos);
+    // Tells the file's form by its first bytes and stands after its mark.
+    void readForm();
+    int unitBytes() const;
 
     qint64 m_pos = 0;
     bool m_lineCutLogged = false;
+    bool m_unreadableLogged = false;
+    MkTextEncoding::FileForm m_form = MkTextEncoding::FileForm::EightBit;
+    int m_markBytes = 0;
 };
 
 #endif // MKTXTSOURCE_H

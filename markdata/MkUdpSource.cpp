@@ -72,8 +72,7 @@ bool MkUdpSource::load(QDataStream &stream)
         m_url = url;
     }
     m_usedUrls = used;
-    if (!MkRecordsOnlyScope::isActive())
-        initUdp();
+    attachLoaded();
     return true;
 }
 
@@ -131,6 +130,16 @@ bool MkUdpSource::isOpen() const
 void MkUdpSource::removeSource()
 {
     s_udpSources().detach(this);
+}
+
+bool MkUdpSource::attachDevice()
+{
+    return initUdp();
+}
+
+void MkUdpSource::detachDevice()
+{
+    closeUdp();
 }
 
 void MkUdpSource::insertData(QVector<QString> fields)

@@ -6,6 +6,27 @@
 
 #include <utility>
 
+namespace {
+Mk2DCode::Failure failureOf(int result, bool noText)
+{
+    if (noText)
+        return Mk2DCode::Failure::NoText;
+    switch (result) {
+    case ZINT_ERROR_TOO_LONG:
+        return Mk2DCode::Failure::TooLong;
+    case ZINT_ERROR_INVALID_DATA:
+        return Mk2DCode::Failure::InvalidData;
+    case ZINT_ERROR_MEMORY:
+        return Mk2DCode::Failure::Memory;
+    case ZINT_ERROR_ENCODING_PROBLEM:
+        return Mk2DCode::Failure::Other;
+    default:
+        // Warnings count as failures: an option that does not fit the text.
+        return Mk2DCode::Failure::Options;
+    }
+}
+} // namespace
+
 Mk2DCode::Mk2DCode(std::string text, int version)
     : m_text(std::move(text))
     , m_width(0)
@@ -22,6 +43,7 @@ Mk2DCode &Mk2DCode::operator=(const Mk2DCode &other)
         m_modules = other.m_modules;
         m_text = other.m_text;
         m_error = other.m_error;
+        m_failure = other.m_failure;
         m_width = other.m_width;
         m_height = other.m_height;
         m_version = other.m_version;
@@ -61,6 +83,11 @@ std::string Mk2DCode::GetError() const
     return m_error;
 }
 
+Mk2DCode::Failure Mk2DCode::GetFailure() const
+{
+    return m_failure;
+}
+
 void Mk2DCode::SetText(const std::string &text)
 {
     m_text = text;
@@ -94,6 +121,7 @@ bool Mk2DCode::encodeWithZint(const ZintRequest &request, const QLoggingCategory
     zint_symbol *symbol = ZBarcode_Create();
     if (!symbol) {
         m_error = "out of memory";
+        m_failure = Failure::Memory;
         return false;
     }
 
@@ -119,6 +147,7 @@ bool Mk2DCode::encodeWithZint(const ZintRequest &request, const QLoggingCategory
     if (result != 0) {
         qCDebug(category, "%s", symbol->errtxt);
         m_error = symbol->errtxt[0] ? symbol->errtxt : "the text cannot be encoded";
+        m_failure = failureOf(result, m_text.empty());
         ZBarcode_Delete(symbol);
         return false;
     }
@@ -127,6 +156,7 @@ bool Mk2DCode::encodeWithZint(const ZintRequest &request, const QLoggingCategory
                                                : fillModulesFromBitmap(symbol);
     ZBarcode_Delete(symbol);
     m_error = filled ? std::string() : "the symbol cannot be read";
+    m_failure = filled ? Failure::None : Failure::Other;
     return filled;
 }
 

@@ -33,8 +33,13 @@ public:
     int GetHeight() const;
     int GetVersion() const;
     std::string GetText() const;
-    // Why the last encoding failed; empty after a success.
+    // What kind of failure the last encoding met.
+    enum class Failure { None, NoText, TooLong, InvalidData, Options, Memory, Other };
+
+    // Why the last encoding failed, in the encoder's own words; empty after
+    // a success.
     std::string GetError() const;
+    Failure GetFailure() const;
 
     void SetText(const std::string &text);
     void SetWidth(const int &width);
@@ -70,6 +75,7 @@ private:
     Matrix m_modules;
     std::string m_text;
     std::string m_error;
+    Failure m_failure = Failure::None;
     int m_width;
     int m_height;
     int m_version;

@@ -20,6 +20,11 @@ MkGraphics2DCodeItem::MkGraphics2DCodeItem()
 
 MkGraphics2DCodeItem::~MkGraphics2DCodeItem() = default;
 
+QString MkGraphics2DCodeItem::fixedTextProblem(const QString &text) const
+{
+    return text.isEmpty() ? tr("a 2D code needs a text") : QString();
+}
+
 QString MkGraphics2DCodeItem::encodeError() const
 {
     MkShape2DCode *shape = codeShape();
@@ -75,6 +80,10 @@ void MkGraphics2DCodeItem::buildShape()
         return;
     }
     prepareGeometryChange();
+    // A fixed text emptied before empty texts were refused: the code shows
+    // that text, none, not the one it held.
+    if (!shape->isVariantTextInUse() && shape->getFixedText().isEmpty())
+        shape->setText(QString());
     shape->setUpdate(1);
     shape->paint();
     codeText = shape->text();
@@ -88,9 +97,8 @@ QString MkGraphics2DCodeItem::text() const
 
 void MkGraphics2DCodeItem::setText(const QString &text)
 {
-    if (text.isEmpty())
-        return;
-    // The variable text may have changed the shape's text behind the item.
+    // An empty text is taken too: the code then shows and marks nothing,
+    // never the text it held before. The variable text may have changed the shape's text behind the item.
     if (text == codeText && (!shapeBase || shapeBase->text() == text))
         return;
     // Another text can give the code more modules: a new extent.

@@ -27,9 +27,11 @@ public:
     void readRecord(QDataStream &stream) override;
     void buildShape() override;
     QString text() const override;
-    // Ignores an empty text, or one that item and shape already hold; the
-    // code is encoded at the next paint.
+    // Ignores a text that item and shape already hold; the code is encoded
+    // at the next paint. An empty text leaves no code.
     void setText(const QString &text) override;
+    // A 2D code refuses an empty fixed text.
+    QString fixedTextProblem(const QString &text) const override;
     // Scales both directions alike, so that the code keeps its aspect ratio.
     void scale(double sx, double sy) override;
 

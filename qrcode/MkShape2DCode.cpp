@@ -56,7 +56,7 @@ MkShape2DCode &MkShape2DCode::operator=(const MkShape2DCode &other)
         codeDirty = true;
         reservedFlag = true;
         codeText = other.codeText;
-        encodeError.clear();
+        encodeFailure = Mk2DCode::Failure::None;
         codePath = QPainterPath();
         moduleOffset = QPointF();
         param = other.param;
@@ -281,17 +281,18 @@ QPointF MkShape2DCode::getModuleOffset() const
 
 int MkShape2DCode::getModuleWidth() const
 {
-    return code && encodeError.isEmpty() ? code->GetWidth() : 0;
+    return code && encodeFailure == Mk2DCode::Failure::None ? code->GetWidth() : 0;
 }
 
 int MkShape2DCode::getModuleHeight() const
 {
-    return code && encodeError.isEmpty() ? code->GetHeight() : 0;
+    return code && encodeFailure == Mk2DCode::Failure::None ? code->GetHeight() : 0;
 }
 
 QString MkShape2DCode::getEncodeError() const
 {
-    return encodeError;
+    // Worded when asked, in the interface's language of the moment.
+    return encodeFailure == Mk2DCode::Failure::None ? QString() : failureText(encodeFailure);
 }
 
 void MkShape2DCode::clampBlankSquare()
@@ -301,6 +302,26 @@ void MkShape2DCode::clampBlankSquare()
     const int limit = qMax(0, qMax(code->GetWidth(), code->GetHeight()) - 2);
     if (param.del > limit)
         param.del = limit;
+}
+
+QString MkShape2DCode::failureText(Mk2DCode::Failure failure) const
+{
+    switch (failure) {
+    case Mk2DCode::Failure::NoText:
+        return QCoreApplication::translate("MkShape2DCode", "there is no text");
+    case Mk2DCode::Failure::TooLong:
+        return QCoreApplication::translate("MkShape2DCode", "too long for this code");
+    case Mk2DCode::Failure::InvalidData:
+        return param.type == 2 ? QCoreApplication::translate(
+                                         "MkShape2DCode", "not GS1 data (application identifiers in brackets)")
+                               : QCoreApplication::translate("MkShape2DCode", "characters this code cannot take");
+    case Mk2DCode::Failure::Options:
+        return QCoreApplication::translate("MkShape2DCode", "settings this code cannot take with this text");
+    case Mk2DCode::Failure::Memory:
+        return QCoreApplication::translate("MkShape2DCode", "not enough memory");
+    default:
+        return QCoreApplication::translate("MkShape2DCode", "refused by the encoder");
+    }
 }
 
 bool MkShape2DCode::Create2dCode()
@@ -330,16 +351,17 @@ bool MkShape2DCode::Create2dCode()
         codeDirty = true;
     }
     if (!codeDirty)
-        return encodeError.isEmpty();
+        return encodeFailure == Mk2DCode::Failure::None;
     if (!Create()) {
         // A stale symbol would mark the wrong text (a duplicate serial).
-        encodeError = QString::fromStdString(code->GetError());
-        if (encodeError.isEmpty())
-            encodeError = QCoreApplication::translate("MkShape2DCode", "the text cannot be encoded");
-        qCWarning(lcMk).noquote() << "2D code not encoded, nothing drawn:" << encodeError;
+        // The screen gets our own words; the log keeps the encoder's.
+        encodeFailure = code->GetFailure();
+        if (encodeFailure == Mk2DCode::Failure::None)
+            encodeFailure = Mk2DCode::Failure::Other;
+        qCWarning(lcMk).noquote() << "2D code not encoded, nothing drawn:" << QString::fromStdString(code->GetError());
         return false;
     }
-    encodeError.clear();
+    encodeFailure = Mk2DCode::Failure::None;
     codeDirty = false;
     return true;
 }

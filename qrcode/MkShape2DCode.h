@@ -1,6 +1,7 @@
 #ifndef MKSHAPE2DCODE_H
 #define MKSHAPE2DCODE_H
 
+#include "Mk2DCode.h"
 #include "Mk2DCodeParam.h"
 #include "MkQRCodeLibGlobal.h"
 #include "MkTextShapeBase.h"
@@ -10,8 +11,6 @@
 #include <QPointF>
 #include <QString>
 #include <QVector>
-
-class Mk2DCode;
 
 // The geometry of one 2D code: its text encoded as a 2D symbol and drawn, in
 // one of five modes, inside a square box of 10 units whose corner is the
@@ -51,11 +50,13 @@ public:
     // and after a failed encoding.
     int getModuleWidth() const;
     int getModuleHeight() const;
-    // Why the text could not be encoded; empty when the symbol stands. A
-    // failed encoding leaves no symbol: the shape draws and marks nothing.
+    // Why the text could not be encoded, in the interface's language; empty
+    // when the symbol stands. A failed encoding leaves no symbol: the shape
+    // draws and marks nothing.
     QString getEncodeError() const;
 
 private:
+    QString failureText(Mk2DCode::Failure failure) const;
     bool Create2dCode();
     bool Create();
     QPainterPath CreatePath();
@@ -77,7 +78,7 @@ private:
     bool reservedFlag;
     Mk2DCode *code;
     QString codeText;
-    QString encodeError;
+    Mk2DCode::Failure encodeFailure = Mk2DCode::Failure::None;
     QPainterPath codePath;
     QPointF moduleOffset;
     Mk2DCodeParam param;

@@ -53,7 +53,8 @@ void MkFileLog::write(const QByteArray &line)
                       && fileName(now) != file.fileName();
     if (startTime.isNull()) {
         startTime = now;
-    } else if (startTime.secsTo(now) >= rotateSeconds || full) {
+    } else if (qAbs(startTime.secsTo(now)) >= rotateSeconds || full) {
+        // Two hours either way: a clock set back far begins a file too.
         startTime = now;
         file.close();
     }
@@ -89,6 +90,9 @@ void MkFileLog::openLogFile()
         openFailed = !opened;
         fileSize = opened ? file.size() : 0;
         folderSynced = false;
+        const QString path = QFileInfo(file).absoluteFilePath();
+        if (opened && !written.contains(path))
+            written << path;
     }
     removeOldLogs();
 }
@@ -102,22 +106,37 @@ void MkFileLog::removeOldLogs()
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                                                     QDir::Time | QDir::Reversed);
     const QDate today = MkClock::today();
+    const QString current = QFileInfo(file).absoluteFilePath();
     bool tooOld = true;
     for (const QFileInfo &entry : entries) {
         const QDateTime stamp = QDateTime::fromString(entry.baseName(), stampFormat);
-        if (!stamp.isValid() || entry.absoluteFilePath() == QFileInfo(file).absoluteFilePath())
+        const QString path = entry.absoluteFilePath();
+        if (!stamp.isValid() || path == current)
             continue;
-        tooOld = tooOld && stamp.date().daysTo(today) > daysToKeep;
+        // This run's files hold its records, whatever the clock says of their
+        // names since (set forward or back); and a name the clock has not
+        // reached tells nothing of how old the others are.
+        const int days = stamp.date().daysTo(today);
+        if (written.contains(path) || days < 0) {
+            logs << entry;
+            continue;
+        }
+        tooOld = tooOld && days > daysToKeep;
         if (tooOld)
-            removeLog(entry.absoluteFilePath());
+            removeLog(path);
         else
             logs << entry;
     }
 
     // The size bound: the oldest go until the others leave the current file
-    // room to grow to its limit.
-    std::sort(logs.begin(), logs.end(),
-              [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
+    // room to grow to its limit. Those of runs before go first, by name;
+    // then this run's, in the order it wrote them.
+    auto order = [this](const QFileInfo &log) { return written.indexOf(log.absoluteFilePath()); };
+    std::sort(logs.begin(), logs.end(), [&order](const QFileInfo &a, const QFileInfo &b) {
+        const int runA = order(a);
+        const int runB = order(b);
+        return runA != runB ? runA < runB : a.fileName() < b.fileName();
+    });
     qint64 others = 0;
     for (const QFileInfo &log : qAsConst(logs))
         others += log.size();
@@ -131,7 +150,10 @@ void MkFileLog::removeOldLogs()
 
 void MkFileLog::removeLog(const QString &path)
 {
-    if (QFile::remove(path) && file.isOpen())
+    if (!QFile::remove(path))
+        return;
+    written.removeOne(path);
+    if (file.isOpen())
         append(timeText(MkClock::now()).toLatin1() + " remove log:" + path.toUtf8() + "\r\n");
 }
 

@@ -5,13 +5,17 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringList>
 
 // The log file sink: one line per record in "log/<yyyy_MM_dd hh_mm_ss>.log"
 // of the program folder, named by the time of the file's first record. A
-// record two hours or more after that time begins a new file, and so does one
+// record two hours or more after that time (or before it: a clock set
+// back) begins a new file, and so does one
 // that would take the file past an eighth of the folder limit. Each new file
-// first deletes the log files named more than one day (midnight) back, then
-// the oldest ones until the others leave room for it within the folder
+// first deletes the log files of runs before named more than one day
+// (midnight) back, never those this run wrote whatever the clock does since,
+// nor one named for a day the clock has not reached; then the oldest ones
+// (runs before first) until the others leave room for it within the folder
 // limit. Each line is flushed to the system at once; sync puts the file on
 // the disk. Runs in the log manager's thread only.
 class MkFileLog : public MkLog
@@ -42,6 +46,9 @@ private:
     qint64 folderLimit;
     QDateTime startTime;
     QFile file;
+    // The files this run has written, in that order: the purge by age never
+    // deletes them.
+    QStringList written;
     qint64 fileSize = 0;
     bool openFailed = false;
     // A line lost since the last sync (none written, or the file not open);

@@ -1,6 +1,7 @@
 #include "MkAbstractMarkDevice.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkAbstractGraphicsTextItem.h"
 #include "MkJobStream.h"
 #include "MkRepeatTimer.h"
 #include "MkCoord.h"
@@ -10,9 +11,11 @@
 #include "MkPixmap.h"
 #include "MkPointSort.h"
 #include "MkProgramFolder.h"
+#include "MkSerialNumberSource.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
+#include "MkVariantText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +56,23 @@ QList<int> pensOf(const QList<const MkMarkGraph *> &graphs)
         }
     }
     return pens;
+}
+
+// The numbers the items' serial numbers took that they stay at from now on,
+// each once.
+QStringList serialEndsReached(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QStringList ends;
+    for (MkAbstractGraphicsItem *item : items) {
+        auto *text = dynamic_cast<MkAbstractGraphicsTextItem *>(item);
+        const MkVariantText *variantText = text ? text->getVariantText() : nullptr;
+        for (int i = 0; variantText && i < variantText->count(); ++i) {
+            const auto *serial = dynamic_cast<const MkSerialNumberSource *>(variantText->getSource(i));
+            if (serial && serial->reachedEnd() && !ends.contains(serial->getText()))
+                ends << serial->getText();
+        }
+    }
+    return ends;
 }
 
 } // namespace
@@ -367,13 +387,14 @@ void MkAbstractMarkDevice::reportFailure(MarkFailure reason, const Wording &deta
     failure = reason;
     // The device values in the items that make the job unmarkable, given
     // back with it: they stand first in their queues.
-    jobValues.refused(reason == UnbuildableItem || reason == OutsideField);
+    jobValues.refused(holdsValues(reason));
     const QList<HeldValue> values = jobValues.heldValues();
     failureWording = [reason, detail, values] {
         const QString worded = detail ? detail() : QString();
         if (worded.isEmpty())
             return failureText(reason);
-        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField || reason == TooManyRecords) {
+        if (reason == UnbuildableItem || reason == UnusablePen || reason == OutsideField || reason == TooManyRecords
+            || reason == NoDeviceValue) {
             if (values.isEmpty())
                 return tr("Not marked: %1").arg(worded);
             return tr("Not marked: %1, with %2").arg(worded, MkJobValues::heldValuesText(values));
@@ -408,12 +429,38 @@ void MkAbstractMarkDevice::clearFailure()
 
 void MkAbstractMarkDevice::keepTakenTexts()
 {
+    const QStringList ends = serialEndsReached(jobValues.items());
     jobValues.keep();
+    for (const QString &end : ends)
+        qCWarning(lcMk).noquote() << QStringLiteral("the serial number stays at its end %1: later marks repeat it").arg(end);
+    if (!ends.isEmpty())
+        emit sigSerialAtEnd(ends);
 }
 
 void MkAbstractMarkDevice::giveBackTakenTexts()
 {
     jobValues.giveBack();
+}
+
+bool MkAbstractMarkDevice::holdsValues(MarkFailure reason)
+{
+    return reason == UnbuildableItem || reason == OutsideField || reason == NoDeviceValue;
+}
+
+MkAbstractMarkDevice::Wording MkAbstractMarkDevice::deviceGapWording(const QList<MkJobValues::DeviceGap> &gaps) const
+{
+    QPointer<MkJobPreparation> words(preparation);
+    const QPointer<MkAbstractGraphicsItem> firstItem(gaps.first().item);
+    return [words, gaps, firstItem] {
+        const MkJobValues::DeviceGap &first = gaps.first();
+        const QString item = words && firstItem ? words->itemName(firstItem) : tr("a text");
+        const QString what = first.otherFrame
+            ? tr("%1 has no value in the frame %2 sent next for the texts sharing it").arg(item, first.sourceName)
+            : tr("%1 has no value from %2 yet").arg(item, first.sourceName);
+        if (gaps.size() == 1)
+            return what;
+        return tr("%1 (and %2 more texts fed by devices)").arg(what).arg(gaps.size() - 1);
+    };
 }
 
 MkAbstractMarkDevice::MarkFailure MkAbstractMarkDevice::lastFailure() const
@@ -460,6 +507,10 @@ QString MkAbstractMarkDevice::failureText(MarkFailure reason)
         return tr("Not marked: the job's numbers could not be stored");
     case TooManyRecords:
         return tr("Not marked: the job holds more objects than the controller takes");
+    case NoDeviceValue:
+        return tr("Not marked: a text fed by a device has no value");
+    case Closing:
+        return tr("Not marked: the program is closing");
     }
     return QString();
 }
@@ -812,6 +863,10 @@ void MkAbstractMarkDevice::triggerMark()
     jobValues.clearHeld();
     // Refused before anything advances: a serial number is used only by a
     // mark that was started.
+    if (closing) {
+        reportFailure(Closing);
+        return;
+    }
     if (!isLinkUp()) {
         reportFailure(LinkDown);
         return;
@@ -844,6 +899,22 @@ void MkAbstractMarkDevice::triggerMark()
     const QList<int> pens = MkJobCheck(items, whole, preparation->handedOver(), true, nullptr).pens();
     if (!penProblem(pens).isEmpty()) {
         reportFailure(UnusablePen, penWording(pens));
+        return;
+    }
+    // A part is never marked without its device's value, nor with fields of
+    // two frames: the mark waits for the operator once a value is there.
+    const MkJobValues::DeviceCheck devices = MkJobValues::checkDevices(items);
+    if (!devices.gaps.isEmpty()) {
+        jobValues.noteRefused(devices.holders);
+        reportFailure(NoDeviceValue, deviceGapWording(devices.gaps));
+        return;
+    }
+
+    // A workbook read beside the screen may not hold yet the row the job
+    // would take: nothing advances.
+    const QStringList waiting = MkJobValues::waitingSources(items);
+    if (!waiting.isEmpty()) {
+        reportFailure(UnbuildableItem, [waiting] { return MkJobValues::waitingText(waiting); });
         return;
     }
 
@@ -907,6 +978,20 @@ void MkAbstractMarkDevice::startAutoMark(bool on)
 void MkAbstractMarkDevice::stopAutoMark()
 {
     repeatTimer->stop();
+}
+
+void MkAbstractMarkDevice::setClosing(bool on)
+{
+    closing = on;
+    if (!on)
+        return;
+    if (repeatTimer->isActive()) {
+        qCInfo(lcMk) << "repeat marking ended: the program closes";
+        stopAutoMark();
+    }
+    // A trigger that waited for the mark under way takes nothing now.
+    if (pendingRequest == PendingTrigger)
+        pendingRequest = PendingNone;
 }
 
 bool MkAbstractMarkDevice::isAutoMarking() const

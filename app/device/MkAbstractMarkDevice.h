@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMutex>
 #include <QPointer>
+#include <QStringList>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -93,8 +94,17 @@ public:
         NotStored,
         // Refused before anything was sent: more path records (objects) than
         // one job may hold (recordLimit; the text says how many).
-        TooManyRecords
+        TooManyRecords,
+        // Refused before anything advanced: a text fed by a device has no
+        // value to mark (the text names it and its device).
+        NoDeviceValue,
+        // Refused: the program is closing.
+        Closing
     };
+    // Whether a refusal for reason holds the device values of the items it
+    // names at the heads of their queues, for the operator to set aside.
+    static bool holdsValues(MarkFailure reason);
+
     Q_ENUM(MarkFailure)
 
     // Points per job at most; a larger job is refused.
@@ -283,6 +293,10 @@ public:
     void startAutoMark(bool on);
     void stopAutoMark();
     bool isAutoMarking() const;
+    // While the program closes, nothing takes a value or a number: repeat
+    // marking ends and every mark is refused (Closing), so that what
+    // closing writes is one state of the job.
+    void setClosing(bool closing);
     int repeatInterval() const;
     void stopThread();
 
@@ -324,6 +338,9 @@ signals:
     void sigMarkDurationTime(int ms);
     void sigUpdateFinish();
     void sigUpdateMarkCount(int count);
+    // A job went out whose serial numbers reached the ends they stay at (no
+    // loop): later marks repeat these numbers.
+    void sigSerialAtEnd(const QStringList &numbers);
     // The controller reported the laser test's figure marked.
     void sigFigureMarked();
     // A mark was refused or ended without the controller's mark done; text
@@ -414,6 +431,8 @@ private:
     QString penProblem(const QList<int> &pens) const;
     // The same, worded when shown.
     Wording penWording(const QList<int> &pens) const;
+    // Names the first device text a job could not take a value from.
+    Wording deviceGapWording(const QList<MkJobValues::DeviceGap> &gaps) const;
     void repeatTick();
     void startRealMark();
     void launchBuild(const MkMarkGraph *graph, const MkMarkGraph *image);
@@ -424,6 +443,7 @@ private:
     MkPathBuilder makeBuilder(const QList<const MkMarkGraph *> &graphs) const;
 
     bool idle;
+    bool closing = false;
     QMutex pathMutex;
     QWaitCondition pathCondition;
     QList<MkMarkObject> pathQueue;

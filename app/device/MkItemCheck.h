@@ -8,7 +8,9 @@ class MkAbstractGraphicsItem;
 
 // Why a document item cannot be marked whole: a code whose text its
 // symbology refuses, a hatch the hatcher declined, a vector drawing whose
-// file could not be read, a picture that cannot be read. The mark device
+// file could not be read, a picture that cannot be read, a text whose
+// TrueType font is not installed (Qt would draw it in another font) or whose
+// font holds none of its characters. The mark device
 // refuses a job that holds such an item, and the editor shows the reason
 // beside the item's page. The reasons hold as of the shape's last paint.
 class MkItemCheck
@@ -27,6 +29,9 @@ public:
     static QString currentProblem(MkAbstractGraphicsItem *item);
     // The shape name the object list shows for the item ("Text", "QRCode", ...).
     static QString typeName(const MkAbstractGraphicsItem *item);
+    // A barcode library's reason in the interface's language; one it does
+    // not know comes back as it is.
+    static QString barcodeReason(const QString &reason);
 
 private:
     MkItemCheck() = delete;

@@ -2,6 +2,7 @@
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
+#include "MkFieldCheck.h"
 #include "MkItemCheck.h"
 #include "MkJobCheck.h"
 #include "MkLogging.h"
@@ -99,6 +100,13 @@ QString MkJobPreparation::problem(const QList<MkAbstractGraphicsItem *> &items, 
                                   bool paintedOnly) const
 {
     return MkJobCheck(items, whole, itemList, real, objectList.data(), &checkedItems).problem(paintedOnly);
+}
+
+QString MkJobPreparation::itemName(MkAbstractGraphicsItem *item) const
+{
+    const QList<MkAbstractGraphicsItem *> none;
+    const QList<QPointer<MkAbstractGraphicsItem>> noneHandedOver;
+    return MkJobCheck(none, true, noneHandedOver, true, objectList.data()).itemName(item);
 }
 
 MkJobPreparation::Wording MkJobPreparation::problemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole,
@@ -318,8 +326,16 @@ bool MkJobPreparation::fieldCheckStep(Prepared &job, QDeadlineTimer deadline)
     auto look = [&](MkAbstractGraphicsItem *item, const MkMarkObject &object, bool shortenFill) {
         const MkFieldCheckCache::PenSteps step = stepsOf(object.penId);
         const qint64 excess = checkedField.excess(item, object, step.step, step.previewStep, shortenFill);
-        if (excess > 0)
-            job.found.append({check.listPlace(item), item, excess});
+        if (excess <= 0)
+            return;
+        // A lens table with runaway values puts an item that lies inside far out.
+        bool byLens = false;
+        if (of.lens && of.lens()) {
+            const MkFieldCheck straight(nullptr, MkSettingsManager::galvoAxisFlags());
+            byLens = straight.excess(object, step.step, true, shortenFill) == 0
+                && (step.previewStep == 0 || straight.excess(object, step.previewStep, false, shortenFill) == 0);
+        }
+        job.found.append({check.listPlace(item), item, excess, byLens});
     };
     int sinceLook = 0;
     while (!job.fieldDone && job.next < job.objects.size()) {
@@ -364,13 +380,16 @@ MkJobPreparation::Wording MkJobPreparation::fieldProblem(Prepared &job)
     qCWarning(lcMk) << found.size() << "items past the marking field, the first" << first.excess << "mark units";
     const int count = found.size();
     const QPointer<MkAbstractGraphicsItem> item(first.item);
+    const bool byLens = first.byLens;
+    if (byLens)
+        qCWarning(lcMk) << "the first item past the field lies inside it without the lens table";
     return itemWording(job.job.items, job.job.whole, job.job.real,
-                       [item, distance, count](const MkJobCheck &check) {
+                       [item, distance, count, byLens](const MkJobCheck &check) {
         if (!item)
             return QString();
-        if (count == 1)
-            return tr("%1 lies %2 mm outside the marking field").arg(check.itemName(item), distance);
-        return tr("%1 lies %2 mm outside the marking field, %3 items in all")
-                .arg(check.itemName(item), distance).arg(count);
+        const QString outside = count == 1
+            ? tr("%1 lies %2 mm outside the marking field").arg(check.itemName(item), distance)
+            : tr("%1 lies %2 mm outside the marking field, %3 items in all").arg(check.itemName(item), distance).arg(count);
+        return byLens ? tr("%1 through the lens table lens.ctf: without it, it lies inside").arg(outside) : outside;
     });
 }

@@ -126,6 +126,8 @@ public:
     QString problem(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool real, bool paintedOnly) const;
     // The same, worded from the items as they are when shown; empty once
     // none of them is left.
+    // "item N of the object list (Type)", as the list numbers it now.
+    QString itemName(MkAbstractGraphicsItem *item) const;
     Wording problemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool real,
                            bool paintedOnly) const;
     // The items among these that cannot be built.
@@ -160,6 +162,8 @@ private:
         int place;
         MkAbstractGraphicsItem *item;
         qint64 excess;
+        // Inside the field but for the lens table.
+        bool byLens;
     };
 
     void slice();

@@ -150,7 +150,7 @@ void MkClosingSave::saved(const MkJobFile::Problem &problem)
         return end(false);
     // SIGTERM cannot ask: what the file takes of the counts is stored, and
     // the next start tells the rest.
-    store->closingSaveFailed([this] { end(true); });
+    store->closingSaveFailed(problem, [this] { end(true); });
 }
 
 void MkClosingSave::storeCounts()

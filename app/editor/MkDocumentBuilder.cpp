@@ -1,5 +1,6 @@
 #include "MkDocumentBuilder.h"
 
+#include "MkDeviceLoad.h"
 #include "MkDocumentFile.h"
 #include "MkDocumentReader.h"
 #include "MkShapeManager.h"
@@ -24,13 +25,36 @@ void MkDocumentBuilder::keepRecords()
     itemRecords = MkCountingPlaces::recordsAt(reader->recordStarts(), reader->itemsEnd());
 }
 
+void MkDocumentBuilder::setDeviceFrames(const QList<MkValueJournal::Frame> &frames)
+{
+    deviceFrames = frames;
+}
+
+QList<MkValueJournal::Frame> MkDocumentBuilder::framesReadBack() const
+{
+    return readBack;
+}
+
+void MkDocumentBuilder::attachDevices()
+{
+    if (!devices)
+        return;
+    devices->attachAll();
+    readBack = devices->readBack();
+    devices.reset();
+}
+
 bool MkDocumentBuilder::start(const QString &file, const QByteArray &bytes, QString *error)
 {
     slices.stop();
     itemRecords.clear();
     target = nullptr;
     path = file;
+    readBack.clear();
+    devices = std::make_unique<MkDeviceLoad>(deviceFrames);
+    deviceFrames.clear();
     reader = std::make_unique<MkDocumentReader>(bytes);
+    const MkDeviceLoad::Active loading(devices.get());
     // An expired deadline: the header only.
     reader->step(QDeadlineTimer(0));
     const MkDocumentReader::State state = reader->state();
@@ -64,6 +88,7 @@ void MkDocumentBuilder::cancel()
         return;
     slices.stop();
     reader.reset();
+    devices.reset();
 }
 
 QString MkDocumentBuilder::reason() const
@@ -76,7 +101,10 @@ bool MkDocumentBuilder::finish(QString *error)
     if (!reader || target)
         return false;
     slices.stop();
-    reader->step();
+    {
+        const MkDeviceLoad::Active loading(devices.get());
+        reader->step();
+    }
     if (reader->state() != MkDocumentReader::State::Ready) {
         if (error)
             *error = reason();
@@ -88,11 +116,17 @@ bool MkDocumentBuilder::finish(QString *error)
 
 bool MkDocumentBuilder::takeAll(MkShapeManager *manager)
 {
-    if (!reader || !manager || !manager->take(*reader))
+    if (!reader || !manager)
         return false;
+    {
+        const MkDeviceLoad::Active loading(devices.get());
+        if (!manager->take(*reader))
+            return false;
+    }
     keepRecords();
     reader.reset();
     target = nullptr;
+    attachDevices();
     return true;
 }
 
@@ -116,6 +150,7 @@ void MkDocumentBuilder::slice()
     if (!reader)
         return;
     const QDeadlineTimer deadline(SliceMs);
+    const MkDeviceLoad::Active loading(devices.get());
     bool more = false;
     if (target && emptying) {
         // The open document goes first, then the new one comes in.
@@ -140,6 +175,7 @@ void MkDocumentBuilder::slice()
         keepRecords();
         reader.reset();
         target = nullptr;
+        attachDevices();
         emit progress(percent);
         emit built(path);
         return;

@@ -2,6 +2,7 @@
 #define MKDOCUMENTBUILDER_H
 
 #include "MkCountingPlaces.h"
+#include "MkValueJournal.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+class MkDeviceLoad;
 class MkDocumentReader;
 class MkShapeManager;
 
@@ -34,6 +36,12 @@ public:
 
     explicit MkDocumentBuilder(QObject *parent = nullptr);
     ~MkDocumentBuilder() override;
+
+    // The device frames kept for the file that its texts take behind what
+    // it stores (MkJobFile::framesToReadBack); set before start.
+    void setDeviceFrames(const QList<MkValueJournal::Frame> &frames);
+    // Those the document's texts took, once its items were handed over.
+    QList<MkValueJournal::Frame> framesReadBack() const;
 
     // Starts on the bytes read from path and reads the header, as far as its
     // stored queues let one step go (itemCount stays -1 until the slices read
@@ -76,7 +84,13 @@ private:
     // The reader is done: the records' places are kept before it goes.
     void keepRecords();
 
+    // The document's device sources attach once it is whole.
+    void attachDevices();
+
     std::unique_ptr<MkDocumentReader> reader;
+    std::unique_ptr<MkDeviceLoad> devices;
+    QList<MkValueJournal::Frame> deviceFrames;
+    QList<MkValueJournal::Frame> readBack;
     QVector<MkCountingPlaces::Record> itemRecords;
     QPointer<MkShapeManager> target;
     bool emptying = false;

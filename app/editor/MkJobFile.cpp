@@ -4,7 +4,10 @@
 #include "MkDocumentFile.h"
 #include "MkJobCheck.h"
 #include "MkLogging.h"
+#include "MkQueueCapture.h"
+#include "MkSafeFile.h"
 #include "MkSystemError.h"
+#include "MkTextRecord.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -61,6 +64,8 @@ int MkJobFile::job() const
 
 void MkJobFile::forget()
 {
+    if (MkValueJournal *journal = MkValueJournal::instance(); journal && !filePath.isEmpty())
+        journal->setJob(QString(), QByteArray(), {});
     filePath.clear();
     known = Known();
     spare.clear();
@@ -79,17 +84,37 @@ void MkJobFile::reading(const QString &path, const QByteArray &bytes)
     readingKnown.bytes = bytes;
     if (readingKnown.stamp.size() != bytes.size())
         readingKnown.stamp = MkFileStamp();
+    readingReplay = MkValueJournal::Replay();
+    if (MkValueJournal *journal = MkValueJournal::instance()) {
+        readingReplay = journal->readBack(path, readingKnown.stamp.identity());
+        if (readingReplay.unmatched > 0)
+            qCWarning(lcMk).noquote() << QStringLiteral("%1 was changed outside the program: the %2 device values "
+                                                        "kept for it are not read back (kept in %3)")
+                                             .arg(QDir::toNativeSeparators(path))
+                                             .arg(readingReplay.unmatched)
+                                             .arg(QDir::toNativeSeparators(readingReplay.keptAside));
+    }
+}
+
+QList<MkValueJournal::Frame> MkJobFile::framesToReadBack() const
+{
+    return readingReplay.frames;
 }
 
 void MkJobFile::opened(const QString &path, const QList<MkAbstractGraphicsItem *> &items,
-                       const QVector<MkCountingPlaces::Record> &records)
+                       const QVector<MkCountingPlaces::Record> &records, const QList<MkValueJournal::Frame> &readBack)
 {
+    filePath.clear();
     forget();
     filePath = path;
     if (path == readingPath)
         known = readingKnown;
     else
         qCWarning(lcMk) << path << "opened without its bytes: it counts as changed outside the program";
+    // The job's journal now holds what its file does not: the frames read back.
+    if (MkValueJournal *journal = MkValueJournal::instance())
+        journal->setJob(path, known.stamp.identity(), readBack);
+    readingReplay = MkValueJournal::Replay();
     readingPath.clear();
     readingKnown = Known();
     known.items = items.size();
@@ -111,6 +136,7 @@ bool MkJobFile::save(MkShapeManager &manager, const QList<MkAbstractGraphicsItem
 {
     QByteArray bytes;
     QVector<qint64> offsets;
+    const MkQueueCapture capture;
     if (!MkDocumentFile::serialise(manager, items, &bytes, &offsets, error))
         return false;
     Write write;
@@ -137,6 +163,7 @@ void MkJobFile::prepareSaveAs(const QString &target, const QByteArray &bytes, co
     write->job = jobs;
     write->records = MkCountingPlaces::recordsAt(offsets, bytes.size());
     write->becomesJobFile = true;
+    write->journal = MkQueueCapture().journal();
 }
 
 MkJobFile::Problem MkJobFile::saveInPlace(MkShapeManager &manager, const QList<MkAbstractGraphicsItem *> &items)
@@ -149,6 +176,7 @@ MkJobFile::Problem MkJobFile::saveInPlace(MkShapeManager &manager, const QList<M
     QByteArray bytes;
     QVector<qint64> offsets;
     QString error;
+    const MkQueueCapture capture;
     if (!MkDocumentFile::serialise(manager, items, &bytes, &offsets, &error))
         return fileProblem(Problem::NotWritten, filePath, error);
     Write write;
@@ -259,6 +287,8 @@ MkJobFile::Problem MkJobFile::prepareCounts(const QList<MkAbstractGraphicsItem *
 {
     *write = Write();
     MkCountingPlaces::Result result;
+    // The device values as they stand now, on the disk.
+    const MkQueueCapture capture;
     const Problem problem = carry(items, skipUnmatched, false, &result);
     if (notStored) {
         notStored->clear();
@@ -279,6 +309,7 @@ MkJobFile::Problem MkJobFile::prepareCounts(const QList<MkAbstractGraphicsItem *
     write->records = result.records;
     write->expected = known.stamp;
     write->job = jobs;
+    write->journal = capture.journal();
     return Problem();
 }
 
@@ -297,6 +328,8 @@ MkJobFile::Problem MkJobFile::prepareSave(const QByteArray &bytes, const QVector
     write->expected = known.stamp;
     write->mayBeGone = true;
     write->job = jobs;
+    // A document written in slices took its capture when it began.
+    write->journal = MkQueueCapture().journal();
     // The counts the items carry (their texts showing the next values).
     QList<MkCountingPlaces::Place> places;
     for (int i = 0; i < items.size(); ++i) {
@@ -339,7 +372,18 @@ MkJobFile::Written MkJobFile::perform(const Write &write, const std::function<vo
             return joinPieces(pieces, into.get());
         });
     QString error;
-    const bool ok = MkDocumentFile::write(write.pieces, write.path, &error, beforeReplace);
+    // Before the file changes: what must be on the disk first, and the
+    // journal's marker naming the file that holds its frames so far.
+    const auto beforeRename = [&write, &beforeReplace] {
+        if (beforeReplace)
+            beforeReplace();
+        MkValueJournal *journal = MkValueJournal::instance();
+        QString why;
+        if (journal && write.journal.isValid()
+            && !journal->markReplacement(write.journal, write.path, MkSafeFile::replacement(), &why))
+            MkSafeFile::refuseReplacement(why);
+    };
+    const bool ok = MkDocumentFile::write(write.pieces, write.path, &error, beforeRename);
     written.bytes = write.pieces.size() > 1 ? joined.result() : write.pieces.value(0);
     if (!ok) {
         written.problem = fileProblem(Problem::NotWritten, write.path, error);
@@ -374,6 +418,8 @@ MkJobFile::Problem MkJobFile::take(const Write &write, const Written &written,
     known.items = write.records.size();
     if (!items.isEmpty())
         holdItems(items);
+    if (MkValueJournal *journal = MkValueJournal::instance())
+        journal->landed(write.journal, filePath);
     qCInfo(lcMk) << "written:" << filePath;
     return Problem();
 }
@@ -397,6 +443,53 @@ QString MkJobFile::itemName(QAbstractItemModel *list, MkAbstractGraphicsItem *it
 QString MkJobFile::itemName(MkAbstractGraphicsItem *item) const
 {
     return itemName(objectList.data(), item);
+}
+
+QList<MkJobValues::CountingSource> MkJobFile::notHeld(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QList<MkAbstractGraphicsItem *> counting;
+    for (MkAbstractGraphicsItem *item : items) {
+        if (MkCountingPlaces::counts(item))
+            counting.append(item);
+    }
+    QList<MkJobValues::CountingSource> lost;
+    const MkFileStamp now = filePath.isEmpty() ? MkFileStamp() : MkFileStamp::of(filePath);
+    // The journal keeps every device value answered for the file as the
+    // program knows it: opened again, the job takes them back.
+    const bool journalHolds = MkValueJournal::instance() && now.isValid() && now == known.stamp;
+    const auto heldBy = [&lost, journalHolds](MkAbstractGraphicsItem *item, MkVariantText *stored) {
+        for (const MkJobValues::CountingSource &source : MkJobValues::notHeld(item, stored)) {
+            if (!(journalHolds && source.deviceValues >= 0))
+                lost.append(source);
+        }
+    };
+    if (counting.isEmpty() || filePath.isEmpty() || (!now.isValid() && !QFileInfo::exists(filePath))) {
+        for (MkAbstractGraphicsItem *item : qAsConst(counting))
+            heldBy(item, nullptr);
+        return lost;
+    }
+    QByteArray bytes = known.bytes;
+    QVector<MkCountingPlaces::Record> records = known.records;
+    bool told = true;
+    if (!known.stamp.isValid() || now != known.stamp) {
+        // Read again: its records are the items' only where as many stand.
+        QString reason;
+        told = MkDocumentFile::readAll(filePath, &bytes, &reason) && MkCountingPlaces::index(bytes, &records)
+            && records.size() == known.items;
+        if (!told)
+            qCWarning(lcMk).noquote() << QStringLiteral("%1 cannot be told apart from the job: %2")
+                                             .arg(QDir::toNativeSeparators(filePath),
+                                                  reason.isEmpty() ? QStringLiteral("its items differ") : reason);
+    } else if (records.isEmpty() && known.items > 0) {
+        told = MkCountingPlaces::index(bytes, &records) && records.size() == known.items;
+    }
+    if (!told)
+        return MkJobValues::countingSources(counting);
+    for (MkAbstractGraphicsItem *item : qAsConst(counting)) {
+        const std::unique_ptr<MkTextRecord> stored = MkCountingPlaces::storedText(bytes, records, recordOf(item), item);
+        heldBy(item, stored ? stored->variantText() : nullptr);
+    }
+    return lost;
 }
 
 int MkJobFile::itemNumber(MkAbstractGraphicsItem *item) const

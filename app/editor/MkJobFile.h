@@ -3,6 +3,8 @@
 
 #include "MkCountingPlaces.h"
 #include "MkFileStamp.h"
+#include "MkJobValues.h"
+#include "MkValueJournal.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -97,6 +99,8 @@ public:
         int job = 0;
         // The file becomes the job's file once written (a save to a name).
         bool becomesJobFile = false;
+        // How far it holds the device values the journal kept.
+        MkValueJournal::Capture journal;
         // Nothing to write: the file holds it already.
         bool isEmpty() const { return path.isEmpty(); }
     };
@@ -123,10 +127,15 @@ public:
     void forget();
     // An open read bytes from path; opened follows once they are the document.
     void reading(const QString &path, const QByteArray &bytes);
+    // The device frames the journal kept for the file being read, which it
+    // does not hold: its texts take them behind what it stores.
+    QList<MkValueJournal::Frame> framesToReadBack() const;
     // The document read from path holds items, in the order of the file's
-    // records, which stand where records says (when known).
+    // records, which stand where records says (when known), and the frames
+    // read back into them (kept on in the job's journal).
     void opened(const QString &path, const QList<MkAbstractGraphicsItem *> &items,
-                const QVector<MkCountingPlaces::Record> &records = {});
+                const QVector<MkCountingPlaces::Record> &records = {},
+                const QList<MkValueJournal::Frame> &readBack = {});
 
     // Writes the document (manager's head, the items as they stand, in
     // storedItems order) to target, which becomes the job's file; false
@@ -168,6 +177,13 @@ public:
     // Nothing changes for another job than the write's, nor for another
     // file unless the write makes it the job's.
     Problem take(const Write &write, const Written &written, const QList<MkAbstractGraphicsItem *> &items = {});
+
+    // What of the counting sources of items a next start would not find in
+    // the job's file on the disk (MkJobValues::notHeld): judged against the
+    // file as known, or as read again when it was changed outside the
+    // program. A file gone, or an untitled job, holds none of them; one
+    // whose records cannot be told apart may hold any: each is named then.
+    QList<MkJobValues::CountingSource> notHeld(const QList<MkAbstractGraphicsItem *> &items);
 
     // The number the object list shows for the item.
     int itemNumber(MkAbstractGraphicsItem *item) const;
@@ -216,6 +232,7 @@ private:
     // What an open is reading.
     QString readingPath;
     Known readingKnown;
+    MkValueJournal::Replay readingReplay;
 };
 
 #endif // MKJOBFILE_H

@@ -5,12 +5,16 @@
 #include "MkDrawEngineLib.h"
 #include "MkGraphicsDocument.h"
 #include "MkJobValues.h"
+#include "MkLogMag.h"
 #include "MkLogging.h"
 #include "MkMessageHandler.h"
 #include "MkNextStartNotice.h"
+#include "MkOperatorNotice.h"
 #include "MkPermissionTable.h"
+#include "MkQueueCapture.h"
 #include "MkRights.h"
 #include "MkShapeManager.h"
+#include "MkSystemError.h"
 #include "MkWidgetEditor.h"
 
 #include <QtConcurrent>
@@ -35,6 +39,8 @@ struct MkJobStore::Whole
     Prepare prepare;
     std::function<void(const MkJobFile::Problem &)> then;
     QString line;
+    // The device values as the save began: every slice writes them so.
+    MkQueueCapture capture;
 };
 
 namespace {
@@ -233,6 +239,9 @@ void MkJobStore::startWrite(const MkJobFile::Write &write, const QList<MkAbstrac
     QFuture<bool> logged;
     if (named)
         logged = QtConcurrent::run([line] { return MkMessageHandler::logOnDisk(lcMk(), line, LineOnDiskWaitMs); });
+    // Without a log manager no line goes to a file: nothing to tell.
+    lineWatched = named && MkLogMag::current();
+    lineLogged = logged;
     writing.setFuture(QtConcurrent::run([write, named, logged] {
         return MkJobFile::perform(write, [named, logged] {
             if (named && !logged.result())
@@ -247,6 +256,10 @@ void MkJobStore::written()
         return;
     const MkJobFile::Write write = writeUnderWay;
     writeUnderWay = MkJobFile::Write();
+    // The write waited for the line before its file replaced the old one.
+    if (lineWatched && lineLogged.isFinished() && !lineLogged.result())
+        tellLineNotOnDisk();
+    lineWatched = false;
     QList<MkAbstractGraphicsItem *> items;
     const bool whole = !writtenItems.isEmpty();
     if (whole && !stillThere(writtenItems, &items))
@@ -457,18 +470,19 @@ void MkJobStore::saveAtClosing(const QString &target, const Closed &done)
 
 void MkJobStore::storeCountsAtClosing(const std::function<void()> &done)
 {
-    keepCountsAtClosing(false, done);
+    keepCountsAtClosing(nullptr, done);
 }
 
-void MkJobStore::closingSaveFailed(const std::function<void()> &done)
+void MkJobStore::closingSaveFailed(const MkJobFile::Problem &saveProblem, const std::function<void()> &done)
 {
-    keepCountsAtClosing(true, done);
+    keepCountsAtClosing(std::make_shared<MkJobFile::Problem>(saveProblem), done);
 }
 
-void MkJobStore::keepCountsAtClosing(bool changesLost, const std::function<void()> &done)
+void MkJobStore::keepCountsAtClosing(const std::shared_ptr<MkJobFile::Problem> &saveFailed,
+                                     const std::function<void()> &done)
 {
     closing = true;
-    whenWritten([this, changesLost, done] {
+    whenWritten([this, saveFailed, done] {
         if (!editor) {
             closing = false;
             done();
@@ -476,17 +490,15 @@ void MkJobStore::keepCountsAtClosing(bool changesLost, const std::function<void(
         }
         // Items the file cannot take leave the others stored.
         const QList<MkAbstractGraphicsItem *> items = jobItems();
-        QList<MkAbstractGraphicsItem *> notStored;
         MkJobFile::Write write;
-        const MkJobFile::Problem prepared = editor->jobFile().prepareCounts(items, true, &write, &notStored);
+        const MkJobFile::Problem prepared = editor->jobFile().prepareCounts(items, true, &write);
         const QList<QPointer<MkAbstractGraphicsItem>> all = guarded(items);
-        const QList<QPointer<MkAbstractGraphicsItem>> skipped = guarded(notStored);
-        const auto over = [this, changesLost, done, all, skipped](const MkJobFile::Problem &problem) {
+        const auto over = [this, saveFailed, done, all](const MkJobFile::Problem &problem) {
             if (problem)
-                qCWarning(lcMk) << (changesLost ? "closing, the save failed" : "closing")
+                qCWarning(lcMk) << (saveFailed ? "closing, the save failed" : "closing")
                                 << ": the job's counts were not stored:" << problem.text();
             if (editor)
-                tellNextStart(problem, present(all), present(skipped), changesLost);
+                tellNextStart(problem, present(all), saveFailed.get());
             closing = false;
             emit progress(-1);
             done();
@@ -501,17 +513,31 @@ void MkJobStore::keepCountsAtClosing(bool changesLost, const std::function<void(
 }
 
 void MkJobStore::tellNextStart(const MkJobFile::Problem &problem, const QList<MkAbstractGraphicsItem *> &items,
-                               const QList<MkAbstractGraphicsItem *> &notStored, bool changesLost)
+                               const MkJobFile::Problem *saveFailed)
 {
     MkJobFile &file = editor->jobFile();
-    if (file.path().isEmpty() || (!changesLost && !problem && notStored.isEmpty()))
+    if (file.path().isEmpty())
+        return;
+    // Only what the file on the disk does not hold is lost.
+    QList<MkNextStartNotice::Lost> lost;
+    for (const MkJobValues::CountingSource &source : file.notHeld(items)) {
+        if (source.deviceValues == 0)
+            continue;
+        lost << MkNextStartNotice::Lost{file.itemNumber(source.item),
+                                        QString::fromLatin1(ShapeType2String(source.item->getShapeType())),
+                                        source.sourceName, source.deviceValues};
+    }
+    if (!saveFailed && lost.isEmpty())
         return;
     // Nobody is left to read it now: the next start tells it, worded then.
     MkNextStartNotice::Closing told;
     told.jobFile = file.path();
-    told.changesLost = changesLost;
+    told.saveFailed = saveFailed != nullptr;
+    told.changesLost = saveFailed && editor->hasUnsavedChanges();
     switch (problem.kind) {
     case MkJobFile::Problem::None:
+    case MkJobFile::Problem::NotInFile:
+    case MkJobFile::Problem::Changed:
         break;
     case MkJobFile::Problem::ChangedOutside:
         told.cause = MkNextStartNotice::Cause::ChangedOutside;
@@ -522,18 +548,25 @@ void MkJobStore::tellNextStart(const MkJobFile::Problem &problem, const QList<Mk
     case MkJobFile::Problem::Unreadable:
         told.cause = MkNextStartNotice::Cause::Unreadable;
         break;
-    default:
+    case MkJobFile::Problem::NotWritten:
         told.cause = MkNextStartNotice::Cause::NotWritten;
         break;
     }
-    told.reason = problem.reason;
-    for (const MkJobValues::CountingSource &source : MkJobValues::countingSources(problem ? items : notStored)) {
-        // A device with nothing waiting lost nothing.
-        if (source.deviceValues == 0)
-            continue;
-        told.lost << MkNextStartNotice::Lost{file.itemNumber(source.item),
-                                             QString::fromLatin1(ShapeType2String(source.item->getShapeType())),
-                                             source.sourceName, source.deviceValues};
-    }
+    told.reason = saveFailed && !saveFailed->reason.isEmpty() ? saveFailed->reason : problem.reason;
+    told.systemError = MkSystemError::number(told.reason);
+    told.lost = lost;
     MkNextStartNotice::notStoredAtClosing(told);
+}
+
+void MkJobStore::tellLineNotOnDisk()
+{
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    MkOperatorNotice::postToRead([] {
+        return tr("The log line naming the numbers and values a job takes did not reach the disk before the job's "
+                  "file was written: after a power cut, the log may not name all that was marked. The disk of the "
+                  "program folder may be full or failing.");
+    });
 }

@@ -102,9 +102,10 @@ public:
     // Its counts alone, as storeCounts puts them; the next start tells what
     // was not stored.
     void storeCountsAtClosing(const std::function<void()> &done);
-    // The closing save failed: its counts alone, and the next start tells
-    // that the job's changes are lost, with what of its counts is.
-    void closingSaveFailed(const std::function<void()> &done);
+    // The closing save failed (saveProblem): its counts alone, and the next
+    // start tells why, and what is lost: the job's changes when its file
+    // does not hold them, what of its counts the file does not hold.
+    void closingSaveFailed(const MkJobFile::Problem &saveProblem, const std::function<void()> &done);
 
 signals:
     // A job was refused: what it takes could not be stored.
@@ -133,10 +134,14 @@ private:
     void whenWritten(const std::function<void()> &then);
     void runWhenWritten();
     bool writesUnderWay() const;
-    void keepCountsAtClosing(bool changesLost, const std::function<void()> &done);
-    // What closing did not store, for the next start.
+    // saveFailed: the closing save's problem; null when closing stores the counts alone.
+    void keepCountsAtClosing(const std::shared_ptr<MkJobFile::Problem> &saveFailed,
+                             const std::function<void()> &done);
+    // What closing lost, judged against the job's file as it stands, for the next start.
     void tellNextStart(const MkJobFile::Problem &problem, const QList<MkAbstractGraphicsItem *> &items,
-                       const QList<MkAbstractGraphicsItem *> &notStored, bool changesLost);
+                       const MkJobFile::Problem *saveFailed);
+    // The line naming what a job takes did not reach the disk: said on the screen once a run.
+    static void tellLineNotOnDisk();
 
     QPointer<MkWidgetEditor> editor;
     Items jobItems;
@@ -148,6 +153,10 @@ private:
     // The write beside the screen's thread, and what follows it.
     QFutureWatcher<MkJobFile::Written> writing;
     MkJobFile::Write writeUnderWay;
+    // The line the write under way waits for, on the disk or not, when it names
+    // one and the log is written to a file.
+    QFuture<bool> lineLogged;
+    bool lineWatched = false;
     // The items a whole save wrote, which the file's records then hold.
     QList<QPointer<MkAbstractGraphicsItem>> writtenItems;
     std::function<void(const MkJobFile::Problem &)> afterWrite;

@@ -24,6 +24,8 @@
 #include "MkPixmapLoader.h"
 #include "MkRights.h"
 #include "MkSaveQuestion.h"
+#include "MkSceneRestack.h"
+#include "MkSlicedUndo.h"
 #include "MkSettingsManager.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
@@ -40,7 +42,7 @@
 #include "undocommand/MkMatrixCommand.h"
 #include "undocommand/MkMirrorCommand.h"
 #include "undocommand/MkObjectListRow.h"
-#include "undocommand/MkRemoveCommand.h"
+#include "undocommand/MkDeleteCommand.h"
 #include "undocommand/MkRotateCommand.h"
 #include "undocommand/MkRoundCommand.h"
 #include "undocommand/MkUndoMacro.h"
@@ -121,6 +123,8 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
     connect(this, &MkWidgetEditor::sigCreatePixmap, doc,
             static_cast<void (MkGraphicsDocument::*)(int)>(&MkGraphicsDocument::slotCreateShape));
 
+    sliced = new MkSlicedUndo(doc->undoStack(), this, this);
+
     editorManager = new MkItemPropertyEditorManager(this);
     editorManager->addEditor(panel);
 
@@ -154,7 +158,8 @@ MkWidgetEditor::MkWidgetEditor(QWidget *parent)
 MkWidgetEditor::~MkWidgetEditor()
 {
     // A picture still being read is waited for; its item is not made. So
-    // is a document.
+    // is a document, and a deletion.
+    delete sliced;
     delete pictureLoader;
     delete documentLoader;
     delete documentBuilder;
@@ -269,11 +274,13 @@ void MkWidgetEditor::markChanged()
 
 bool MkWidgetEditor::hasUnsavedChanges() const
 {
+    finishEditing();
     return changedBesideStack || !ui->doc->undoStack()->isClean() || (currentPath.isEmpty() && !isEmpty());
 }
 
 void MkWidgetEditor::clearDocument()
 {
+    finishEditing();
     ui->doc->scene()->clearSelection();
     editorManager->setEditorItem(nullptr);
     ui->doc->clear();
@@ -356,6 +363,7 @@ void MkWidgetEditor::open(const QString &path)
 void MkWidgetEditor::build(const QString &path, const QByteArray &bytes)
 {
     job.reading(path, bytes);
+    documentBuilder->setDeviceFrames(job.framesToReadBack());
     QString error;
     if (!documentBuilder->start(path, bytes, &error)) {
         notOpened(error);
@@ -402,6 +410,7 @@ void MkWidgetEditor::documentReady(const QString &)
     // Read and drawn whole: the open document goes, and until every item
     // of the new one is in, the page holds no file that a save could write
     // over. Both in slices.
+    finishEditing();
     if (documentProgress)
         documentProgress->setCancelButton(nullptr);
     ui->doc->scene()->clearSelection();
@@ -441,7 +450,8 @@ void MkWidgetEditor::documentBuilt(const QString &path)
     ui->doc->view()->viewport()->setUpdatesEnabled(true);
     ui->treeView->setUpdatesEnabled(true);
     ui->doc->update();
-    job.opened(path, ui->doc->itemMag()->storedItems(), documentBuilder->records());
+    job.opened(path, ui->doc->itemMag()->storedItems(), documentBuilder->records(),
+               documentBuilder->framesReadBack());
     setCurrentPath(path);
 }
 
@@ -468,11 +478,16 @@ bool MkWidgetEditor::loadFile(const QString &path)
     QByteArray bytes;
     QString error;
     MkDocumentBuilder builder;
-    if (!MkDocumentFile::readAll(path, &bytes, &error) || !builder.start(path, bytes, &error)) {
+    if (!MkDocumentFile::readAll(path, &bytes, &error)) {
         notOpened(error);
         return false;
     }
     job.reading(path, bytes);
+    builder.setDeviceFrames(job.framesToReadBack());
+    if (!builder.start(path, bytes, &error)) {
+        notOpened(error);
+        return false;
+    }
     return takeAtOnce(builder, path);
 }
 
@@ -485,7 +500,7 @@ bool MkWidgetEditor::takeAtOnce(MkDocumentBuilder &builder, const QString &path)
     }
     clearDocument();
     builder.takeAll(ui->doc->itemMag());
-    job.opened(path, ui->doc->itemMag()->storedItems(), builder.records());
+    job.opened(path, ui->doc->itemMag()->storedItems(), builder.records(), builder.framesReadBack());
     setCurrentPath(path);
     return true;
 }
@@ -517,6 +532,7 @@ void MkWidgetEditor::on_btnAsSaveFile_clicked()
 
 MkJobFile::Problem MkWidgetEditor::savefile()
 {
+    finishEditing();
     const MkJobFile::Problem problem = job.saveInPlace(*ui->doc->itemMag(), ui->doc->itemMag()->storedItems());
     if (problem)
         qCWarning(lcMk) << "not saved:" << problem.text();
@@ -527,6 +543,7 @@ MkJobFile::Problem MkWidgetEditor::savefile()
 
 bool MkWidgetEditor::saveTo(const QString &target)
 {
+    finishEditing();
     QString error;
     if (!job.save(*ui->doc->itemMag(), ui->doc->itemMag()->storedItems(), target, &error)) {
         tellNotSaved(error);
@@ -564,12 +581,13 @@ void MkWidgetEditor::on_btnImage_clicked()
 
 void MkWidgetEditor::importDrawing(const QString &path)
 {
-    // A drawing that yields nothing would only show "null".
+    // A drawing that yields nothing would only show "null"; one refused
+    // says why.
     QPainterPath drawing;
     QString error;
     if (!MkVecGraph::loadPlt(drawing, path, &error)) {
         QMessageBox::warning(nullptr, tr("Picture"),
-                             tr("no drawing found in %1").arg(QDir::toNativeSeparators(path))
+                             tr("The drawing %1 cannot be used.").arg(QDir::toNativeSeparators(path))
                                      + QStringLiteral("\n") + error);
         return;
     }
@@ -639,7 +657,8 @@ QList<MkAbstractGraphicsItem *> MkWidgetEditor::selectedItems() const
 void MkWidgetEditor::sceneSelectChange()
 {
     MkGraphicsDocument *doc = ui->doc;
-    const QList<QGraphicsItem *> selected = doc->scene()->selectedItems();
+    // The frame's list, read once for every listener.
+    const QList<QGraphicsItem *> selected = doc->scene()->selection();
     editorManager->setItems(selected);
     panel->setUndoStack(doc->undoStack());
     panel->setScene(doc->scene());
@@ -693,15 +712,25 @@ void MkWidgetEditor::restoreItems(const QList<MkAbstractGraphicsItem *> &items, 
     // All at once, so that the page shows the job whole; the scene takes
     // them unindexed and builds its index once, when first asked for, and
     // the view paints a large job in bands.
+    finishEditing();
     MkItemHandOver::moveAtOnce(items, ui->doc->scene(), order);
+}
+
+void MkWidgetEditor::finishEditing() const
+{
+    if (sliced)
+        sliced->finish();
 }
 
 QList<MkAbstractGraphicsItem *> MkWidgetEditor::itemList() const
 {
+    finishEditing();
     QList<MkAbstractGraphicsItem *> items;
-    const QList<QGraphicsItem *> all = ui->doc->scene()->items(Qt::DescendingOrder);
-    for (QGraphicsItem *item : all) {
-        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+    // Stacked as they are also while the scene has no index.
+    const QList<QGraphicsItem *> all = MkSceneRestack::stack(ui->doc->scene());
+    items.reserve(all.size());
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(*it))
             items.append(graphicsItem);
     }
     return items;
@@ -728,6 +757,7 @@ void MkWidgetEditor::editItem()
 
 void MkWidgetEditor::clearUndoStack()
 {
+    finishEditing();
     if (!ui->doc->undoStack()->isClean())
         markChanged();
     ui->doc->undoStack()->clear();
@@ -896,17 +926,18 @@ void MkWidgetEditor::on_btnMatrix_clicked()
 
 void MkWidgetEditor::on_btnDelete_clicked()
 {
-    const QList<MkAbstractGraphicsItem *> items = selectedItems();
-    if (ui->doc->scene()->selectedItems().isEmpty())
-        return;
     MkGraphicsDocument *doc = ui->doc;
-    QAbstractItemModel *model = doc->itemMag()->itemModel();
-    MkUndoMacro macro(doc->undoStack(), QStringLiteral("Delete"));
-    for (MkAbstractGraphicsItem *item : items) {
-        const int row = MkObjectListRow::find(model, item);
-        if (row >= 0)
-            doc->undoStack()->push(new MkRemoveCommand(item, doc->scene(), model, row));
+    QList<MkAbstractGraphicsItem *> items;
+    const QList<QGraphicsItem *> &selected = doc->scene()->selection();
+    if (selected.isEmpty())
+        return;
+    items.reserve(selected.size());
+    for (QGraphicsItem *item : selected) {
+        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
+            items.append(graphicsItem);
     }
+    // One step, however many items; many in pieces.
+    sliced->push(new MkDeleteCommand(items, doc->scene(), doc->itemMag()->itemModel()));
 }
 
 void MkWidgetEditor::on_btnFill_clicked()
@@ -925,12 +956,12 @@ void MkWidgetEditor::on_btnFill_clicked()
 
 void MkWidgetEditor::on_btnUndo_clicked()
 {
-    ui->doc->undoStack()->undo();
+    sliced->undo();
 }
 
 void MkWidgetEditor::on_btnRedo_clicked()
 {
-    ui->doc->undoStack()->redo();
+    sliced->redo();
 }
 
 void MkWidgetEditor::on_btnView_clicked()

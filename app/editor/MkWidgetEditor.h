@@ -10,6 +10,7 @@
 
 class MkAbstractGraphicsItem;
 class MkDocumentBuilder;
+class MkSlicedUndo;
 class MkDocumentLoader;
 class MkGraphics2DCodeItem;
 class MkGraphicsDocument;
@@ -61,6 +62,9 @@ public:
                       MkItemHandOver::Order order = MkItemHandOver::Order::OfTheirScene);
     // The document's items, topmost first.
     QList<MkAbstractGraphicsItem *> itemList() const;
+    // A large deletion, or its undo or redo, still running a piece a turn
+    // ends now: whatever reads or replaces the document calls it first.
+    void finishEditing() const;
     bool isEmpty() const;
     int selectedCount() const;
     // A clear undo stack still remembers unsaved changes.
@@ -202,6 +206,8 @@ private:
     MkDocumentLoader *documentLoader = nullptr;
     QPointer<QProgressDialog> documentProgress;
     MkDocumentBuilder *documentBuilder = nullptr;
+    // Deletion, undo and redo; a large deletion in pieces.
+    MkSlicedUndo *sliced = nullptr;
     MkJobFile job;
     // Filling the pen lists at construction changes cbbPens2 once; that
     // change sets no pen.

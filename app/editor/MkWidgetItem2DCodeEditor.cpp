@@ -24,8 +24,6 @@ MkWidgetItem2DCodeEditor::MkWidgetItem2DCodeEditor(QWidget *parent)
     : MkAbstractItemPropertyEditor(parent)
     , ui(new Ui::MkWidgetItem2DCodeEditor)
     , untouched(new MkUntouchedFields(this))
-    , qrMaskNames(QStringList{QStringLiteral("Default")} + numbered(QStringLiteral("Mask"), 0, 7))
-    , hanXinMaskNames(QStringList{QStringLiteral("Default")} + numbered(QStringLiteral("Mask"), 1, 4))
 {
     ui->setupUi(this);
     fillLists();
@@ -38,6 +36,8 @@ MkWidgetItem2DCodeEditor::~MkWidgetItem2DCodeEditor()
 
 void MkWidgetItem2DCodeEditor::fillLists()
 {
+    qrMaskNames = QStringList{tr("Default")} + numbered(QStringLiteral("Mask"), 0, 7);
+    hanXinMaskNames = QStringList{tr("Default")} + numbered(QStringLiteral("Mask"), 1, 4);
     ui->cbbType->clear();
     ui->cbbType->addItems({tr("QRCode"), tr("DataMatrix"), tr("GS1-DataMatrix"), tr("AztecCode"), tr("HanXinCode"),
                            tr("DotCode")});

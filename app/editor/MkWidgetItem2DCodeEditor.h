@@ -63,8 +63,8 @@ private:
     Ui::MkWidgetItem2DCodeEditor *ui;
     MkUntouchedFields *untouched;
     QPointer<MkGraphics2DCodeItem> codeItem;
-    const QStringList qrMaskNames;
-    const QStringList hanXinMaskNames;
+    QStringList qrMaskNames;
+    QStringList hanXinMaskNames;
 };
 
 #endif // MKWIDGETITEM2DCODEEDITOR_H

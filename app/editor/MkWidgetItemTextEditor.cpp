@@ -4,6 +4,7 @@
 #include "MkAbstractGraphicsTextItem.h"
 #include "MkControlLock.h"
 #include "MkFixedTextCommand.h"
+#include "MkLogging.h"
 #include "MkPanelScreen.h"
 #include "MkVariantText.h"
 #include "MkVariantTextCommand.h"
@@ -12,6 +13,9 @@
 #include "MkWidgetVariantText.h"
 
 #include <QEvent>
+#include <QMessageBox>
+
+MK_LOGGING_CATEGORY(MkWidgetItemTextEditor)
 
 MkWidgetItemTextEditor::MkWidgetItemTextEditor(QWidget *parent)
     : MkAbstractItemPropertyEditor(parent)
@@ -92,6 +96,14 @@ void MkWidgetItemTextEditor::on_lineEdit_editingFinished()
     const QString entered = ui->lineEdit->text();
     if (entered == old)
         return;
+    const QString problem = text->fixedTextProblem(entered);
+    if (!problem.isEmpty()) {
+        // The item keeps its text; the field shows it again.
+        ui->lineEdit->setText(old);
+        qCInfo(lcMk) << "text not changed:" << problem;
+        QMessageBox::warning(nullptr, tr("Text"), tr("The text was not changed: %1.").arg(problem));
+        return;
+    }
     text->setFixedText(entered);
     if (!record(new MkFixedTextCommand(text, scene(), old, entered)))
         edited();

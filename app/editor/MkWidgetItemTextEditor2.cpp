@@ -1,6 +1,7 @@
 #include "MkWidgetItemTextEditor2.h"
 #include "ui_MkWidgetItemTextEditor2.h"
 
+#include "MkFontFamilies.h"
 #include "MkFontParam.h"
 #include "MkGraphicsTextItem.h"
 #include "MkLockAspectCommand.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 
 namespace {
 QStringList fontNames(const std::vector<std::string> &names)
@@ -45,6 +47,11 @@ MkWidgetItemTextEditor2::MkWidgetItemTextEditor2(QWidget *parent)
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(8);
     }
+    // A font imported meanwhile is offered at once.
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
+        if (textItem)
+            showFontNames(textItem->getFontParam().font.family());
+    });
 }
 
 MkWidgetItemTextEditor2::~MkWidgetItemTextEditor2()
@@ -91,15 +98,27 @@ void MkWidgetItemTextEditor2::showFontParam(const MkFontParam &param)
 
     ui->zhName->clear();
     ui->enName->clear();
-    ui->fontName->clear();
     // The regular font draws alone; an empty big-font name selects this.
     ui->zhName->addItem(tr("no big font"));
     ui->zhName->addItems(fontNames(MkShxFontManager::bigFonts()));
     ui->enName->addItems(fontNames(MkShxFontManager::regFonts()));
-    ui->fontName->addItems(QFontDatabase().families());
-    selectText(ui->fontName, param.font.family());
+    showFontNames(param.font.family());
     selectText(ui->enName, param.shxFont.enName);
     selectText(ui->zhName, param.shxFont.zhName);
+}
+
+void MkWidgetItemTextEditor2::showFontNames(const QString &family)
+{
+    ui->fontName->clear();
+    ui->fontName->addItems(QFontDatabase().families());
+    // A family the machine lacks heads the list by its own name, never
+    // shown as the font drawn in its place (the panel says it is missing).
+    if (ui->fontName->findText(family) < 0 && !MkFontFamilies::isInstalled(family)) {
+        ui->fontName->insertItem(0, family);
+        ui->fontName->setCurrentIndex(0);
+        return;
+    }
+    selectText(ui->fontName, family);
 }
 
 void MkWidgetItemTextEditor2::setScene(QGraphicsScene *scene)

@@ -53,6 +53,8 @@ private slots:
 
 private:
     void showFontParam(const MkFontParam &param);
+    // The machine's families, the text's own selected.
+    void showFontNames(const QString &family);
     // The type the two buttons show; records it when it is new to the item.
     void typeToggled(bool checked);
     void changeRounding(double MkRoundingParam::*field, double value);

@@ -3,6 +3,7 @@
 #include "MkClock.h"
 #include "MkFileAreas.h"
 #include "MkLogging.h"
+#include "MkSystemError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -27,7 +29,39 @@ bool occupied(const QString &path)
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
+
+MkSafeFile::Io &copyIo()
+{
+    static MkSafeFile::Io installed;
+    return installed;
+}
+
+// A file's failed operation in words: Qt's error text, else the errno of
+// the call that failed (a seam sets only that).
+QString fileError(const QFileDevice &file, int error)
+{
+    if (file.error() != QFileDevice::NoError)
+        return MkSystemError::text(file.errorString());
+    return MkSystemError::text(error != 0 ? error : EIO);
+}
 } // namespace
+
+void MkFileCopyEngine::setIo(const MkSafeFile::Io &io)
+{
+    copyIo() = io;
+}
+
+QList<MkFileCopyEngine::Failure> MkFileCopyEngine::failures() const
+{
+    return failed;
+}
+
+int MkFileCopyEngine::fail(const QString &path, const QString &reason)
+{
+    qCWarning(lcMk).noquote() << "not pasted:" << path << "-" << reason;
+    failed.append({path, reason});
+    return 1;
+}
 
 MkFileCopyEngine::MkFileCopyEngine(QObject *parent)
     : QObject(parent)
@@ -39,24 +73,18 @@ void MkFileCopyEngine::setAreas(const MkFileAreas *value)
     areas = value;
 }
 
-bool MkFileCopyEngine::allowed(const QString &destination, const QString &source, int operation) const
+QString MkFileCopyEngine::forbidden(const QString &destination, const QString &source, int operation) const
 {
     if (!areas)
-        return true;
+        return QString();
     const QString into = QFileInfo(destination).path();
-    if (!areas->mayWriteIn(into)) {
-        qCWarning(lcMk) << "nothing may be written in" << into;
-        return false;
-    }
-    if (operation == Move && !areas->mayWriteIn(QFileInfo(source).path())) {
-        qCWarning(lcMk) << "nothing may be removed from" << QFileInfo(source).path();
-        return false;
-    }
-    if (!areas->mayPaste(source)) {
-        qCWarning(lcMk) << "not pasted here:" << source;
-        return false;
-    }
-    return true;
+    if (!areas->mayWriteIn(into))
+        return tr("nothing may be written in %1").arg(into);
+    if (operation == Move && !areas->mayWriteIn(QFileInfo(source).path()))
+        return tr("nothing may be removed from %1").arg(QFileInfo(source).path());
+    if (!areas->mayPaste(source))
+        return tr("only font files are imported");
+    return QString();
 }
 
 QString MkFileCopyEngine::lastDestination() const
@@ -89,18 +117,34 @@ qint64 MkFileCopyEngine::nextChunk(qint64 chunk, qint64 elapsedMs)
     return std::clamp(qint64(double(chunk) * factor), MinChunk, MaxChunk);
 }
 
+QString MkFileCopyEngine::keptSuffixName(const QString &oldName, const QString &typed)
+{
+    const int dot = oldName.lastIndexOf(QLatin1Char('.'));
+    // A name without a suffix, or one that only begins with a dot.
+    if (dot <= 0 || dot == oldName.size() - 1)
+        return typed;
+    const QString suffix = oldName.mid(dot);
+    return typed.endsWith(suffix, Qt::CaseInsensitive) ? typed : typed + suffix;
+}
+
 int MkFileCopyEngine::pasteItems(const QString &destinationFolder, const QString &sourceFolder,
                                  const QStringList &names, int operation)
 {
-    int failed = 0;
+    failed.clear();
+    return pasteEntries(destinationFolder, sourceFolder, names, operation);
+}
+
+int MkFileCopyEngine::pasteEntries(const QString &destinationFolder, const QString &sourceFolder,
+                                   const QStringList &names, int operation)
+{
+    int count = 0;
     for (const QString &name : names) {
+        const QString source = sourceFolder + QLatin1Char('/') + name;
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
             || name.contains(QLatin1Char('/'))) {
-            qCWarning(lcMk) << "not a name to paste:" << name;
-            ++failed;
+            count += fail(source, tr("\"%1\" is not a name to paste").arg(name));
             continue;
         }
-        const QString source = sourceFolder + QLatin1Char('/') + name;
         const QString destination = destinationFolder + QLatin1Char('/') + name;
         const QFileInfo info(source);
         if (MkFileAreas::isProtected(source)) {
@@ -108,62 +152,56 @@ int MkFileCopyEngine::pasteItems(const QString &destinationFolder, const QString
             qCInfo(lcMk) << "not copied or moved:" << source;
             continue;
         }
-        if (!allowed(destination, source, operation))
-            ++failed;
+        const QString refusal = forbidden(destination, source, operation);
+        if (!refusal.isEmpty())
+            count += fail(source, refusal);
         else if (info.isDir())
-            failed += pasteFolder(destination, source, operation);
+            count += pasteFolder(destination, source, operation);
         else
-            failed += pasteFile(destination, source, operation);
+            count += pasteFile(destination, source, operation);
     }
-    return failed;
+    return count;
 }
 
 int MkFileCopyEngine::pasteFolder(const QString &destination, const QString &source, int operation)
 {
     const QFileInfo info(source);
-    if (info.isSymLink()) {
-        qCWarning(lcMk) << "linked folder not pasted:" << source;
-        return 1;
-    }
+    if (info.isSymLink())
+        return fail(source, tr("a linked folder is not pasted"));
     const QString into = QFileInfo(QFileInfo(destination).path()).canonicalFilePath();
     // A folder that no longer resolves is not pasted either.
     const QString itself = info.canonicalFilePath();
-    if (itself.isEmpty() || MkFileAreas::isInside(into, itself)) {
-        qCWarning(lcMk) << "folder not pasted into itself:" << source << "into" << into;
-        return 1;
-    }
+    if (itself.isEmpty())
+        return fail(source, MkSystemError::text(ENOENT));
+    if (MkFileAreas::isInside(into, itself))
+        return fail(source, tr("a folder is not pasted into itself"));
     const QFileInfo target(destination);
     if (!occupied(destination)) {
-        if (!QDir().mkdir(destination)) {
-            qCWarning(lcMk) << "cannot make folder" << destination;
-            return 1;
-        }
+        errno = 0;
+        if (!QDir().mkdir(destination))
+            return fail(source, tr("the folder %1 cannot be made: %2").arg(destination, MkSystemError::text(errno ? errno : EIO)));
     } else if (!target.isDir()) {
-        qCWarning(lcMk) << "folder not pasted, a file has its name:" << destination;
-        return 1;
+        return fail(source, tr("a file has its name in %1").arg(QFileInfo(destination).path()));
     }
 
     const QStringList entries =
         QDir(source).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    const int failed = entries.isEmpty() ? 0 : pasteItems(destination, source, entries, operation);
+    const int count = entries.isEmpty() ? 0 : pasteEntries(destination, source, entries, operation);
     // Only an emptied folder goes; what was left behind keeps it.
     if (operation == Move)
         QDir().rmdir(source);
-    return failed;
+    return count;
 }
 
 int MkFileCopyEngine::pasteFile(const QString &destination, const QString &source, int operation)
 {
-    if (!QFileInfo(source).isFile()) {
-        qCWarning(lcMk) << "nothing to paste at" << source;
+    if (!QFileInfo(source).isFile())
+        return fail(source, tr("the file is gone"));
+    if (!copyInto(destination, source, operation == Move))
         return 1;
-    }
-    if (!copyFile(destination, source, operation == Move))
-        return 1;
-    if (operation == Move && !QFile::remove(source)) {
-        qCWarning(lcMk) << "copied but cannot remove" << source;
-        return 1;
-    }
+    QFile original(source);
+    if (operation == Move && !original.remove())
+        return fail(source, tr("copied, but the source cannot be removed: %1").arg(MkSystemError::text(original.errorString())));
     return 0;
 }
 
@@ -179,40 +217,70 @@ bool MkFileCopyEngine::openNewFile(QFile &file, const QString &wanted)
             break;
         path = freeFileName(wanted);
     }
-    qCWarning(lcMk) << "cannot create" << path << file.errorString();
     return false;
 }
 
-bool MkFileCopyEngine::finishFile(QFile &file)
+bool MkFileCopyEngine::finishFile(QFile &file, QString *reason)
 {
+    errno = 0;
     bool ok = file.flush();
-    ok = ::fsync(file.handle()) == 0 && ok;
+    if (!ok)
+        *reason = fileError(file, errno);
+    errno = 0;
+    if (::fsync(file.handle()) != 0) {
+        if (ok)
+            *reason = MkSystemError::text(errno);
+        ok = false;
+    }
     file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    if (ok && file.error() != QFileDevice::NoError) {
+        *reason = MkSystemError::text(file.errorString());
+        ok = false;
+    }
+    return ok;
 }
 
 bool MkFileCopyEngine::copyFile(const QString &destination, const QString &source, bool verify)
 {
+    failed.clear();
+    return copyInto(destination, source, verify);
+}
+
+bool MkFileCopyEngine::copyInto(const QString &destination, const QString &source, bool verify)
+{
     written.clear();
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
-        qCWarning(lcMk) << "cannot read" << source << input.errorString();
+        const bool gone = !QFileInfo(source).exists();
+        fail(source, gone ? tr("the file is gone") : MkSystemError::text(input.errorString()));
         return false;
     }
     QFile output;
-    if (!openNewFile(output, destination))
+    if (!openNewFile(output, destination)) {
+        fail(source, tr("no file can be made in %1: %2")
+                         .arg(QFileInfo(destination).path(), MkSystemError::text(output.errorString())));
         return false;
+    }
     const QString path = QFileInfo(output.fileName()).absoluteFilePath();
     emit currentFileChanged(path);
 
-    bool ok = copyData(input, output);
-    ok = finishFile(output) && ok;
-    ok = ok && QFileInfo(path).size() == input.size();
+    QString reason;
+    bool ok = copyData(input, output, &reason);
+    QString finishing;
+    ok = finishFile(output, &finishing) && ok;
+    if (reason.isEmpty())
+        reason = finishing;
+    if (ok && QFileInfo(path).size() != input.size()) {
+        ok = false;
+        reason = tr("the copy has %1 of the %2 bytes").arg(QFileInfo(path).size()).arg(input.size());
+    }
     input.close();
-    if (ok && verify)
-        ok = sameContent(source, path);
+    if (ok && verify && !sameContent(source, path)) {
+        ok = false;
+        reason = tr("the copy does not read back as the source");
+    }
     if (!ok) {
-        qCWarning(lcMk) << "copy of" << source << "to" << path << "failed";
+        fail(source, reason.isEmpty() ? MkSystemError::text(EIO) : reason);
         QFile::remove(path);
         return false;
     }
@@ -220,13 +288,14 @@ bool MkFileCopyEngine::copyFile(const QString &destination, const QString &sourc
     return true;
 }
 
-bool MkFileCopyEngine::copyData(QIODevice &source, QIODevice &destination)
+bool MkFileCopyEngine::copyData(QIODevice &source, QIODevice &destination, QString *reason)
 {
     const qint64 total = source.size();
     qint64 chunk = std::min(total, FirstChunk);
     qint64 copied = 0;
     QByteArray buffer;
     qint64 noted = nowMs();
+    auto *file = qobject_cast<QFile *>(&destination);
     while (copied < total) {
         if (copied > 0) {
             chunk = nextChunk(chunk, nowMs() - noted);
@@ -237,11 +306,22 @@ bool MkFileCopyEngine::copyData(QIODevice &source, QIODevice &destination)
         buffer.resize(int(chunk));
         const qint64 read = source.read(buffer.data(), chunk);
         if (read != chunk) {
-            qCWarning(lcMk) << "read failed after" << copied << "bytes:" << source.errorString();
+            const QString why = read < 0 ? MkSystemError::text(source.errorString())
+                                         : tr("the source ended after %1 bytes").arg(copied + std::max<qint64>(read, 0));
+            qCWarning(lcMk) << "read failed after" << copied << "bytes:" << why;
+            if (reason)
+                *reason = why;
             return false;
         }
-        if (destination.write(buffer.constData(), chunk) != chunk) {
-            qCWarning(lcMk) << "write failed after" << copied << "bytes:" << destination.errorString();
+        errno = 0;
+        const qint64 wrote = file && copyIo().write ? copyIo().write(*file, buffer)
+                                                    : destination.write(buffer.constData(), chunk);
+        const int error = errno;
+        if (wrote != chunk) {
+            const QString why = file ? fileError(*file, error) : destination.errorString();
+            qCWarning(lcMk) << "write failed after" << copied << "bytes:" << why;
+            if (reason)
+                *reason = why;
             return false;
         }
         copied += chunk;

@@ -38,10 +38,12 @@
 #include "MkRoundingParam.h"
 #include "MkShxFontManager.h"
 #include "MkShxFontParam.h"
+#include "MkTrueTypeFonts.h"
 #include "MkTdotItemFactory.h"
 #include "MkTemplateFile.h"
 #include "MkTextItemFactory.h"
 #include "MkTouchKeyboard.h"
+#include "MkValueJournal.h"
 #include "MkVecGraphItemFactory.h"
 #include "MkWidgetFileManager.h"
 #include "MkWidgetLog.h"
@@ -55,7 +57,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -129,6 +130,7 @@ bool MkStartup::run(const QStringList &arguments)
     }
     applyCrashSettings();
     removeInterruptedSaves();
+    openValueJournal();
     readLensTable();
     qRegisterMetaType<MkMarkState>("MkMarkState");
 
@@ -144,7 +146,10 @@ bool MkStartup::run(const QStringList &arguments)
     regShape();
     progress(QStringLiteral("init regRecvCmd..."));
     registerMarkDone();
+    progress(QStringLiteral("init fonts..."));
     loadShxFonts();
+    // The TrueType fonts shipped and imported, once: an import registers its own.
+    MkTrueTypeFonts::refresh();
 
     prepareFirstRunLogin();
     installFileDialogs();
@@ -167,9 +172,6 @@ bool MkStartup::run(const QStringList &arguments)
 void MkStartup::initApplication()
 {
     MkInterfaceFont::install();
-    const QString deng = MkProgramFolder::filePath(QStringLiteral("font/Deng.ttf"));
-    if (QFileInfo::exists(deng))
-        QFontDatabase::addApplicationFont(deng);
     // GBK stays the explicit encoding of the formats that use it; the locale
     // codec is left alone so file names in UTF-8 stay readable.
     Msg::registerMetaType();
@@ -225,6 +227,36 @@ void MkStartup::removeInterruptedSaves()
 {
     // Mark files live in the program folder and below it.
     MkSafeFile::removeLeftovers(MkProgramFolder::path(), true);
+}
+
+void MkStartup::openValueJournal()
+{
+    MkValueJournal *journal = MkValueJournal::open(MkProgramFolder::path());
+    // Values a device sent that the disk did not take are not answered: the
+    // operator hears of it, once until the journal writes again.
+    auto told = std::make_shared<bool>(false);
+    QObject::connect(journal, &MkValueJournal::sigNotKept, journal,
+                     [told](const QString &device, int frames, const QString &reason) {
+                         if (*told)
+                             return;
+                         *told = true;
+                         MkOperatorNotice::post([device, frames, reason] {
+                             return tr("%1 values from %2 could not be kept on the disk (%3): they were not "
+                                       "answered \"ok\", and the device may send them again.")
+                                 .arg(frames)
+                                 .arg(device, reason);
+                         });
+                     });
+    QObject::connect(journal, &MkValueJournal::sigOnDisk, journal, [told] { *told = false; });
+    int frames = 0;
+    const QString left = MkValueJournal::leftFromUntitled(&frames);
+    if (!left.isEmpty())
+        MkOperatorNotice::post([left, frames] {
+            return tr("When the program last stopped, an untitled job held %1 values its devices sent and were "
+                      "answered \"ok\": no job file holds them; they are kept in %2.")
+                .arg(frames)
+                .arg(QDir::toNativeSeparators(left));
+        });
 }
 
 void MkStartup::readLensTable()
@@ -380,6 +412,8 @@ void MkStartup::sendWhatIsOwed()
     if (findMarkDevice(DeviceName))
         removeMarkDevice(DeviceName);
     MkTouchKeyboard::finish();
+    // What is queued goes on the disk; nothing unkept was answered.
+    MkValueJournal::close();
     MkMessageHandler::restore();
     MkLogMag::getInstance()->stop();
 }

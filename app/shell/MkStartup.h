@@ -71,6 +71,7 @@ private:
     void reportDamagedTemplates();
     // Temporary files left by saves a crash or kill interrupted.
     void removeInterruptedSaves();
+    void openValueJournal();
     void readLensTable();
     void createDevice();
     void registerMarkDone();

@@ -11,6 +11,8 @@
 #include "MkRemovableDrives.h"
 #include "MkRights.h"
 #include "MkShxFontManager.h"
+#include "MkShxParser.h"
+#include "MkTrueTypeFonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -647,7 +649,7 @@ void MkWidgetFileManager::on_btnDelete1_clicked()
         return;
     if (!model->remove(current))
         qCWarning(lcMk) << "cannot delete" << model->filePath(current);
-    MkShxFontManager::rescan();
+    fontsMayHaveChanged();
 }
 
 void MkWidgetFileManager::on_btnRename_clicked()
@@ -683,9 +685,24 @@ void MkWidgetFileManager::on_btnRenameConfirm_clicked()
     if (!current.isValid() || name == oldName)
         return;
     QDir folder(shownFolder());
-    if (!folder.rename(oldName, uniqueName(folder.path(), name)))
-        qCWarning(lcMk) << "cannot rename" << oldName;
-    MkShxFontManager::rescan();
+    // A file keeps its suffix and takes a free name as a pasted copy would,
+    // so it stays in the lists it was in; a folder takes a numbered name.
+    const bool isFile = !model->isDir(current);
+    const QString wanted = isFile ? MkFileCopyEngine::keptSuffixName(oldName, name) : name;
+    const QString newName = isFile ? QFileInfo(MkFileCopyEngine::freeFileName(folder.filePath(wanted))).fileName()
+                                   : uniqueName(folder.path(), wanted);
+    if (newName == oldName)
+        return;
+    if (!folder.rename(oldName, newName)) {
+        qCWarning(lcMk) << "cannot rename" << oldName << "to" << newName;
+        QMessageBox box(QMessageBox::Warning, tr("Rename"), tr("%1 cannot be renamed.").arg(oldName), QMessageBox::Ok);
+        box.exec();
+    } else if (newName != wanted) {
+        QMessageBox box(QMessageBox::Information, tr("Rename"),
+                        tr("%1 is already there: %2 is renamed to %3.").arg(wanted, oldName, newName), QMessageBox::Ok);
+        box.exec();
+    }
+    fontsMayHaveChanged();
 }
 
 void MkWidgetFileManager::on_btnRenameCancel_clicked()
@@ -754,8 +771,8 @@ void MkWidgetFileManager::on_btnPaste_clicked()
     ui->stackedBottom->setCurrentIndex(0);
 
     const int failed = pasteItems(shownFolder(), sourceFolder, {sourceName}, operationValue);
-    // A font may have come or gone.
-    MkShxFontManager::rescan();
+    fontsMayHaveChanged();
+    const QString imported = fontMode && failed == 0 ? engine->lastDestination() : QString();
 
     operationValue = NoOperation;
     sourceName.clear();
@@ -765,14 +782,66 @@ void MkWidgetFileManager::on_btnPaste_clicked()
     pasting = false;
     QTimer::singleShot(1000, this, [this] { ui->stackedBottom->setCurrentIndex(1); });
     if (failed > 0) {
-        QMessageBox box(QMessageBox::Warning, tr("Paste"),
-                        tr("%1 file(s) or folder(s) could not be pasted; their sources are kept.").arg(failed),
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, tr("Paste"), pasteFailureText(failed), QMessageBox::Ok);
         box.exec();
     }
+    if (!imported.isEmpty())
+        reportImport(imported);
     if (pendingResult >= 0) {
         const int result = pendingResult;
         pendingResult = -1;
         QDialog::done(result);
     }
+}
+
+void MkWidgetFileManager::fontsMayHaveChanged()
+{
+    MkShxFontManager::rescan();
+    MkTrueTypeFonts::refresh();
+}
+
+QString MkWidgetFileManager::pasteFailureText(int failed) const
+{
+    QStringList lines{tr("%1 file(s) or folder(s) could not be pasted; their sources are kept.").arg(failed)};
+    const QList<MkFileCopyEngine::Failure> failures = engine->failures();
+    // A few reasons are enough to act on; the log holds every one.
+    const int shown = 3;
+    for (int i = 0; i < failures.size() && i < shown; ++i)
+        lines.append(tr("%1: %2").arg(QFileInfo(failures.at(i).path).fileName(), failures.at(i).reason));
+    if (failures.size() > shown)
+        lines.append(tr("and %1 more (see the log)").arg(failures.size() - shown));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void MkWidgetFileManager::reportImport(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QString problem;
+    QString text;
+    if (MkTrueTypeFonts::isTrueTypeFile(path)) {
+        const QStringList families = MkTrueTypeFonts::familiesOf(path);
+        problem = families.isEmpty() ? MkTrueTypeFonts::problemOf(path) : QString();
+        if (families.isEmpty() && problem.isEmpty())
+            problem = tr("it is not in a font folder");
+        text = tr("%1 is imported: the text editor offers %2.")
+                   .arg(name, QLatin1Char('"') + families.join(QStringLiteral("\", \"")) + QLatin1Char('"'));
+    } else {
+        MkShxParser font;
+        if (!font.init(QFile::encodeName(path).constData())) {
+            qCWarning(lcMk) << path << "is no SHX font:" << font.getErrorString().c_str();
+            problem = tr("it is not an SHX font, or it is damaged");
+        }
+        text = tr("%1 is imported.").arg(name);
+    }
+    if (!problem.isEmpty()) {
+        // What cannot be drawn with does not stay in the font folder.
+        if (!QFile::remove(path))
+            qCWarning(lcMk) << "cannot remove" << path;
+        fontsMayHaveChanged();
+        qCWarning(lcMk).noquote() << "not imported:" << path << "-" << problem;
+        text = tr("%1 is not imported: %2.").arg(name, problem);
+    }
+    QMessageBox box(problem.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("import font"), text,
+                    QMessageBox::Ok);
+    box.exec();
 }

@@ -85,7 +85,9 @@ public:
     QString selectedPath() const;
 
     // The name itself when nothing of that name is in the folder, else the
-    // name followed by the first free number from 1 ("NewFolder1", "b.sld1").
+    // name followed by the first free number from 1 ("NewFolder1"): a new or
+    // renamed folder's name (a renamed file keeps its suffix, see
+    // MkFileCopyEngine::keptSuffixName and freeFileName).
     static QString uniqueName(const QString &folder, const QString &name);
     // A name an operator may give a file or folder: not empty, "." or "..",
     // and without separators or control characters.
@@ -156,6 +158,13 @@ private:
     void refuseName(const QString &title);
     // True when the folder may be written in; else tells the operator why not.
     bool mayWriteIn(const QString &folder, const QString &title);
+    // The font folders' fonts are registered again after a change.
+    void fontsMayHaveChanged();
+    // How many failed and why, the first few named.
+    QString pasteFailureText(int failed) const;
+    // Says which families an imported font brought, or why it was not
+    // imported (and takes it out of the font folder again).
+    void reportImport(const QString &path);
 
     Ui::MkWidgetFileManager *ui;
     QFileSystemModel *model;

@@ -2,6 +2,7 @@
 #include "ui_MkWidgetMark.h"
 
 #include "MkAbstractGraphicsTextItem.h"
+#include "MkClockTextFollower.h"
 #include "MkControlLock.h"
 #include "MkDeviceTextFollower.h"
 #include "MkGraphicsDocument.h"
@@ -64,6 +65,13 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
     connect(handOver, &MkItemHandOver::done, this, &MkWidgetMark::jobTaken);
     textFollower = new MkDeviceTextFollower(ui->Document->scene(), this);
     connect(textFollower, &MkDeviceTextFollower::sigTextsShown, this, [this](const QRectF &before) { refitIfCut(before); });
+    // Dates, times and shifts show what the next mark takes as the minutes
+    // pass; never while a mark holds the values it took or a job comes in.
+    clockFollower = new MkClockTextFollower(ui->Document->scene(), this);
+    clockFollower->setGate([this] {
+        return !handOver->isRunning() && (!device || (!device->isBusy() && !device->holdsTakenTexts()));
+    });
+    connect(clockFollower, &MkClockTextFollower::sigStale, this, &MkWidgetMark::showClockTexts);
     progressTimer->setInterval(ProgressInterval);
     connect(progressTimer, &QTimer::timeout, this, &MkWidgetMark::showProgress);
     connect(ui->Document->scene(), &QGraphicsScene::selectionChanged, this, &MkWidgetMark::showSelection);
@@ -83,6 +91,8 @@ MkWidgetMark::MkWidgetMark(QWidget *parent)
         connect(device, &MkAbstractMarkDevice::sigMarkFailed, this, &MkWidgetMark::markFailed,
                 Qt::QueuedConnection);
         connect(device, &MkAbstractMarkDevice::sigLinkStateChanged, this, &MkWidgetMark::showLink);
+        connect(device, &MkAbstractMarkDevice::sigSerialAtEnd, this, &MkWidgetMark::serialAtEnd,
+                Qt::QueuedConnection);
         // The device has its document from the start, an empty one too: the
         // lens page's tests and the triggers find it whatever was shown.
         device->setShapeManager(ui->Document->itemMag());
@@ -153,6 +163,7 @@ QList<MkAbstractGraphicsItem *> MkWidgetMark::takeItems()
     // through all its items (it deactivates them).
     const bool wasTaking = handOver->isRunning();
     handOver->stop();
+    clockFollower->setTexts({});
     MkItemHandOver::liftOut(job, ui->Document->scene());
     if (wasTaking) {
         // Gone before it was in: the page rests without it, and the job
@@ -186,6 +197,7 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
     }
     if (list.isEmpty()) {
         handOver->finish();
+        clockFollower->setTexts({});
         MkControlLock::setEnabled(ui->btnMark, false);
         MkControlLock::setEnabled(ui->btnPreview, false);
         showSelection();
@@ -197,15 +209,19 @@ void MkWidgetMark::setItems(const QList<MkAbstractGraphicsItem *> &list)
     takenFrom = QRectF();
     fixedRect = QRectF();
     jobTexts.clear();
+    QList<MkAbstractGraphicsTextItem *> texts;
     for (MkAbstractGraphicsItem *item : list) {
         const QRectF rect = item->sceneBoundingRect();
         takenFrom |= rect;
         auto *text = dynamic_cast<MkAbstractGraphicsTextItem *>(item);
-        if (text && text->getVariantText())
+        if (text && text->getVariantText()) {
             jobTexts.append(text);
-        else
+            texts.append(text);
+        } else {
             fixedRect |= rect;
+        }
     }
+    clockFollower->setTexts(texts);
     // Stacked as their scene did. A large job comes in slices; until it is
     // in, nothing else starts on it and the view does not paint it half in.
     handOver->start(list);
@@ -292,6 +308,24 @@ void MkWidgetMark::refreshVariableTexts()
             text->showNextValue();
     }
     refitIfCut(before, jobRect());
+}
+
+void MkWidgetMark::showClockTexts(const QList<MkAbstractGraphicsTextItem *> &texts)
+{
+    const QRectF before = jobRect();
+    for (MkAbstractGraphicsTextItem *text : texts)
+        text->fromVariantTextSetText();
+    refitIfCut(before, jobRect());
+}
+
+void MkWidgetMark::serialAtEnd(const QStringList &numbers)
+{
+    const QString listed = numbers.join(QStringLiteral(", "));
+    const bool one = numbers.size() == 1;
+    showStatus([listed, one] {
+        return one ? tr("The serial number stays at its end %1: later marks repeat it.").arg(listed)
+                   : tr("The serial numbers stay at their ends %1: later marks repeat them.").arg(listed);
+    });
 }
 
 void MkWidgetMark::restoreAssistFocus()
@@ -401,8 +435,7 @@ void MkWidgetMark::showStatusText()
 void MkWidgetMark::showSetAside()
 {
     const bool held = device && !ui->labelMarkStatus->text().isEmpty() && !device->heldValues().isEmpty()
-        && (device->lastFailure() == MkAbstractMarkDevice::UnbuildableItem
-            || device->lastFailure() == MkAbstractMarkDevice::OutsideField);
+        && MkAbstractMarkDevice::holdsValues(device->lastFailure());
     ui->btnSetAside->setVisible(held);
 }
 

@@ -6,12 +6,14 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 class MkAbstractGraphicsItem;
 class MkAbstractGraphicsTextItem;
+class MkClockTextFollower;
 class MkDeviceTextFollower;
 class MkGraphicsDocument;
 class MkItemHandOver;
@@ -47,7 +49,12 @@ class MkWidgetMark;
 // A text fed by a device shows the value its next mark takes as the
 // device's queue changes (MkDeviceTextFollower), except while a mark holds
 // the values it took; a job that was whole in view and no longer is after
-// its texts changed is fitted again.
+// its texts changed is fitted again. Texts that read the clock (dates,
+// times, shifts) show what the next mark takes as the project's clock
+// passes each minute (MkClockTextFollower), while no mark runs and no job
+// comes in; only those whose value changed are shown anew. A serial number
+// that reaches the end it stays at (no loop) is told under the document
+// when the job that took it has gone out.
 // A large job comes in slices (MkItemHandOver) while a bar under the
 // document shows how far; Preview and Start Mark wait for it, and a Mark
 // pressed meanwhile starts once the whole job is in. A mark changes only
@@ -157,6 +164,9 @@ private:
     void markDuration(int ms);
     void markCounted(int count);
     void markMissed();
+    // The clock-fed texts whose next value changed show it.
+    void showClockTexts(const QList<MkAbstractGraphicsTextItem *> &texts);
+    void serialAtEnd(const QStringList &numbers);
     void markFailed(MkAbstractMarkDevice::MarkFailure failure, const QString &text);
     // "Set aside" shows while the reason shown names values a device sent.
     void showSetAside();
@@ -187,6 +197,7 @@ private:
     QPointer<MkAbstractMarkDevice> device;
     QTimer *progressTimer;
     MkDeviceTextFollower *textFollower;
+    MkClockTextFollower *clockFollower;
     // Start Mark's on path ran and its off path has not yet.
     bool triggerMode = false;
     std::function<bool()> markGate;

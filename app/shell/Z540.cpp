@@ -12,6 +12,7 @@
 #include "MkJobStore.h"
 #include "MkMarkDeviceMap.h"
 #include "MkOperatorNotice.h"
+#include "MkWidgetNotice.h"
 #include "MkPowerShow.h"
 #include "MkRights.h"
 #include "MkSettingsManager.h"
@@ -42,6 +43,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+
+#include <algorithm>
 
 MK_LOGGING_CATEGORY(Z540)
 
@@ -85,7 +88,7 @@ Z540::Z540(QWidget *parent)
     connect(store, &MkJobStore::refused, this, &Z540::storeRefused, Qt::QueuedConnection);
     connect(store, &MkJobStore::progress, markPage(), &MkWidgetMark::showSaving);
     if (MkAbstractMarkDevice *device = findMarkDevice("device_z540")) {
-        connect(device, &MkAbstractMarkDevice::sigUpdateFinish, device, [this]() { afterMark(); },
+        connect(device, &MkAbstractMarkDevice::sigUpdateFinish, this, [this]() { afterMark(); },
                 Qt::DirectConnection);
         // A refused job names its item by its row in the editor's object list.
         device->setObjectList(editor()->document()->itemMag()->itemModel());
@@ -279,6 +282,7 @@ void Z540::afterMark()
 QList<MkAbstractGraphicsItem *> Z540::jobItems() const
 {
     // A job on its way to the mark page is the page's, wherever its items are.
+    editor()->finishEditing();
     const QList<MkAbstractGraphicsItem *> marking = markPage()->items();
     return marking.isEmpty() ? editor()->document()->itemMag()->storedItems() : marking;
 }
@@ -457,6 +461,37 @@ void Z540::showNotices()
         ui->labelNotice->setText(notices.first()() + QStringLiteral("  ") + tr("(touch to close)"));
     ui->labelNotice->setVisible(any);
     ui->labelFilePath->setVisible(!any);
+    for (const MkOperatorNotice::Reading &notice : MkOperatorNotice::getInstance()->takeToRead()) {
+        const QString text = notice.text();
+        if (std::none_of(toRead.cbegin(), toRead.cend(),
+                         [&text](const MkOperatorNotice::Reading &shown) { return shown.text() == text; }))
+            toRead << notice;
+    }
+    if (!toRead.isEmpty())
+        QMetaObject::invokeMethod(this, &Z540::showReading, Qt::QueuedConnection);
+}
+
+void Z540::showReading()
+{
+    if (reading || toRead.isEmpty() || !isVisible())
+        return;
+    reading = new MkWidgetNotice(this);
+    reading->setAttribute(Qt::WA_DeleteOnClose);
+    reading->setNotice(toRead.first());
+    connect(reading, &QDialog::finished, this, [this] {
+        reading = nullptr;
+        if (!toRead.isEmpty())
+            toRead.removeFirst();
+        QMetaObject::invokeMethod(this, &Z540::showReading, Qt::QueuedConnection);
+    });
+    reading->open();
+}
+
+void Z540::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!toRead.isEmpty())
+        QMetaObject::invokeMethod(this, &Z540::showReading, Qt::QueuedConnection);
 }
 
 void Z540::timerEvent(QTimerEvent *event)
@@ -513,8 +548,16 @@ void Z540::quitForService(bool startDesktop)
 void Z540::closeEvent(QCloseEvent *event)
 {
     if (!documentKept) {
+        // From here nothing takes a value or a number: what closing writes is
+        // one state of the job. Device values that come meanwhile are kept in
+        // the journal and read back when the job is opened again.
+        MkAbstractMarkDevice *device = findMarkDevice("device_z540");
+        if (device)
+            device->setClosing(true);
         switch (closing->begin(terminating)) {
         case MkClosingSave::Stay:
+            if (device)
+                device->setClosing(false);
             event->ignore();
             return;
         case MkClosingSave::Later:
@@ -541,6 +584,8 @@ void Z540::closingFinished(bool close)
 {
     showClosingSave(-1);
     if (!close) {
+        if (MkAbstractMarkDevice *device = findMarkDevice("device_z540"))
+            device->setClosing(false);
         if (afterClosing != AfterClosing::Nothing)
             qCInfo(lcMk) << "service quit cancelled at closing";
         afterClosing = AfterClosing::Nothing;

@@ -15,6 +15,7 @@ class MkPowerShow;
 class MkWidgetEditor;
 class MkWidgetClosingSave;
 class MkWidgetMark;
+class MkWidgetNotice;
 class QTranslator;
 
 namespace Ui {
@@ -68,6 +69,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,8 +106,12 @@ private:
     void quitForService(bool startDesktop);
     void showFilePath(const QString &path);
     // The notices posted for the operator, in the head bar in place of the
-    // file name, one at a time until touched.
+    // file name, one at a time until touched; those to be read whole in a
+    // window of their own, one at a time until closed, once the main window
+    // is up (over it: a panel without a window manager stacks the last
+    // shown on top).
     void showNotices();
+    void showReading();
     void applyLanguageOfSettings();
     // The login button names who is logged in, or asks to log in.
     void showLogin();
@@ -131,6 +137,8 @@ private:
     MkPowerShow *power;
     QString filePath;
     QList<MkOperatorNotice::Text> notices;
+    QList<MkOperatorNotice::Reading> toRead;
+    MkWidgetNotice *reading = nullptr;
     bool terminating = false;
     // Closing kept the job: the next close goes through.
     bool documentKept = false;

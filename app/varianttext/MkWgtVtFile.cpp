@@ -6,10 +6,12 @@
 #include "MkIntValidator.h"
 #include "MkLogging.h"
 #include "MkTxtSource.h"
+#include "MkWorkbookRead.h"
 
 #include <QEvent>
 #include <QListView>
 #include <QSignalBlocker>
+#include <QTimer>
 
 MK_LOGGING_CATEGORY(MkWgtVtFile)
 
@@ -26,6 +28,12 @@ MkWgtVtFile::MkWgtVtFile(QWidget *parent)
     // A click toggles it, so looping can be switched off again.
     ui->IsLoopBtn->setAutoExclusive(false);
     setSpreadsheetFieldsVisible(false);
+    readingTimer = new QTimer(this);
+    readingTimer->setInterval(100);
+    connect(readingTimer, &QTimer::timeout, this, &MkWgtVtFile::showReading);
+    ui->readingBar->setRange(0, 100);
+    ui->labelReading->hide();
+    ui->readingBar->hide();
 }
 
 MkWgtVtFile::~MkWgtVtFile()
@@ -98,6 +106,7 @@ void MkWgtVtFile::clearTxtSource()
 
 void MkWgtVtFile::clearExcelSource()
 {
+    endReading();
     excelSource = nullptr;
     ownsExcel = false;
 }
@@ -188,8 +197,12 @@ void MkWgtVtFile::setSource(MkAbstractDataSource *source)
         ui->lineEdit->setText(file->getRule());
         ui->IsLoopBtn->setChecked(file->getIsLoop());
         ui->comboBox->setEnabled(false);
-        if (excelSource)
+        if (excelSource) {
             showSheets();
+            // Read beside the screen since its document opened: its lists
+            // come once it is.
+            waitForWorkbook(true);
+        }
     }
     isEdit = true;
 }
@@ -197,26 +210,118 @@ void MkWgtVtFile::setSource(MkAbstractDataSource *source)
 bool MkWgtVtFile::openPath(const QString &path)
 {
     MkFileSource *file = workingSource();
+    if (file == excelSource) {
+        // A workbook is read beside the screen; its lists come once it is.
+        const bool held = excelSource->getFileName() == path && (excelSource->isOpen() || excelSource->isReading());
+        if (!held && !excelSource->openFileBeside(path)) {
+            endReading();
+            const QSignalBlocker sheets(ui->comboBox_sheet);
+            const QSignalBlocker columns(ui->comboBox_col);
+            ui->comboBox_sheet->clear();
+            ui->comboBox_col->clear();
+            return false;
+        }
+        waitForWorkbook(false);
+        return true;
+    }
     // A name the source already holds opens nothing by itself: open it anew
     // when the earlier attempt failed.
     const bool opened = file->getFileName() == path ? (file->isOpen() || file->openFile(path, QIODevice::ReadOnly))
                                                     : file->setFileName(path);
-    if (excelSource && file == excelSource) {
-        {
-            const QSignalBlocker columns(ui->comboBox_col);
-            ui->comboBox_col->clear();
-            ui->comboBox_col->addItems(excelSource->getColList());
-        }
-        ui->comboBox_sheet->clear();
-        ui->comboBox_sheet->addItems(excelSource->getSheetNameList());
-    }
     if (opened)
         showCounters(file);
     return opened;
 }
 
+void MkWgtVtFile::waitForWorkbook(bool stored)
+{
+    endReading();
+    readingStored = stored;
+    MkWorkbookRead *read = excelSource ? excelSource->workbookRead() : nullptr;
+    if (!read || !excelSource->isReading()) {
+        if (!stored)
+            showNewSheets();
+        return;
+    }
+    reading = read;
+    connect(read, &MkWorkbookRead::finished, this, &MkWgtVtFile::workbookDone, Qt::UniqueConnection);
+    // Nothing of the workbook can be chosen until it is read.
+    const QSignalBlocker sheets(ui->comboBox_sheet);
+    const QSignalBlocker columns(ui->comboBox_col);
+    if (!stored) {
+        ui->comboBox_sheet->clear();
+        ui->comboBox_col->clear();
+    }
+    ui->comboBox_sheet->setEnabled(false);
+    ui->comboBox_col->setEnabled(false);
+    ui->lineEdit_3->setEnabled(false);
+    ui->readingBar->setValue(read->percent());
+    readingFor.start();
+    readingTimer->start();
+}
+
+void MkWgtVtFile::showReading()
+{
+    if (!reading) {
+        endReading();
+        return;
+    }
+    if (readingFor.elapsed() < ReadingShownAfterMs)
+        return;
+    ui->readingBar->setValue(reading->percent());
+    ui->labelReading->show();
+    ui->readingBar->show();
+}
+
+void MkWgtVtFile::endReading()
+{
+    if (reading)
+        disconnect(reading, &MkWorkbookRead::finished, this, &MkWgtVtFile::workbookDone);
+    reading = nullptr;
+    readingTimer->stop();
+    ui->labelReading->hide();
+    ui->readingBar->hide();
+    ui->comboBox_sheet->setEnabled(true);
+    ui->comboBox_col->setEnabled(true);
+    ui->lineEdit_3->setEnabled(true);
+}
+
+void MkWgtVtFile::workbookDone()
+{
+    if (!reading || sender() != reading.data() || !excelSource || excelSource->workbookRead() != reading.data())
+        return;
+    const bool stored = readingStored;
+    endReading();
+    if (stored)
+        showSheets();
+    else
+        showNewSheets();
+}
+
+void MkWgtVtFile::showNewSheets()
+{
+    if (!excelSource)
+        return;
+    {
+        const QSignalBlocker columns(ui->comboBox_col);
+        ui->comboBox_col->clear();
+        ui->comboBox_col->addItems(excelSource->getColList());
+    }
+    // Filling the sheets chooses the first, which lists its columns.
+    ui->comboBox_sheet->clear();
+    ui->comboBox_sheet->addItems(excelSource->getSheetNameList());
+    if (excelSource->isOpen())
+        showCounters(excelSource);
+}
+
+bool MkWgtVtFile::isReading() const
+{
+    return reading != nullptr;
+}
+
 bool MkWgtVtFile::apply()
 {
+    setErrorString(QString());
     const QString path = ui->lineEdit->text();
     const QString ending = ui->comboBox->currentIndex() == 0 ? QStringLiteral(".txt") : QStringLiteral(".xlsx");
     if (!path.endsWith(ending, Qt::CaseSensitive)) {
@@ -228,9 +333,16 @@ bool MkWgtVtFile::apply()
         return false;
     }
     MkFileSource *file = workingSource();
-    if (file->getFileName() == path && file->isOpen())
-        return true;
-    if (!openPath(path)) {
+    const bool held = file->getFileName() == path && (file->isOpen() || (file == excelSource && excelSource->isReading()));
+    if (!held && !openPath(path)) {
+        setErrorString(tr("file open fail"));
+        return false;
+    }
+    if (file == excelSource && excelSource->isReading()) {
+        setErrorString(tr("The workbook is still being read"));
+        return false;
+    }
+    if (!file->isOpen()) {
         setErrorString(tr("file open fail"));
         return false;
     }
@@ -266,9 +378,9 @@ void MkWgtVtFile::on_comboBox_currentIndexChanged(int index)
         clearTxtSource();
         setSpreadsheetFieldsVisible(true);
     } else {
-        if (ownsExcel)
-            delete excelSource;
+        MkExcelSource *gone = ownsExcel ? excelSource : nullptr;
         clearExcelSource();
+        delete gone;
         const QSignalBlocker sheets(ui->comboBox_sheet);
         const QSignalBlocker columns(ui->comboBox_col);
         ui->comboBox_sheet->clear();
@@ -284,7 +396,7 @@ void MkWgtVtFile::on_lineEdit_3_textChanged(const QString &text)
 
 void MkWgtVtFile::on_comboBox_sheet_currentTextChanged(const QString &name)
 {
-    if (!excelSource)
+    if (!excelSource || isReading())
         return;
     excelSource->setSheetName(name);
     ui->comboBox_col->clear();

@@ -3,9 +3,14 @@
 
 #include "MkWgtVtEdrAbstract.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+
 class MkExcelSource;
 class MkFileSource;
 class MkTxtSource;
+class MkWorkbookRead;
+class QTimer;
 
 namespace Ui {
 class MkWgtVtFile;
@@ -16,7 +21,10 @@ class MkWgtVtFile;
 // the chosen kind itself and owns it until the dialog takes it on "ok"; for
 // an existing entry it edits the bound source in place. Every field writes
 // into the source at once; apply checks the path and that the source has
-// that file open.
+// that file open. A workbook is read beside the screen: meanwhile the page
+// answers (another file, another kind, the dialog's cancel stop the read;
+// "ok" is refused in words), its sheet and column lists wait, and a read
+// that takes longer than ReadingShownAfterMs shows its progress.
 class MkWgtVtFile : public MkWgtVtEdrAbstract
 {
     Q_OBJECT
@@ -47,6 +55,10 @@ public:
     void discardCreatedSources();
     // "1" in current and increment, no path, loop unchecked; writes nothing.
     void clearForm();
+    // Whether the page waits for the spreadsheet source's workbook.
+    bool isReading() const;
+
+    static constexpr int ReadingShownAfterMs = 300;
 
 private slots:
     void on_pathBtn_clicked();
@@ -68,7 +80,15 @@ private:
     bool openPath(const QString &path);
     void showCounters(MkFileSource *source);
     void showSheets();
+    // The sheets and columns of a workbook just opened, its first sheet chosen.
+    void showNewSheets();
     void setSpreadsheetFieldsVisible(bool visible);
+    // Waits for the spreadsheet source's workbook, if it is being read, and
+    // then shows its sheets: the stored ones, or those of a new file.
+    void waitForWorkbook(bool stored);
+    void workbookDone();
+    void showReading();
+    void endReading();
 
     Ui::MkWgtVtFile *ui;
     MkTxtSource *txtSource = nullptr;
@@ -78,6 +98,11 @@ private:
     // Made by the page and not yet handed to the dialog.
     bool ownsTxt = false;
     bool ownsExcel = false;
+    // The read waited for, and whether the source's stored sheet is shown then.
+    QPointer<MkWorkbookRead> reading;
+    bool readingStored = false;
+    QTimer *readingTimer = nullptr;
+    QElapsedTimer readingFor;
 };
 
 #endif // MKWGTVTFILE_H

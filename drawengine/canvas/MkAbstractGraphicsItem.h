@@ -59,6 +59,9 @@ public:
     ShapeType getShapeType() const;
     void setShapeType(ShapeType type);
     MkGraphicsResizeItem *getResizeItem() const;
+    // How many undo commands keep this item while it may be out of every
+    // scene; the last of them to go frees it (see the editor's MkKeptItem).
+    int &keepers() { return keptBy; }
     void setResizeItem(MkGraphicsResizeItem *frame);
 
     int getPenId() const;
@@ -85,6 +88,7 @@ protected:
     QSizeF itemSize;
     ShapeType shapeType = ShapeType::None;
     QPointer<MkGraphicsResizeItem> resizeItem;
+    int keptBy = 0;
 
 private:
     Q_DISABLE_COPY(MkAbstractGraphicsItem)

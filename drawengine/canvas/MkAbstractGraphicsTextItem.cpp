@@ -66,6 +66,11 @@ QString MkAbstractGraphicsTextItem::getFixedText() const
     return shape ? shape->getFixedText() : QString();
 }
 
+QString MkAbstractGraphicsTextItem::fixedTextProblem(const QString &) const
+{
+    return QString();
+}
+
 void MkAbstractGraphicsTextItem::showText(MkTextShapeBase *shape)
 {
     setText(shape->isVariantTextInUse() ? shape->getVarTxt()->getText() : shape->getFixedText());

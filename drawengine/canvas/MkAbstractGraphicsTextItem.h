@@ -27,6 +27,8 @@ public:
     void showNextValue();
     void setFixedText(const QString &text);
     QString getFixedText() const;
+    // Why text cannot be the item's fixed text; empty when it can.
+    virtual QString fixedTextProblem(const QString &text) const;
 
 protected:
     MkTextShapeBase *textShape() const;

@@ -52,7 +52,7 @@ bool isTextType(quint8 type)
 }
 
 // False when record is no item record with a text part read whole.
-bool readFileText(const QByteArray &record, FileText *file)
+bool readFileText(const QByteArray &record, quint8 *type, MkTextRecord *text)
 {
     QBuffer buffer;
     buffer.setData(record);
@@ -60,8 +60,8 @@ bool readFileText(const QByteArray &record, FileText *file)
     QDataStream in(&buffer);
     MkDataStreamUtil::setStreamVersion(in);
     QPointF pos;
-    in >> file->type >> pos;
-    return in.status() == QDataStream::Ok && isTextType(file->type) && file->text.read(in);
+    in >> *type >> pos;
+    return in.status() == QDataStream::Ok && isTextType(*type) && text->read(in);
 }
 
 // The file's text takes the places of the live one's counting sources; false
@@ -117,6 +117,23 @@ void showNext(MkVariantText &file, const MkVariantText &live)
 bool MkCountingPlaces::counts(const MkAbstractGraphicsItem *item)
 {
     return item && countingText(item->getShapeBase());
+}
+
+std::unique_ptr<MkTextRecord> MkCountingPlaces::storedText(const QByteArray &file, const QVector<Record> &records,
+                                                           int record, const MkAbstractGraphicsItem *item)
+{
+    if (!item || record < 0 || record >= records.size())
+        return nullptr;
+    const Record &at = records.at(record);
+    if (at.begin < 0 || at.end > file.size() || at.end < at.begin)
+        return nullptr;
+    const MkRecordsOnlyScope recordsOnly;
+    auto text = std::make_unique<MkTextRecord>();
+    quint8 type = 0;
+    if (!readFileText(file.mid(int(at.begin), int(at.end - at.begin)), &type, text.get())
+        || type != quint8(item->getShapeType()) || !countingText(&text->shape()))
+        return nullptr;
+    return text;
 }
 
 QVector<MkCountingPlaces::Record> MkCountingPlaces::recordsAt(const QVector<qint64> &offsets, qint64 end)
@@ -195,7 +212,7 @@ MkCountingPlaces::Result MkCountingPlaces::carry(const QByteArray &file, const Q
             return unreadable("a record lies outside the file");
         const QByteArray original = file.mid(int(record.begin), int(record.end - record.begin));
         FileText stored;
-        const bool read = readFileText(original, &stored);
+        const bool read = readFileText(original, &stored.type, &stored.text);
         MkVariantText *text = read ? countingText(&stored.text.shape()) : nullptr;
         if (carried.contains(place.record) || stored.type != quint8(place.item->getShapeType()) || !text) {
             // A record of the item's type that does not read is damage.

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class MkAbstractGraphicsItem;
+class MkTextRecord;
 
 // Where the counting sources of items stand (serial numbers, lines of files,
 // values from devices; MkAbstractDataSource::isCounting), carried into the
@@ -108,6 +111,11 @@ public:
                         bool skipUnmatched = false, bool checkOnly = false);
     // Whether the item counts: its variable text is in use and holds a counting source.
     static bool counts(const MkAbstractGraphicsItem *item);
+    // The text part of the file's record of item (records[record]) as
+    // carry matches it, read as records only: null when there is none of
+    // the item's type whose variable text counts.
+    static std::unique_ptr<MkTextRecord> storedText(const QByteArray &file, const QVector<Record> &records,
+                                                    int record, const MkAbstractGraphicsItem *item);
 
 private:
     MkCountingPlaces() = delete;

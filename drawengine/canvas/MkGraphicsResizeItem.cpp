@@ -91,6 +91,12 @@ void MkGraphicsResizeItem::setPos(const QPointF &p)
     for (QGraphicsItem *item : qAsConst(selectedItems))
         item->setData(ItemOffsetKey, item->pos() - pos());
     QGraphicsItem::setPos(p);
+    // Many items moved at once would each be searched out of the scene's
+    // BSP index and put back: the index comes back afterwards instead.
+    if (scene() && selectedItems.size() > UnindexedMoves && scene()->itemIndexMethod() == QGraphicsScene::BspTreeIndex) {
+        MkGraphicsScene::setItemIndex(scene(), QGraphicsScene::NoIndex);
+        MkGraphicsScene::indexSoon(scene());
+    }
     beginMacro(QStringLiteral("item setPos"));
     const QList<QGraphicsItem *> items = selectedItems;
     for (QGraphicsItem *item : items) {
@@ -321,11 +327,12 @@ void MkGraphicsResizeItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         dragging = true;
         // Every selected item moves at each step of the drag: keeping the
         // scene's BSP tree up to date would cost more than finding items
-        // without it. The tree is built again when the drag ends.
+        // without it. The tree goes at the first move (a turn of its own,
+        // after the press's image) and is built again after the drag.
         if (scene()) {
             takeSnapshot();
             indexBeforeDrag = scene()->itemIndexMethod();
-            MkGraphicsScene::setItemIndex(scene(), QGraphicsScene::NoIndex);
+            unindexAtMove = true;
         }
     }
     QGraphicsRectItem::mousePressEvent(event);
@@ -344,6 +351,10 @@ void MkGraphicsResizeItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
                            - event->buttonDownScenePos(Qt::LeftButton);
     if (target == pos())
         return;
+    if (unindexAtMove && scene()) {
+        unindexAtMove = false;
+        MkGraphicsScene::setItemIndex(scene(), QGraphicsScene::NoIndex);
+    }
     QGraphicsItem::setPos(target);
     emit sigPosChanged();
     for (MkGraphicsResizeHandle *handle : qAsConst(handles))
@@ -392,7 +403,10 @@ void MkGraphicsResizeItem::finishDrag()
             emit item.held->posChanged();
     }
     dropSnapshot();
-    MkGraphicsScene::setItemIndex(scene(), indexBeforeDrag);
+    // The index comes back in turns of its own, not in the release's.
+    if (indexBeforeDrag == QGraphicsScene::BspTreeIndex && !unindexAtMove)
+        MkGraphicsScene::indexSoon(scene());
+    unindexAtMove = false;
     item2Scene();
     const QPointF start = data(StartOffsetKey).toPointF();
     if (start != pos()) {

@@ -39,6 +39,10 @@ public:
         StartOffsetKey = 0x10003
     };
 
+    // A move by program of more items than this takes the scene's index off
+    // while they move.
+    static constexpr int UnindexedMoves = 2000;
+
     explicit MkGraphicsResizeItem(const QRectF &rect, QGraphicsItem *parent = nullptr);
     ~MkGraphicsResizeItem() override;
 
@@ -126,6 +130,8 @@ private:
     };
     QVector<DraggedItem> dragOffsets;
     QGraphicsScene::ItemIndexMethod indexBeforeDrag = QGraphicsScene::BspTreeIndex;
+    // The scene's index is still to be taken off, at the drag's first move.
+    bool unindexAtMove = false;
     // The dragged items, painted by the frame while the scene leaves them
     // out (transparent): they move together.
     MkSelectionSnapshot snapshot;

@@ -7,6 +7,7 @@
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QUndoStack>
 
 namespace {
@@ -57,6 +58,35 @@ void MkGraphicsScene::setItemIndex(QGraphicsScene *scene, QGraphicsScene::ItemIn
         emit scene->sceneRectChanged(scene->sceneRect());
 }
 
+void MkGraphicsScene::indexSoon(QGraphicsScene *scene)
+{
+    if (!scene || scene->itemIndexMethod() == QGraphicsScene::BspTreeIndex)
+        return;
+    // A timer of the scene's own: queued calls to the scene are made early
+    // whenever items leave it.
+    const QString name = QStringLiteral("MkIndexSoon");
+    auto *timer = scene->findChild<QTimer *>(name, Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        timer = new QTimer(scene);
+        timer->setObjectName(name);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, scene, [scene, timer] {
+            if (scene->mouseGrabberItem()) {
+                timer->start(50);
+                return;
+            }
+            if (scene->itemIndexMethod() != QGraphicsScene::BspTreeIndex) {
+                setItemIndex(scene, QGraphicsScene::BspTreeIndex);
+                timer->start(0);
+                return;
+            }
+            // Any look into the scene builds the tree of the items in.
+            scene->items(QRectF(scene->sceneRect().center(), QSizeF(1, 1)));
+        });
+    }
+    timer->start(0);
+}
+
 void MkGraphicsScene::setUndoStack(QUndoStack *stack)
 {
     undoStack = stack;
@@ -71,6 +101,11 @@ QUndoStack *MkGraphicsScene::getUndoStack() const
 MkGraphicsResizeItem *MkGraphicsScene::getGraphicsResizeItem() const
 {
     return frame;
+}
+
+const QList<QGraphicsItem *> &MkGraphicsScene::selection() const
+{
+    return frame->selectItem();
 }
 
 QRectF MkGraphicsScene::getSelectionItemRect() const

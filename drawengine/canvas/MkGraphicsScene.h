@@ -31,6 +31,16 @@ public:
     // item across an axis goes into every leaf (2^17 of them at 86,000
     // items), so that building the tree takes most of a minute.
     static void setItemIndex(QGraphicsScene *scene, QGraphicsScene::ItemIndexMethod method);
+    // A scene whose index was taken off for a pass over its items gets its
+    // BSP index back in turns of its own: the index in one, its tree built
+    // in the next (not in a paint), and not while the pointer holds an item.
+    static void indexSoon(QGraphicsScene *scene);
+
+    // The selected items as the frame holds them: read once at each change
+    // of the selection, which every listener connected after the scene's
+    // own then shares (a scene's selectedItems() builds a new list each
+    // time, a cost that grows with the selection).
+    const QList<QGraphicsItem *> &selection() const;
 
     // Union of the selected items' scene bounds; empty without a selection.
     QRectF getSelectionItemRect() const;

@@ -20,6 +20,9 @@ MkGraphicsView::MkGraphicsView(QWidget *parent)
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setRenderHint(QPainter::Antialiasing, false);
     setDragMode(QGraphicsView::RubberBandDrag);
+    // Items keep the default shape, their bounding rectangle: the band
+    // selects the same items without a path intersection for each.
+    setRubberBandSelectionMode(Qt::IntersectsItemBoundingRect);
     setOptimizationFlag(QGraphicsView::DontSavePainterState);
     // One rectangle around all changes: the region of many small rectangles
     // the smart mode gives while a large selection moves makes every line

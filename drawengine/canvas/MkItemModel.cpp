@@ -2,11 +2,15 @@
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkDrawEngineLib.h"
+#include "MkGraphicsScene.h"
 #include "MkShapeBase.h"
 
 #include <QGraphicsScene>
 #include <QItemSelectionModel>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 enum SyncState { Idle = 0, TreeToScene = 1, SceneToTree = 2 };
@@ -64,6 +68,91 @@ void MkItemModel::remove(MkAbstractGraphicsItem *item)
     const int row = rowOf(item);
     if (row >= 0)
         removeRow(row);
+}
+
+QVector<int> MkItemModel::rowsOf(const QList<MkAbstractGraphicsItem *> &items) const
+{
+    QVector<int> found(items.size(), -1);
+    if (items.size() < 16) {
+        for (int i = 0; i < items.size(); ++i)
+            found[i] = rowOf(items.at(i));
+        return found;
+    }
+    // A cell's own row is found by a search around where it last was:
+    // walking the rows once finds them all.
+    std::vector<std::pair<const QStandardItem *, int>> wanted;
+    wanted.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        if (const QStandardItem *cell = cellOf(items.at(i)))
+            wanted.emplace_back(cell, i);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    for (int row = 0, rows = rowCount(); row < rows; ++row) {
+        const QStandardItem *cell = item(row, 1);
+        const auto at = std::lower_bound(wanted.cbegin(), wanted.cend(), std::make_pair(cell, -1));
+        if (at != wanted.cend() && at->first == cell)
+            found[at->second] = row;
+    }
+    return found;
+}
+
+void MkItemModel::removeRowsOf(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QVector<int> gone = rowsOf(items);
+    gone.erase(std::remove(gone.begin(), gone.end(), -1), gone.end());
+    if (gone.isEmpty())
+        return;
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    removeRowList(gone);
+}
+
+void MkItemModel::removeRowList(const QVector<int> &gone)
+{
+    // Selected rows that go leave the list's selection: that is no change
+    // of the scene's, whose items are leaving with them (each deselected
+    // there would tell every listener of the scene once).
+    const int state = syncState;
+    syncState = SceneToTree;
+    // Last run first: the rows before it keep their numbers.
+    int end = gone.size();
+    while (end > 0) {
+        int begin = end - 1;
+        while (begin > 0 && gone.at(begin - 1) == gone.at(begin) - 1)
+            --begin;
+        removeRows(gone.at(begin), end - begin);
+        end = begin;
+    }
+    syncState = state;
+}
+
+void MkItemModel::insertRowsAt(const QVector<QPair<int, MkAbstractGraphicsItem *>> &rows)
+{
+    int begin = 0;
+    while (begin < rows.size()) {
+        int end = begin + 1;
+        while (end < rows.size() && rows.at(end).first == rows.at(end - 1).first + 1)
+            ++end;
+        const int first = qBound(0, rows.at(begin).first, rowCount());
+        const int count = end - begin;
+        // Empty rows come in, then their cells, quietly: one change for the run.
+        insertRows(first, count);
+        {
+            const QSignalBlocker quiet(this);
+            for (int i = 0; i < count; ++i) {
+                MkAbstractGraphicsItem *item = rows.at(begin + i).second;
+                if (!item)
+                    continue;
+                const QList<QStandardItem *> cells = makeRow(item->getShapeType(), item);
+                for (int column = 0; column < cells.size(); ++column)
+                    setItem(first + i, column, cells.at(column));
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            follow(first + i);
+        emit dataChanged(index(first, 0), index(first + count - 1, columnCount() - 1));
+        begin = end;
+    }
 }
 
 QStandardItem *MkItemModel::cellOf(const MkAbstractGraphicsItem *item) const
@@ -142,23 +231,25 @@ void MkItemModel::sceneSelectChange()
 {
     if (syncState == TreeToScene || !scene)
         return;
-    // One selection of the rows whose items are selected, made in one go.
-    QSet<const MkAbstractGraphicsItem *> selected;
-    for (QGraphicsItem *item : scene->selectedItems()) {
-        if (auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item))
-            selected.insert(graphicsItem);
+    // One selection of the rows whose items are selected, made in one go:
+    // each item knows its row, so the cost follows the selection, not the
+    // document.
+    auto *documentScene = qobject_cast<MkGraphicsScene *>(scene);
+    const QList<QGraphicsItem *> items = documentScene ? documentScene->selection() : scene->selectedItems();
+    QVector<int> on;
+    on.reserve(items.size());
+    for (QGraphicsItem *item : items) {
+        const int row = rowOf(dynamic_cast<MkAbstractGraphicsItem *>(item));
+        if (row >= 0)
+            on.append(row);
     }
+    std::sort(on.begin(), on.end());
     QItemSelection rows;
-    int first = -1;
-    for (int row = 0; row <= rowCount(); ++row) {
-        const MkAbstractGraphicsItem *rowItem = row < rowCount() ? itemAt(row) : nullptr;
-        const bool on = rowItem && selected.contains(rowItem);
-        if (on && first < 0)
-            first = row;
-        if (!on && first >= 0) {
-            rows.select(index(first, 0), index(row - 1, 0));
-            first = -1;
-        }
+    for (int begin = 0, end = 0; begin < on.size(); begin = end) {
+        end = begin + 1;
+        while (end < on.size() && on.at(end) <= on.at(end - 1) + 1)
+            ++end;
+        rows.select(index(on.at(begin), 0), index(on.at(end - 1), 0));
     }
     syncState = SceneToTree;
     selectionModel->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -170,16 +261,20 @@ void MkItemModel::slotRowsInserted(const QModelIndex &parent, int first, int las
     if (parent.isValid())
         return;
     // A row comes in with a living item: followed while it lives.
-    for (int row = first; row <= last; ++row) {
-        MkAbstractGraphicsItem *item = itemAt(row);
-        if (!item)
-            continue;
-        connect(item, &MkAbstractGraphicsItem::textChanged, this, &MkItemModel::itemTextChanged,
-                Qt::UniqueConnection);
-        Row &entry = rows[item];
-        entry.cell = this->item(row, 1);
-        entry.item = item;
-    }
+    for (int row = first; row <= last; ++row)
+        follow(row);
+}
+
+void MkItemModel::follow(int row)
+{
+    MkAbstractGraphicsItem *item = itemAt(row);
+    if (!item)
+        return;
+    connect(item, &MkAbstractGraphicsItem::textChanged, this, &MkItemModel::itemTextChanged,
+            Qt::UniqueConnection);
+    Row &entry = rows[item];
+    entry.cell = this->item(row, 1);
+    entry.item = item;
 }
 
 void MkItemModel::slotRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)

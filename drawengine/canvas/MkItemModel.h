@@ -8,6 +8,7 @@
 #include <QItemSelection>
 #include <QPointer>
 #include <QStandardItemModel>
+#include <QVector>
 
 class MkAbstractGraphicsItem;
 class QGraphicsScene;
@@ -34,8 +35,19 @@ public:
     void remove(int id);
     // Removes the row of this item.
     void remove(MkAbstractGraphicsItem *item);
+    // Removes the rows of these items, a run of neighbouring rows at a
+    // time: the cost of a few removals whatever the count.
+    void removeRowsOf(const QList<MkAbstractGraphicsItem *> &items);
+    // Removes these rows (ascending, each once) the same way.
+    void removeRowList(const QVector<int> &rows);
+    // Puts rows back for items at the rows given (ascending, each as it
+    // will be once all are in), a run of neighbouring rows at a time.
+    void insertRowsAt(const QVector<QPair<int, MkAbstractGraphicsItem *>> &rows);
     // The row of an item, -1 when it has none.
     int rowOf(const MkAbstractGraphicsItem *item) const;
+    // The rows of items, -1 for one without a row: one pass over the rows,
+    // for many items.
+    QVector<int> rowsOf(const QList<MkAbstractGraphicsItem *> &items) const;
     MkAbstractGraphicsItem *itemAt(int row) const;
 
     void setScene(QGraphicsScene *scene);
@@ -57,6 +69,8 @@ private:
     // The item of a row when it is still in the scene.
     MkAbstractGraphicsItem *liveItem(int row) const;
     static QList<QStandardItem *> makeRow(ShapeType type, MkAbstractGraphicsItem *item);
+    // Follows the item of a row that came in.
+    void follow(int row);
     void selectInScene(const QItemSelection &selection, bool select);
 
     QItemSelectionModel *selectionModel = nullptr;

@@ -3,13 +3,18 @@
 #include "MkAbstractDataSource.h"
 #include "MkAbstractGraphicsItem.h"
 #include "MkIOSource.h"
+#include "MkDataStreamUtil.h"
 #include "MkLogging.h"
+#include "MkRecordsOnlyScope.h"
 #include "MkShownValue.h"
 #include "MkTextShapeBase.h"
 #include "MkVariantText.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QStringList>
+
+#include <memory>
 
 MK_LOGGING_CATEGORY(MkJobValues)
 
@@ -25,6 +30,56 @@ MkVariantText *variantTextInUse(const MkAbstractGraphicsItem *item)
     MkTextShapeBase *text = textShape(item);
     return text && text->isVariantTextInUse() ? text->getVarTxt() : nullptr;
 }
+
+// The values of waiting that a queue standing as stored does not hold:
+// those behind the longest run that ends stored and begins waiting (the
+// values a job took since stored was written are gone from the head of
+// waiting, and those received since are behind it).
+int valuesNotHeld(const QStringList &waiting, const QStringList &stored)
+{
+    for (int held = qMin(waiting.size(), stored.size()); held > 0; --held) {
+        bool same = true;
+        for (int i = 0; same && i < held; ++i)
+            same = waiting.at(i) == stored.at(stored.size() - held + i);
+        if (same)
+            return waiting.size() - held;
+    }
+    return waiting.size();
+}
+
+// A source's record but the text it shows, which every record begins with:
+// where it stands, and how it is set up.
+QByteArray placeRecord(const MkAbstractDataSource &source)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        MkDataStreamUtil::setStreamVersion(out);
+        source.save(out);
+    }
+    QDataStream in(bytes);
+    MkDataStreamUtil::setStreamVersion(in);
+    QString shown;
+    in >> shown;
+    return bytes.mid(int(in.device()->pos()));
+}
+
+// Whether stored stands where live does: a copy of it that takes live's
+// place is recorded as a copy of it, but for the text shown, once each
+// has looked at its next value (which settles where it stands: a serial
+// number below its first is at its first). One of another kind holds no
+// place of live's.
+bool standsAsStored(const MkAbstractDataSource &live, const MkAbstractDataSource &stored)
+{
+    const QByteArray entry = MkVariantText::saveEntry(stored);
+    const std::unique_ptr<MkAbstractDataSource> moved(MkVariantText::loadEntry(entry));
+    const std::unique_ptr<MkAbstractDataSource> kept(MkVariantText::loadEntry(entry));
+    if (!moved || !kept || !moved->takePlace(live))
+        return true;
+    moved->getNext();
+    kept->getNext();
+    return placeRecord(*moved) == placeRecord(*kept);
+}
 } // namespace
 
 void MkJobValues::take(const QList<MkAbstractGraphicsItem *> &items)
@@ -38,6 +93,25 @@ void MkJobValues::take(const QList<MkAbstractGraphicsItem *> &items)
         }
     }
     holding = true;
+}
+
+QStringList MkJobValues::waitingSources(const QList<MkAbstractGraphicsItem *> &items)
+{
+    QStringList waiting;
+    for (MkAbstractGraphicsItem *item : items) {
+        MkVariantText *text = variantTextInUse(item);
+        for (int i = 0; text && i < text->count(); ++i) {
+            MkAbstractDataSource *source = text->getSource(i);
+            if (source->isWaiting() && !waiting.contains(source->sourceName()))
+                waiting.append(source->sourceName());
+        }
+    }
+    return waiting;
+}
+
+QString MkJobValues::waitingText(const QStringList &sources)
+{
+    return tr("%1 is still being read: mark again in a moment").arg(sources.join(QStringLiteral(", ")));
 }
 
 bool MkJobValues::holds() const
@@ -112,6 +186,87 @@ QList<MkJobValues::CountingSource> MkJobValues::countingSources(const QList<MkAb
         }
     }
     return counting;
+}
+
+MkJobValues::DeviceCheck MkJobValues::checkDevices(const QList<MkAbstractGraphicsItem *> &items)
+{
+    struct Member
+    {
+        MkAbstractGraphicsItem *item;
+        MkIOSource *source;
+        qint64 frame;
+    };
+    // The job's texts by the device they share, in the order of the job.
+    QList<QList<MkIOSource *>> devices;
+    QList<QList<Member>> members;
+    for (MkAbstractGraphicsItem *item : items) {
+        MkVariantText *variant = variantTextInUse(item);
+        for (int i = 0; variant && i < variant->count(); ++i) {
+            auto *io = dynamic_cast<MkIOSource *>(variant->getSource(i));
+            MkIOSource *source = io ? io->deviceSource() : nullptr;
+            if (!source)
+                continue;
+            int device = 0;
+            while (device < devices.size() && !devices.at(device).contains(source))
+                ++device;
+            if (device == devices.size()) {
+                devices.append(source->sharing());
+                members.append(QList<Member>());
+            }
+            members[device].append({item, source, source->nextFrame()});
+        }
+    }
+    DeviceCheck check;
+    for (const QList<Member> &device : qAsConst(members)) {
+        // The frame the mark takes: the oldest any of them holds.
+        qint64 frame = 0;
+        for (const Member &member : device) {
+            if (member.frame != 0 && (frame == 0 || member.frame < frame))
+                frame = member.frame;
+        }
+        bool gap = false;
+        for (const Member &member : device) {
+            if (member.frame == frame && frame != 0)
+                continue;
+            gap = true;
+            check.gaps.append({member.item, member.source->sourceName(), frame != 0});
+        }
+        if (!gap)
+            continue;
+        for (const Member &member : device) {
+            if (frame != 0 && member.frame == frame && !check.holders.contains(member.item))
+                check.holders.append(member.item);
+        }
+    }
+    return check;
+}
+
+QList<MkJobValues::CountingSource> MkJobValues::notHeld(MkAbstractGraphicsItem *item, MkVariantText *stored)
+{
+    QList<CountingSource> lost;
+    MkVariantText *live = variantTextInUse(item);
+    if (!live)
+        return lost;
+    // The file's copies attach no device and open no file.
+    const MkRecordsOnlyScope recordsOnly;
+    for (int i = 0; i < live->count(); ++i) {
+        MkAbstractDataSource *source = live->getSource(i);
+        if (!source || !source->isCounting())
+            continue;
+        MkAbstractDataSource *kept = stored && stored->count() == live->count() ? stored->getSource(i) : nullptr;
+        if (kept && (!kept->isCounting() || kept->getType() != source->getType()))
+            kept = nullptr;
+        if (const auto *device = dynamic_cast<const MkIOSource *>(source)) {
+            const auto *keptDevice = dynamic_cast<const MkIOSource *>(kept);
+            const int values =
+                valuesNotHeld(device->queuedValues(), keptDevice ? keptDevice->queuedValues() : QStringList());
+            if (values > 0)
+                lost.append({item, source->sourceName(), values});
+        } else if (kept && !standsAsStored(*source, *kept)) {
+            lost.append({item, source->sourceName(), -1});
+        }
+    }
+    return lost;
 }
 
 void MkJobValues::noteRefused(const QList<MkAbstractGraphicsItem *> &items)

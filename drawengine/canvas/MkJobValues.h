@@ -7,8 +7,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class MkAbstractGraphicsItem;
+class MkVariantText;
 
 // The values a job takes from its texts' sources: each text item advances
 // its variable text once for the job (take), and the job keeps what it took
@@ -64,6 +66,40 @@ public:
         int deviceValues = -1;
     };
     static QList<CountingSource> countingSources(const QList<MkAbstractGraphicsItem *> &items);
+    // What of item's counting sources a next start would not find where
+    // they stand, reading stored: the variable text item's job file holds
+    // of it (null: none). A device's values waiting that stored does not
+    // hold, their number; a source of numbers whose place stored holds
+    // another (-1: numbers a job took may come again). A source stored
+    // holds none of, at its place, holds no number; all its device values
+    // are named.
+    static QList<CountingSource> notHeld(MkAbstractGraphicsItem *item, MkVariantText *stored);
+
+    // The device texts a job cannot take a value from now: a text with no
+    // value the mark may take (none came, or none is on the disk yet), or
+    // one of several texts sharing a device whose next value is not of the
+    // frame the others take next (a frame is one part). holders: the
+    // items whose values stand for that frame, which the refusal holds.
+    struct DeviceGap
+    {
+        MkAbstractGraphicsItem *item = nullptr;
+        // As the log names it ("TcpServer 6001").
+        QString sourceName;
+        // The device holds a frame, of which this text has no field.
+        bool otherFrame = false;
+    };
+    struct DeviceCheck
+    {
+        QList<DeviceGap> gaps;
+        QList<MkAbstractGraphicsItem *> holders;
+    };
+    static DeviceCheck checkDevices(const QList<MkAbstractGraphicsItem *> &items);
+    // The sources of the items' texts whose next value is still being read
+    // beside the screen (a workbook: MkAbstractDataSource::isWaiting), as
+    // the log names them; a job that would take from them is refused.
+    static QStringList waitingSources(const QList<MkAbstractGraphicsItem *> &items);
+    // How such a refusal is worded.
+    static QString waitingText(const QStringList &sources);
 
     // The items the next refusal names as its cause.
     void noteRefused(const QList<MkAbstractGraphicsItem *> &items);

@@ -12,6 +12,7 @@
 #include "MkLogging.h"
 #include "MkPointSort.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkSceneRestack.h"
 #include "MkShapeBase.h"
 #include "MkShapeRecordCheck.h"
 #include "MkTextShapeBase.h"
@@ -187,7 +188,8 @@ void MkShapeManager::save(QDataStream &stream, const QList<MkAbstractGraphicsIte
 QList<MkAbstractGraphicsItem *> MkShapeManager::storedItems() const
 {
     QList<MkAbstractGraphicsItem *> items;
-    const QList<QGraphicsItem *> all = graphicsScene->items(Qt::AscendingOrder);
+    // Stacked as they are also while the scene has no index.
+    const QList<QGraphicsItem *> all = MkSceneRestack::stack(graphicsScene);
     for (QGraphicsItem *item : all) {
         auto *graphicsItem = dynamic_cast<MkAbstractGraphicsItem *>(item);
         if (graphicsItem && graphicsItem->getShapeBase())

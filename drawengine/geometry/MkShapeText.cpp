@@ -5,17 +5,87 @@
 #include "MkTextEncoding.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMutex>
 
 #include <cmath>
+#include <unordered_set>
 
 MK_LOGGING_CATEGORY(MkShapeText)
 
+namespace {
+// Every text shape alive, so that a change of the fonts reaches them.
+struct LiveTextShapes
+{
+    QMutex mutex;
+    std::unordered_set<MkShapeText *> shapes;
+    bool watching = false;
+};
+
+LiveTextShapes &liveTextShapes()
+{
+    // Never destroyed: shapes may go after every static.
+    static auto *live = new LiveTextShapes;
+    return *live;
+}
+
+void trackTextShape(MkShapeText *shape)
+{
+    LiveTextShapes &live = liveTextShapes();
+    QMutexLocker lock(&live.mutex);
+    live.shapes.insert(shape);
+    if (!live.watching && qGuiApp) {
+        live.watching = true;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, &MkShapeText::fontsChanged);
+    }
+}
+
+// The undrawn characters named, at most.
+const int undrawnShown = 10;
+} // namespace
+
 MkShapeText::MkShapeText()
 {
+    trackTextShape(this);
     setShapeType(ShapeType::Text);
     fontParam.type = FontType::doubleLine;
     fontParam.wordSpac = 0.0;
     setLineSpan(1.0);
+}
+
+MkShapeText::MkShapeText(const MkShapeText &other)
+    : MkTextShapeBase(other)
+    , fontParam(other.fontParam)
+    , roundingParam(other.roundingParam)
+    , skippedCharacters(other.skippedCharacters)
+    , undrawn(other.undrawn)
+{
+    trackTextShape(this);
+}
+
+MkShapeText::~MkShapeText()
+{
+    LiveTextShapes &live = liveTextShapes();
+    QMutexLocker lock(&live.mutex);
+    live.shapes.erase(this);
+}
+
+void MkShapeText::fontsChanged()
+{
+    // Qt keeps the font it drew in place of a family that was missing for
+    // that size even once the family came: its font cache starts anew.
+    QFont::cleanup();
+    LiveTextShapes &live = liveTextShapes();
+    QMutexLocker lock(&live.mutex);
+    for (MkShapeText *shape : live.shapes) {
+        if (shape->fontParam.type == FontType::doubleLine)
+            shape->setUpdate(1);
+    }
+}
+
+QString MkShapeText::undrawnCharacters() const
+{
+    return undrawn;
 }
 
 void MkShapeText::setText(const QString &text)
@@ -197,6 +267,22 @@ void MkShapeText::paint()
         qCWarning(lcMk).noquote() << QStringLiteral("text \"%1\": %2 characters not in its SHX fonts left out")
                                              .arg(QString(content).replace(QLatin1Char('\n'), QLatin1Char(' ')))
                                              .arg(skippedCharacters);
+
+    // A font that holds none of the characters draws nothing: say which.
+    undrawn.clear();
+    if (path.isEmpty()) {
+        QVector<uint> seen;
+        for (const uint c : content.toUcs4()) {
+            if (QChar::isSpace(c) || seen.contains(c))
+                continue;
+            if (seen.size() == undrawnShown) {
+                undrawn.append(QChar(0x2026));
+                break;
+            }
+            seen.append(c);
+            undrawn.append(QString::fromUcs4(&c, 1));
+        }
+    }
 
     const QRectF bounds = path.controlPointRect();
     path.translate(-bounds.left(), -bounds.top());

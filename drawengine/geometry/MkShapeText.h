@@ -14,8 +14,9 @@ class MKDRAWENGINELIB_EXPORT MkShapeText : public MkTextShapeBase
 {
 public:
     MkShapeText();
-    MkShapeText(const MkShapeText &other) = default;
+    MkShapeText(const MkShapeText &other);
     MkShapeText &operator=(const MkShapeText &other) = default;
+    ~MkShapeText() override;
 
     // Repaints only when the text changes.
     void setText(const QString &text) override;
@@ -45,6 +46,16 @@ public:
     void setTransformParam(const QTransform &transform) override;
     QTransform &getTransformParam() override;
 
+    // The characters of a text that drew nothing at its last paint (its
+    // font holds none of them), each once, the first ten and "…" for more;
+    // empty when something was drawn.
+    QString undrawnCharacters() const;
+
+    // Fonts came or went: every text is laid out again at its next paint,
+    // in the font it now resolves to. Runs by itself when Qt's font
+    // database changes.
+    static void fontsChanged();
+
     // The text shape record, then the font and the arc parameters.
     bool load(QDataStream &stream) override;
     void save(QDataStream &stream) const override;
@@ -63,6 +74,7 @@ private:
     MkRoundingParam roundingParam;
     // Characters of the text being painted that its SHX fonts do not hold.
     int skippedCharacters = 0;
+    QString undrawn;
 };
 
 #endif // MKSHAPETEXT_H

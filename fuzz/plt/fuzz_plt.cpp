@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -29,9 +30,18 @@ bool sameElements(const QPainterPath &a, const QPainterPath &b)
     return true;
 }
 
+// Exactly, without an exponent (a letter would start a command).
 QByteArray number(qreal value)
 {
-    return QByteArray::number(value, 'g', 17);
+    const QByteArray shortest = QByteArray::number(value, 'g', 17);
+    if (!shortest.contains('e'))
+        return shortest;
+    static char digits[1200];
+    std::snprintf(digits, sizeof digits, "%.1100f", value);
+    QByteArray exact(digits);
+    while (exact.endsWith('0'))
+        exact.chop(1);
+    return exact;
 }
 
 // One command a line: "PU x y;" starts a polyline, "PD x y;" extends it.

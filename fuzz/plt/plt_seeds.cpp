@@ -1,8 +1,9 @@
 // Writes .plt drawings as seeds for fuzz_plt into the folder given as
 // argument: one command a line, commas on one line, blanks with several
 // pairs a command, Windows line ends, PA, SP, IN and labels between the pen
-// moves, commands without ";", decimals, and a larger drawing (circles of
-// points, as a drawing program exports a curve).
+// moves, commands without ";", decimals, a larger drawing (circles of
+// points, as a drawing program exports a curve), lower-case relative moves,
+// and a driver's wrapped file mixing PA and PR with commands that are refused.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,9 @@ int main(int argc, char **argv)
         "PU0,0,50,50;PD60,50;PU0.5,0;PD10.25,-3.5e2;PD5,x;pd9,9;PD5,5,7;",
         "LBno terminator;PU0,0;PD5,5;\nPU1,1;PD2,2;",
         circles,
+        "in;sp1;pu0,0;pr;pd1000,0,0,1000,-1000,0,0,-1000;pu200,300;pd600,0;pa;pu;",
+        "\x1b%-12345X@PJL ENTER LANGUAGE=HPGL2\r\n\x1b" "E\x1b%0BIN;RO0;IP;SC;PU;PA0,0;PD;PA1000,0;PR0,1000;"
+        "PA0,1000,0,0;PU;DT*;LBa;b*CI5;PE<=_a?;SM*;CO\"x;\";PU0,0PD5-5+7;\x1b%0A\x1b" "E",
     };
     int n = 0;
     for (const QByteArray &file : files) {

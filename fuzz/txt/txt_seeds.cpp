@@ -1,8 +1,10 @@
 // Writes text files of values as seeds for fuzz_txt into the folder given as
 // argument, behind a first byte that picks the read-ahead (bits 0 to 2) and
 // when the source is copied (the rest): serial numbers with Unix and Windows
-// line ends, blank and padded lines, Chinese in UTF-8, a byte-order mark, no
-// final line end, and a line longer than the source keeps.
+// line ends, blank and padded lines, Chinese in UTF-8 and in GBK (whole and
+// among ASCII lines), UTF-16 both ways round after its mark, CR line ends, a
+// UTF-8 byte-order mark, no final line end, and a line longer than the
+// source keeps.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,10 @@ int main(int argc, char **argv)
         {'\x1A', QString::fromUtf8("批号一\n批号二\n\t中文 \n").toUtf8()},
         {'\x21', "\xEF\xBB\xBF" "first\nlast"},
         {'\x12', "short\n" + QByteArray(5000, 'x') + "\n" + QByteArray(20000, 'y') + "\nend\n"},
+        {'\x09', "LOT-1\r\n\xC5\xFA\xBA\xC5\xD2\xBB\r\nLOT-3\r\n"},
+        {'\x13', "\xFF\xFE" + QByteArray("L\0O\0T\0\r\0\n\0\x79\x62\xF7\x53\r\0", 16)},
+        {'\x02', "\xFE\xFF" + QByteArray("\0A\0\n\x62\x79\0\r\0B", 10)},
+        {'\x2C', "SN1\rSN2\r\rSN4\r"},
     };
     int n = 0;
     for (const auto &file : files) {

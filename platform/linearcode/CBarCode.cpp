@@ -9,6 +9,7 @@
 
 namespace {
 
+const char *const kCode128TooLong = "Code 128 takes at most 60 characters (120 digits in set C)";
 const int kEanDigits = 12;
 const int kEanModules = 95;
 const int kCodewordModules = 17;
@@ -42,7 +43,18 @@ std::string eanDigits(const std::string &text, std::string *error)
     return text.substr(0, 12) + check;
 }
 
-std::vector<std::vector<bool>> zintRows(int symbology, int inputMode, const std::string &data, std::string *error)
+// Zint's refusal in our words; its own go to detail.
+std::string refusal(int result)
+{
+    if (result == ZINT_ERROR_TOO_LONG)
+        return "the text is too long for this symbology";
+    if (result == ZINT_ERROR_INVALID_DATA)
+        return "the text holds characters this symbology cannot encode";
+    return "the encoder refused the text";
+}
+
+std::vector<std::vector<bool>> zintRows(int symbology, int inputMode, const std::string &data, std::string *error,
+                                        std::string *detail)
 {
     zint_symbol *symbol = ZBarcode_Create();
     if (!symbol) {
@@ -55,7 +67,8 @@ std::vector<std::vector<bool>> zintRows(int symbology, int inputMode, const std:
                                        int(data.size()));
     std::vector<std::vector<bool>> rows;
     if (result >= ZINT_ERROR) {
-        *error = symbol->errtxt;
+        *error = refusal(result);
+        *detail = symbol->errtxt;
     } else {
         // Each row is packed eight modules to a byte, the first module in
         // the lowest bit.
@@ -112,17 +125,31 @@ std::string CBarCode::GetErrorString() const
     return m_error;
 }
 
+std::string CBarCode::GetErrorDetail() const
+{
+    return m_detail;
+}
+
 std::vector<std::vector<bool>> CBarCode::encode(int type)
 {
     m_error.clear();
+    m_detail.clear();
     if (m_text.empty()) {
         m_error = "no text to encode";
+        return {};
+    }
+    // One bound for every set; Zint holds automatic sets to it.
+    const size_t symbols = type == Code128C ? (m_text.size() + 1) / 2 : m_text.size();
+    if ((type == Code128A || type == Code128B || type == Code128C) && symbols > size_t(MaxCode128Symbols)) {
+        m_error = kCode128TooLong;
         return {};
     }
     std::vector<std::vector<bool>> rows;
     switch (type) {
     case Code128Auto:
-        rows = zintRows(BARCODE_CODE128, UNICODE_MODE, m_text, &m_error);
+        rows = zintRows(BARCODE_CODE128, UNICODE_MODE, m_text, &m_error, &m_detail);
+        if (rows.empty() && m_error == refusal(ZINT_ERROR_TOO_LONG))
+            m_error = kCode128TooLong;
         break;
     case Code128A:
     case Code128C: {
@@ -137,19 +164,24 @@ std::vector<std::vector<bool>> CBarCode::encode(int type)
             m_error = "Code 128 B encodes ASCII 32 to 127 only";
             break;
         }
-        rows = zintRows(BARCODE_CODE128B, DATA_MODE, m_text, &m_error);
+        rows = zintRows(BARCODE_CODE128B, DATA_MODE, m_text, &m_error, &m_detail);
         break;
     case Code39:
-        rows = zintRows(BARCODE_CODE39, UNICODE_MODE, m_text, &m_error);
+        // Zint would mark them as capitals.
+        if (std::any_of(m_text.begin(), m_text.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            m_error = "Code 39 encodes no lower-case letters";
+            break;
+        }
+        rows = zintRows(BARCODE_CODE39, UNICODE_MODE, m_text, &m_error, &m_detail);
         break;
     case Code93:
-        rows = zintRows(BARCODE_CODE93, UNICODE_MODE, m_text, &m_error);
+        rows = zintRows(BARCODE_CODE93, UNICODE_MODE, m_text, &m_error, &m_detail);
         break;
     case Ean13: {
         // Zint would quietly make an EAN-8 or an add-on of a shorter text.
         const std::string digits = eanDigits(m_text, &m_error);
         if (!digits.empty())
-            rows = zintRows(BARCODE_EANX_CHK, DATA_MODE, digits, &m_error);
+            rows = zintRows(BARCODE_EANX_CHK, DATA_MODE, digits, &m_error, &m_detail);
         if (!rows.empty() && rows.front().size() != size_t(kEanModules)) {
             m_error = "the encoder gave no EAN-13 symbol";
             rows.clear();
@@ -157,7 +189,7 @@ std::vector<std::vector<bool>> CBarCode::encode(int type)
         break;
     }
     case Pdf417:
-        rows = zintRows(BARCODE_PDF417, DATA_MODE, m_text, &m_error);
+        rows = zintRows(BARCODE_PDF417, DATA_MODE, m_text, &m_error, &m_detail);
         break;
     default:
         m_error = "unknown symbology";

@@ -36,8 +36,15 @@ public:
     // PDF417 symbol. Reversed rows are inverted inside their quiet zone.
     std::vector<std::vector<bool>> CreateModuleRows();
 
+    // Code 128 in any of its sets takes at most this many symbol characters
+    // besides start, check and stop (Zint's bound): 60 characters, 120
+    // digits in set C.
+    static constexpr int MaxCode128Symbols = 60;
+
     // Why the last pattern came out empty; empty after a success.
     std::string GetErrorString() const;
+    // Zint's own words on the failure, when Zint refused the text.
+    std::string GetErrorDetail() const;
     // What is printed under the bars: the caption when one is set, else the
     // text as the symbology shows it (with check digit or start and stop).
     std::string GetHumanText() const;
@@ -48,6 +55,7 @@ private:
     std::string m_text;
     CodeInfo m_info;
     std::string m_error;
+    std::string m_detail;
 };
 
 #endif // CBARCODE_H

@@ -107,6 +107,8 @@ QPainterPath MkBarCodeShape::buildPath()
     const std::vector<std::vector<bool>> rows = code.CreateModuleRows();
     if (rows.empty()) {
         error = QString::fromStdString(code.GetErrorString());
+        if (!code.GetErrorDetail().empty())
+            qCDebug(lcMk).noquote() << "the encoder says:" << QString::fromStdString(code.GetErrorDetail());
         return QPainterPath();
     }
     const double module = param.moduleWidth;

@@ -7,6 +7,7 @@
 #include <quazipfileinfo.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QHash>
 #include <QSet>
 #include <QLoggingCategory>
@@ -24,9 +25,43 @@ struct Relationship
     QString target;
 };
 
+// How far a reading is: each part counts its bytes once unpacked and once
+// read. The caller is told as it goes and may stop it.
+struct Pace
+{
+    const MkXlsxDocument::Progress *progress = nullptr;
+    // Warnings kept for the caller; null: logged at once.
+    QStringList *warnings = nullptr;
+    qint64 total = 1;
+    qint64 done = 0;
+    bool stopped = false;
+
+    // False once the caller stopped the reading.
+    bool step(qint64 bytes, QString &error)
+    {
+        done += bytes;
+        if (!stopped && progress && *progress)
+            stopped = !(*progress)(int(qBound<qint64>(0, done * 100 / qMax<qint64>(1, total), 99)));
+        if (stopped)
+            error = QStringLiteral("reading stopped");
+        return !stopped;
+    }
+};
+
+void warn(Pace &pace, const QString &text)
+{
+    if (pace.warnings)
+        pace.warnings->append(text);
+    else
+        qCWarning(lcXlsx).noquote() << text;
+}
+
+// Token by token, the reading looks at its pace this often.
+const int kTokensBetweenSteps = 4096;
+
 // Reads one part whole, refusing one that unpacks beyond the limit or fails
 // its checksum. budget is what the whole workbook may still unpack.
-bool readPart(QuaZip &zip, const QString &path, QByteArray &bytes, qint64 &budget, QString &error)
+bool readPart(QuaZip &zip, const QString &path, QByteArray &bytes, qint64 &budget, QString &error, Pace &pace)
 {
     if (!zip.setCurrentFile(path)) {
         error = QStringLiteral("part %1 missing").arg(path);
@@ -57,6 +92,8 @@ bool readPart(QuaZip &zip, const QString &path, QByteArray &bytes, qint64 &budge
             return false;
         }
         bytes.append(chunk, int(n));
+        if (!pace.step(n, error))
+            return false;
     }
     file.close();
     if (file.getZipError() != UNZ_OK) {
@@ -115,7 +152,41 @@ bool readRelationships(const QByteArray &bytes, const QString &part, QHash<QStri
     return finish(xml, part, error);
 }
 
-// The text of a string item: its <t> elements joined, phonetic runs left out.
+// A character the XML could not hold is written as _xHHHH_ (_x005F_ for an
+// underscore that would otherwise start one); a line end written so reads
+// as the line break a spreadsheet shows.
+QString decodeEscapes(const QString &text)
+{
+    int at = text.indexOf(QLatin1String("_x"));
+    if (at < 0 && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString decoded;
+    int from = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1String("_x"), at)) {
+        ushort code = 0;
+        bool escape = at + 7 <= text.size() && text.at(at + 6) == QLatin1Char('_');
+        for (int i = at + 2; escape && i < at + 6; ++i) {
+            const int digit = QStringLiteral("0123456789abcdef").indexOf(text.at(i).toLower());
+            escape = digit >= 0;
+            code = ushort(code * 16 + digit);
+        }
+        if (!escape) {
+            at += 2;
+            continue;
+        }
+        decoded += text.midRef(from, at - from);
+        decoded += QChar(code);
+        at += 7;
+        from = at;
+    }
+    decoded += text.midRef(from);
+    decoded.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    decoded.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return decoded;
+}
+
+// The text of a string item: its <t> elements joined, phonetic runs left
+// out, escapes decoded.
 QString readStringItem(QXmlStreamReader &xml)
 {
     const QString element = xml.name().toString();
@@ -131,18 +202,32 @@ QString readStringItem(QXmlStreamReader &xml)
         else if (xml.name() == QLatin1String("t"))
             text += xml.readElementText();
     }
-    return text;
+    return decodeEscapes(text);
 }
 
-bool readSharedStrings(const QByteArray &bytes, const QString &part, QStringList &strings, QString &error)
+// Steps the pace by what the reader read since the last step.
+bool stepRead(QXmlStreamReader &xml, qint64 &at, QString &error, Pace &pace)
+{
+    const qint64 offset = xml.characterOffset();
+    const bool goOn = pace.step(offset - at, error);
+    at = offset;
+    return goOn;
+}
+
+bool readSharedStrings(const QByteArray &bytes, const QString &part, QStringList &strings, QString &error,
+                       Pace &pace)
 {
     QXmlStreamReader xml(bytes);
+    qint64 at = 0;
+    int tokens = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si"))
             strings.append(readStringItem(xml));
+        if (++tokens % kTokensBetweenSteps == 0 && !stepRead(xml, at, error, pace))
+            return false;
     }
-    return finish(xml, part, error);
+    return finish(xml, part, error) && stepRead(xml, at, error, pace);
 }
 
 struct SheetEntry
@@ -216,11 +301,27 @@ struct BadCells
     }
 };
 
-// The text of one cell from its type, style and value as written.
+// Cells in formats the reader does not follow: each shows its number
+// plainly, and the sheet reports how many there were and the first.
+struct PlainCells
+{
+    int count = 0;
+    QString first;
+
+    void add(int row, int column, const QString &code)
+    {
+        if (count++ == 0)
+            first = QStringLiteral("row %1, column %2, format \"%3\"").arg(row).arg(column).arg(code);
+    }
+};
+
+// The text of one cell from its type, style and value as written; known
+// false when the cell's format is not followed.
 QString cellText(const QString &type, int style, const QString &value, bool isFormula, const QStringList &shared,
-                 const MkXlsxNumberFormats &formats, bool &ok)
+                 const MkXlsxNumberFormats &formats, bool &ok, bool &known)
 {
     ok = true;
+    known = true;
     // A formula without a cached value shows nothing yet.
     if (isFormula && value.isEmpty())
         return QString();
@@ -228,29 +329,38 @@ QString cellText(const QString &type, int style, const QString &value, bool isFo
         bool isIndex = false;
         const int index = value.trimmed().toInt(&isIndex);
         ok = isIndex && index >= 0 && index < shared.size();
-        return ok ? shared.at(index) : QString();
+        return ok ? formats.stringText(shared.at(index), style, &known) : QString();
     }
     if (type == QLatin1String("b"))
         return value.trimmed() == QLatin1String("1") ? QStringLiteral("true") : QStringLiteral("false");
     if (type == QLatin1String("d"))
-        return formats.isoDateText(value, style);
+        return formats.isoDateText(value, style, &known);
     if (type.isEmpty() || type == QLatin1String("n")) {
         const double number = value.trimmed().toDouble(&ok);
-        return ok ? formats.text(number, style) : QString();
+        return ok ? formats.text(number, style, &known) : QString();
     }
-    // Inline and formula strings, and errors, as written.
+    if (type == QLatin1String("inlineStr"))
+        return formats.stringText(value, style, &known);
+    if (type == QLatin1String("str"))
+        return formats.stringText(decodeEscapes(value), style, &known);
+    // Errors, as written.
     return value;
 }
 
 bool readSheet(const QByteArray &bytes, const QString &part, const QStringList &shared,
-               const MkXlsxNumberFormats &formats, MkXlsxWorksheet &sheet, QString &error)
+               const MkXlsxNumberFormats &formats, MkXlsxWorksheet &sheet, QString &error, Pace &pace)
 {
     QXmlStreamReader xml(bytes);
     BadCells bad;
+    PlainCells plain;
     int row = 0;
     int column = 0;
+    qint64 at = 0;
+    int tokens = 0;
     while (!xml.atEnd()) {
         xml.readNext();
+        if (++tokens % kTokensBetweenSteps == 0 && !stepRead(xml, at, error, pace))
+            return false;
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
@@ -312,7 +422,10 @@ bool readSheet(const QByteArray &bytes, const QString &part, const QStringList &
         if (!hasValue && !isFormula)
             continue;
         bool ok = styleOk;
-        QString text = cellText(type, styleOk ? style : 0, value, isFormula, shared, formats, ok);
+        bool known = true;
+        QString text = cellText(type, styleOk ? style : 0, value, isFormula, shared, formats, ok, known);
+        if (!known)
+            plain.add(row, column, formats.format(style).code());
         if (!ok) {
             bad.add(row, column, QStringLiteral("value \"%1\" of type \"%2\" unreadable").arg(value.left(40), type));
             text.clear();
@@ -320,21 +433,42 @@ bool readSheet(const QByteArray &bytes, const QString &part, const QStringList &
         sheet.setCell(row, column, text);
     }
     if (bad.count > 0)
-        qCWarning(lcXlsx).noquote() << QStringLiteral("sheet \"%1\": %2 cells unreadable, left empty; first: %3")
-                                           .arg(sheet.name())
-                                           .arg(bad.count)
-                                           .arg(bad.first);
-    return finish(xml, part, error);
+        warn(pace, QStringLiteral("sheet \"%1\": %2 cells unreadable, left empty; first: %3")
+                       .arg(sheet.name())
+                       .arg(bad.count)
+                       .arg(bad.first));
+    if (plain.count > 0)
+        warn(pace, QStringLiteral("sheet \"%1\": %2 cells in number formats not followed, shown plainly; first: %3")
+                       .arg(sheet.name())
+                       .arg(plain.count)
+                       .arg(plain.first));
+    return finish(xml, part, error) && stepRead(xml, at, error, pace);
 }
 } // namespace
 
-MkXlsxDocument::MkXlsxDocument(QIODevice *device)
+MkXlsxDocument::MkXlsxDocument(QIODevice *device, const Progress &progress)
 {
-    m_loaded = load(device);
+    m_loaded = load(device, progress);
     if (!m_loaded) {
         m_sheets.clear();
-        qCWarning(lcXlsx) << "workbook not opened:" << m_error;
+        if (!m_stopped) {
+            const QString text = QStringLiteral("workbook not opened: ") + m_error;
+            if (progress)
+                m_warnings.append(text);
+            else
+                qCWarning(lcXlsx).noquote() << text;
+        }
     }
+}
+
+bool MkXlsxDocument::wasStopped() const
+{
+    return m_stopped;
+}
+
+QStringList MkXlsxDocument::warnings() const
+{
+    return m_warnings;
 }
 
 bool MkXlsxDocument::isLoaded() const
@@ -364,7 +498,7 @@ const MkXlsxWorksheet *MkXlsxDocument::sheet(const QString &name) const
     return nullptr;
 }
 
-bool MkXlsxDocument::load(QIODevice *device)
+bool MkXlsxDocument::load(QIODevice *device, const Progress &progress)
 {
     if (!device || !device->isOpen()) {
         m_error = QStringLiteral("no open file");
@@ -377,11 +511,22 @@ bool MkXlsxDocument::load(QIODevice *device)
         return false;
     }
 
+    // Every part is unpacked and read once at most.
+    Pace pace;
+    pace.progress = &progress;
+    if (progress)
+        pace.warnings = &m_warnings;
+    qint64 total = 0;
+    for (const QuaZipFileInfo64 &info : zip.getFileInfoList64())
+        total += qint64(qMin<quint64>(info.uncompressedSize, quint64(maxPartBytes)));
+    pace.total = qMax<qint64>(1, 2 * qMin(total, maxWorkbookBytes));
+    const auto remember = qScopeGuard([this, &pace] { m_stopped = pace.stopped; });
+
     QByteArray bytes;
     qint64 budget = maxWorkbookBytes;
     QHash<QString, Relationship> relationships;
     const QString rootRels = QStringLiteral("_rels/.rels");
-    if (!readPart(zip, rootRels, bytes, budget, m_error) || !readRelationships(bytes, rootRels, relationships, m_error))
+    if (!readPart(zip, rootRels, bytes, budget, m_error, pace) || !readRelationships(bytes, rootRels, relationships, m_error))
         return false;
     QString workbookPart;
     for (const Relationship &relationship : qAsConst(relationships)) {
@@ -395,12 +540,12 @@ bool MkXlsxDocument::load(QIODevice *device)
 
     QList<SheetEntry> entries;
     bool date1904 = false;
-    if (!readPart(zip, workbookPart, bytes, budget, m_error)
+    if (!readPart(zip, workbookPart, bytes, budget, m_error, pace)
         || !readWorkbook(bytes, workbookPart, entries, date1904, m_error))
         return false;
     relationships.clear();
     const QString workbookRels = relsOf(workbookPart);
-    if (!readPart(zip, workbookRels, bytes, budget, m_error)
+    if (!readPart(zip, workbookRels, bytes, budget, m_error, pace)
         || !readRelationships(bytes, workbookRels, relationships, m_error))
         return false;
 
@@ -411,13 +556,16 @@ bool MkXlsxDocument::load(QIODevice *device)
     for (const Relationship &relationship : qAsConst(relationships)) {
         const QString part = resolve(folder, relationship.target);
         if (relationship.type.endsWith(QLatin1String("/sharedStrings"))) {
-            if (!readPart(zip, part, bytes, budget, m_error) || !readSharedStrings(bytes, part, shared, m_error))
+            if (!readPart(zip, part, bytes, budget, m_error, pace) || !readSharedStrings(bytes, part, shared, m_error, pace))
                 return false;
         } else if (relationship.type.endsWith(QLatin1String("/styles"))) {
             // Without its styles a workbook still reads: numbers plainly.
             QString why;
-            if (!readPart(zip, part, bytes, budget, why) || !formats.readStyles(bytes, why))
-                qCWarning(lcXlsx) << "cell formats not read, numbers shown plainly:" << why;
+            if (!readPart(zip, part, bytes, budget, why, pace) || !formats.readStyles(bytes, why)) {
+                if (pace.stopped)
+                    return false;
+                warn(pace, QStringLiteral("cell formats not read, numbers shown plainly: ") + why);
+            }
         }
     }
 
@@ -438,7 +586,7 @@ bool MkXlsxDocument::load(QIODevice *device)
         }
         sheetParts.insert(part);
         MkXlsxWorksheet sheet(entry.name);
-        if (!readPart(zip, part, bytes, budget, m_error) || !readSheet(bytes, part, shared, formats, sheet, m_error))
+        if (!readPart(zip, part, bytes, budget, m_error, pace) || !readSheet(bytes, part, shared, formats, sheet, m_error, pace))
             return false;
         m_sheets.append(sheet);
     }

@@ -26,7 +26,9 @@ QString timeText(qint64 seconds, bool elapsed)
 
 bool MkXlsxNumberFormats::readStyles(const QByteArray &styles, QString &error)
 {
-    QHash<int, Kind> custom;
+    QHash<int, QString> custom;
+    QHash<int, MkXlsxNumberFormat> parsed;
+    QVector<MkXlsxNumberFormat> formats;
     QVector<Kind> kinds;
     bool inCellStyles = false;
     QXmlStreamReader xml(styles);
@@ -39,19 +41,26 @@ bool MkXlsxNumberFormats::readStyles(const QByteArray &styles, QString &error)
         const QXmlStreamAttributes attributes = xml.attributes();
         if (xml.name() == QLatin1String("numFmt")) {
             custom.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
-                          kindOfCode(attributes.value(QLatin1String("formatCode")).toString()));
+                          attributes.value(QLatin1String("formatCode")).toString());
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellStyles = true;
         } else if (inCellStyles && xml.name() == QLatin1String("xf")) {
             const int id = attributes.value(QLatin1String("numFmtId")).toInt();
-            kinds.append(custom.contains(id) ? custom.value(id) : kindOfBuiltIn(id));
+            auto format = parsed.constFind(id);
+            if (format == parsed.constEnd())
+                format = parsed.insert(id, custom.contains(id) ? MkXlsxNumberFormat(custom.value(id))
+                                                               : MkXlsxNumberFormat::builtIn(id));
+            formats.append(*format);
+            kinds.append(custom.contains(id) ? kindOfCode(custom.value(id)) : kindOfBuiltIn(id));
         }
     }
     if (xml.hasError()) {
         error = xml.errorString();
+        m_formats.clear();
         m_styles.clear();
         return false;
     }
+    m_formats = formats;
     m_styles = kinds;
     return true;
 }
@@ -61,14 +70,37 @@ void MkXlsxNumberFormats::setDate1904(bool date1904)
     m_date1904 = date1904;
 }
 
+const MkXlsxNumberFormat &MkXlsxNumberFormats::format(int style) const
+{
+    static const MkXlsxNumberFormat general;
+    return style >= 0 && style < m_formats.size() ? m_formats.at(style) : general;
+}
+
 MkXlsxNumberFormats::Kind MkXlsxNumberFormats::kindOf(int style) const
 {
     return style >= 0 && style < m_styles.size() ? m_styles.at(style) : Number;
 }
 
-QString MkXlsxNumberFormats::text(double value, int style) const
+QString MkXlsxNumberFormats::text(double value, int style, bool *known) const
 {
-    const Kind kind = kindOf(style);
+    const MkXlsxNumberFormat &shown = format(style);
+    if (known)
+        *known = shown.isKnown();
+    if (shown.isKnown())
+        return shown.number(value, m_date1904);
+    return plainText(value, kindOf(style));
+}
+
+QString MkXlsxNumberFormats::stringText(const QString &value, int style, bool *known) const
+{
+    const MkXlsxNumberFormat &shown = format(style);
+    if (known)
+        *known = shown.isKnown();
+    return shown.isKnown() ? shown.text(value) : value;
+}
+
+QString MkXlsxNumberFormats::plainText(double value, Kind kind) const
+{
     if (kind == Number || !std::isfinite(value) || value < 0 || value > kLastSerial + 1)
         return numberText(value);
     const qint64 seconds = qint64(std::llround(value * kSecondsPerDay));
@@ -85,14 +117,27 @@ QString MkXlsxNumberFormats::text(double value, int style) const
     return day + QLatin1Char(' ') + timeText(seconds % kSecondsPerDay, false);
 }
 
-QString MkXlsxNumberFormats::isoDateText(const QString &value, int style) const
+QString MkXlsxNumberFormats::isoDateText(const QString &value, int style, bool *known) const
 {
     const QString trimmed = value.trimmed();
     QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
     if (!moment.isValid())
         moment = QDateTime(QDate::fromString(trimmed, Qt::ISODate), QTime(0, 0));
+    const MkXlsxNumberFormat &shown = format(style);
+    if (known)
+        *known = shown.isKnown();
     if (!moment.isValid())
         return trimmed;
+    if (shown.isKnown() && shown.isDateTime()) {
+        // As the serial date a spreadsheet keeps.
+        const QDate base = m_date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+        qint64 days = base.daysTo(moment.date());
+        if (!m_date1904 && days < 61)
+            --days;
+        const double serial = double(days) + moment.time().msecsSinceStartOfDay() / (1000.0 * kSecondsPerDay);
+        if (days >= 0)
+            return shown.number(serial, m_date1904);
+    }
     const Kind kind = kindOf(style);
     const QTime time = moment.time();
     if (kind == TimeOfDay || kind == ElapsedTime)
@@ -104,9 +149,7 @@ QString MkXlsxNumberFormats::isoDateText(const QString &value, int style) const
 
 QString MkXlsxNumberFormats::numberText(double value)
 {
-    if (value == 0)
-        return QStringLiteral("0"); // also -0
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+    return MkXlsxNumberFormat::generalText(value);
 }
 
 MkXlsxNumberFormats::Kind MkXlsxNumberFormats::kindOfCode(const QString &formatCode)

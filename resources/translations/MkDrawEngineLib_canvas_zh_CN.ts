@@ -81,7 +81,12 @@
 <context>
     <name>MkJobValues</name>
     <message>
-        <location filename="../../drawengine/canvas/MkJobValues.cpp" line="+133"/>
+        <location filename="../../drawengine/canvas/MkJobValues.cpp" line="+59"/>
+        <source>%1 is still being read: mark again in a moment</source>
+        <translation>%1 仍在读取中：请稍后再打标</translation>
+    </message>
+    <message>
+        <location line="+129"/>
         <source>%1 (%2 characters)</source>
         <translation>%1（共 %2 个字符）</translation>
     </message>

@@ -46,5 +46,25 @@
         <source>too many points in the .plt file</source>
         <translation>.plt 文件中的点过多</translation>
     </message>
+    <message>
+        <source>the .plt file holds a printer control code (at byte %1)</source>
+        <translation>.plt 文件含有打印机控制码（第 %1 字节）</translation>
+    </message>
+    <message>
+        <source>the .plt file holds text that is no plotter command (at byte %1)</source>
+        <translation>.plt 文件含有不是绘图仪命令的文本（第 %1 字节）</translation>
+    </message>
+    <message>
+        <source>a coordinate of %1 in the .plt file is not a number: %2</source>
+        <translation>.plt 文件中 %1 的坐标不是数字：%2</translation>
+    </message>
+    <message>
+        <source>%1 in the .plt file moves beyond the plotter&apos;s range</source>
+        <translation>.plt 文件中的 %1 超出绘图仪范围</translation>
+    </message>
+    <message>
+        <source>the .plt file uses commands this reader does not follow: %1</source>
+        <translation>.plt 文件使用了本程序不支持的命令：%1</translation>
+    </message>
 </context>
 </TS>

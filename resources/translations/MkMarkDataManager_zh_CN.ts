@@ -4,76 +4,64 @@
 <context>
     <name>MkDateSource</name>
     <message>
-        <location filename="../../markdata/MkDateTemplateStore.cpp" line="+19"/>
         <source>January</source>
-        <translation>一月</translation>
+        <translation type="vanished">一月</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>February</source>
-        <translation>二月</translation>
+        <translation type="vanished">二月</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>March</source>
-        <translation>三月</translation>
+        <translation type="vanished">三月</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>April</source>
-        <translation>四月</translation>
+        <translation type="vanished">四月</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>May</source>
-        <translation>五月</translation>
+        <translation type="vanished">五月</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>June</source>
-        <translation>六月</translation>
+        <translation type="vanished">六月</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>July</source>
-        <translation>七月</translation>
+        <translation type="vanished">七月</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>August</source>
-        <translation>八月</translation>
+        <translation type="vanished">八月</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>September</source>
-        <translation>九月</translation>
+        <translation type="vanished">九月</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>October</source>
-        <translation>十月</translation>
+        <translation type="vanished">十月</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>November</source>
-        <translation>十一月</translation>
+        <translation type="vanished">十一月</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>December</source>
-        <translation>十二月</translation>
+        <translation type="vanished">十二月</translation>
     </message>
 </context>
 <context>
     <name>MkSafeFile</name>
     <message>
-        <location filename="../../markdata/MkSafeFile.cpp" line="+130"/>
-        <location line="+54"/>
+        <location filename="../../markdata/MkSafeFile.cpp" line="+202"/>
+        <location line="+64"/>
         <source>%1 cannot be replaced: %2</source>
         <translation>无法替换 %1：%2</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-64"/>
         <source>it is a folder</source>
         <translation>它是一个文件夹</translation>
     </message>
@@ -83,7 +71,7 @@
         <translation>无法在 %1 中创建文件：%2</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+16"/>
         <source>only %1 of %2 bytes were written</source>
         <translation>只写入了 %2 字节中的 %1 字节</translation>
     </message>
@@ -93,7 +81,7 @@
         <translation>写入失败：%1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+17"/>
         <source>the written file does not read back as written</source>
         <translation>写入的文件读回后与写入内容不一致</translation>
     </message>
@@ -297,9 +285,17 @@
 <context>
     <name>MkTcpClientSource</name>
     <message>
-        <location filename="../../markdata/MkTcpClientSource.cpp" line="+224"/>
+        <location filename="../../markdata/MkTcpClientSource.cpp" line="+268"/>
         <source>connect fail</source>
         <translation>连接失败</translation>
+    </message>
+</context>
+<context>
+    <name>MkValueJournal</name>
+    <message>
+        <location filename="../../markdata/MkValueJournal.cpp" line="+580"/>
+        <source>the device values received could not be kept: %1</source>
+        <translation>收到的设备数据无法保存：%1</translation>
     </message>
 </context>
 <context>

@@ -123,84 +123,171 @@
         <translation type="vanished">程序上次关闭时，作业文件 %1 未能记下 %2 的编号位置：下次标刻可能重复已标刻的编号。</translation>
     </message>
     <message>
-        <location filename="../../app/core/MkNextStartNotice.cpp" line="+139"/>
         <source>the file was changed outside the program</source>
-        <translation>该文件已在本程序之外被更改</translation>
+        <translation type="vanished">该文件已在本程序之外被更改</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>the file was removed outside the program</source>
-        <translation>该文件已在本程序之外被删除</translation>
+        <translation type="vanished">该文件已在本程序之外被删除</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>the file cannot be read (%1)</source>
-        <translation>该文件无法读取（%1）</translation>
+        <translation type="vanished">该文件无法读取（%1）</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>When the program last closed, the job file %1 could not be saved: its changes since it was last saved are lost.</source>
-        <translation>程序上次关闭时，作业文件 %1 未能保存：自上次保存以来的更改已丢失。</translation>
+        <translation type="vanished">程序上次关闭时，作业文件 %1 未能保存：自上次保存以来的更改已丢失。</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>Where its numbers and device values stood could not be stored either: %1.</source>
-        <translation>其编号和设备数值的位置也未能保存：%1。</translation>
+        <translation type="vanished">其编号和设备数值的位置也未能保存：%1。</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>It could not take where some of its texts stood.</source>
-        <translation>该文件未能记下其部分文本的编号位置。</translation>
+        <translation type="vanished">该文件未能记下其部分文本的编号位置。</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Where its numbers and device values stood was stored.</source>
-        <translation>其编号和设备数值的位置已保存。</translation>
+        <translation type="vanished">其编号和设备数值的位置已保存。</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>When the program last closed, where the numbers and device values of the job file %1 stood could not be stored: %2.</source>
-        <translation>程序上次关闭时，作业文件 %1 的编号和设备数值的位置未能保存：%2。</translation>
+        <translation type="vanished">程序上次关闭时，作业文件 %1 的编号和设备数值的位置未能保存：%2。</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>When the program last closed, the job file %1 could not take where some of its texts stood.</source>
-        <translation>程序上次关闭时，作业文件 %1 未能记下其部分文本的编号位置。</translation>
+        <translation type="vanished">程序上次关闭时，作业文件 %1 未能记下其部分文本的编号位置。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../../app/core/MkNextStartNotice.cpp" line="+155"/>
         <source>item %1 of the object list (%2)</source>
         <translation>对象列表第 %1 项（%2）</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>%1, %2</source>
         <translation>%1，%2</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>%1, %2: 1 value</source>
-        <translation>%1，%2：1 个数值</translation>
+        <translation type="vanished">%1，%2：1 个数值</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 values</source>
+        <translation type="vanished">%1，%2：%3 个数值</translation>
+    </message>
+    <message>
+        <source>Values received from devices and answered &quot;ok&quot; were lost: %1.</source>
+        <translation type="vanished">从设备收到并已回复“ok”的数值已丢失：%1。</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>a text of the job</source>
+        <translation>作业中的一个文本</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>%1, %2: %3 values</source>
-        <translation>%1，%2：%3 个数值</translation>
+        <source>item %1 of the object list</source>
+        <translation>对象列表第 %1 项</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>the job file</source>
+        <translation>作业文件</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>the job file %1</source>
+        <translation>作业文件 %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>When the program last closed, the numbers of %1 could not be stored: its next mark may repeat numbers already marked.</source>
+        <translation>程序上次关闭时，%1 的编号未能保存：下次标刻可能重复已标刻的编号。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>When the program last closed, %1 could not take where the numbers of these texts stood; its next mark may repeat numbers already marked:</source>
+        <translation>程序上次关闭时，%1 未能记下这些文本的编号位置；下次标刻可能重复已标刻的编号：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>When the program last closed, %1 could not be saved.</source>
+        <translation>程序上次关闭时，%1 未能保存。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>When the program last closed, %1 could not take where all of its numbers and device values stood.</source>
+        <translation>程序上次关闭时，%1 未能记下其全部编号和设备数值的位置。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The file was changed outside the program.</source>
+        <translation>该文件已在本程序之外被更改。</translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>Values received from devices and answered &quot;ok&quot; were lost: %1.</source>
-        <translation>从设备收到并已回复“ok”的数值已丢失：%1。</translation>
+        <source>The file was removed outside the program.</source>
+        <translation>该文件已在本程序之外被删除。</translation>
     </message>
     <message>
         <location line="+3"/>
+        <source>The file cannot take its numbers.</source>
+        <translation>该文件无法记下其编号。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The job&apos;s changes since it was last saved are lost.</source>
+        <translation>作业自上次保存以来的更改已丢失。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file holds every change of the job: none was lost.</source>
+        <translation>该文件保存了作业的全部更改：没有丢失。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1: 1 value</source>
+        <translation>%1：1 个数值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: many values</source>
+        <translation>%1：大量数值</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2 values</source>
+        <translation>%1：%2 个数值</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Values received from devices that the file does not hold are lost:</source>
+        <translation>从设备收到但该文件未保存的数值已丢失：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Its next mark may repeat numbers already marked:</source>
+        <translation>下次标刻可能重复已标刻的编号：</translation>
+    </message>
+    <message>
         <source>Its next mark may repeat numbers already marked: %1.</source>
-        <translation>下次标刻可能重复已标刻的编号：%1。</translation>
+        <translation type="vanished">下次标刻可能重复已标刻的编号：%1。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
+        <source>No number or device value of the job was lost.</source>
+        <translation>作业的编号和设备数值均未丢失。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>One more is not named.</source>
         <translation>另有 1 项未列出。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>More are not named.</source>
+        <translation>另有更多项未列出。</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -270,6 +357,25 @@
         <location filename="../../app/core/MkSystemFile.cpp" line="+161"/>
         <source>The permission file was damaged and is kept as &quot;System.bad&quot;: the factory permissions apply.</source>
         <translation>权限文件已损坏，已保留为“System.bad”：现使用出厂权限。</translation>
+    </message>
+</context>
+<context>
+    <name>MkTrueTypeFonts</name>
+    <message>
+        <source>it is not a TrueType font</source>
+        <translation>它不是 TrueType 字体</translation>
+    </message>
+    <message>
+        <source>it is damaged: its fonts cannot be found in it</source>
+        <translation>文件已损坏：其中找不到字体</translation>
+    </message>
+    <message>
+        <source>it is damaged: its tables run past its end</source>
+        <translation>文件已损坏：其字体表超出文件末尾</translation>
+    </message>
+    <message>
+        <source>it cannot be read as a font</source>
+        <translation>无法作为字体读取</translation>
     </message>
 </context>
 <context>

@@ -87,7 +87,7 @@
 <context>
     <name>MkClosingSave</name>
     <message>
-        <location filename="../../app/editor/MkClosingSave.cpp" line="+78"/>
+        <location filename="../../app/editor/MkClosingSave.cpp" line="+82"/>
         <source>This account may not save the document: its changes will be lost. Close without saving?</source>
         <translation>此账户无权保存文档：其更改将会丢失。是否不保存并关闭？</translation>
     </message>
@@ -143,7 +143,7 @@
         <translation type="vanished">无法替换 %1：%2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+23"/>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
@@ -190,12 +190,12 @@
         <translation type="vanished">文档无法写入内存</translation>
     </message>
     <message>
-        <location filename="../../app/editor/MkJobFile.cpp" line="+353"/>
+        <location filename="../../app/editor/MkJobFile.cpp" line="+364"/>
         <source>a text of the job</source>
         <translation>作业中的一个文本</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+63"/>
         <source>%1 was added after the job&apos;s file was last saved</source>
         <translation>%1 是在作业文件上次保存之后添加的</translation>
     </message>
@@ -228,7 +228,7 @@
 <context>
     <name>MkJobStore</name>
     <message>
-        <location filename="../../app/editor/MkJobStore.cpp" line="+104"/>
+        <location filename="../../app/editor/MkJobStore.cpp" line="+107"/>
         <location line="+9"/>
         <location line="+4"/>
         <source>Save the job.</source>
@@ -273,21 +273,26 @@
         <translation>程序正在关闭</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+76"/>
         <source>an item of the job went while it was saved</source>
         <translation>保存作业时其中一项已被移除</translation>
+    </message>
+    <message>
+        <location line="+355"/>
+        <source>The log line naming the numbers and values a job takes did not reach the disk before the job&apos;s file was written: after a power cut, the log may not name all that was marked. The disk of the program folder may be full or failing.</source>
+        <translation>记录作业所取编号和数值的日志行未能在写入作业文件之前存到磁盘：断电后，日志可能未记下全部已标刻的内容。程序文件夹所在的磁盘可能已满或出现故障。</translation>
     </message>
     <message>
         <source>the job file %1 could not be written: %2</source>
         <translation type="vanished">作业文件 %1 无法写入：%2</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="-270"/>
         <source>%1. Nothing was sent and marking has stopped. %2</source>
         <translation>%1。未发送任何内容，打标已停止。%2</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+123"/>
         <source>Not marked: %1. %2</source>
         <translation>未打标：%1。%2</translation>
     </message>
@@ -295,6 +300,24 @@
         <location line="+1"/>
         <source>Not marked: %1, and this account may not save the job: the next start would mark its numbers again. %2</source>
         <translation>未打标：%1，且此账户不能保存作业：下次启动后会再次标刻这些序号。%2</translation>
+    </message>
+</context>
+<context>
+    <name>MkSlicedUndo</name>
+    <message>
+        <location filename="../../app/editor/MkSlicedUndo.cpp" line="+80"/>
+        <source>Deleting %1 items...</source>
+        <translation>正在删除 %1 个对象...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Putting %1 items back...</source>
+        <translation>正在恢复 %1 个对象...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Delete</source>
+        <translation>删除</translation>
     </message>
 </context>
 <context>
@@ -528,6 +551,10 @@
         <location line="+1"/>
         <source>Horizontal</source>
         <translation>水平</translation>
+    </message>
+    <message>
+        <source>The drawing %1 cannot be used.</source>
+        <translation>无法使用图形 %1。</translation>
     </message>
 </context>
 <context>
@@ -999,6 +1026,14 @@
         <location line="+8"/>
         <source>Setting</source>
         <translation>设置</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>The text was not changed: %1.</source>
+        <translation>文本未更改：%1。</translation>
     </message>
 </context>
 <context>

@@ -2,14 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MkFileCopyEngine</name>
+    <message>
+        <source>nothing may be written in %1</source>
+        <translation>不能在 %1 中写入</translation>
+    </message>
+    <message>
+        <source>nothing may be removed from %1</source>
+        <translation>不能从 %1 中删除</translation>
+    </message>
+    <message>
+        <source>only font files are imported</source>
+        <translation>只导入字体文件</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a name to paste</source>
+        <translation>“%1”不是可粘贴的名称</translation>
+    </message>
+    <message>
+        <source>a linked folder is not pasted</source>
+        <translation>链接的文件夹不会被粘贴</translation>
+    </message>
+    <message>
+        <source>a folder is not pasted into itself</source>
+        <translation>文件夹不能粘贴到其自身中</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made: %2</source>
+        <translation>无法创建文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>a file has its name in %1</source>
+        <translation>%1 中已有同名文件</translation>
+    </message>
+    <message>
+        <source>the file is gone</source>
+        <translation>文件已不存在</translation>
+    </message>
+    <message>
+        <source>copied, but the source cannot be removed: %1</source>
+        <translation>已复制，但无法删除源文件：%1</translation>
+    </message>
+    <message>
+        <source>no file can be made in %1: %2</source>
+        <translation>无法在 %1 中创建文件：%2</translation>
+    </message>
+    <message>
+        <source>the copy has %1 of the %2 bytes</source>
+        <translation>副本只有 %2 字节中的 %1 字节</translation>
+    </message>
+    <message>
+        <source>the copy does not read back as the source</source>
+        <translation>副本读回的内容与源文件不同</translation>
+    </message>
+    <message>
+        <source>the source ended after %1 bytes</source>
+        <translation>源文件在 %1 字节后结束</translation>
+    </message>
+</context>
+<context>
     <name>MkStartup</name>
     <message>
-        <location filename="../../app/shell/MkStartup.cpp" line="+235"/>
+        <location filename="../../app/shell/MkStartup.cpp" line="+267"/>
         <source>lens.ctf is damaged: press &quot;Correction&quot; on the lens page to write it again.</source>
         <translation>lens.ctf 已损坏：请在镜头页面按“校正”重新生成。</translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location line="-76"/>
         <source>The template file %1 was damaged: the factory templates are in use (kept as %1.bad).</source>
         <translation>模板文件 %1 已损坏：正在使用出厂模板（原文件保存为 %1.bad）。</translation>
     </message>
@@ -17,6 +76,16 @@
         <location line="+2"/>
         <source>The template file %1 is damaged and could not be put aside: the factory templates are in use.</source>
         <translation>模板文件 %1 已损坏且无法移开：正在使用出厂模板。</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>%1 values from %2 could not be kept on the disk (%3): they were not answered &quot;ok&quot;, and the device may send them again.</source>
+        <translation>来自 %2 的 %1 个值无法保存到磁盘（%3）：未回复“ok”，设备可能会重新发送。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>When the program last stopped, an untitled job held %1 values its devices sent and were answered &quot;ok&quot;: no job file holds them; they are kept in %2.</source>
+        <translation>程序上次停止时，一个未命名的作业持有 %1 个设备发送并已回复“ok”的值：没有作业文件保存它们；它们保存在 %2 中。</translation>
     </message>
 </context>
 <context>
@@ -262,6 +331,42 @@
         <source>This file holds the program&apos;s accounts, rights or settings: it is not copied or moved.</source>
         <translation>此文件保存程序的账户、权限或设置：不能复制或移动。</translation>
     </message>
+    <message>
+        <source>%1 cannot be renamed.</source>
+        <translation>无法重命名 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is already there: %2 is renamed to %3.</source>
+        <translation>%1 已存在：%2 已重命名为 %3。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>and %1 more (see the log)</source>
+        <translation>另有 %1 个（见日志）</translation>
+    </message>
+    <message>
+        <source>it is not in a font folder</source>
+        <translation>它不在字体文件夹中</translation>
+    </message>
+    <message>
+        <source>%1 is imported: the text editor offers %2.</source>
+        <translation>%1 已导入：文本编辑器提供 %2。</translation>
+    </message>
+    <message>
+        <source>it is not an SHX font, or it is damaged</source>
+        <translation>它不是 SHX 字体，或已损坏</translation>
+    </message>
+    <message>
+        <source>%1 is imported.</source>
+        <translation>%1 已导入。</translation>
+    </message>
+    <message>
+        <source>%1 is not imported: %2.</source>
+        <translation>%1 未导入：%2。</translation>
+    </message>
 </context>
 <context>
     <name>MkWidgetLog</name>
@@ -428,7 +533,7 @@
     </message>
     <message>
         <location line="+17"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="+643"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="+642"/>
         <location line="+139"/>
         <source>Start Mark</source>
         <translation>开始打标</translation>
@@ -448,8 +553,8 @@
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-444"/>
-        <location line="+109"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-443"/>
+        <location line="+108"/>
         <location line="+246"/>
         <location line="+90"/>
         <source>Preview</source>
@@ -461,8 +566,8 @@
         <translation>模拟</translation>
     </message>
     <message>
-        <location filename="../../app/shell/MkWidgetMark.cpp" line="-445"/>
-        <location line="+138"/>
+        <location filename="../../app/shell/MkWidgetMark.cpp" line="-444"/>
+        <location line="+137"/>
         <location line="+15"/>
         <location line="+291"/>
         <location line="+1"/>
@@ -531,9 +636,40 @@
         <translation>正在准备作业</translation>
     </message>
     <message>
-        <location line="-535"/>
+        <location line="-534"/>
         <source>Taking the job over: %p%</source>
         <translation>正在接收作业：%p%</translation>
+    </message>
+    <message>
+        <source>The serial number stays at its end %1: later marks repeat it.</source>
+        <translation>序列号已停在终止值 %1：之后的打标都将重复此号。</translation>
+    </message>
+    <message>
+        <source>The serial numbers stay at their ends %1: later marks repeat them.</source>
+        <translation>序列号已停在终止值 %1：之后的打标都将重复这些号码。</translation>
+    </message>
+</context>
+<context>
+    <name>MkWidgetNotice</name>
+    <message>
+        <location filename="../../app/shell/MkWidgetNotice.ui" line="+6"/>
+        <source>Notice</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Please read</source>
+        <translation>请阅读</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>In the system&apos;s words:</source>
+        <translation>系统给出的原因：</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -580,7 +716,7 @@
 <context>
     <name>Z540</name>
     <message>
-        <location filename="../../app/shell/Z540.cpp" line="+457"/>
+        <location filename="../../app/shell/Z540.cpp" line="+460"/>
         <source>(touch to close)</source>
         <translation>（触摸关闭）</translation>
     </message>

@@ -393,7 +393,12 @@
         <translation>列</translation>
     </message>
     <message>
-        <location filename="../../app/varianttext/MkWgtVtFile.cpp" line="+223"/>
+        <location line="+2"/>
+        <source>Reading</source>
+        <translation>读取中</translation>
+    </message>
+    <message>
+        <location filename="../../app/varianttext/MkWgtVtFile.cpp" line="+328"/>
         <source>Incorrect path</source>
         <translation>路径错误</translation>
     </message>
@@ -403,9 +408,15 @@
         <translation>文件不存在</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
+        <location line="+8"/>
         <source>file open fail</source>
         <translation>文件打开失败</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>The workbook is still being read</source>
+        <translation>工作簿仍在读取中</translation>
     </message>
 </context>
 <context>

@@ -1,13 +1,18 @@
 #include "MkExcelSource.h"
 #include "MkMessageLog.h"
 #include "MkRecordsOnlyScope.h"
+#include "MkTestWait.h"
 #include "MkTxtSource.h"
+#include "MkWorkbookRead.h"
 #include "StreamBytes.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <memory>
@@ -127,6 +132,80 @@ private slots:
         // A NUL is a character of its line, not its end.
         MkTxtSource nul(writeFile(QStringLiteral("nul.txt"), QByteArray("A\0B\nC\n", 6)), QIODevice::ReadOnly);
         QCOMPARE(updates(nul, 2), QStringList({QString::fromLatin1("A\0B", 3), "C"}));
+    }
+
+    // What desktops write: GBK ("ANSI" on a Chinese desktop) whole or among
+    // ASCII and UTF-8 lines, UTF-16 with its byte-order mark, and old
+    // Mac line ends.
+    void textFilesReadAsWritten_data()
+    {
+        QTextCodec *gbk = QTextCodec::codecForName("GBK");
+        QVERIFY(gbk);
+        const QString lot = QString::fromUtf8("批号一");
+        const QString line = QString::fromUtf8("二号线");
+        const QStringList both{lot, line};
+        const auto utf16 = [](const QString &text, QDataStream::ByteOrder order) {
+            QByteArray bytes;
+            for (const QChar c : text) {
+                const ushort u = c.unicode();
+                if (order == QDataStream::BigEndian)
+                    bytes += char(u >> 8), bytes += char(u & 0xff);
+                else
+                    bytes += char(u & 0xff), bytes += char(u >> 8);
+            }
+            return bytes;
+        };
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("GBK") << gbk->fromUnicode(lot + "\r\n" + line + "\r\n") << both;
+        QTest::newRow("ASCII, GBK and UTF-8 lines")
+            << "LOT-1\n" + gbk->fromUnicode(lot) + "\n" + line.toUtf8() + "\n"
+            << QStringList{"LOT-1", lot, line};
+        // Four-byte GB18030, beyond GBK.
+        QTest::newRow("GB18030") << QByteArray("\x81\x30\x81\x30\n") << QStringList{QString(QChar(0x0080))};
+        QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + (lot + "\n" + line).toUtf8() << both;
+        QTest::newRow("UTF-16 little-endian")
+            << "\xFF\xFE" + utf16(lot + "\r\n" + line + "\r\nA\u0a0d", QDataStream::LittleEndian)
+            << QStringList{lot, line, QString::fromUtf8("A\u0a0d")};
+        QTest::newRow("UTF-16 big-endian") << "\xFE\xFF" + utf16(lot + "\n" + line, QDataStream::BigEndian) << both;
+        QTest::newRow("CR only") << QByteArray("a\rb\r\rc\r") << QStringList{"a", "b", "", "c"};
+        QTest::newRow("CR only, UTF-16") << "\xFF\xFE" + utf16("a\rb", QDataStream::LittleEndian)
+                                         << QStringList{"a", "b"};
+        QTest::newRow("every line end") << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"};
+    }
+
+    void textFilesReadAsWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, values);
+        const QString path = writeFile(QStringLiteral("written.txt"), bytes);
+        MkTxtSource source;
+        source.setBufNum(2);
+        QVERIFY(source.setFileName(path));
+        QCOMPARE(updates(source, values.size() + 1), values + QStringList{QString()});
+
+        // Reopened behind its buffered lines, and copied, it goes on alike.
+        MkTxtSource first;
+        first.setBufNum(1);
+        QVERIFY(first.setFileName(path));
+        first.update();
+        MkTxtSource loaded;
+        QVERIFY(loadFrom(loaded, StreamBytes::savedBytes(first)));
+        std::unique_ptr<MkAbstractDataSource> copy(first.clone());
+        QCOMPARE(updates(loaded, values.size() - 1), values.mid(1));
+        QCOMPARE(updates(*copy, values.size() - 1), values.mid(1));
+        QVERIFY(QFile::remove(path));
+    }
+
+    // Bytes neither encoding reads show as replacement characters, with one
+    // log line for the file.
+    void unreadableBytesAreToldOnce()
+    {
+        MkMessageLog log;
+        MkTxtSource source(writeFile(QStringLiteral("broken.txt"), "a\xFF\nb\x80\xFF\nc\n"), QIODevice::ReadOnly);
+        const QString replaced(QChar::ReplacementCharacter);
+        QCOMPARE(updates(source, 3), QStringList({"a" + replaced, "b" + replaced + replaced, "c"}));
+        QCOMPARE(linesStartingWith(log, QStringLiteral("Z540.LogMkTxtSource: bytes that are neither")), 1);
     }
 
     void namesAreCheckedBeforeAnythingChanges()
@@ -361,7 +440,7 @@ private slots:
     {
         const QString path = folder.filePath(QStringLiteral("shared.xlsx"));
         QVERIFY(QFile::copy(fixtureFolders.first() + QStringLiteral("/sources.xlsx"), path));
-        const QString read = QStringLiteral("Z540.LogMkExcelSource: workbook read:");
+        const QString read = QStringLiteral("Z540.LogMkWorkbookRead: workbook read:");
         MkMessageLog log;
         auto source = std::make_unique<MkExcelSource>();
         QVERIFY(source->setFileName(path));
@@ -389,6 +468,63 @@ private slots:
         QCOMPARE(linesStartingWith(log, read), 2);
         QCOMPARE(later.getSheetNameList(), QStringList({"Cells"}));
         QCOMPARE(copies.front()->update(), QStringLiteral("1"));
+    }
+
+    // A source loaded from a document reads its workbook beside the screen:
+    // meanwhile it and its copies give the rows they hold read ahead, and
+    // tell when the next mark needs one they do not hold yet.
+    void aLoadedSourceReadsItsWorkbookBesideTheScreen()
+    {
+        const QString path = folder.filePath(QStringLiteral("beside.xlsx"));
+        QVERIFY(QFile::copy(fixtureFolders.first() + QStringLiteral("/sources.xlsx"), path));
+        QByteArray record;
+        {
+            MkExcelSource source;
+            source.setBufNum(2);
+            QVERIFY(source.setFileName(path));
+            source.update(); // "Serial", the heading
+            record = StreamBytes::savedBytes(source);
+        }
+        MkWorkbookRead::setHeld(true);
+        auto release = qScopeGuard([] { MkWorkbookRead::setHeld(false); });
+        MkExcelSource loaded;
+        QVERIFY(loadFrom(loaded, record));
+        std::unique_ptr<MkExcelSource> copy(static_cast<MkExcelSource *>(loaded.clone()));
+        QVERIFY(loaded.isReading());
+        QVERIFY(copy->isReading());
+        QCOMPARE(copy->workbookRead(), loaded.workbookRead());
+        QVERIFY(!loaded.isWaiting());
+        QCOMPARE(loaded.update(), QStringLiteral("S001"));
+        QVERIFY(loaded.isWaiting());
+        QCOMPARE(loaded.getNext(), QString());
+        QCOMPARE(loaded.getSheetNameList(), QStringList());
+
+        MkWorkbookRead::setHeld(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isReading(), MkTestWait::LongMs);
+        QVERIFY(!loaded.isWaiting());
+        QCOMPARE(updates(loaded, 2), QStringList({"S002", "S003"}));
+        QCOMPARE(updates(*copy, 2), QStringList({"S001", "S002"}));
+        QCOMPARE(loaded.getSheetNameList(), QStringList({"Parts", "Lots"}));
+    }
+
+    // A read nobody holds any more stops, and a file opened again is read
+    // again.
+    void aReadNobodyHoldsStops()
+    {
+        MkWorkbookRead::setHeld(true);
+        auto release = qScopeGuard([] { MkWorkbookRead::setHeld(false); });
+        auto source = std::make_unique<MkExcelSource>();
+        QVERIFY(source->openFileBeside(fixtureFolders.first() + QStringLiteral("/cells.xlsx")));
+        const QPointer<MkWorkbookRead> read = source->workbookRead();
+        QVERIFY(read && !read->isDone());
+        source.reset();
+        QVERIFY(read.isNull());
+        MkWorkbookRead::setHeld(false);
+        MkExcelSource again;
+        QVERIFY(again.openFileBeside(fixtureFolders.first() + QStringLiteral("/cells.xlsx")));
+        QTRY_VERIFY_WITH_TIMEOUT(!again.isReading(), MkTestWait::LongMs);
+        QVERIFY(again.isOpen());
+        QCOMPARE(again.getSheetNameList(), QStringList({"Cells"}));
     }
 
     void damagedWorkbooksAreNotOpened()

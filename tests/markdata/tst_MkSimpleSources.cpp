@@ -19,6 +19,14 @@ QStringList updates(MkAbstractDataSource &source, int n)
     return values;
 }
 
+// The value of one mark, "!" after it when that mark reached the end the
+// number stays at.
+QString marked(MkSerialNumberSource &source)
+{
+    const QString value = source.update();
+    return source.reachedEnd() ? value + QLatin1Char('!') : value;
+}
+
 } // namespace
 
 class tst_MkSimpleSources : public QObject
@@ -146,6 +154,65 @@ private slots:
         QCOMPARE(updates(huge, 3), QStringList({"1", "1", "1"}));
     }
 
+
+    // A number that stays at its end says so at the mark that first takes it
+    // for good, once; a loop or a step of 0 never ends.
+    void serialSaysOnceWhenItStaysAtItsEnd_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<quint64>("increment");
+        // The value of each of six marks from 9 to end 11, "!" where it reached its end.
+        QTest::addColumn<QStringList>("marks");
+
+        QTest::newRow("one mark a number") << 1 << false << quint64(1) << QStringList({"9", "10", "11!", "11", "11", "11"});
+        QTest::newRow("two marks a number") << 2 << false << quint64(1) << QStringList({"9", "9", "10", "10", "11!", "11"});
+        QTest::newRow("a step past the end") << 1 << false << quint64(2) << QStringList({"9", "11!", "11", "11", "11", "11"});
+        QTest::newRow("looping") << 1 << true << quint64(1) << QStringList({"9", "10", "11", "1", "2", "3"});
+        QTest::newRow("a step of 0") << 1 << false << quint64(0) << QStringList({"9", "9", "9", "9", "9", "9"});
+    }
+    void serialSaysOnceWhenItStaysAtItsEnd()
+    {
+        QFETCH(int, repeat);
+        QFETCH(bool, loop);
+        QFETCH(quint64, increment);
+        QFETCH(QStringList, marks);
+
+        MkSerialNumberSource source;
+        source.setEnd(11);
+        source.setCurrent(9);
+        source.setRepeat(quint32(repeat));
+        source.setIsLoop(loop);
+        source.setIncrement(increment);
+        QStringList seen;
+        for (int i = 0; i < marks.size(); ++i)
+            seen << marked(source);
+        QCOMPARE(seen, marks);
+    }
+
+    // A mark given back did not reach the end: the next one does. Set back
+    // and run up to its end again, it says so again.
+    void serialReachesItsEndAnewAfterAGiveBackOrAChange()
+    {
+        MkSerialNumberSource source;
+        source.setEnd(11);
+        source.setCurrent(11);
+        QCOMPARE(source.update(), QStringLiteral("11"));
+        QVERIFY(source.reachedEnd());
+        source.giveBack();
+        QVERIFY(!source.reachedEnd());
+        QCOMPARE(source.update(), QStringLiteral("11"));
+        QVERIFY(source.reachedEnd());
+        source.keep();
+        source.update();
+        QVERIFY(!source.reachedEnd());
+
+        source.setCurrent(10);
+        QStringList seen;
+        for (int i = 0; i < 3; ++i)
+            seen << marked(source);
+        QCOMPARE(seen, QStringList({"10", "11!", "11"}));
+    }
     void serialRecordKeepsAllButRepeat()
     {
         MkSerialNumberSource source;

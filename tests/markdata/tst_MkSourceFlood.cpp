@@ -348,11 +348,13 @@ private slots:
         QCOMPARE(drops.isEmpty(), !flood);
     }
 
-    // Two texts take the two fields of a device that waits for each "ok",
-    // and only the first is marked: the device is answered while the second
-    // has room, then waits for it, however many values the first uses. Once
-    // both are marked, every value comes, each answered once.
-    void aSharedDeviceWaitsForTheTextNotMarked_data()
+    // Two texts take the two fields of a device that waits for each "ok". A
+    // frame is one part: while only the first is marked, each value it uses
+    // spends the second's field of the same frame (named in the log), so the
+    // second never holds the device and the device is answered for every
+    // value. Marked together, both show fields of one frame, and no field
+    // is taken twice.
+    void aSharedDeviceSpendsTheFieldsOfTextsNotMarked_data()
     {
         QTest::addColumn<int>("device");
         QTest::newRow("listener") << int(Listener);
@@ -361,7 +363,7 @@ private slots:
         QTest::newRow("serial port") << int(Serial);
     }
 
-    void aSharedDeviceWaitsForTheTextNotMarked()
+    void aSharedDeviceSpendsTheFieldsOfTextsNotMarked()
     {
         QFETCH(int, device);
         MkMessageLog log;
@@ -375,35 +377,47 @@ private slots:
         second.setHomologNo(2);
         QCOMPARE(second.getCacheNum(), cacheNum);
         const int frames = 40;
+        const int alone = 20;
         const auto field = [](const char *name) {
             return [name](int i) { return name + QByteArray::number(i); };
         };
         MkWaitingPeer peer(end.fd, frames, [](int i) { return "A" + QByteArray::number(i) + ".B" + QByteArray::number(i); },
                            end.ownsFd);
 
+        // The first alone, twice the device's cache limit and more.
         QStringList firstTaken;
-        QVERIFY(runTurnsUntil([&] { return (first.getDataNum() == 0 && first.waitingHosts() == 1) || peer.finished()
-                                           || peer.gaveUp(); },
-                              waitMs, [&] { mark(first, firstTaken); }));
-        QVERIFY(!peer.finished());
-        QCOMPARE(second.getDataNum(), cacheNum + 1);
-        QCOMPARE(peer.replies(), cacheNum);
-        QCOMPARE(firstTaken, valuesSent(cacheNum + 1, field("A")));
+        QVERIFY(runTurnsUntil([&] { return firstTaken.size() >= alone || peer.finished() || peer.gaveUp(); }, waitMs,
+                              [&] { mark(first, firstTaken); }));
+        QCOMPARE(firstTaken, valuesSent(alone, field("A")));
+        QVERIFY(second.getDataNum() <= first.getDataNum());
 
-        QStringList secondTaken;
+        // Then both: each part shows the fields of one frame.
+        QStringList parts;
         QVERIFY(runTurnsUntil([&] { return peer.finished() || peer.gaveUp(); }, waitMs, [&] {
-            mark(first, firstTaken);
-            mark(second, secondTaken);
+            if (first.getDataNum() == 0 || second.getDataNum() == 0)
+                return;
+            const QString a = first.update();
+            const QString b = second.update();
+            first.keep();
+            second.keep();
+            parts << a + "." + b;
         }));
         QVERIFY(peer.finished());
-        while (first.getDataNum() > 0 || second.getDataNum() > 0) {
-            mark(first, firstTaken);
-            mark(second, secondTaken);
+        while (first.getDataNum() > 0 && second.getDataNum() > 0) {
+            const QString a = first.update();
+            const QString b = second.update();
+            first.keep();
+            second.keep();
+            parts << a + "." + b;
         }
         QCOMPARE(peer.replies(), frames);
         QCOMPARE(first.waitingHosts(), 0);
-        QCOMPARE(firstTaken, valuesSent(frames, field("A")));
-        QCOMPARE(secondTaken, valuesSent(frames, field("B")));
+        QStringList expected;
+        for (int i = alone; i < frames; ++i)
+            expected << QStringLiteral("A%1.B%1").arg(i);
+        QCOMPARE(parts, expected);
+        QCOMPARE(first.getDataNum() + second.getDataNum(), 0);
+        QVERIFY(!log.all().filter(QStringLiteral("spent with the frame a mark used")).isEmpty());
         QVERIFY2(log.all().filter(QStringLiteral("dropped")).isEmpty(), qPrintable(log.all().join('\n')));
     }
 

@@ -168,6 +168,59 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sender.replies.size(), 1, MkTestWait::LongMs);
     }
 
+    // The texts of one device follow its frames: one that joins takes its
+    // field of the frames the device holds; a copy read from stored bytes
+    // stands for the newest of them (older ones were spent); one that left
+    // the device and comes back drops what was spent meanwhile and takes
+    // what came. A value a mark uses spends its frame in every text.
+    void textsSharingADeviceFollowItsFrames()
+    {
+        const QUrl url = mkFreeUdpUrl();
+        MkUdpSource first(url);
+        QVERIFY(first.initUdp());
+        Sender sender;
+        for (int i = 1; i <= 3; ++i)
+            sender.send(STX + QByteArray("a%1.b%1").replace("%1", QByteArray::number(i)) + ETX, port(first));
+        QTRY_COMPARE_WITH_TIMEOUT(first.getDataNum(), 3, MkTestWait::LongMs);
+
+        // Stored while it held a1 to a3; a1 goes to a mark meanwhile.
+        QByteArray stored;
+        {
+            QDataStream stream(&stored, QIODevice::WriteOnly);
+            first.save(stream);
+        }
+        QCOMPARE(first.update(), QStringLiteral("a1"));
+        first.keep();
+
+        MkUdpSource second(url);
+        second.setHomologNo(2);
+        QVERIFY(second.initUdp());
+        QCOMPARE(second.getDataNum(), 2);
+        QCOMPARE(second.getNext(), QStringLiteral("b2"));
+
+        MkUdpSource copy;
+        QDataStream stream(stored);
+        QVERIFY(copy.load(stream));
+        QCOMPARE(copy.getDataNum(), 2);
+        QCOMPARE(copy.getNext(), QStringLiteral("a2"));
+
+        // The second leaves; a2 is used, a4 comes; back, it holds b3 and b4.
+        second.detachDevice();
+        QCOMPARE(copy.update(), QStringLiteral("a2"));
+        copy.keep();
+        QCOMPARE(first.getNext(), QStringLiteral("a3"));
+        sender.send(STX + "a4.b4" + ETX, port(first));
+        QTRY_COMPARE_WITH_TIMEOUT(first.getDataNum(), 2, MkTestWait::LongMs);
+        QVERIFY(second.attachDevice());
+        QCOMPARE(second.getDataNum(), 2);
+        QCOMPARE(second.update(), QStringLiteral("b3"));
+        second.keep();
+        QCOMPARE(first.getNext(), QStringLiteral("a4"));
+        QCOMPARE(copy.getNext(), QStringLiteral("a4"));
+        // Four frames, each answered once.
+        QTRY_COMPARE_WITH_TIMEOUT(sender.replies.size(), 4, MkTestWait::LongMs);
+    }
+
     void addressInUseFails()
     {
         QUdpSocket taken;

@@ -46,7 +46,8 @@ private slots:
     void factoryIsRegisteredUnderQRCode();
     void parameterPropertyReadsAndWritesTheShape();
     void pointsAndLinesSwitchTheHatchOff();
-    void emptyOrUnchangedTextIsIgnored();
+    void unchangedTextIsIgnoredAnEmptyOneLeavesNoCode();
+    void aFileWithAnEmptiedTextShowsNoCode();
     void scaleKeepsTheAspectRatio_data();
     void scaleKeepsTheAspectRatio();
     void scaleRefitsTheSelectionFrame();
@@ -160,14 +161,15 @@ void tst_MkGraphics2DCodeItem::pointsAndLinesSwitchTheHatchOff()
     QVERIFY(!shapeOf(&item)->getFillLines().isEmpty());
 }
 
-void tst_MkGraphics2DCodeItem::emptyOrUnchangedTextIsIgnored()
+// The text item and shape already hold is ignored; an empty one is taken,
+// and leaves no code rather than the one before.
+void tst_MkGraphics2DCodeItem::unchangedTextIsIgnoredAnEmptyOneLeavesNoCode()
 {
     MkGraphics2DCodeItem item;
     MkShape2DCode *shape = shapeOf(&item);
     shape->paint();
     QVERIFY(!shape->isUpdate());
 
-    item.setText(QString());
     item.setText(QStringLiteral("text"));
     QVERIFY(!shape->isUpdate());
     QCOMPARE(item.text(), QStringLiteral("text"));
@@ -176,6 +178,47 @@ void tst_MkGraphics2DCodeItem::emptyOrUnchangedTextIsIgnored()
     QVERIFY(shape->isUpdate());
     QCOMPARE(item.text(), QStringLiteral("ABC"));
     QCOMPARE(shape->text(), QStringLiteral("ABC"));
+    shape->paint();
+    QVERIFY(!shape->getCodePath().isEmpty());
+
+    item.setText(QString());
+    QCOMPARE(item.text(), QString());
+    QCOMPARE(shape->text(), QString());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No input data")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^2D code not encoded")));
+    shape->paint();
+    QVERIFY(shape->getCodePath().isEmpty());
+    QCOMPARE(item.encodeError(), QStringLiteral("there is no text"));
+}
+
+// A file written while an emptied fixed text was kept beside the old code:
+// the code shows that text, none, and marks nothing.
+void tst_MkGraphics2DCodeItem::aFileWithAnEmptiedTextShowsNoCode()
+{
+    QByteArray document;
+    {
+        MkShapeManager manager;
+        auto *item = qobject_cast<MkGraphics2DCodeItem *>(manager.addShape(ShapeType::QRCode, QRectF(0, 0, 10, 10)));
+        QVERIFY(item);
+        item->setFixedText(QStringLiteral("OLD1"));
+        shapeOf(item)->paint();
+        // What the editor stored then: the field emptied, the code kept.
+        shapeOf(item)->setFixedText(QString());
+        QCOMPARE(shapeOf(item)->text(), QStringLiteral("OLD1"));
+        QDataStream out(&document, QIODevice::WriteOnly);
+        manager.save(out);
+    }
+    MkShapeManager manager;
+    QDataStream in(document);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("No input data")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^2D code not encoded")));
+    QVERIFY(manager.load(in));
+    const QList<MkGraphics2DCodeItem *> items = codeItems(manager);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->getFixedText(), QString());
+    QCOMPARE(items.first()->text(), QString());
+    QVERIFY(shapeOf(items.first())->getCodePath().isEmpty());
+    QVERIFY(manager.getShapeLines().objects.first().outline.isEmpty());
 }
 
 void tst_MkGraphics2DCodeItem::scaleKeepsTheAspectRatio_data()
@@ -457,9 +500,10 @@ void tst_MkGraphics2DCodeItem::variableTextFeedsTheCode()
     shape->paint();
     QVERIFY(shape->getCodePath() != before);
 
-    // Advanced without the item's knowledge, the shape still returns to the
-    // fixed text when the variable text is switched off.
-    QCOMPARE(item.text(), QStringLiteral("text"));
+    // Advanced without the item's knowledge (which took the variable text's
+    // value before its first, none), the shape still returns to the fixed
+    // text when the variable text is switched off.
+    QCOMPARE(item.text(), QString());
     item.setEnableVariantText(false);
     QCOMPARE(shape->text(), QStringLiteral("text"));
 

@@ -26,4 +26,20 @@ inline MkDocumentFile::Io mkFullDiskFor(const QString &fileName)
     return io;
 }
 
+// A write seam under which every write of the file named fails with that
+// error (a full disk unless told), for a writer that writes its file in
+// place (the file manager's copies); every other file is written:
+//     MkFileCopyEngine::setIo(mkFailingWritesFor(QStringLiteral("a.sld"), EROFS));
+inline MkSafeFile::Io mkFailingWritesFor(const QString &fileName, int error = ENOSPC)
+{
+    MkSafeFile::Io io;
+    io.write = [fileName, error](QFile &file, const QByteArray &bytes) -> qint64 {
+        if (QFileInfo(file.fileName()).fileName() != fileName)
+            return file.write(bytes);
+        errno = error;
+        return qint64(-1);
+    };
+    return io;
+}
+
 #endif // MKFULLDISK_H

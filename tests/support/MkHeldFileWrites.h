@@ -4,13 +4,16 @@
 #include "MkDocumentFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
 
 // A write seam under which every file written beside the screen's thread
 // (a job file's store) waits until the test lets it go; what the screen's
-// thread writes (the lens table, the settings) does not wait:
+// thread writes (the lens table, the settings) and the journal of device
+// values do not wait:
 //     MkHeldFileWrites held;            // installed until it goes
 //     click Mark; held.waitForWrites(1);
 //     held.letGo(2);
@@ -21,7 +24,9 @@ public:
     {
         MkDocumentFile::Io io;
         io.write = [this](QFile &file, const QByteArray &bytes) {
-            if (QThread::currentThread() != qApp->thread()) {
+            const QString writing = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
+            const bool journal = QFileInfo(writing).dir().dirName() == QLatin1String("journal");
+            if (QThread::currentThread() != qApp->thread() && !journal) {
                 started.release();
                 mayWrite.acquire();
             }

@@ -8,9 +8,11 @@
 #include "MkMarkTestBench.h"
 #include "MkParamRangeManager.h"
 #include "MkPermissionTable.h"
+#include "MkProgramFolder.h"
 #include "MkShapeManager.h"
 #include "MkSlotNameGuard.h"
 #include "MkSystemFile.h"
+#include "MkValueJournal.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetMark.h"
 #include "Z540.h"
@@ -24,6 +26,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <functional>
 
 // The program's main window on the mark test bench ("device_z540" on the
 // fake controller), made afresh for each test function. A test derives from
@@ -46,6 +50,7 @@ protected:
         MkParamRangeManager::getInstance()->load();
         MkAccountsFile::forgetSessionLogin();
         MkAccountsFile::writeFirstAccount(true);
+        MkValueJournal::open(MkProgramFolder::path());
         MkSlotNameGuard slotNames;
         window = new Z540;
         window->resize(800, 600);
@@ -53,10 +58,29 @@ protected:
         return true;
     }
 
+    // The program started again in the same folder, on the same bench: the
+    // window made anew, the journal of device values opened again;
+    // atStart runs before the window is made (as start-up's steps do).
+    void restartWindow(const std::function<void()> &atStart = {})
+    {
+        delete window;
+        window = nullptr;
+        MkValueJournal::close();
+        MkValueJournal::open(MkProgramFolder::path());
+        bench->device->setClosing(false);
+        if (atStart)
+            atStart();
+        MkSlotNameGuard slotNames;
+        window = new Z540;
+        window->resize(800, 600);
+        window->show();
+    }
+
     void stopWindow()
     {
         delete window;
         window = nullptr;
+        MkValueJournal::close();
         delete bench;
         bench = nullptr;
     }

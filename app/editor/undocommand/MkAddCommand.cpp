@@ -2,6 +2,7 @@
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkLogging.h"
+#include "MkItemDevices.h"
 #include "MkObjectListRow.h"
 
 #include <QAbstractItemModel>
@@ -22,6 +23,7 @@ void MkAddCommand::undo()
     if (item && scene && item->scene() == scene)
         scene->removeItem(item);
     MkObjectListRow::remove(model, item);
+    MkItemDevices::leave(item);
     if (scene)
         scene->update();
 }
@@ -37,5 +39,6 @@ void MkAddCommand::redo()
     qCDebug(lcMk) << "add again at" << item->pos();
     scene->addItem(item);
     MkObjectListRow::insert(model, row, item, id);
+    MkItemDevices::join(item);
     scene->update();
 }

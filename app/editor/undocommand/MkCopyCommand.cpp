@@ -1,6 +1,7 @@
 #include "MkCopyCommand.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkItemDevices.h"
 #include "MkObjectListRow.h"
 #include "MkShapeBase.h"
 #include "MkShapeManager.h"
@@ -30,6 +31,7 @@ void MkCopyCommand::undo()
     if (!copy)
         return;
     MkObjectListRow::remove(model, copy);
+    MkItemDevices::leave(copy);
     if (copy->scene())
         copy->scene()->removeItem(copy);
 }
@@ -53,6 +55,7 @@ void MkCopyCommand::redo()
     } else if (copy && scene) {
         scene->addItem(copy);
         MkObjectListRow::insert(model, row, copy, copy->getShapeBase() ? copy->getShapeBase()->getId() : -1);
+        MkItemDevices::join(copy);
     }
     if (scene)
         scene->update();

@@ -5,6 +5,10 @@
 MkKeptItem::MkKeptItem(MkAbstractGraphicsItem *item)
     : item(item)
 {
+    // Commands that keep the same item (a deletion undone and the next one
+    // of the same items) free it only with the last of them.
+    if (item)
+        ++item->keepers();
 }
 
 MkKeptItem::~MkKeptItem()
@@ -30,7 +34,7 @@ MkKeptItem &MkKeptItem::operator=(MkKeptItem &&other) noexcept
 
 void MkKeptItem::release()
 {
-    if (item && !item->scene())
+    if (item && --item->keepers() <= 0 && !item->scene())
         delete item.data();
     item = nullptr;
 }

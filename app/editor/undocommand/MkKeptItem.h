@@ -7,9 +7,10 @@ class MkAbstractGraphicsItem;
 
 // An item an undo command keeps while it may be out of every scene (an
 // undone creation or copy, a done removal). When the command goes, the item
-// goes with it only if it is then in no scene at all: an item in the
-// document's scene or in the mark page's belongs to that document, and one
-// deleted meanwhile is simply gone.
+// goes with it only if it is then in no scene at all and no other command
+// keeps it: an item in the document's scene or in the mark page's belongs
+// to that document, one that a later command took out again is that
+// command's, and one deleted meanwhile is simply gone.
 class MkKeptItem
 {
 public:
@@ -22,7 +23,7 @@ public:
     operator MkAbstractGraphicsItem *() const { return item; }
     MkAbstractGraphicsItem *operator->() const { return item; }
 
-    // Deletes the item when it is in no scene.
+    // Deletes the item when it is in no scene and kept by no other.
     void release();
 
 private:

@@ -1,6 +1,7 @@
 #include "MkMatrixCommand.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkItemDevices.h"
 #include "MkObjectListRow.h"
 #include "MkShapeBase.h"
 
@@ -28,6 +29,7 @@ void MkMatrixCommand::undo()
         if (!item)
             continue;
         MkObjectListRow::remove(model, item);
+        MkItemDevices::leave(item);
         if (item->scene() == scene)
             scene->removeItem(item);
     }
@@ -52,6 +54,7 @@ void MkMatrixCommand::redo()
         if (item->getShapeBase())
             item->getShapeBase()->setId(ids.at(int(i)));
         MkObjectListRow::insert(model, row++, item, ids.at(int(i)));
+        MkItemDevices::join(item);
     }
     scene->update();
 }

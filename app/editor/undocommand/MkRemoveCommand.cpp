@@ -1,6 +1,7 @@
 #include "MkRemoveCommand.h"
 
 #include "MkAbstractGraphicsItem.h"
+#include "MkItemDevices.h"
 #include "MkObjectListRow.h"
 #include "MkShapeBase.h"
 
@@ -21,6 +22,7 @@ void MkRemoveCommand::undo()
         return;
     scene->addItem(item);
     MkObjectListRow::insert(model, row, item, item->getShapeBase() ? item->getShapeBase()->getId() : -1);
+    MkItemDevices::join(item);
 }
 
 void MkRemoveCommand::redo()
@@ -28,6 +30,7 @@ void MkRemoveCommand::redo()
     if (item && scene && item->scene() == scene)
         scene->removeItem(item);
     MkObjectListRow::remove(model, item);
+    MkItemDevices::leave(item);
     if (scene)
         scene->update();
 }

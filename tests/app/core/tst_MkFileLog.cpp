@@ -129,6 +129,80 @@ private slots:
                  "2024-03-03 00:00:30.000 remove log:" + removed.toUtf8() + "\r\nInfo: new\r\n");
     }
 
+    // The clock set forward or back four days while the program logs: the
+    // file it was writing, and every file of the run, stays; the files of
+    // runs before go as their names say. A file named for a day the clock
+    // has not reached stays, and holds up no purge though its time comes first.
+    void aClockSetForwardOrBackKeepsTheRunsFiles_data()
+    {
+        QTest::addColumn<QString>("jump");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("forward") << QStringLiteral("2024-03-14T12:00:00")
+                                 << QStringList({"2024_03_10 12_00_00.log", "2024_03_14 12_00_00.log",
+                                                 "2024_03_20 08_00_00.log"});
+        QTest::newRow("back") << QStringLiteral("2024-03-06T12:00:00")
+                              << QStringList({"2024_03_06 12_00_00.log", "2024_03_09 20_00_00.log",
+                                              "2024_03_10 12_00_00.log", "2024_03_20 08_00_00.log"});
+    }
+    void aClockSetForwardOrBackKeepsTheRunsFiles()
+    {
+        QFETCH(QString, jump);
+        QFETCH(QStringList, files);
+        const QDateTime start = at(QStringLiteral("2024-03-10T12:00:00"));
+        MkClock::setNow(start);
+        QVERIFY(QDir().mkpath(MkFileLog::folder()));
+        plant(QStringLiteral("2024_03_20 08_00_00.log"), start.addDays(-10));
+        plant(QStringLiteral("2024_03_08 09_00_00.log"), start.addDays(-2));
+        plant(QStringLiteral("2024_03_09 20_00_00.log"), start.addSecs(-16 * 3600));
+
+        MkFileLog sink;
+        sink.write("first\r\n");
+        QVERIFY(!logFiles().contains(QStringLiteral("2024_03_08 09_00_00.log")));
+        MkClock::setNow(at(jump));
+        sink.write("after the jump\r\n");
+        MkClock::setNow(at(jump).addSecs(3 * 3600));
+        sink.write("later\r\n");
+        files << MkFileLog::fileName(at(jump).addSecs(3 * 3600)).section(QLatin1Char('/'), -1);
+        files.sort();
+        QCOMPARE(logFiles(), files);
+        QVERIFY(contentOf(MkFileLog::fileName(start)).endsWith("first\r\n"));
+        QVERIFY(contentOf(MkFileLog::fileName(at(jump))).endsWith("after the jump\r\n"));
+    }
+
+    // Room is made with the files of runs before first, then with this
+    // run's in the order it wrote them, whatever their names say.
+    void theSizeBoundTakesRunsBeforeFirstThenTheRunsOldest()
+    {
+        const qint64 limit = 16 * 1024;
+        const QDateTime start = at(QStringLiteral("2024-03-10T12:00:00"));
+        MkClock::setNow(start);
+        QVERIFY(QDir().mkpath(MkFileLog::folder()));
+        plant(QStringLiteral("2024_03_30 08_00_00.log"), start.addDays(-1));
+
+        MkFileLog sink(limit);
+        const QByteArray line = QByteArray(1000, 'x') + '\n';
+        // Three files of this run, the clock set back a day for the second
+        // and third: each fills to an eighth of the bound.
+        for (const QDateTime &moment : {start, start.addDays(-1), start.addDays(-1).addSecs(7200)}) {
+            MkClock::setNow(moment);
+            for (int i = 0; i < 2; ++i)
+                sink.write(line);
+        }
+        QCOMPARE(logFiles(), QStringList({"2024_03_09 12_00_00.log", "2024_03_09 14_00_00.log",
+                                          "2024_03_10 12_00_00.log", "2024_03_30 08_00_00.log"}));
+        // Six more: the ninth file needs the room of two, the planted one's
+        // and then that of the run's first.
+        for (int file = 2; file < 8; ++file) {
+            MkClock::setNow(start.addDays(-1).addSecs(7200 * file));
+            for (int i = 0; i < 2; ++i)
+                sink.write(line);
+        }
+        const QStringList left = logFiles();
+        QVERIFY2(!left.contains(QStringLiteral("2024_03_30 08_00_00.log")), qPrintable(left.join(", ")));
+        QVERIFY2(!left.contains(QStringLiteral("2024_03_10 12_00_00.log")), qPrintable(left.join(", ")));
+        QVERIFY2(left.contains(QStringLiteral("2024_03_09 12_00_00.log")), qPrintable(left.join(", ")));
+    }
+
     // However much is logged, the log files stay within the folder's bound:
     // a file ends at an eighth of it and the oldest files go first. Other
     // files neither count nor go.

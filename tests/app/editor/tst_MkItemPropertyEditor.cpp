@@ -2,9 +2,11 @@
 #include "MkDrawEngineLib.h"
 #include "MkEnglishText.h"
 #include "MkFillCommand.h"
+#include "MkFontParam.h"
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
 #include "MkItemPropertyEditorManager.h"
 #include "MkLayoutCheck.h"
 #include "MkScreenshot.h"
@@ -26,11 +28,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QUndoStack>
 #include <QtTest>
@@ -174,16 +178,32 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("EAN-13 of letters") << "ean13" << "the text cannot be encoded: EAN-13";
-        QTest::newRow("Data Matrix too long") << "datamatrix" << "the text cannot be encoded: ";
-        QTest::newRow("hatch declined") << "fill" << "the hatch fill was declined: fill spacing too fine";
-        QTest::newRow("drawing file gone") << "drawing" << "the drawing gone.plt cannot be read";
-        QTest::newRow("picture unreadable") << "picture" << "the picture cannot be read";
+        // The codes' reasons in the program's words, in Chinese too.
+        QTest::addColumn<QString>("inChinese");
+        QTest::newRow("EAN-13 of letters") << "ean13" << "the text cannot be encoded: EAN-13"
+                                           << QString::fromUtf8("文本无法编码：EAN-13 需要 12 位数字");
+        QTest::newRow("Code 39 in lower case") << "code39" << "the text cannot be encoded: Code 39 encodes no lower-case"
+                                               << QString::fromUtf8("文本无法编码：Code 39 不能编码小写字母");
+        QTest::newRow("Data Matrix too long") << "datamatrix" << "the text cannot be encoded: too long for this code"
+                                              << QString::fromUtf8("文本无法编码：对此码过长");
+        QTest::newRow("2D code without text") << "emptycode" << "the 2D code has no text"
+                                              << QString::fromUtf8("二维码没有文本");
+        QTest::newRow("hatch declined") << "fill" << "the hatch fill was declined: fill spacing too fine" << "";
+        QTest::newRow("drawing file gone") << "drawing" << "the drawing gone.plt cannot be read" << "";
+        QTest::newRow("drawing refused") << "refused" << "the drawing arc.plt cannot be read: the .plt file uses "
+                                                         "commands this reader does not follow: AA"
+                                         << "";
+        QTest::newRow("picture unreadable") << "picture" << "the picture cannot be read" << "";
+        QTest::newRow("text font not installed") << "font" << "its font \"Z540 Nowhere Sans\" is not installed" << "";
+        QTest::newRow("text font without its characters")
+            << "glyphs" << QString::fromUtf8("its font holds none of its characters: \u0378\u0379") << "";
     }
     void problemShowsAboveThePage()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
+        QFETCH(QString, inChinese);
+        QTemporaryDir drawings;
         QUndoStack stack;
         panel->setUndoStack(&stack);
         panel->setScene(manager->scene());
@@ -193,6 +213,22 @@ private slots:
             code->setBarCodeType(Ean13);
             code->setText(QStringLiteral("ABC"));
             item = code;
+        } else if (kind == QLatin1String("code39")) {
+            auto *code = static_cast<MkGraphicsBarCodeItem *>(make(ShapeType::BarCode));
+            code->setBarCodeType(Code39);
+            code->setText(QStringLiteral("Lot7"));
+            item = code;
+        } else if (kind == QLatin1String("emptycode")) {
+            auto *code = static_cast<MkGraphics2DCodeItem *>(make(ShapeType::QRCode));
+            code->setFixedText(QString());
+            item = code;
+        } else if (kind == QLatin1String("refused")) {
+            const QString arc = drawings.filePath(QStringLiteral("arc.plt"));
+            QFile file(arc);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("IN;PU0,0;PD100,0;AA0,0,90;") > 0);
+            file.close();
+            MkVecGraphItemFactory::getInstance()->setPath(arc);
+            item = make(ShapeType::VecGraph);
         } else if (kind == QLatin1String("datamatrix")) {
             auto *code = static_cast<MkGraphics2DCodeItem *>(make(ShapeType::QRCode));
             Mk2DCodeParam param = code->Get2DCodeParam();
@@ -209,6 +245,17 @@ private slots:
         } else if (kind == QLatin1String("drawing")) {
             MkVecGraphItemFactory::getInstance()->setPath(QStringLiteral("/nonexistent/gone.plt"));
             item = make(ShapeType::VecGraph);
+        } else if (kind == QLatin1String("font") || kind == QLatin1String("glyphs")) {
+            // A font of block letters only.
+            QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(MK_TESTDATA_DIR "/fonts/z540-test-sans.ttf")) >= 0);
+            auto *text = static_cast<MkGraphicsTextItem *>(make(ShapeType::Text));
+            MkFontParam param = text->getFontParam();
+            param.type = FontType::doubleLine;
+            param.font.setFamily(kind == QLatin1String("font") ? QStringLiteral("Z540 Nowhere Sans")
+                                                               : QStringLiteral("Z540 Test Sans"));
+            text->setFontParam(param);
+            text->setFixedText(kind == QLatin1String("font") ? QStringLiteral("LOT 7") : QStringLiteral("\u0378 \u0379\u0378"));
+            item = text;
         } else {
             MkPixmapFactory::getInstance()->setPixmap(QPixmap(), QRect());
             item = make(ShapeType::Pixmap);
@@ -221,16 +268,21 @@ private slots:
         const MkLayoutCheck::Step reload = [&] { panel->setItem(item); };
         MK_VERIFY_LAYOUT(panel, MkLayoutCheck::Dialog, QStringLiteral("editor-panel-cannot-mark-%1").arg(kind), reload);
         {
-            // The program's Chinese and the engine's, whose hatch words its reason.
+            // The program's Chinese, the engine's, whose hatch words its
+            // reason, and the codes' library's.
             Q_INIT_RESOURCE(z540_zh);
             QTranslator *chinese = MkTranslations::install(0, this);
             QTranslator *engine = MkTranslations::install(1, this);
+            QTranslator *codes = MkTranslations::install(3, this);
             QCoreApplication::processEvents();
             panel->setItem(item);
             QVERIFY(!panel->problem().isEmpty());
             if (kind == QLatin1String("fill"))
                 QVERIFY2(!mkReadsAsEnglish(panel->problem()), qPrintable(panel->problem()));
+            if (!inChinese.isEmpty())
+                QVERIFY2(panel->problem().startsWith(inChinese), qPrintable(panel->problem()));
             QVERIFY(MkScreenshot::save(panel, QStringLiteral("editor-panel-cannot-mark-%1-zh").arg(kind)));
+            MkTranslations::remove(codes);
             MkTranslations::remove(engine);
             MkTranslations::remove(chinese);
             QCoreApplication::processEvents();
@@ -247,12 +299,28 @@ private slots:
             text->selectAll();
             QTest::keyClicks(text, QStringLiteral("Z540"));
             QTest::keyClick(text, Qt::Key_Return);
+        } else if (kind == QLatin1String("emptycode")) {
+            // A text typed, which undo takes back: no text, no code again.
+            auto *text = child<MkWidgetItem2DCodeEditor>("twodcodeEditor")->findChild<QLineEdit *>("lineEdit");
+            QCOMPARE(text->text(), QString());
+            QTest::keyClicks(text, QStringLiteral("Z540"));
+            QTest::keyClick(text, Qt::Key_Return);
+            QCOMPARE(item->text(), QStringLiteral("Z540"));
         } else if (kind == QLatin1String("fill")) {
             auto *spacing = child<MkWidgetItemFillEditor>("fillWidget")->findChild<QDoubleSpinBox *>("spac");
             QLineEdit *edit = spacing->findChild<QLineEdit *>();
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("1"));
             QTest::keyClick(edit, Qt::Key_Return);
+        } else if (kind == QLatin1String("font")) {
+            // The missing family heads the list; another is chosen.
+            auto *families = child<MkWidgetItemTextEditor2>("textEditor2")->findChild<QComboBox *>("fontName");
+            QCOMPARE(families->itemText(0), QStringLiteral("Z540 Nowhere Sans"));
+            QCOMPARE(families->currentIndex(), 0);
+            const int sans = families->findText(QStringLiteral("Z540 Test Sans"));
+            QVERIFY(sans > 0);
+            families->setCurrentIndex(sans);
+            emit families->activated(families->itemText(sans));
         } else {
             return;
         }

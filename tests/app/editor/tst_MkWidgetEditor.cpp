@@ -389,10 +389,12 @@ private slots:
         QTest::newRow("picture") << "logo.png" << png << 1 << "";
         // The suffix is compared case-sensitively: this is taken for a picture.
         QTest::newRow("drawing in capitals") << "LOGO.PLT" << plt << 0 << "Picture: The picture";
-        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: no drawing found in";
-        QTest::newRow("empty drawing") << "empty.plt" << QByteArray() << 0 << "Picture: no drawing found in";
+        QTest::newRow("missing drawing") << "" << QByteArray() << 0 << "Picture: The drawing";
+        QTest::newRow("empty drawing") << "empty.plt" << QByteArray() << 0 << "Picture: The drawing";
         QTest::newRow("drawing without strokes") << "setup.plt" << QByteArray("IN;SP1;PU0,0;SP0;") << 0
-                                                 << "Picture: no drawing found in";
+                                                 << "Picture: The drawing";
+        QTest::newRow("drawing refused") << "arc.plt" << QByteArray("IN;PU0,0;PD100,0;AA0,0,90;") << 0
+                                         << "Picture: The drawing|does not follow: AA";
         QTest::newRow("unreadable picture") << "broken.png" << QByteArray("not a picture") << 0 << "Picture: The picture";
     }
 
@@ -430,7 +432,9 @@ private slots:
             QVERIFY(driver.boxes().isEmpty());
         } else {
             QCOMPARE(driver.boxes().size(), 1);
-            QVERIFY2(driver.boxes().first().startsWith(box), qPrintable(driver.boxes().first()));
+            QVERIFY2(driver.boxes().first().startsWith(box.section(QLatin1Char('|'), 0, 0))
+                             && driver.boxes().first().contains(box.section(QLatin1Char('|'), 1)),
+                     qPrintable(driver.boxes().first()));
         }
         // The import joins the document, which stays the same file.
         QCOMPARE(page->currentFilePath(), opened);
@@ -1390,6 +1394,30 @@ private slots:
         QCOMPARE(stack()->count(), 3);
     }
 
+    // Deleted, put back, deleted again by a new step that drops the first:
+    // the item is the new step's, and its undo brings it back, in its place
+    // in the stack and its row.
+    void aDeletionAfterAnUndoneOneKeepsItsItems()
+    {
+        MkAbstractGraphicsItem *a = add(ShapeType::Rect);
+        MkAbstractGraphicsItem *b = add(ShapeType::Ellipse, 40, 0);
+        MkAbstractGraphicsItem *c = add(ShapeType::Line, 80, 0);
+        const QList<MkAbstractGraphicsItem *> order = page->itemList();
+        QPointer<MkAbstractGraphicsItem> kept(b);
+        select({b});
+        child("btnDelete")->click();
+        child("btnUndo")->click();
+        select({b});
+        child("btnDelete")->click();
+        QVERIFY(kept);
+        QCOMPARE(page->itemList(), (QList<MkAbstractGraphicsItem *>{c, a}));
+        child("btnUndo")->click();
+        QVERIFY(kept);
+        QCOMPARE(page->itemList(), order);
+        QCOMPARE(MkObjectListRow::find(model(), b), 1);
+        QVERIFY(!b->isSelected());
+    }
+
     void arrayDialog()
     {
         MkAbstractGraphicsItem *rect = add(ShapeType::Rect);
@@ -1634,12 +1662,17 @@ private slots:
 
         MkMessageLog log;
         QVERIFY(page->loadFile(saveAnswer));
+        // The workbook is read beside the screen.
+        const auto reads = [&log] {
+            int count = 0;
+            for (const QString &line : log.all())
+                count += line.startsWith(QLatin1String("Z540.LogMkWorkbookRead: workbook read:"));
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 1, MkMarkTestBench::WaitMs);
         QTest::qWait(200);
         QCOMPARE(connections, 2);
-        int reads = 0;
-        for (const QString &line : log.all())
-            reads += line.startsWith(QLatin1String("Z540.LogMkExcelSource: workbook read:"));
-        QCOMPARE(reads, 1);
+        QCOMPARE(reads(), 1);
     }
 
     // The canvas shows what a device text's next mark takes as values come

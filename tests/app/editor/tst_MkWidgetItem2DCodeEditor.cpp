@@ -4,8 +4,11 @@
 #include "MkFillParam.h"
 #include "MkGraphicsTextItem.h"
 #include "MkLayoutCheck.h"
+#include "MkModalDriver.h"
 #include "MkScreenshot.h"
+#include "MkShapeBase.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkTestWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,6 +194,61 @@ private slots:
         QCOMPARE(code->getFixedText(), QStringLiteral("Z540"));
     }
 
+    // An emptied text is refused in words: the field shows the code's text
+    // again, and the code, what the canvas shows and what a mark takes, are
+    // as before; nothing is recorded.
+    void anEmptiedTextIsRefused_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("English") << false << "Text: The text was not changed: a 2D code needs a text.";
+        QTest::newRow("Chinese") << true << QString::fromUtf8("文本: 文本未更改：二维码需要文本。");
+    }
+
+    void anEmptiedTextIsRefused()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(QString, box);
+        Q_INIT_RESOURCE(z540_zh);
+        QTranslator program, codes;
+        if (chinese) {
+            QVERIFY(program.load(QStringLiteral(":/Translation/z540_zh.qm")));
+            QVERIFY(codes.load(QStringLiteral(":/Translation/mkqrcodelib_zh.qm")));
+            QApplication::installTranslator(&program);
+            QApplication::installTranslator(&codes);
+        }
+        code->getShapeBase()->paint();
+        const QPainterPath lines = code->getShapeBase()->getLines();
+        QVERIFY(!lines.isEmpty());
+        const int steps = f->stack()->count();
+        auto *line = field<QLineEdit>("lineEdit");
+        {
+            MkModalDriver driver;
+            driver.saveBoxesAs(chinese ? QStringLiteral("editor-2dcode-empty-text-in-chinese")
+                                       : QStringLiteral("editor-2dcode-empty-text"));
+            EditorPanelFixture::type(line, QString());
+            QTRY_COMPARE_WITH_TIMEOUT(driver.boxes(), QStringList{box}, MkTestWait::LongMs);
+        }
+        // The mask list's "Default" follows the language too.
+        QCOMPARE(list("cbbMask")->itemText(0), chinese ? QString::fromUtf8("默认") : QStringLiteral("Default"));
+        QCOMPARE(line->text(), QStringLiteral("Z540"));
+        QCOMPARE(code->getFixedText(), QStringLiteral("Z540"));
+        QCOMPARE(code->text(), QStringLiteral("Z540"));
+        QCOMPARE(f->stack()->count(), steps);
+        code->getShapeBase()->paint();
+        QCOMPARE(code->getShapeBase()->getLines(), lines);
+        QCOMPARE(f->panel()->problem(), QString());
+        QVERIFY(MkScreenshot::save(f->panel(), chinese ? QStringLiteral("editor-panel-2dcode-refused-zh")
+                                                       : QStringLiteral("editor-panel-2dcode-refused")));
+        // Leaving the field as it is asks nothing.
+        MkModalDriver quiet;
+        EditorPanelFixture::leave(line);
+        QTest::qWait(50);
+        QVERIFY(quiet.boxes().isEmpty());
+        QApplication::removeTranslator(&codes);
+        QApplication::removeTranslator(&program);
+    }
+
     // Every list of the panel follows the language; no item changes.
     void aLanguageChangeRebuildsTheListsOnly()
     {
@@ -202,8 +260,8 @@ private slots:
         QCOMPARE(list("cbbType")->itemText(0), QStringLiteral("[QRCode]"));
         QCOMPARE(list("cbbMode")->itemText(0), QStringLiteral("[OutLine]"));
         QCOMPARE(list("cbbVersion")->itemText(0), QStringLiteral("[Default]"));
-        // A Han Xin code keeps its mask list; the mask names stay as they are.
-        QCOMPARE(entries(list("cbbMask")), (QStringList{"Default", "Mask1", "Mask2", "Mask3", "Mask4"}));
+        // A Han Xin code keeps its mask list; "Default" follows the language, the mask names stay.
+        QCOMPARE(entries(list("cbbMask")), (QStringList{"[Default]", "Mask1", "Mask2", "Mask3", "Mask4"}));
         QCOMPARE(list("cbbMask")->currentIndex(), 3);
         QCOMPARE(list("cbbType")->currentIndex(), 4);
         QVERIFY(!field<QWidget>("dsbRatio")->isEnabled());

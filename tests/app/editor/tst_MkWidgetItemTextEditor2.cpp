@@ -12,6 +12,7 @@
 #include "MkShapeBase.h"
 #include "MkShxFontManager.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkTrueTypeFonts.h"
 #include "ShxTestFonts.h"
 
 #include <QCheckBox>
@@ -79,6 +80,36 @@ private slots:
     {
         f.reset();
         MkShxFontManager::release();
+    }
+
+    // A family the machine lacks heads the list by its own name, never shown
+    // as the font drawn in its place; once the font folder brings it (an
+    // import), the list offers it at once among the machine's.
+    void aMissingFamilyIsNamedUntilTheFontFolderBringsIt()
+    {
+        MkFontParam param = font();
+        param.font.setFamily(QStringLiteral("Z540 Test Serif"));
+        text->setFontParam(param);
+        f->select(nullptr);
+        f->select(text);
+        auto *family = field<QComboBox>("fontName");
+        QCOMPARE(family->currentIndex(), 0);
+        QCOMPARE(family->currentText(), QStringLiteral("Z540 Test Serif"));
+        QCOMPARE(family->findText(QStringLiteral("Z540 Test Serif")), 0);
+        const int steps = f->stack()->count();
+        emit family->activated(family->currentText());
+        QCOMPARE(f->stack()->count(), steps);
+        QCOMPARE(font().font.family(), QStringLiteral("Z540 Test Serif"));
+
+        QVERIFY(QDir(f->folder.path()).mkpath(QStringLiteral("font")));
+        QVERIFY(QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/fonts/z540-test-pair.ttc"),
+                            f->folder.filePath(QStringLiteral("font/z540-test-pair.ttc"))));
+        MkTrueTypeFonts::refresh();
+        QCOMPARE(family->currentText(), QStringLiteral("Z540 Test Serif"));
+        QVERIFY(family->findText(QStringLiteral("Z540 Test Mono")) >= 0);
+        // Now one of the machine's families, in their order.
+        QVERIFY(family->findText(QStringLiteral("Z540 Test Serif")) > family->findText(QStringLiteral("Z540 Test Mono")));
+        QCOMPARE(f->stack()->count(), steps);
     }
 
     void loadingShowsTheTextAndRecordsNothing()

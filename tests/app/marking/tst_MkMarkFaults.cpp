@@ -3,6 +3,7 @@
 #include "MkAbstractGraphicsItem.h"
 #include "MkCoord.h"
 #include "MkDeviceZ540.h"
+#include "MkExcelSource.h"
 #include "MkGraphicsTextItem.h"
 #include "MkSerialNumberSource.h"
 #include "MkShapeManager.h"
@@ -12,9 +13,12 @@
 #include "MkVariantText.h"
 #include "MkSendPenParam.h"
 #include "MkVariantTextManager.h"
+#include "MkWorkbookRead.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -64,6 +68,7 @@ private slots:
     void jobOfMoreObjectsThanTheControllerCountsIsRefused();
     void penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent_data();
     void penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent();
+    void aWorkbookStillBeingReadRefusesTheMarkThatNeedsIt();
     void stopEndsTheJobAtOnce();
     void closingDuringAMarkEndsWithinASecond();
     void largeJobIsBuiltOnlyAheadOfTheLink();
@@ -634,6 +639,49 @@ void tst_MkMarkFaults::penWithoutAUsableSpeedIsRefusedBeforeAnythingIsSent()
     QVERIFY(device()->lastFailureText().contains(workSize > 0 ? QStringLiteral("pen 3") : QStringLiteral("pen 1")));
     QTest::qWait(200);
     QVERIFY(bench->controller.payloads().isEmpty());
+}
+
+// A job opened with a workbook read beside the screen marks the rows its
+// file holds read ahead; a mark that needs a row not read yet is refused in
+// words before anything advances or is sent, and marks once it is read.
+void tst_MkMarkFaults::aWorkbookStillBeingReadRefusesTheMarkThatNeedsIt()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lots.xlsx"));
+    QVERIFY(QFile::copy(QStringLiteral(MK_SOURCE_DIR "/tests/markdata/data/sources.xlsx"), path));
+    QByteArray record;
+    {
+        MkExcelSource lots;
+        lots.setBufNum(1);
+        QVERIFY(lots.setFileName(path));
+        lots.update(); // the heading: the next row is not held
+        QDataStream out(&record, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_9);
+        lots.save(out);
+    }
+    MkWorkbookRead::setHeld(true);
+    auto release = qScopeGuard([] { MkWorkbookRead::setHeld(false); });
+    auto *lots = new MkExcelSource;
+    QDataStream in(record);
+    in.setVersion(QDataStream::Qt_5_9);
+    QVERIFY(lots->load(in));
+    text->getVariantText()->addSource(lots);
+    QVERIFY(lots->isWaiting());
+
+    device()->triggerMark();
+    QCOMPARE(failures(), QList<Failure>{MkAbstractMarkDevice::UnbuildableItem});
+    QCOMPARE(device()->lastFailureText(),
+             QStringLiteral("Not marked: Excel %1 is still being read: mark again in a moment").arg(path));
+    QCOMPARE(serial->getCurrent(), quint64(1));
+    QCOMPARE(lots->getCurrent(), quint64(2));
+    QTest::qWait(200);
+    QVERIFY(bench->controller.payloads().isEmpty());
+
+    MkWorkbookRead::setHeld(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!lots->isWaiting(), MkMarkTestBench::WaitMs);
+    markAndWait();
+    QCOMPARE(device()->markCount(), 1);
+    QCOMPARE(markedTexts, QStringList({"SN1S001"}));
 }
 
 void tst_MkMarkFaults::stopEndsTheJobAtOnce()

@@ -6,6 +6,7 @@
 #include "MkPixmap.h"
 #include "MkShapeManager.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 // A job is marked as it is drawn or not at all: an item that reaches past
@@ -89,7 +90,11 @@ void tst_MkMarkField::itemReachingPastTheFieldIsRefused_data()
     QTest::newRow("on the left edge") << false << -32768.5 << 0 << 0.0f << QString();
     QTest::newRow("on the left edge, X mirrored") << false << -32768.5 << 2 << 0.0f << past.arg("0.01");
     QTest::newRow("on the left edge, axes swapped") << false << -32768.5 << 1 << 0.0f << past.arg("0.01");
-    QTest::newRow("inside, the lens spreading 2 %") << true << 32400.0 << 0 << 1.02f << past.arg("0.56");
+    // Past the field through the lens table alone: the refusal names it.
+    const QString byLens = QStringLiteral(" through the lens table lens.ctf: without it, it lies inside");
+    QTest::newRow("inside, the lens spreading 2 %") << true << 32400.0 << 0 << 1.02f << past.arg("0.56") + byLens;
+    // A table of runaway values throws an item near the middle far out.
+    QTest::newRow("near the middle, a runaway lens table") << true << 5000.0 << 0 << 8.0f << past.arg("*") + byLens;
     QTest::newRow("inside, the lens closing 2 %") << true << 33000.0 << 0 << 0.98f << QString();
 }
 
@@ -137,12 +142,15 @@ void tst_MkMarkField::itemReachingPastTheFieldIsRefused()
     }
     QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.at(0).at(0).value<MkAbstractMarkDevice::MarkFailure>(), MkAbstractMarkDevice::OutsideField);
-    QCOMPARE(failures.at(0).at(1).toString(), refusal);
+    // "*" stands for a distance.
+    const QRegularExpression refused(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(refusal).replace(QLatin1String("\\*"), QLatin1String("[0-9]+\\.[0-9]{2}"))));
+    QVERIFY2(refused.match(failures.at(0).at(1).toString()).hasMatch(), qPrintable(failures.at(0).at(1).toString()));
     QVERIFY(!device->isBusy());
 
     device->setPreview(true);
     QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 2, MkMarkTestBench::WaitMs);
-    QCOMPARE(failures.at(1).at(1).toString(), refusal);
+    QCOMPARE(failures.at(1).at(1).toString(), failures.at(0).at(1).toString());
     device->setPreview(false);
 
     QTest::qWait(200);

@@ -5,12 +5,16 @@
 #include "MkGraphics2DCodeItem.h"
 #include "MkGraphicsBarCodeItem.h"
 #include "MkGraphicsScene.h"
+#include "MkGraphicsTextItem.h"
 #include "MkPixmap.h"
 #include "MkPixmapFactory.h"
+#include "MkShapeBase.h"
 #include "MkShapeManager.h"
+#include "MkTextShapeBase.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkVecGraphItemFactory.h"
 
+#include <QFontDatabase>
 #include <QtEndian>
 #include <QtTest>
 
@@ -141,9 +145,14 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("EAN-13 of letters") << "ean13" << "BarCode" << "the text cannot be encoded";
     QTest::newRow("Data Matrix too long") << "datamatrix" << "QRCode" << "the text cannot be encoded";
+    QTest::newRow("2D code whose file holds no text") << "oldcode" << "QRCode" << "the 2D code has no text";
     QTest::newRow("hatch declined") << "fill" << "Rect" << "the hatch fill was declined: fill spacing too fine";
     QTest::newRow("drawing file gone") << "drawing" << "VecGraph" << "missing.plt cannot be read";
     QTest::newRow("picture unreadable") << "picture" << "Pixmap" << "the picture cannot be read";
+    // Qt would draw a family it lacks in another font, without a word.
+    QTest::newRow("text font not installed") << "font" << "Text" << "its font \"Z540 Test Mono\" is not installed";
+    QTest::newRow("text font without its characters")
+        << "glyphs" << "Text" << QString::fromUtf8("its font holds none of its characters: \u0378\u0379");
 }
 
 void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
@@ -175,6 +184,22 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
         code->Set2DCodeParam(param);
         code->setText(QString(4000, QLatin1Char('A')));
         bad = code;
+    } else if (kind == QLatin1String("oldcode")) {
+        // The bytes of a job saved when the text field of a code could be
+        // emptied while the code kept its text.
+        QByteArray bytes;
+        {
+            MkShapeManager original;
+            auto *code = static_cast<MkGraphics2DCodeItem *>(original.addShape(ShapeType::QRCode, QRectF(20, 0, 10, 10)));
+            code->setFixedText(QStringLiteral("OLD1"));
+            static_cast<MkTextShapeBase *>(code->getShapeBase())->setFixedText(QString());
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            original.save(out);
+        }
+        QDataStream in(bytes);
+        QVERIFY(document.load(in));
+        bad = document.storedItems().last();
+        QCOMPARE(bad->text(), QString());
     } else if (kind == QLatin1String("fill")) {
         bad = document.addShape(ShapeType::Rect, QRectF(20, 0, 10, 10));
         MkFillParam fill = bad->getFillParam();
@@ -184,6 +209,15 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
     } else if (kind == QLatin1String("drawing")) {
         MkVecGraphItemFactory::getInstance()->setPath(bench.folder.filePath(QStringLiteral("missing.plt")));
         bad = document.addShape(ShapeType::VecGraph, QRectF(20, 0, 10, 10));
+    } else if (kind == QLatin1String("font") || kind == QLatin1String("glyphs")) {
+        QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(MK_TESTDATA_DIR "/fonts/z540-test-sans.ttf")) >= 0);
+        auto *text = static_cast<MkGraphicsTextItem *>(document.addShape(ShapeType::Text, QRectF(20, 0, 10, 10)));
+        MkFontParam param = text->getFontParam();
+        param.type = FontType::doubleLine;
+        param.font.setFamily(kind == QLatin1String("font") ? QStringLiteral("Z540 Test Mono") : QStringLiteral("Z540 Test Sans"));
+        text->setFontParam(param);
+        text->setFixedText(kind == QLatin1String("font") ? QStringLiteral("LOT") : QStringLiteral("\u0378\u0379"));
+        bad = text;
     } else {
         MkPixmapFactory::getInstance()->setPixmap(QPixmap(), QRect());
         bad = document.addShape(ShapeType::Pixmap, QRectF(20, 0, 10, 10));
@@ -217,14 +251,23 @@ void tst_MkMarkImagesAndCodes::jobWithAnItemThatCannotBeBuiltIsRefused()
     QCOMPARE(device->markCount(), 0);
     QCOMPARE(bench.controller.marksBegun(), 0);
 
-    // Without the item the job marks.
-    delete bad;
-    items.removeLast();
-    device->setItemList(items);
+    // Once the font is there the text is laid out in it and marks.
+    const QPainterPath fallback = bad->getShapeBase()->getLines();
+    if (kind == QLatin1String("font")) {
+        QVERIFY(QFontDatabase::addApplicationFont(QStringLiteral(MK_TESTDATA_DIR "/fonts/z540-test-pair.ttc")) >= 0);
+        QVERIFY(bad->getShapeBase()->isUpdate());
+    } else {
+        // Without the item the job marks.
+        delete bad;
+        items.removeLast();
+        device->setItemList(items);
+    }
     QSignalSpy done(device, &MkAbstractMarkDevice::sigUpdateMarkCount);
     device->triggerMark();
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, MkMarkTestBench::WaitMs);
     QCOMPARE(failures.count(), 2);
+    if (kind == QLatin1String("font"))
+        QVERIFY(bad->getShapeBase()->getLines() != fallback);
 }
 
 void tst_MkMarkImagesAndCodes::repeatMarkIsRefusedOnceAnItemCannotBeBuilt_data()

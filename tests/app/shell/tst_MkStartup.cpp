@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QDir>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +81,10 @@ void tst_MkStartup::initTestCase()
     QVERIFY(controller.listen());
     MkProgramFolder::setPath(folder.path());
     QVERIFY(MkStartupFiles::write(folder.path(), controller.port()));
+    // A TrueType font shipped in the font folder.
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("font")));
+    QVERIFY(QFile::copy(QStringLiteral(MK_TESTDATA_DIR "/fonts/z540-test-pair.ttc"),
+                        folder.filePath(QStringLiteral("font/z540-test-pair.ttc"))));
     // The first run's administrator has settings of its own, which reach the
     // controller once loaded; the store starts empty.
     MkPenMap pens;
@@ -120,7 +126,7 @@ void tst_MkStartup::splashShowsTheStepsInOrder()
 {
     const QStringList steps{ "load param range", "init...", "init style1...", "init initStyleSheet...",
                              "init readAll...", "init setStyleSheet...", "init regType...", "init regShape...",
-                             "init regRecvCmd...", "init Z540...", "init setupUi...", "init allWidgets..." };
+                             "init regRecvCmd...", "init fonts...", "init Z540...", "init setupUi...", "init allWidgets..." };
     QVERIFY2(texts.size() >= steps.size(), qPrintable(texts.join(", ")));
     QCOMPARE(texts.mid(0, steps.size()), steps);
     // The ranges report before the splash shows; everything after shows.
@@ -133,6 +139,10 @@ void tst_MkStartup::typesAndFactoriesAreRegistered()
     for (const char *name : { "Msg", "MkMarkState", "MkRoundingParam", "MkFillParam", "MkShxFontParam",
                               "MkFontParam", "FillType", "Mk2DCodeParam", "MkBarCodeParam" })
         QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+    // The font folder's TrueType fonts, every face of a collection.
+    const QStringList families = QFontDatabase().families();
+    QVERIFY(families.contains(QStringLiteral("Z540 Test Serif")));
+    QVERIFY(families.contains(QStringLiteral("Z540 Test Mono")));
 
     const ShapeType types[] = { ShapeType::Rect, ShapeType::Ellipse, ShapeType::Polygon, ShapeType::Line,
                                 ShapeType::TDOT, ShapeType::Text, ShapeType::QRCode, ShapeType::BarCode,

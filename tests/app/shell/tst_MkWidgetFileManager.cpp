@@ -1,5 +1,10 @@
 #include "MkEventLoopPulse.h"
 #include "MkFileAreas.h"
+#include "MkGraphicsTextItem.h"
+#include "MkTrueTypeFonts.h"
+#include "MkWidgetItemTextEditor2.h"
+#include "MkFileCopyEngine.h"
+#include "MkFullDisk.h"
 #include "MkMessageLog.h"
 #include "MkModalDriver.h"
 #include "MkPanelScreen.h"
@@ -16,6 +21,8 @@
 #include "MkWidgetFileManager.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -40,9 +47,13 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace {
+const char fontsChildFlag[] = "--fonts-child";
 // A script of its own in place of "lsblk", first in PATH and run by the real
 // runner while this lives. Each run adds a line to the file "starts" beside it.
 class FakeLsblk
@@ -286,6 +297,46 @@ private:
         QVERIFY(!drives->listingFailed());
     }
 
+    static QString testFont(const char *name)
+    {
+        return QStringLiteral(MK_TESTDATA_DIR "/fonts/") + QLatin1String(name);
+    }
+
+    // The families the text editor offers for a new text.
+    static QStringList textEditorFamilies()
+    {
+        MkWidgetItemTextEditor2 editor;
+        MkGraphicsTextItem text;
+        editor.setItem(&text);
+        QComboBox *list = editor.findChild<QComboBox *>(QStringLiteral("fontName"));
+        QStringList families;
+        for (int i = 0; list && i < list->count(); ++i)
+            families << list->itemText(i);
+        return families;
+    }
+
+    // Imports the font file through the font-import dialog; the box it showed.
+    QString importFont(const QString &path, const QString &shots = QString())
+    {
+        const QString copied = mark(QFileInfo(path).fileName());
+        QFile::remove(copied);
+        if (!QFile::copy(path, copied))
+            return QStringLiteral("not copied");
+        MkModalDriver answers;
+        if (!shots.isEmpty())
+            answers.saveBoxesAs(shots);
+        whenOpen([&](MkWidgetFileManager &dialog) {
+            clickEntry(dialog, QFileInfo(path).fileName());
+            press(dialog, "btnCopy1");
+            clickDrive(dialog, QStringLiteral("/"));
+            press(dialog, "btnPaste");
+            press(dialog, "btnClose");
+        });
+        MkWidgetFileManager::getImportFontFileName(nullptr);
+        QFile::remove(copied);
+        return answers.boxes().join(QLatin1Char('|'));
+    }
+
     // Runs act on the dialog that a static function opens.
     static void whenOpen(std::function<void(MkWidgetFileManager &)> act)
     {
@@ -305,6 +356,8 @@ private slots:
         QDir(folder.path()).removeRecursively();
         QVERIFY(QDir().mkpath(folder.path()));
         MkProgramFolder::setPath(folder.path());
+        // Fonts an earlier test imported are gone with its folder.
+        MkTrueTypeFonts::refresh();
         write(mark("a.sld"));
         write(mark("b.sld"));
         write(mark("notes.txt"));
@@ -1045,9 +1098,65 @@ private slots:
         child<QLineEdit>(dialog, "editRename")->setText(QStringLiteral("b.sld"));
         // The rename row takes room from the lists, never from the screen.
         MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "file-manager-rename");
+        MkModalDriver answers;
         press(dialog, "btnRenameConfirm");
         QVERIFY(!QFileInfo::exists(mark("a.sld")));
-        QVERIFY(QFileInfo::exists(mark("b.sld1")));
+        QVERIFY(QFileInfo::exists(mark("b1.sld")));
+        QCOMPARE(answers.boxes(), QStringList{"Rename: b.sld is already there: a.sld is renamed to b1.sld."});
+
+        clickEntry(dialog, QStringLiteral("NewFolder"));
+        press(dialog, "btnRename");
+        child<QLineEdit>(dialog, "editRename")->setText(QStringLiteral("NewFolder1"));
+        press(dialog, "btnRenameConfirm");
+        QVERIFY(QFileInfo(mark("NewFolder11")).isDir());
+    }
+
+    // A renamed job keeps its suffix and takes a free name as a pasted copy
+    // would: it never leaves the list of jobs.
+    void aRenamedJobStaysInTheJobList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("onto another job") << "b.sld" << "b1.sld" << "b.sld is already there: a.sld is renamed to b1.sld.";
+        QTest::newRow("without its suffix") << "c" << "c.sld" << "";
+        QTest::newRow("without it, onto another job") << "b" << "b1.sld" << "b.sld is already there: a.sld is renamed to b1.sld.";
+        QTest::newRow("with another suffix") << "notes.txt" << "notes.txt.sld" << "";
+        QTest::newRow("its suffix in capitals") << "C.SLD" << "C.SLD" << "";
+    }
+    void aRenamedJobStaysInTheJobList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        QFETCH(QString, word);
+        MkWidgetFileManager dialog;
+        dialog.setNameFilters({QStringLiteral("*.sld")});
+        dialog.setMode(MkWidgetFileManager::ManagerMode);
+        dialog.show();
+        MkModalDriver answers;
+        clickEntry(dialog, QStringLiteral("a.sld"));
+        press(dialog, "btnRename");
+        type(dialog, "editRename", typed);
+        QCOMPARE(answers.boxes(), word.isEmpty() ? QStringList() : QStringList{QStringLiteral("Rename: ") + word});
+        QStringList listed{"b.sld", named, "sub"};
+        listed.sort();
+        QTRY_COMPARE(listedNames(dialog), listed);
+        QVERIFY(!QFileInfo::exists(mark("a.sld")));
+    }
+
+    void aJobPastedOntoItsNameStaysInTheJobList()
+    {
+        MkWidgetFileManager dialog;
+        dialog.setNameFilters({QStringLiteral("*.sld")});
+        dialog.setMode(MkWidgetFileManager::ManagerMode);
+        dialog.show();
+        MkModalDriver answers;
+        clickEntry(dialog, QStringLiteral("a.sld"));
+        press(dialog, "btnCopy1");
+        press(dialog, "btnPaste");
+        QCOMPARE(answers.boxes(), QStringList());
+        QCOMPARE(child<QLabel>(dialog, "currentFileLabel")->text(), mark("a1.sld"));
+        QTRY_COMPARE(listedNames(dialog), (QStringList{"a.sld", "a1.sld", "b.sld", "sub"}));
     }
 
     void deleteAsksFirst()
@@ -1139,10 +1248,66 @@ private slots:
         press(dialog, "btnCut");
         clickEntry(dialog, QStringLiteral("sub"), true);
         press(dialog, "btnPaste");
-        QCOMPARE(answers.boxes(),
-                 QStringList{"Paste: 1 file(s) or folder(s) could not be pasted; their sources are kept."});
+        QCOMPARE(answers.boxes(), QStringList{"Paste: 1 file(s) or folder(s) could not be pasted; their sources are "
+                                              "kept.\nsub: a folder is not pasted into itself"});
         QVERIFY(QFileInfo(mark("sub")).isDir());
         QCOMPARE(QDir(mark("sub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // Why a copy failed reaches the screen, in the system's words and the
+    // interface's language; nothing of the copy stays, the source does.
+    void aFailedCopySaysWhy_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << "full disk" << false << "No space left on device";
+        QTest::newRow("read-only drive") << "read-only" << false << "Read-only file system";
+        QTest::newRow("file-size limit") << "size limit" << false << "File too large";
+        QTest::newRow("source gone") << "gone" << false << "the file is gone";
+        QTest::newRow("full disk, in Chinese") << "full disk" << true << QString::fromUtf8("设备上没有剩余空间");
+    }
+    void aFailedCopySaysWhy()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, chinese);
+        QFETCH(QString, reason);
+        write(mark("a.sld"), QByteArray(1536 * 1024, 'a'));
+        if (failure == "full disk")
+            MkFileCopyEngine::setIo(mkFailingWritesFor(QStringLiteral("a.sld")));
+        else if (failure == "read-only")
+            MkFileCopyEngine::setIo(mkFailingWritesFor(QStringLiteral("a.sld"), EROFS));
+        rlimit limit{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &limit) == 0);
+        const auto restore = qScopeGuard([limit] {
+            MkFileCopyEngine::setIo({});
+            setrlimit(RLIMIT_FSIZE, &limit);
+            MkLayoutCheck::setChinese(false);
+        });
+        MkLayoutCheck::setChinese(chinese);
+        MkWidgetFileManager dialog;
+        dialog.show();
+        MkModalDriver answers;
+        if (chinese)
+            answers.saveBoxesAs(QStringLiteral("file-manager-copy-failed"));
+        clickEntry(dialog, QStringLiteral("a.sld"));
+        press(dialog, "btnCopy1");
+        clickEntry(dialog, QStringLiteral("sub"), true);
+        if (failure == "gone")
+            QVERIFY(QFile::remove(mark("a.sld")));
+        if (failure == "size limit") {
+            // The file-size limit of this process, a signal of it ignored as the program does.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{64 * 1024, limit.rlim_max};
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        }
+        press(dialog, "btnPaste");
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QCOMPARE(answers.boxes().size(), 1);
+        const QString box = answers.boxes().first();
+        QVERIFY2(box.contains(QStringLiteral("\na.sld")) && box.endsWith(reason), qPrintable(box));
+        QCOMPARE(QDir(mark("sub")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QFileInfo::exists(mark("a.sld")), failure != "gone");
     }
 
     void closeDuringAPasteWaitsForItsEnd()
@@ -1284,10 +1449,11 @@ private slots:
 
     void fontImportCopiesIntoTheFontFolder()
     {
-        write(mark("x.ttf"));
+        QVERIFY(QFile::copy(testFont("z540-test-sans.ttf"), mark("x.ttf")));
         const QString fonts = QDir::cleanPath(folder.filePath("fonts"));
         QVERIFY(QDir().mkpath(fonts));
         setFactory(QStringLiteral("FileManager/FontFolder"), fonts + "/");
+        MkModalDriver answers;
         whenOpen([&](MkWidgetFileManager &dialog) {
             QCOMPARE(child<QLabel>(dialog, "labelTitle")->text(), QStringLiteral("import font"));
             QVERIFY(!(dialog.windowState() & Qt::WindowFullScreen));
@@ -1307,6 +1473,88 @@ private slots:
         QWidget caller;
         MkWidgetFileManager::getImportFontFileName(&caller);
         QVERIFY(QFileInfo::exists(fonts + "/x.ttf"));
+        QCOMPARE(answers.boxes(), QStringList{"import font: x.ttf is imported: the text editor offers \"Z540 Test Sans\"."});
+    }
+
+    // An imported TrueType font is registered at once: the text editor
+    // offers its families, every face of a collection, a family of two files
+    // once; an import onto a file's name takes a free name and says it. A
+    // program started afterwards registers them again from the font folder.
+    void anImportedFontIsOfferedInTheTextEditor()
+    {
+        const QString fonts = QDir::cleanPath(folder.filePath("fonts"));
+        QVERIFY(QDir().mkpath(fonts));
+        setFactory(QStringLiteral("FileManager/FontFolder"), fonts + "/");
+        const QStringList families{"Z540 Test Mono", "Z540 Test Sans", "Z540 Test Serif"};
+        QStringList before = textEditorFamilies();
+        for (const QString &family : families)
+            QVERIFY2(!before.contains(family), qPrintable(family));
+
+        QStringList boxes;
+        for (const char *file : {"z540-test-sans.ttf", "z540-test-sans-bold.ttf", "z540-test-pair.ttc",
+                                 "z540-test-pair.ttc"})
+            boxes << importFont(testFont(file));
+        QCOMPARE(boxes, (QStringList{
+            "import font: z540-test-sans.ttf is imported: the text editor offers \"Z540 Test Sans\".",
+            "import font: z540-test-sans-bold.ttf is imported: the text editor offers \"Z540 Test Sans\".",
+            "import font: z540-test-pair.ttc is imported: the text editor offers \"Z540 Test Serif\", \"Z540 Test Mono\".",
+            "import font: z540-test-pair1.ttc is imported: the text editor offers \"Z540 Test Serif\", \"Z540 Test Mono\"."}));
+        const QStringList now = textEditorFamilies();
+        for (const QString &family : families)
+            QCOMPARE(now.count(family), 1);
+
+        // A fresh start: this test again as a child, which registers the font folder and lists the editor's families.
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(fontsChildFlag), folder.path()});
+        QVERIFY(child.waitForFinished(MkTestWait::LongMs));
+        const QStringList listed = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(child.exitCode(), 0);
+        for (const QString &family : families)
+            QVERIFY2(listed.contains(family), qPrintable(listed.join(QLatin1Char(','))));
+    }
+
+    // A file that is no font the program can draw with is named at import
+    // and does not stay in the font folder.
+    void whatIsNoFontIsNamedAtImport_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("chinese");
+        QByteArray font;
+        QFile file(testFont("z540-test-sans.ttf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        font = file.readAll();
+        QTest::newRow("text named .ttf") << "notes.ttf" << QByteArray("lot 1234\n") << "it is not a TrueType font"
+                                         << false;
+        QTest::newRow("font cut in half") << "cut.ttf" << font.left(font.size() / 2)
+                                          << "it is damaged: its tables run past its end" << false;
+        QTest::newRow("empty collection") << "empty.ttc" << QByteArray() << "it is not a TrueType font" << false;
+        QTest::newRow("text named .shx") << "notes.shx" << QByteArray("lot 1234\n")
+                                         << "it is not an SHX font, or it is damaged" << false;
+        QTest::newRow("font cut in half, in Chinese")
+            << "cut.ttf" << font.left(font.size() / 2)
+            << QString::fromUtf8("cut.ttf 未导入：文件已损坏：其字体表超出文件末尾。") << true;
+    }
+    void whatIsNoFontIsNamedAtImport()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString fonts = QDir::cleanPath(folder.filePath("fonts"));
+        QVERIFY(QDir().mkpath(fonts));
+        setFactory(QStringLiteral("FileManager/FontFolder"), fonts + "/");
+        QFETCH(bool, chinese);
+        const QString source = folder.filePath(name);
+        write(source, content);
+        MkLayoutCheck::setChinese(chinese);
+        const auto english = qScopeGuard([] { MkLayoutCheck::setChinese(false); });
+        const QString box = importFont(source, chinese ? QStringLiteral("file-manager-font-refused") : QString());
+        if (chinese)
+            QVERIFY2(box.endsWith(reason), qPrintable(box));
+        else
+            QCOMPARE(box, QStringLiteral("import font: %1 is not imported: %2.").arg(name, reason));
+        QCOMPARE(QDir(fonts).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // Where the dialog may change anything: the mark-file folder, the font
@@ -1510,5 +1758,27 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MkWidgetFileManager)
+// The child of the fresh start: <program> --fonts-child <program folder>.
+int runFontsChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    MkProgramFolder::setPath(QString::fromLocal8Bit(argv[2]));
+    MkTrueTypeFonts::refresh();
+    MkWidgetItemTextEditor2 editor;
+    MkGraphicsTextItem text;
+    editor.setItem(&text);
+    QComboBox *list = editor.findChild<QComboBox *>(QStringLiteral("fontName"));
+    for (int i = 0; list && i < list->count(); ++i)
+        printf("%s\n", list->itemText(i).toUtf8().constData());
+    return list ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], fontsChildFlag) == 0)
+        return runFontsChild(argc, argv);
+    QApplication app(argc, argv);
+    tst_MkWidgetFileManager test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_MkWidgetFileManager.moc"

@@ -1,6 +1,12 @@
+#include "MkClock.h"
+#include "MkClockTextFollower.h"
 #include "MkCoord.h"
+#include "MkDateSource.h"
+#include "MkShiftsSource.h"
+#include "MkTimeSource.h"
 #include "MkDeviceQueues.h"
 #include "MkDeviceTextFollower.h"
+#include "MkEnglishText.h"
 #include "MkFindChild.h"
 #include "MkHeldFileWrites.h"
 #include "MkMarkTestBench.h"
@@ -152,15 +158,16 @@ private:
         return square;
     }
 
-    // A serial-number text ("SN" 7, 8, ...) over a hatched rectangle, saved and
-    // opened in the editor; with an ellipse past the marking field too.
-    void openJob(bool pastTheField = false)
+    // A serial-number text ("SN" 7, 8, ... serialEnd) over a hatched
+    // rectangle, saved and opened in the editor; with an ellipse past the
+    // marking field too.
+    void openJob(bool pastTheField = false, quint64 serialEnd = 999)
     {
         MkShapeManager job;
         hatchedSquare(job, 2.0);
         auto *text = dynamic_cast<MkGraphicsTextItem *>(job.addShape(ShapeType::Text, QRectF(-5, 12, 10, 5)));
         QVERIFY(text);
-        giveSerialNumbers(text, 7, 999);
+        giveSerialNumbers(text, 7, serialEnd);
         if (pastTheField) {
             // Its left edge 70 mm right of the centre: the field reaches 65.5 mm.
             job.addShape(ShapeType::Ellipse, QRectF(0, 0, 10, 10))->setPos(MkCoord::getInstance()->mm2pix(70), 0);
@@ -320,6 +327,7 @@ private slots:
         delete bench;
         bench = nullptr;
         MkVariantTextManager::getInstance()->deleteAll();
+        MkClock::setNow(QDateTime());
     }
 
     // Handing over enables Mark and Preview and keeps the stacking order
@@ -1378,6 +1386,117 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(wholeJobInView(), MkMarkTestBench::WaitMs);
         QCOMPARE(source->getDataNum(), 1);
         QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-device-value")));
+    }
+
+    // A date, a time and a shift show what the next mark takes as the
+    // project's clock passes a minute or a day, with no mark: only the texts
+    // that read the clock are looked at, and only those whose value changed
+    // are shown anew. While a mark holds what it took they stay; after a
+    // mark they show the next values.
+    void clockTextsShowWhatTheNextMarkTakes()
+    {
+        MkClock::setNow(QDateTime(QDate(2027, 2, 28), QTime(23, 59, 30)));
+        MkShapeManager *job = editor->document()->itemMag();
+        auto addText = [job](double y, MkAbstractDataSource *source) {
+            auto *text = dynamic_cast<MkGraphicsTextItem *>(job->addShape(ShapeType::Text, QRectF(-5, y, 10, 5)));
+            text->setEnableVariantText(true);
+            text->getVariantText()->addSource(source);
+            text->showNextValue();
+            return text;
+        };
+        auto *date = new MkDateSource;
+        date->setVecDateTemplate({MkDateSource::DateTemplate{{0, 2, 4}, {"/", "/", ""}}});
+        date->setIndex(0);
+        auto *time = new MkTimeSource;
+        time->setListTimeTemplate({MkTimeSource::TimeTemplate{{0, 2}, {":", ""}}});
+        time->setIndex(0);
+        time->setIsLeadingZero(true);
+        auto *shift = new MkShiftsSource;
+        QVERIFY(shift->addItem({QTime(6, 0), QStringLiteral("Day")}));
+        QVERIFY(shift->addItem({QTime(22, 0), QStringLiteral("Night")}));
+        MkGraphicsTextItem *dateText = addText(-30, date);
+        MkGraphicsTextItem *timeText = addText(-40, time);
+        MkGraphicsTextItem *shiftText = addText(-50, shift);
+        enterPage();
+        settle();
+        QVERIFY(shown());
+        auto shows = [&] { return QStringList({dateText->text(), timeText->text(), shiftText->text()}); };
+        QCOMPARE(shows(), QStringList({"2027/2/28", "23:59", "Night"}));
+        auto *follower = page->findChild<MkClockTextFollower *>();
+        QVERIFY(follower);
+        QCOMPARE(follower->texts().size(), 3);
+        QList<QList<MkAbstractGraphicsTextItem *>> changed;
+        connect(follower, &MkClockTextFollower::sigStale, this,
+                [&](const QList<MkAbstractGraphicsTextItem *> &items) { changed.append(items); });
+
+        // A day on: the shift that began yesterday is still in force.
+        MkClock::setNow(QDateTime(QDate(2027, 3, 1), QTime(0, 0, 40)));
+        QTRY_COMPARE_WITH_TIMEOUT(shows(), QStringList({"2027/3/1", "00:00", "Night"}), MkMarkTestBench::WaitMs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().size(), 2);
+        QCOMPARE(textItem()->text(), QStringLiteral("SN7"));
+        MkClock::setNow(QDateTime(QDate(2027, 3, 1), QTime(6, 0, 10)));
+        QTRY_COMPARE_WITH_TIMEOUT(shows(), QStringList({"2027/3/1", "06:00", "Day"}), MkMarkTestBench::WaitMs);
+        QCOMPARE(changed.size(), 2);
+
+        // A mark waiting in its trigger delay holds what it took.
+        child<QLineEdit>("lineEdit")->setText(QStringLiteral("60000"));
+        child<QRadioButton>("btnTriggerDelay")->click();
+        child("btnMark")->click();
+        QVERIFY(bench->device->holdsTakenTexts());
+        MkClock::setNow(QDateTime(QDate(2027, 3, 1), QTime(6, 1, 10)));
+        QTest::qWait(3 * MkClockTextFollower::intervalMs);
+        QCOMPARE(shows(), QStringList({"2027/3/1", "06:00", "Day"}));
+        child("btnMark")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
+        child<QRadioButton>("btnTriggerDelay")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(timeText->text(), QStringLiteral("06:01"), MkMarkTestBench::WaitMs);
+
+        // A mark in the same minute: after it the texts show the next values
+        // at once, as the serial number does.
+        MkClock::setNow(QDateTime(QDate(2027, 3, 1), QTime(6, 3, 0)));
+        child("btnMark")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QStringLiteral("1"), MkMarkTestBench::WaitMs);
+        QCOMPARE(textItem()->text(), QStringLiteral("SN8"));
+        QCOMPARE(timeText->text(), QStringLiteral("06:03"));
+    }
+
+    // A serial number that reaches the end it stays at is told under the
+    // document and in the log once, in either language; later marks repeat
+    // it, untold.
+    void aSerialAtItsEndIsToldOnce()
+    {
+        openJob(false, 8);
+        enterPage();
+        settle();
+        QVERIFY(shown());
+        const MkMessageLog log;
+        const QString told = QStringLiteral("Z540.MkAbstractMarkDevice: the serial number stays at its end 8: later marks repeat it");
+        QStringList marked;
+        for (int mark = 1; mark <= 3; ++mark) {
+            marked << textItem()->text();
+            child("btnMark")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(label("labelMarkTotal"), QString::number(mark), MkMarkTestBench::WaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(atRest(), MkMarkTestBench::WaitMs);
+            QCoreApplication::processEvents();
+            if (mark == 2) {
+                QCOMPARE(label("labelMarkStatus"),
+                         QStringLiteral("The serial number stays at its end 8: later marks repeat it."));
+                QVERIFY(child<QLabel>("labelMarkStatus")->isVisibleTo(page));
+                QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-serial-at-end")));
+                QTranslator *chinese = MkTranslations::install(0, this);
+                QCoreApplication::processEvents();
+                QVERIFY(!mkReadsAsEnglish(label("labelMarkStatus")));
+                QVERIFY(MkScreenshot::save(page, QStringLiteral("mark-page-serial-at-end-zh")));
+                MkTranslations::remove(chinese);
+                QCoreApplication::processEvents();
+            } else {
+                QCOMPARE(label("labelMarkStatus"), QString());
+            }
+        }
+        QCOMPARE(marked, QStringList({"SN7", "SN8", "SN8"}));
+        QCOMPARE(textItem()->text(), QStringLiteral("SN8"));
+        QCOMPARE(log.count(told), 1);
     }
 
     void screenshots()

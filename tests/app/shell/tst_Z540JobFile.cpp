@@ -2,6 +2,7 @@
 #include "MkEventLoopPulse.h"
 #include "MkFileLog.h"
 #include "MkFreeUdpUrl.h"
+#include "MkHeldFileWrites.h"
 #include "MkFullDisk.h"
 #include "MkHeldFileWrites.h"
 #include "MkGraphicsDocument.h"
@@ -11,6 +12,7 @@
 #include "MkLogMag.h"
 #include "MkMessageHandler.h"
 #include "MkMessageLog.h"
+#include "MkLayoutCheck.h"
 #include "MkModalDriver.h"
 #include "MkDrawEngineLib.h"
 #include "MkNextStartNotice.h"
@@ -30,6 +32,7 @@
 #include "MkWidgetEditor.h"
 #include "MkWidgetLogin.h"
 #include "MkWidgetMark.h"
+#include "MkWidgetNotice.h"
 #include "StreamBytes.h"
 #include "Z540.h"
 
@@ -41,9 +44,11 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <cerrno>
@@ -173,6 +178,14 @@ public:
     }
 };
 
+// A log sink whose lines never reach the disk, as on a failing one.
+class UnsyncedLog : public MkLog
+{
+public:
+    void myMessageOutput(Msg) override {}
+    bool sync() override { return false; }
+};
+
 // What the program's log files in folder hold, oldest first.
 QByteArray logFilesIn(const QString &folder)
 {
@@ -219,14 +232,20 @@ private slots:
     void aJobStoppedWhileItsNumbersAreStoredGivesThemBack();
     void theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten_data();
     void theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten();
-    void closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot();
+    void aJobLineNotOnTheDiskIsToldOnce();
+    void closingStoresWhatTheFileCanTakeAndTellsNothingNotLost();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine_data();
     void aLongDeviceValueNeitherSpoilsTheFileNorStopsTheLine();
     // Its termination row last: it ends the test's event loops for good.
     void closingKeepsTheValuesReceived_data();
     void closingKeepsTheValuesReceived();
     // It terminates too.
+    void aFailedClosingSaveIsToldAtTheNextStart_data();
     void aFailedClosingSaveIsToldAtTheNextStart();
+    void everyValueAnsweredDuringClosingIsMarkedOnceAfterwards();
+    void textsSharingADeviceTakeEachFrameTogether();
+    void aDeviceTextWithoutAValueRefusesTheMark();
+    void aDeletedTextNeitherHoldsItsDeviceNorKeepsItsValues();
 
 private:
     // "SN" and a serial number from 7, beside rectangles, saved to path; the
@@ -291,6 +310,25 @@ private:
                                      quint16(url.port()));
         }
     };
+    // The next start over the same bench and program folder: what the last
+    // closing kept is posted, and a new main window shows it; the window
+    // to read it, once it opens (null when none does).
+    MkWidgetNotice *startAgain()
+    {
+        restartWindow([] { MkNextStartNotice::postKept(); });
+        setLanguage(1);
+        MkWidgetNotice *notice = nullptr;
+        (void)QTest::qWaitFor([&] { return (notice = shownNotice()) != nullptr; }, MkMarkTestBench::WaitMs);
+        return notice;
+    }
+    MkWidgetNotice *shownNotice() const
+    {
+        for (MkWidgetNotice *notice : window->findChildren<MkWidgetNotice *>()) {
+            if (notice->isVisible())
+                return notice;
+        }
+        return nullptr;
+    }
     DeviceAndSerialJob makeDeviceAndSerialJob(const QString &path)
     {
         DeviceAndSerialJob job;
@@ -682,8 +720,11 @@ void tst_Z540JobFile::aMarkWritesItsJobFileOnce()
         editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
     QAtomicInt writes;
     MkDocumentFile::Io io;
+    // The job file's writes (the journal of device values writes beside it).
     io.write = [&writes](QFile &file, const QByteArray &bytes) {
-        writes.ref();
+        const QString writing = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
+        if (QFileInfo(writing).fileName().startsWith(QLatin1String(".job.sld.")))
+            writes.ref();
         return file.write(bytes);
     };
     MkDocumentFile::setIo(io);
@@ -820,7 +861,7 @@ void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten()
     MkDocumentFile::Io io;
     // The job file is written beside the screen's thread.
     io.readBack = [&](QFile &file) {
-        if (QThread::currentThread() == qApp->thread())
+        if (QThread::currentThread() == qApp->thread() || !file.fileName().contains(QLatin1String("job.sld")))
             return file.readAll();
         const QMutexLocker locker(&mutex);
         atWrite = logFilesIn(bench->folder.path());
@@ -841,11 +882,34 @@ void tst_Z540JobFile::theLogNamesWhatAJobTakesOnTheDiskBeforeItsFileIsWritten()
     QVERIFY2(markStatus().contains("could not be written"), qPrintable(markStatus()));
 }
 
+// A job's log line that cannot reach the disk (its log cannot sync) is
+// told on the screen, in a window to read, once a run; the marks go on.
+void tst_Z540JobFile::aJobLineNotOnTheDiskIsToldOnce()
+{
+    makeSerialJob(bench->folder.filePath("job.sld"));
+    MkLogMag manager([] { return QList<MkLog *>{new UnsyncedLog}; });
+    MkMessageHandler::install();
+    const auto restore = qScopeGuard([] { MkMessageHandler::restore(); });
+    QVERIFY(markOnce());
+    MkWidgetNotice *notice = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((notice = shownNotice()) != nullptr, MkMarkTestBench::WaitMs);
+    QVERIFY2(notice->text().startsWith("The log line naming the numbers and values a job takes did not reach the "
+                                       "disk"),
+             qPrintable(notice->text()));
+    MK_VERIFY_LAYOUT(notice, MkLayoutCheck::Dialog, "job-line-not-on-disk-notice");
+    notice->findChild<QPushButton *>("btnClose")->click();
+    QVERIFY(!shownNotice());
+    QVERIFY(markOnce());
+    QVERIFY(markOnce());
+    QCoreApplication::processEvents();
+    QVERIFY(!shownNotice());
+}
+
 // Closing without Save File, a serial text set up anew beside a text fed by
 // a device: the device's values are stored all the same, the serial number
-// stays as the file holds it, and the next start says on screen which text
-// the file could not take and that its numbers may repeat.
-void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot()
+// stays as the file holds it; since the file holds every value and number
+// where it stands, the next start tells nothing.
+void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTellsNothingNotLost()
 {
     const QString path = bench->folder.filePath("job.sld");
     const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
@@ -863,17 +927,6 @@ void tst_Z540JobFile::closingStoresWhatTheFileCanTakeAndTheNextStartSaysWhatNot(
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
     QCOMPARE(queuedIn(fileBytes(path)), 3);
     QCOMPARE(textsIn(fileBytes(path)), QStringList({"v1/v1", before.value(1)}));
-
-    QVERIFY(QFile::exists(MkNextStartNotice::filePath()));
-    // The next start: the main window shows it in place of the file name.
-    MkNextStartNotice::postKept();
-    const QString notice = child<QLabel>("labelNotice")->text();
-    QCOMPARE(notice, QStringLiteral("When the program last closed, the job file %1 could not take where some of its "
-                                    "texts stood. Its next mark may repeat numbers already marked: item %2 of the "
-                                    "object list (Text), %3.  (touch to close)")
-                         .arg(QDir::toNativeSeparators(path))
-                         .arg(serial->getShapeBase()->getId())
-                         .arg(serial->getVariantText()->getSource(1)->sourceName()));
     QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
 }
 
@@ -1050,63 +1103,302 @@ void tst_Z540JobFile::closingKeepsTheValuesReceived()
     QCOMPARE(queuedIn(fileBytes(path)), 5);
 }
 
-// With Save File, a closing save that fails (here every write of the job's
-// file, as on a full disk) keeps nothing, and the next start says on screen,
-// in the language shown then, that the job's changes are lost, which values
-// its device sent and was answered "ok" for were lost, and which numbers may
-// repeat.
+void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("nothing lost") << "mark";
+    QTest::newRow("changes lost, values kept") << "edit";
+    QTest::newRow("an older copy put back") << "put back";
+}
+
+// With Save File, a closing save that fails (every write of the job's file,
+// as on a full disk; or a file put back outside the program) is told at the
+// next start in a window to read, in the language shown then, and only what
+// the job's file on the disk does not hold is named lost: the job's changes,
+// the values a device sent that it does not hold, the numbers it holds below
+// one a job took. Read whole on every panel in both languages.
 void tst_Z540JobFile::aFailedClosingSaveIsToldAtTheNextStart()
 {
+    QFETCH(QString, before);
+    // What the job holds when it is opened again: the values its file does
+    // not hold come back from the journal, unless the file was put back.
+    const int waitingAgain = before == "put back" ? 0 : before == "mark" ? 2 : 3;
     const QString path = bench->folder.filePath("job.sld");
     const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
     QVERIFY(job.datagrams);
     const QByteArray saved = fileBytes(path);
-    editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
     job.send(3);
     QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 3, MkMarkTestBench::WaitMs);
-
-    // Every write of the job's file fails, as on a full disk.
-    MkDocumentFile::setIo(mkFullDiskFor(QStringLiteral("job.sld")));
-    window->terminate();
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
-    MkDocumentFile::setIo({});
-    QCOMPARE(fileBytes(path), saved);
-
-    MkNextStartNotice::postKept();
-    QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
+    if (before == "edit") {
+        editor()->document()->slotCreateShape(int(ShapeType::Ellipse));
+    } else {
+        QVERIFY(markOnce());
+        QCOMPARE(job.datagrams->getDataNum(), 2);
+    }
+    const QByteArray held = before == "mark" ? fileBytes(path) : saved;
+    if (before == "put back")
+        QVERIFY(putBytes(path, saved));
+    else
+        MkDocumentFile::setIo(mkFullDiskFor(QStringLiteral("job.sld")));
     const QString file = QDir::toNativeSeparators(path);
     const int deviceItem = job.device->getShapeBase()->getId();
     const int serialItem = job.serial->getShapeBase()->getId();
+    const QString deviceSource = job.datagrams->sourceName();
     const QString serialSource = job.serial->getVariantText()->getSource(1)->sourceName();
-    const QString english = child<QLabel>("labelNotice")->text();
-    QVERIFY2(english.startsWith(QStringLiteral("When the program last closed, the job file %1 could not be saved: its "
-                                               "changes since it was last saved are lost. Where its numbers and device "
-                                               "values stood could not be stored either: ")
-                                    .arg(file)),
-             qPrintable(english));
-    QVERIFY2(english.endsWith(QStringLiteral(". Values received from devices and answered \"ok\" were lost: item %1 of "
-                                             "the object list (Text), %2: 3 values. Its next mark may repeat numbers "
-                                             "already marked: item %3 of the object list (Text), %4.  (touch to close)")
-                                  .arg(deviceItem)
-                                  .arg(job.datagrams->sourceName())
-                                  .arg(serialItem)
-                                  .arg(serialSource)),
-             qPrintable(english));
+    window->terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
+    MkDocumentFile::setIo({});
+    QCOMPARE(fileBytes(path), held);
+    QVERIFY(QFile::exists(MkNextStartNotice::filePath()));
+
+    MkWidgetNotice *notice = startAgain();
+    QVERIFY(notice);
+    QVERIFY(!QFile::exists(MkNextStartNotice::filePath()));
+    const QString head = QStringLiteral("When the program last closed, the job file %1 could not be saved.\n").arg(file);
+    const QString values = QStringLiteral("\n\nValues received from devices that the file does not hold are lost:\n"
+                                          "\u2022 item %1 of the object list (Text), %2: %3 values")
+                               .arg(deviceItem)
+                               .arg(deviceSource);
+    QString english;
+    QString system = QStringLiteral("No space left on device");
+    if (before == "mark") {
+        english = head + QStringLiteral("The file holds every change of the job: none was lost.\nNo number or device "
+                                        "value of the job was lost.");
+    } else if (before == "edit") {
+        // The values the device was answered for are in the journal, not lost.
+        english = head + QStringLiteral("The job's changes since it was last saved are lost.\nNo number or device "
+                                        "value of the job was lost.");
+    } else {
+        english = head + QStringLiteral("The file was changed outside the program.") + values.arg(2)
+                  + QStringLiteral("\n\nIts next mark may repeat numbers already marked:\n\u2022 item %1 of the "
+                                   "object list (Text), %2")
+                        .arg(serialItem)
+                        .arg(serialSource);
+        system.clear();
+    }
+    QCOMPARE(notice->text(), english);
+    QCOMPARE(notice->systemWords(), system);
+    MK_VERIFY_LAYOUT(notice, MkLayoutCheck::Dialog, QStringLiteral("next-start-notice-") + before.replace(' ', '-'));
 
     setLanguage(0);
-    const QString chinese = child<QLabel>("labelNotice")->text();
-    const QString text = ShapeTypeDisplayName(QStringLiteral("Text"));
-    QVERIFY2(chinese.startsWith(QString::fromUtf8(u8"程序上次关闭时，作业文件 %1 未能保存：自上次保存以来的更改已丢失。")
-                                    .arg(file)),
-             qPrintable(chinese));
-    QVERIFY2(chinese.contains(QString::fromUtf8(u8"从设备收到并已回复“ok”的数值已丢失：对象列表第 %1 项（%2），%3：3 个数值。")
-                                  .arg(deviceItem)
-                                  .arg(text, job.datagrams->sourceName())),
-             qPrintable(chinese));
-    QVERIFY2(chinese.contains(QString::fromUtf8(u8"下次标刻可能重复已标刻的编号：对象列表第 %1 项（%2），%3。")
-                                  .arg(serialItem)
-                                  .arg(text, serialSource)),
-             qPrintable(chinese));
+    QVERIFY2(notice->text().startsWith(QString::fromUtf8(u8"程序上次关闭时，作业文件 %1 未能保存。\n").arg(file)),
+             qPrintable(notice->text()));
+    if (!system.isEmpty())
+        QCOMPARE(notice->systemWords(), QString::fromUtf8(u8"设备上没有剩余空间"));
+    notice->findChild<QPushButton *>("btnClose")->click();
+    QVERIFY(!shownNotice());
+
+    // Opened again, the job takes back what the journal kept for its file.
+    setLanguage(1);
+    openFile(path);
+    MkIOSource *reopened = nullptr;
+    for (MkAbstractGraphicsItem *item : editor()->itemList()) {
+        auto *text = dynamic_cast<MkGraphicsTextItem *>(item);
+        if (text && text->getVariantText() && text->getVariantText()->count() > 0)
+            reopened = reopened ? reopened : dynamic_cast<MkIOSource *>(text->getVariantText()->getSource(0));
+    }
+    QVERIFY(reopened);
+    QCOMPARE(reopened->getDataNum(), waitingAgain);
+}
+
+
+namespace {
+// The device values the log says each job took ("... takes Udp ... "v3""), in order.
+QStringList valuesTaken(const QStringList &log, const QString &device)
+{
+    QStringList taken;
+    const QRegularExpression value(QRegularExpression::escape(device) + QStringLiteral(" \"([^\"]*)\""));
+    for (const QString &line : log) {
+        if (!line.contains(QLatin1String(" takes ")))
+            continue;
+        for (auto it = value.globalMatch(line); it.hasNext();)
+            taken << it.next().captured(1);
+    }
+    return taken;
+}
+
+// A device on loopback that sends its next value only once the last was
+// answered "ok", as a scanner that waits does.
+struct WaitingDatagrams
+{
+    QUdpSocket socket;
+    quint16 port = 0;
+    int next = 1;
+    QStringList answered;
+    // Once off, an answer brings no next value.
+    bool sending = true;
+
+    explicit WaitingDatagrams(quint16 port)
+        : port(port)
+    {
+        socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        QObject::connect(&socket, &QUdpSocket::readyRead, [this] {
+            while (socket.hasPendingDatagrams()) {
+                if (socket.receiveDatagram().data() == "ok") {
+                    answered << QStringLiteral("v%1").arg(next - 1);
+                    if (sending)
+                        send();
+                }
+            }
+        });
+    }
+    void send()
+    {
+        socket.writeDatagram("\x02v" + QByteArray::number(next++) + "\x03", QHostAddress::LocalHost, port);
+    }
+};
+} // namespace
+
+// Closing writes the job beside the screen while its device goes on
+// sending: every value answered "ok" meanwhile is kept (in the journal the
+// job's file does not hold), and once the job is opened again each is
+// marked once, after those marked before; none twice, none lost.
+void tst_Z540JobFile::everyValueAnsweredDuringClosingIsMarkedOnceAfterwards()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    const QString device = job.datagrams->sourceName();
+    MkMessageLog log;
+    WaitingDatagrams peer(quint16(job.url.port()));
+    peer.send();
+    QTRY_VERIFY_WITH_TIMEOUT(peer.answered.size() >= 3, MkMarkTestBench::WaitMs);
+    QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QVERIFY2(markOnce(), qPrintable(markStatus()));
+
+    // The closing save's write is held, as a slow card holds it; the device
+    // is answered meanwhile.
+    {
+        MkHeldFileWrites held;
+        child("pushButton_5")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(held.begun() >= 1, MkMarkTestBench::WaitMs);
+        const int before = peer.answered.size();
+        QTRY_VERIFY_WITH_TIMEOUT(peer.answered.size() >= before + 5, MkMarkTestBench::WaitMs);
+        QVERIFY(bench->device->isIdle());
+        held.letGo(1 << 10);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), MkMarkTestBench::WaitMs);
+    }
+    // The device stops once its last value is answered.
+    peer.sending = false;
+    QTRY_COMPARE_WITH_TIMEOUT(peer.answered.size(), peer.next - 1, MkMarkTestBench::WaitMs);
+    const QStringList answered = peer.answered;
+
+    restartWindow();
+    setLanguage(1);
+    openFile(path);
+    QCOMPARE(editor()->currentFilePath(), path);
+    for (int mark = 0; mark < answered.size() && markOnce(); ++mark) {
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(markStatus().contains(QStringLiteral("has no value from %1").arg(device)),
+                              qPrintable(markStatus()), MkMarkTestBench::WaitMs);
+    QCOMPARE(valuesTaken(log.all(), device), answered);
+}
+
+// Two texts take the two fields of one device's frames. Marked by a
+// selection, one uses each frame whole: the other's field of it is spent,
+// and never marked on a later part. Marked together, every part shows the
+// fields of one frame.
+void tst_Z540JobFile::textsSharingADeviceTakeEachFrameTogether()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    MkGraphicsTextItem *second = addText();
+    second->setEnableVariantText(true);
+    auto *field2 = static_cast<MkUdpSource *>(job.datagrams->clone());
+    field2->setHomologNo(2);
+    second->getVariantText()->addSource(field2);
+    saveAs(path);
+    QUdpSocket sender;
+    for (int i = 1; i <= 6; ++i)
+        sender.writeDatagram(QByteArray("\x02") + "A" + QByteArray::number(i) + ".B" + QByteArray::number(i) + "\x03",
+                             QHostAddress::LocalHost, quint16(job.url.port()));
+    QTRY_COMPARE_WITH_TIMEOUT(field2->getDataNum(), 6, MkMarkTestBench::WaitMs);
+
+    MkMessageLog log;
+    editor()->document()->scene()->clearSelection();
+    job.device->setSelected(true);
+    for (int mark = 0; mark < 2; ++mark)
+        QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QCOMPARE(field2->getDataNum(), 4);
+    child("btnHome")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(job.device->scene() == editor()->document()->scene(), MkMarkTestBench::WaitMs);
+    editor()->document()->scene()->clearSelection();
+    for (int mark = 0; mark < 4; ++mark)
+        QVERIFY2(markOnce(), qPrintable(markStatus()));
+    const QString device = job.datagrams->sourceName();
+    QCOMPARE(valuesTaken(log.all(), device).join(' '), QStringLiteral("A1 A2 A3 B3 A4 B4 A5 B5 A6 B6"));
+}
+
+// A text fed by a device with no value yet is refused in words naming it
+// and its device: nothing is sent, no number taken. Once a value comes,
+// the next Mark marks it.
+void tst_Z540JobFile::aDeviceTextWithoutAValueRefusesTheMark()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    const QStringList stored = textsIn(fileBytes(path));
+    QVERIFY(!markOnce());
+    QTRY_VERIFY2_WITH_TIMEOUT(markStatus().contains(QStringLiteral("has no value from %1 yet")
+                                                        .arg(job.datagrams->sourceName())),
+                              qPrintable(markStatus()), MkMarkTestBench::WaitMs);
+    QVERIFY(markStatus().contains(QStringLiteral("item %1 of the object list").arg(job.device->getShapeBase()->getId())));
+    QCOMPARE(jobFrames(), QStringList());
+    QCOMPARE(textsIn(fileBytes(path)), stored);
+
+    job.send(1);
+    QTRY_COMPARE_WITH_TIMEOUT(job.datagrams->getDataNum(), 1, MkMarkTestBench::WaitMs);
+    QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QVERIFY2(textsIn(fileBytes(path)).last().endsWith(QLatin1String("SN8")), qPrintable(textsIn(fileBytes(path)).join(' ')));
+}
+
+// A text deleted and kept for undo leaves its device: it holds no value of
+// its own and never holds the device's replies back, however many values
+// the other text marks. Put back by Undo, it takes its field of the frames
+// the device holds.
+void tst_Z540JobFile::aDeletedTextNeitherHoldsItsDeviceNorKeepsItsValues()
+{
+    const QString path = bench->folder.filePath("job.sld");
+    const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
+    QVERIFY(job.datagrams);
+    MkGraphicsTextItem *second = addText();
+    second->setEnableVariantText(true);
+    auto *field2 = static_cast<MkUdpSource *>(job.datagrams->clone());
+    field2->setHomologNo(2);
+    second->getVariantText()->addSource(field2);
+    job.datagrams->setCacheNum(2);
+    saveAs(path);
+    editor()->document()->scene()->clearSelection();
+    second->setSelected(true);
+    editor()->findChild<QPushButton *>("btnDelete")->click();
+    QCOMPARE(second->scene(), nullptr);
+
+    // A device that waits for each "ok": with the deleted text holding its
+    // field of each frame, it would wait for ever at the cache limit.
+    WaitingDatagrams peer(quint16(job.url.port()));
+    peer.send();
+    QTRY_COMPARE_WITH_TIMEOUT(peer.answered.size(), 2, MkMarkTestBench::WaitMs);
+    for (int mark = 0; mark < 4; ++mark)
+        QVERIFY2(markOnce(), qPrintable(markStatus()));
+    QTRY_VERIFY_WITH_TIMEOUT(peer.answered.size() >= 6, MkMarkTestBench::WaitMs);
+    QCOMPARE(field2->getDataNum(), 0);
+
+    child("btnHome")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(job.device->scene() == editor()->document()->scene(), MkMarkTestBench::WaitMs);
+    editor()->document()->undoStack()->undo();
+    QCOMPARE(second->scene(), editor()->document()->scene());
+    QCOMPARE(field2->getDataNum(), job.datagrams->getDataNum());
+
+    // With no text of the job left on it, the device is closed: nobody is
+    // answered for values no text would keep.
+    editor()->document()->scene()->clearSelection();
+    second->setSelected(true);
+    job.device->setSelected(true);
+    editor()->findChild<QPushButton *>("btnDelete")->click();
+    QVERIFY(!job.datagrams->isOpen() && !field2->isOpen());
+    editor()->document()->undoStack()->undo();
+    QVERIFY(job.datagrams->isOpen() || field2->isOpen());
 }
 
 QTEST_MAIN(tst_Z540JobFile)

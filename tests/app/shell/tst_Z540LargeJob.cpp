@@ -1,22 +1,28 @@
 #include "MkDocumentFile.h"
 #include "MkEventLoopPulse.h"
+#include "MkGraphicsResizeItem.h"
 #include "MkGraphicsScene.h"
 #include "MkGraphicsTextItem.h"
 #include "MkGraphicsView.h"
 #include "MkItemHandOver.h"
+#include "MkItemModel.h"
 #include "MkPaintLog.h"
 #include "MkProgramWindowFixture.h"
 #include "MkRectangleStream.h"
 #include "MkScreenshot.h"
 #include "MkSendObjectNumber.h"
-#include "MkShapeBase.h"
 #include "MkSerialText.h"
+#include "MkShapeBase.h"
+#include "MkSlicedUndo.h"
 #include "MkTestProgramItemTypes.h"
 #include "MkWidgetClosingSave.h"
+#include "ViewportMouse.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <algorithm>
@@ -62,6 +68,66 @@ private:
     {
         return QByteArray::number(pulse.longestBusyMs()) + " ms of work or wait in one turn";
     }
+
+    // The editor's view zoomed out to show the whole job, and a pointer on it.
+    QRectF showWholeJob()
+    {
+        MkGraphicsView *view = editor()->document()->view();
+        const QRectF all = editor()->document()->scene()->itemsBoundingRect();
+        view->setScale(qMin(view->viewport()->width() / all.width(), view->viewport()->height() / all.height()) * 0.8);
+        view->centerOn(all.center());
+        QApplication::processEvents();
+        return all;
+    }
+
+    // A rubber band from one corner of area to the other, a move a turn.
+    void band(const QRectF &area)
+    {
+        MkGraphicsView *view = editor()->document()->view();
+        ViewportMouse mouse(view);
+        const QPoint from = view->mapFromScene(area.topLeft());
+        const QPoint to = view->mapFromScene(area.bottomRight());
+        mouse.press(from);
+        QApplication::processEvents();
+        for (int i = 1; i <= 6; ++i) {
+            mouse.move(from + (to - from) * i / 6);
+            QApplication::processEvents();
+        }
+        mouse.release(to);
+        QApplication::processEvents();
+    }
+
+    // The object list's items, row by row.
+    QList<MkAbstractGraphicsItem *> rows() const
+    {
+        auto *model = static_cast<MkItemModel *>(editor()->document()->itemMag()->itemModel());
+        QList<MkAbstractGraphicsItem *> items;
+        for (int row = 0; row < model->rowCount(); ++row)
+            items.append(model->itemAt(row));
+        return items;
+    }
+
+    // Runs an action and waits until what it started is over and the turns
+    // after it (the index built again, the job painted) have come; keeps
+    // the longest turn of work or wait among all actions so measured. The
+    // checks between actions are the test's own work, not measured.
+    bool measured(const std::function<void()> &action, qint64 *longest, const std::function<void()> &onBeat = {})
+    {
+        auto *sliced = editor()->findChild<MkSlicedUndo *>();
+        MkEventLoopPulse pulse(20, onBeat);
+        pulse.start();
+        action();
+        const bool settled = waitFor([sliced] { return !sliced->isRunning(); })
+                             && waitFor([&pulse] { return pulse.beatCount() > 15; });
+        pulse.stop();
+        *longest = qMax(*longest, pulse.longestBusyMs());
+        return settled;
+    }
+    bool measuredPress(const char *button, qint64 *longest, const std::function<void()> &onBeat = {})
+    {
+        return measured([this, button] { child(button)->click(); }, longest, onBeat);
+    }
+    static QByteArray busyText(qint64 ms) { return QByteArray::number(ms) + " ms of work or wait in one turn"; }
 
     // The window with closing's progress over it, as the panel shows them.
     bool saveClosingShot(MkWidgetClosingSave *progress, const QString &name) const
@@ -238,6 +304,105 @@ private slots:
         QCOMPARE(items.at(Rectangles)->getShapeBase()->getShapeType(), ShapeType::Text);
         QCOMPARE(items.last()->getShapeBase()->getShapeType(), ShapeType::Ellipse);
         QVERIFY(!editor()->hasUnsavedChanges());
+    }
+
+    // All 86,001 items, selected by a rubber band round them (the editor has
+    // no select-all) and deleted: the deletion runs a piece a turn behind a
+    // progress window, is one undo step, and Undo puts every item back where
+    // it was (place, stacking, row) the same way; Redo takes them out again.
+    // The screen answers throughout.
+    void deletingTheWholeJobAndUndoingItLeaveTheScreenAnswering()
+    {
+        window->resize(800, 480);
+        MkGraphicsTextItem *text = makeJob();
+        QVERIFY(text);
+        const QRectF all = showWholeJob();
+        const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
+        const QList<MkAbstractGraphicsItem *> rowsBefore = rows();
+        QVector<QPointF> places;
+        for (MkAbstractGraphicsItem *item : order)
+            places.append(item->pos());
+        QUndoStack *stack = editor()->document()->undoStack();
+        const int steps = stack->count();
+        MkGraphicsScene *scene = editor()->document()->scene();
+
+        qint64 longest = 0;
+        QVERIFY(measured([&] { band(all.adjusted(-5, -5, 5, 5)); }, &longest));
+        QCOMPARE(scene->selectedItems().size(), Rectangles + 1);
+
+        bool progressShown = false;
+        QVERIFY(measuredPress("btnDelete", &longest, [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (progress && !progressShown)
+                progressShown = MkScreenshot::save(progress, QStringLiteral("z540-editor-deleting"));
+        }));
+        QVERIFY(progressShown);
+        QVERIFY(editor()->itemList().isEmpty());
+        QCOMPARE(rows().size(), 0);
+        QCOMPARE(stack->count(), steps + 1);
+        QVERIFY(editor()->hasUnsavedChanges());
+
+        QVERIFY(measuredPress("btnUndo", &longest));
+        QVERIFY(editor()->itemList() == order);
+        QVERIFY(rows() == rowsBefore);
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(order.at(i)->pos(), places.at(i));
+        QCOMPARE(stack->index(), steps);
+
+        QVERIFY(measuredPress("btnRedo", &longest));
+        QVERIFY(editor()->itemList().isEmpty());
+        QVERIFY(measuredPress("btnUndo", &longest));
+        QVERIFY(editor()->itemList() == order);
+        qInfo("%s", busyText(longest).constData());
+        QVERIFY2(longest < 500, busyText(longest));
+    }
+
+    // A rubber band round about 22,800 of the 86,000, the frame dragged and
+    // nudged, the part deleted and put back: the rest keep their stacking.
+    void tensOfThousandsSelectedMoveAndGoWithTheScreenAnswering()
+    {
+        window->resize(800, 480);
+        QVERIFY(makeJob());
+        const QRectF all = showWholeJob();
+        MkGraphicsScene *scene = editor()->document()->scene();
+        scene->clearSelection();
+        const QList<MkAbstractGraphicsItem *> order = editor()->itemList();
+        QApplication::processEvents();
+
+        qint64 longest = 0;
+        // From outside the job to about 151 columns and rows in.
+        QVERIFY(measured([&] { band(QRectF(all.topLeft() - QPointF(5, 5), QSizeF(155.5, 155.5))); }, &longest));
+        const QList<QGraphicsItem *> selected = scene->selectedItems();
+        QVERIFY2(selected.size() > 20000 && selected.size() < 26000, QByteArray::number(selected.size()));
+        MkGraphicsResizeItem *frame = scene->getGraphicsResizeItem();
+        QGraphicsItem *one = selected.first();
+        const QPointF start = one->pos();
+
+        MkGraphicsView *view = editor()->document()->view();
+        ViewportMouse mouse(view);
+        const QPoint grip = view->mapFromScene(frame->sceneBoundingRect().center());
+        QVERIFY(measured([&] {
+            mouse.press(grip);
+            QApplication::processEvents();
+            for (int i = 1; i <= 6; ++i) {
+                mouse.move(grip + QPoint(4 * i, 3 * i));
+                QApplication::processEvents();
+            }
+            mouse.release(grip + QPoint(24, 18));
+        }, &longest));
+        const QPointF dragged = one->pos();
+        QVERIFY(dragged != start);
+        QVERIFY(editor()->document()->undoStack()->canUndo());
+
+        QVERIFY(measuredPress("btnRight", &longest));
+        QVERIFY(one->pos().x() > dragged.x());
+
+        QVERIFY(measuredPress("btnDelete", &longest));
+        QCOMPARE(editor()->itemList().size(), order.size() - selected.size());
+        QVERIFY(measuredPress("btnUndo", &longest));
+        QVERIFY(editor()->itemList() == order);
+        qInfo("%s", busyText(longest).constData());
+        QVERIFY2(longest < 500, busyText(longest));
     }
 
     // Repeated marks of the job: each counted, each serial number marked once.

@@ -110,7 +110,7 @@ void tst_Z540Program::runsUntilStoppedAndEndsCleanly()
     int at = 0;
     for (const char *step : { "init...", "init style1...", "init initStyleSheet...", "init readAll...",
                               "init setStyleSheet...", "init regType...", "init regShape...",
-                              "init regRecvCmd...", "init Z540...", "init setupUi...", "init allWidgets..." }) {
+                              "init regRecvCmd...", "init fonts...", "init Z540...", "init setupUi...", "init allWidgets..." }) {
         const int found = output.indexOf(QByteArray("--------") + step, at);
         QVERIFY2(found >= 0, step);
         at = found + 1;

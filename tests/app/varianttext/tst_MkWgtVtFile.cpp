@@ -1,20 +1,26 @@
+#include "MkEventLoopPulse.h"
 #include "MkExcelSource.h"
 #include "MkFileDialogs.h"
+#include "MkLargeWorkbook.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
 #include "MkScreenshot.h"
 #include "MkSlotNameGuard.h"
+#include "MkTestWait.h"
 #include "MkTxtSource.h"
 #include "MkVariantText.h"
 #include "MkWgtVtFile.h"
 #include "MkWidgetVariantText.h"
+#include "MkWorkbookRead.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,7 +108,7 @@ private slots:
     }
 
     // A path typed by hand, never chosen: "ok" passes only when the
-    // source opens it.
+    // source opens it; a workbook, once it is read.
     void applyChecksThePath()
     {
         QFETCH(int, kind);
@@ -113,6 +119,10 @@ private slots:
         newEntry(page);
         page.setFileType(kind);
         child<QLineEdit>(page, "lineEdit")->setText(name.isEmpty() ? QString() : path(name));
+        if (!page.apply() && page.isReading()) {
+            QCOMPARE(page.errorString(), QStringLiteral("The workbook is still being read"));
+            QTRY_VERIFY_WITH_TIMEOUT(!page.isReading(), MkTestWait::LongMs);
+        }
         QCOMPARE(page.apply(), error.isEmpty());
         QCOMPARE(page.errorString(), error);
         if (error.isEmpty()) {
@@ -150,6 +160,7 @@ private slots:
         newEntry(page);
         page.setFileType(1);
         choose(page, "sources.xlsx");
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isReading(), MkTestWait::LongMs);
         auto *sheets = child<QComboBox>(page, "comboBox_sheet");
         auto *columns = child<QComboBox>(page, "comboBox_col");
         QCOMPARE(sheets->count(), 2);
@@ -167,6 +178,87 @@ private slots:
         page.show();
         QVERIFY(MkScreenshot::save(&page, QStringLiteral("variant-text-file-excel")));
         page.discardCreatedSources();
+    }
+
+    // A workbook of 100,000 rows (about 2 MB) is read beside the screen:
+    // the page answers all along, a read dropped halfway too, and it lists
+    // the sheet and its columns once the workbook is read.
+    void aLargeWorkbookNeverHoldsTheScreen()
+    {
+        QVERIFY(MkLargeWorkbook::write(path("large.xlsx"), 100000));
+        MkWgtVtFile page;
+        newEntry(page);
+        page.setFileType(1);
+        page.resize(800, 480);
+        page.show();
+        MkEventLoopPulse pulse(20);
+        pulse.start();
+        choose(page, "large.xlsx");
+        QTRY_VERIFY_WITH_TIMEOUT(page.getExcelSource()->workbookRead()->percent() > 0, MkTestWait::LongMs);
+        page.setFileType(0);
+        page.setFileType(1);
+        choose(page, "large.xlsx");
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isReading(), MkTestWait::LongMs);
+        pulse.stop();
+        QVERIFY2(pulse.longestBusyMs() < 500, qPrintable(QString::number(pulse.longestBusyMs())));
+        QCOMPARE(child<QComboBox>(page, "comboBox_sheet")->currentText(), QStringLiteral("Lots"));
+        auto *columns = child<QComboBox>(page, "comboBox_col");
+        QCOMPARE(columns->count(), 3);
+        columns->setCurrentIndex(1);
+        child<QLineEdit>(page, "lineEdit_3")->setText(QStringLiteral("3"));
+        QCOMPARE(page.getExcelSource()->getRowCount(), 100001);
+        QCOMPARE(page.getExcelSource()->getNext(), QStringLiteral("000002"));
+        QVERIFY(page.apply());
+        page.discardCreatedSources();
+    }
+
+    // While a workbook is read, the page shows how far once the read takes
+    // a while, refuses "ok" in words, drops the read for another file or
+    // kind, and lists only the workbook last chosen.
+    void whileAWorkbookIsRead()
+    {
+        MkWorkbookRead::setHeld(true);
+        auto release = qScopeGuard([] { MkWorkbookRead::setHeld(false); });
+        MkWgtVtFile page;
+        newEntry(page);
+        page.setFileType(1);
+        page.show();
+        auto *bar = child<QProgressBar>(page, "readingBar");
+        auto *sheets = child<QComboBox>(page, "comboBox_sheet");
+        QVERIFY(MkLargeWorkbook::write(path("lots.xlsx"), 10));
+        choose(page, "lots.xlsx");
+        QVERIFY(page.isReading());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!sheets->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), MkTestWait::LongMs);
+        QVERIFY(!page.apply());
+        QCOMPARE(page.errorString(), QStringLiteral("The workbook is still being read"));
+        QVERIFY(MkScreenshot::save(&page, QStringLiteral("variant-text-file-reading")));
+
+        // Another file: the first read stops, unlisted.
+        const QPointer<MkWorkbookRead> first = page.getExcelSource()->workbookRead();
+        choose(page, "sources.xlsx");
+        QVERIFY(first.isNull());
+        MkWorkbookRead::setHeld(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isReading(), MkTestWait::LongMs);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(sheets->isEnabled());
+        QCOMPARE(sheets->count(), 2);
+        QCOMPARE(sheets->itemText(0), QStringLiteral("Parts"));
+        QVERIFY(page.apply());
+
+        // Another kind, and the page gone, drop the read as well.
+        MkWorkbookRead::setHeld(true);
+        QVERIFY(MkLargeWorkbook::write(path("more.xlsx"), 10));
+        choose(page, "more.xlsx");
+        const QPointer<MkWorkbookRead> dropped = page.getExcelSource()->workbookRead();
+        QVERIFY(dropped && page.isReading());
+        page.setFileType(0);
+        QVERIFY(dropped.isNull());
+        QVERIFY(!page.isReading());
+        page.setFileType(1);
+        choose(page, "more.xlsx");
+        QVERIFY(page.isReading());
     }
 
     // Through the dialog: a new entry hands its source over on "ok".

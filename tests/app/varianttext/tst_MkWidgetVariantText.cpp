@@ -1,5 +1,6 @@
 #include "MkClock.h"
 #include "MkDateSource.h"
+#include "MkFileDialogs.h"
 #include "MkInputSource.h"
 #include "MkModalDriver.h"
 #include "MkProgramFolder.h"
@@ -8,13 +9,18 @@
 #include "MkSerialNumberSource.h"
 #include "MkSlotNameGuard.h"
 #include "MkStringSource.h"
+#include "MkTestWait.h"
 #include "MkTxtSource.h"
 #include "MkVariantText.h"
 #include "MkWidgetVariantText.h"
+#include "MkWorkbookRead.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -356,6 +362,33 @@ private slots:
         if (tab > 0)
             pages->currentWidget()->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(tab);
         MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, QStringLiteral("variant-text-page-") + QTest::currentDataTag());
+    }
+
+    // The file page while a workbook is read, its progress shown.
+    void theFilePageShowsAWorkbookBeingRead()
+    {
+        MkWorkbookRead::setHeld(true);
+        MkFileDialogs::Choosers choosers;
+        choosers.openFile = [](const QStringList &, QWidget *) {
+            return QStringLiteral(MK_SOURCE_DIR "/tests/markdata/data/sources.xlsx");
+        };
+        MkFileDialogs::install(choosers);
+        auto restore = qScopeGuard([] {
+            MkWorkbookRead::setHeld(false);
+            MkFileDialogs::install(MkFileDialogs::Choosers());
+        });
+        MkVariantText text;
+        MkWidgetVariantText dialog;
+        dialog.setVariantText(&text);
+        dialog.resize(800, 480);
+        press(dialog, QStringLiteral("btnFile"));
+        QWidget *page = dialog.findChild<QWidget *>(QStringLiteral("FilePage"));
+        page->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(1);
+        dialog.show();
+        page->findChild<QPushButton *>(QStringLiteral("pathBtn"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(page->findChild<QProgressBar *>(QStringLiteral("readingBar"))->isVisible(),
+                                 MkTestWait::LongMs);
+        MK_VERIFY_LAYOUT(&dialog, MkLayoutCheck::Screen, "variant-text-page-file-reading");
     }
 
     // The date page, the tallest, scrolls down to its offsets and never sideways.

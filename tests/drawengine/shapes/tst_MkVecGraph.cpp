@@ -95,8 +95,8 @@ private slots:
         QTest::addColumn<int>("points");
         QTest::newRow("comma separates") << QByteArray("PU10,20;\nPD5 5;\nPD5 9;\n") << 3;
         QTest::newRow("no semicolon") << QByteArray("PU1 2\r\nPD3 4\r\n") << 2;
-        QTest::newRow("lower case is ignored") << QByteArray("pu1 2;\nPD3 4;\nPD3 8;\n") << 2;
-        QTest::newRow("junk lines are ignored") << QByteArray("\x01\x02garbage\nPD\nPU1 2;\nPD3 4;\n") << 2;
+        QTest::newRow("lower case") << QByteArray("pu1 2;\nPD3 4;\nPD3 8;\n") << 3;
+        QTest::newRow("control bytes between commands") << QByteArray("\x01\x02\nPD\nPU1 2;\nPD3 4;\n\x1a") << 2;
     }
 
     void coordinatesAreSplitAtBlanksAndCommas()
@@ -145,6 +145,7 @@ private slots:
         QTest::newRow("no pen moves") << QByteArray("IN;SP1;\n") << true;
         QTest::newRow("pen moves without coordinates") << QByteArray("PU;\nPD;\n") << true;
         QTest::newRow("binary") << QByteArray("\xff\xfe\x00\x01PQ\x00", 7) << true;
+        QTest::newRow("a command not followed") << QByteArray("PU0 0;\nPD10 10;\nCI5;\n") << true;
     }
 
     void unusableFilesShowNull()

@@ -75,6 +75,14 @@ void tst_CBarCode::code128StartsWithItsSubset_data()
     QTest::newRow("B, lower case") << int(Code128B) << QByteArray("abc") << QByteArray(kStartB) << 11 * 5 + 13;
     QTest::newRow("B, digits stay in B") << int(Code128B) << QByteArray("1234") << QByteArray(kStartB) << 11 * 6 + 13;
     QTest::newRow("C, digit pairs") << int(Code128C) << QByteArray("00991234") << QByteArray(kStartC) << 11 * 6 + 13;
+    // The longest text every set takes.
+    QTest::newRow("A, 60 characters") << int(Code128A) << QByteArray(60, 'A') << QByteArray(kStartA) << 11 * 62 + 13;
+    QTest::newRow("B, 60 characters") << int(Code128B) << QByteArray(60, 'a') << QByteArray(kStartB) << 11 * 62 + 13;
+    QTest::newRow("C, 120 digits") << int(Code128C) << QByteArray(120, '1') << QByteArray(kStartC) << 11 * 62 + 13;
+    QTest::newRow("auto, 60 characters") << int(Code128Auto) << QByteArray(60, 'a') << QByteArray(kStartB)
+                                         << 11 * 62 + 13;
+    QTest::newRow("auto, 120 digits") << int(Code128Auto) << QByteArray(120, '1') << QByteArray(kStartC)
+                                      << 11 * 62 + 13;
 }
 
 void tst_CBarCode::code128StartsWithItsSubset()
@@ -103,13 +111,23 @@ void tst_CBarCode::refusedTextsGiveNoPatternAndSayWhy_data()
     QTest::newRow("128 B, beyond ASCII") << int(Code128B) << QByteArray("\xc3\xa9") << "ASCII 32 to 127";
     QTest::newRow("128 C, odd digit count") << int(Code128C) << QByteArray("123") << "even count of digits";
     QTest::newRow("128 C, a letter") << int(Code128C) << QByteArray("12a4") << "even count of digits";
-    QTest::newRow("128 auto, beyond Latin-1") << int(Code128Auto) << QByteArray("\xe4\xb8\xad") << "8859-1";
+    QTest::newRow("128 auto, beyond Latin-1") << int(Code128Auto) << QByteArray("\xe4\xb8\xad")
+                                              << "characters this symbology cannot encode";
     QTest::newRow("EAN-13, 11 digits") << int(Ean13) << QByteArray("12345678901") << "12 digits";
     QTest::newRow("EAN-13, an EAN-8 text") << int(Ean13) << QByteArray("1234567") << "12 digits";
     QTest::newRow("EAN-13, an add-on text") << int(Ean13) << QByteArray("12") << "12 digits";
     QTest::newRow("EAN-13, a letter") << int(Ean13) << QByteArray("59012341234X") << "12 digits";
     QTest::newRow("EAN-13, wrong check digit") << int(Ean13) << QByteArray("5901234123450") << "check digit should be 7";
-    QTest::newRow("Code 39, asterisk") << int(Code39) << QByteArray("A*B") << "Invalid character";
+    QTest::newRow("Code 39, asterisk") << int(Code39) << QByteArray("A*B") << "characters this symbology cannot encode";
+    // Zint would mark them as capitals.
+    QTest::newRow("Code 39, lower case") << int(Code39) << QByteArray("Lot7") << "no lower-case letters";
+    // One bound for every set of Code 128: 60 symbol characters.
+    QTest::newRow("128 auto, 61 characters") << int(Code128Auto) << QByteArray(61, 'A') << "at most 60";
+    QTest::newRow("128 auto, 122 digits") << int(Code128Auto) << QByteArray(122, '1') << "at most 60";
+    QTest::newRow("128 A, 61 characters") << int(Code128A) << QByteArray(61, 'A') << "at most 60";
+    QTest::newRow("128 A, 300 characters") << int(Code128A) << QByteArray(300, 'A') << "at most 60";
+    QTest::newRow("128 B, 61 characters") << int(Code128B) << QByteArray(61, 'a') << "at most 60";
+    QTest::newRow("128 C, 122 digits") << int(Code128C) << QByteArray(122, '1') << "at most 60";
     QTest::newRow("unknown symbology") << 8 << QByteArray("123") << "unknown symbology";
     QTest::newRow("PDF417 has rows, not one pattern") << int(Pdf417) << QByteArray("123") << "row by row";
 }
