@@ -7,6 +7,7 @@
 #include "MkDeviceZ540Mark.h"
 #include "MkFileDialogs.h"
 #include "MkJobFile.h"
+#include "MkJobStore.h"
 #include "MkJobValues.h"
 #include "MkMarkDeviceMap.h"
 #include "MkPermissionTable.h"
@@ -224,8 +225,11 @@ int MkStoreFloorBench::windowChild(QApplication &app, const QStringList &argumen
     auto *device = static_cast<MkDeviceZ540Mark *>(findMarkDevice("device_z540"));
     auto *editor = window->findChild<MkWidgetEditor *>(QStringLiteral("widgetEditor"));
     auto *page = window->findChild<MkWidgetMark *>(QStringLiteral("widgetMarking"));
-    if (login == Login::WithoutSaveFile)
+    if (login == Login::WithoutSaveFile) {
         logInWithoutSaveFile(window);
+        if (MkJobStore::mayStoreEdits())
+            return failed(QStringLiteral("the login may still save files"));
+    }
     MkSettingsManager::getInstance()->getGalvoParam()->setWorkSize(int(distance / 1000.0));
     editor->workSizeChange();
     if (!MkTickToWire::waitFor([device] { return device->isLinkUp(); }, 5000))
@@ -260,12 +264,12 @@ int MkStoreFloorBench::windowChild(QApplication &app, const QStringList &argumen
         controller.forget();
         const Clock::time_point start = Clock::now();
         mark->click();
-        if (!MkTickToWire::waitFor([&] { return controller.firstFrame.load() != 0; }, 60000))
+        if (!MkTickToWire::waitFor([&] { return controller.firstPoints.load() != 0; }, 60000))
             return failed(QStringLiteral("no frame of the job arrived: %1").arg(device->lastFailureText()));
         if (run < 0)
             continue;
         const double markMs = std::chrono::duration<double, std::milli>(
-                                  Clock::time_point(Clock::duration(controller.firstFrame.load())) - start).count();
+                                  Clock::time_point(Clock::duration(controller.firstPoints.load())) - start).count();
         say(QStringLiteral("mark %1 %2").arg(markMs, 0, 'f', 3).arg(floorMs, 0, 'f', 3));
     }
     MkTickToWire::waitFor([&] { return device->isIdle() && !page->isBusy(); }, 60000);
@@ -276,7 +280,7 @@ int MkStoreFloorBench::windowChild(QApplication &app, const QStringList &argumen
 
 namespace {
 // Marks the job file at path runs + 1 times in the program as it starts
-// (a child process) with login logged in; each Mark's time to the first
+// (a child process) with login logged in; each Mark's time to the first point
 // frame at the controller (the first not counted), with the floor of the
 // file at floorPath in turn.
 bool markInProgram(const QString &path, MkStoreFloorBench::Login login, const QString &floorPath, int runs,

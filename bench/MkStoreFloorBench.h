@@ -48,7 +48,7 @@ public:
     enum class Login { AllRights, WithoutSaveFile };
 
     // The store as the program runs it: from a press of Mark on the mark
-    // page to the job's first frame at the controller (work mode 1, on the
+    // page to the job's first point frame at the controller (work mode 1, on the
     // loopback interface, the controller in a thread of its own), for the
     // document saved as its job file, its selection marked, and for its
     // plain copy (the same file with every variable text switched off, so

@@ -374,7 +374,7 @@ void floorRow(const QString &name, MkShapeManager *document)
            QStringLiteral("<= 1.5 x the floor"), ratio <= 1.5);
 }
 
-// The store as the main window runs it, for each login: Mark to the first
+// The store as the main window runs it, for each login: Mark to the first point
 // frame of the counting job less that of its plain copy, beside the disk's
 // floor.
 void windowRow(const QString &name, MkShapeManager *document)
@@ -396,7 +396,7 @@ void windowRow(const QString &name, MkShapeManager *document)
         const double store = counting - plain;
         const QString account = login == MkStoreFloorBench::Login::AllRights ? QStringLiteral("every right")
                                                                              : QStringLiteral("without Save File");
-        addRow(QStringLiteral("%1: the store in the main window, logged in %2, Mark to the first frame of the counting job less its plain copy's, beside an atomic rewrite of its job file (%3 bytes)")
+        addRow(QStringLiteral("%1: the store in the main window, logged in %2, Mark to the first point frame of the counting job less its plain copy's, beside an atomic rewrite of its job file (%3 bytes)")
                    .arg(name, account).arg(result.fileBytes),
                QStringLiteral("counting %1 ms / plain %2 ms median of %3: %4 ms; floor %5 ms median: %6 x")
                    .arg(counting, 0, 'f', 2).arg(plain, 0, 'f', 2).arg(result.countingMs.size())

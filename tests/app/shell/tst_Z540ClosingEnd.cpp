@@ -11,6 +11,7 @@
 #include "MkStartup.h"
 #include "MkStartupFiles.h"
 #include "MkTestProgramItemTypes.h"
+#include "MkValueJournal.h"
 #include "MkThreadTimes.h"
 #include "MkWidgetEditor.h"
 #include "MkWidgetMark.h"
@@ -68,6 +69,8 @@ void sayEnd()
     std::snprintf(line, sizeof line, "ended %lld ms after the file was written (%lld ms by the clock)",
                   static_cast<long long>(busyNs / 1000000), static_cast<long long>(wallNs / 1000000));
     say(line);
+    // The device values' journal put what it queued on the disk and closed.
+    say(MkValueJournal::instance() ? "journal open" : "journal closed");
 }
 
 bool waitFor(const std::function<bool()> &done, int ms = 120000)
@@ -189,6 +192,8 @@ void tst_Z540ClosingEnd::theProgramEndsOnceItsJobIsWritten_data()
         << "power" << "open:large.sld:86000,over,over,select all,move" << "large.sld" << LargeJob << 1000;
     QTest::newRow("the power button on the mark page")
         << "power" << "open:large.sld:86000,over,over,mark page" << "large.sld" << LargeJob << 1000;
+    QTest::newRow("SIGTERM, the large job moved on the editor")
+        << "sigterm" << "open:large.sld:86000,over,over,select all,move" << "large.sld" << LargeJob << 2000;
     QTest::newRow("SIGTERM, a small job opened after large ones")
         << "sigterm" << "open:large.sld:86000,over,select all,open:large2.sld:86000,over,over,select all,"
                         "open:small.sld:10,select all,move"
@@ -239,6 +244,7 @@ void tst_Z540ClosingEnd::theProgramEndsOnceItsJobIsWritten()
     QVERIFY(lines.contains("written"));
     const QStringList ended = lines.filter("ended ");
     QCOMPARE(ended.size(), 1);
+    QVERIFY(lines.contains("journal closed"));
     const int ms = ended.first().section(' ', 1, 1).toInt();
     QVERIFY2(ms < boundMs, qPrintable(ended.first()));
 
