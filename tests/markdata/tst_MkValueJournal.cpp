@@ -46,6 +46,16 @@ bool store(MkValueJournal &journal, const MkValueJournal::Capture &capture, cons
     return written;
 }
 
+// A job file written at job in folder, and the journal opened for it as the
+// program opens it.
+MkValueJournal &journalOfJob(const QTemporaryDir &folder, const QString &job)
+{
+    QTest::qVerify(MkSafeFile::write(job, "v0"), "MkSafeFile::write", "job file", __FILE__, __LINE__);
+    MkValueJournal &journal = *MkValueJournal::open(folder.path());
+    journal.setJob(job, MkFileStamp::of(job).identity(), {});
+    return journal;
+}
+
 // Appends frames and waits until each is on the disk.
 void keep(MkValueJournal &journal, const QStringList &frames)
 {
@@ -77,10 +87,8 @@ private slots:
     {
         QTemporaryDir folder;
         const QString job = folder.filePath("job.sld");
-        QVERIFY(MkSafeFile::write(job, "v0"));
+        MkValueJournal &journal = journalOfJob(folder, job);
         const QByteArray opened = MkFileStamp::of(job).identity();
-        MkValueJournal &journal = *MkValueJournal::open(folder.path());
-        journal.setJob(job, opened, {});
 
         keep(journal, {"A", "B"});
         const MkValueJournal::Capture first = journal.capture();
@@ -104,9 +112,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString job = folder.filePath("job.sld");
-        QVERIFY(MkSafeFile::write(job, "v0"));
-        MkValueJournal &journal = *MkValueJournal::open(folder.path());
-        journal.setJob(job, MkFileStamp::of(job).identity(), {});
+        MkValueJournal &journal = journalOfJob(folder, job);
         keep(journal, {"A", "B"});
         MkValueJournal::close();
         QVERIFY(MkSafeFile::write(job, "changed by another program"));
@@ -170,10 +176,8 @@ private slots:
     {
         QTemporaryDir folder;
         const QString job = folder.filePath("job.sld");
-        QVERIFY(MkSafeFile::write(job, "v0"));
+        MkValueJournal &journal = journalOfJob(folder, job);
         const QByteArray identity = MkFileStamp::of(job).identity();
-        MkValueJournal &journal = *MkValueJournal::open(folder.path());
-        journal.setJob(job, identity, {});
         keep(journal, {"A", "B"});
         MkValueJournal::close();
         QFile file(MkValueJournal::fileFor(folder.path(), job));
@@ -188,9 +192,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString job = folder.filePath("job.sld");
-        QVERIFY(MkSafeFile::write(job, "v0"));
-        MkValueJournal &journal = *MkValueJournal::open(folder.path());
-        journal.setJob(job, MkFileStamp::of(job).identity(), {});
+        MkValueJournal &journal = journalOfJob(folder, job);
         const QString value(1000, QLatin1Char('x'));
         keep(journal, QVector<QString>(MkValueJournal::compactBytes / 1000, value).toList());
         QVERIFY(QFileInfo(MkValueJournal::fileFor(folder.path(), job)).size() > MkValueJournal::compactBytes);

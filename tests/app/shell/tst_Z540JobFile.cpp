@@ -344,6 +344,15 @@ private:
         saveAs(path);
         return job;
     }
+    // The job's device feeds text too, with the second field of its frames.
+    static MkUdpSource *takeSecondField(MkGraphicsTextItem *text, const DeviceAndSerialJob &job)
+    {
+        text->setEnableVariantText(true);
+        auto *field = static_cast<MkUdpSource *>(job.datagrams->clone());
+        field->setHomologNo(2);
+        text->getVariantText()->addSource(field);
+        return field;
+    }
 };
 
 void tst_Z540JobFile::initTestCase()
@@ -1304,10 +1313,7 @@ void tst_Z540JobFile::textsSharingADeviceTakeEachFrameTogether()
     const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
     QVERIFY(job.datagrams);
     MkGraphicsTextItem *second = addText();
-    second->setEnableVariantText(true);
-    auto *field2 = static_cast<MkUdpSource *>(job.datagrams->clone());
-    field2->setHomologNo(2);
-    second->getVariantText()->addSource(field2);
+    MkUdpSource *field2 = takeSecondField(second, job);
     saveAs(path);
     QUdpSocket sender;
     for (int i = 1; i <= 6; ++i)
@@ -1344,6 +1350,7 @@ void tst_Z540JobFile::aDeviceTextWithoutAValueRefusesTheMark()
                                                         .arg(job.datagrams->sourceName())),
                               qPrintable(markStatus()), MkMarkTestBench::WaitMs);
     QVERIFY(markStatus().contains(QStringLiteral("item %1 of the object list").arg(job.device->getShapeBase()->getId())));
+    QVERIFY(MkScreenshot::save(window, "z540-marking-no-device-value"));
     QCOMPARE(jobFrames(), QStringList());
     QCOMPARE(textsIn(fileBytes(path)), stored);
 
@@ -1363,10 +1370,7 @@ void tst_Z540JobFile::aDeletedTextNeitherHoldsItsDeviceNorKeepsItsValues()
     const DeviceAndSerialJob job = makeDeviceAndSerialJob(path);
     QVERIFY(job.datagrams);
     MkGraphicsTextItem *second = addText();
-    second->setEnableVariantText(true);
-    auto *field2 = static_cast<MkUdpSource *>(job.datagrams->clone());
-    field2->setHomologNo(2);
-    second->getVariantText()->addSource(field2);
+    MkUdpSource *field2 = takeSecondField(second, job);
     job.datagrams->setCacheNum(2);
     saveAs(path);
     editor()->document()->scene()->clearSelection();
