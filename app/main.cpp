@@ -1,5 +1,5 @@
 // The program Z540: the crash recorder, the application object, start-up,
-// the event loop and an orderly end.
+// the event loop and an orderly end (MkStartup::end).
 #include "MkCrashDump.h"
 #include "MkDisplayGuard.h"
 #include "MkStartup.h"
@@ -24,7 +24,6 @@ int main(int argc, char *argv[])
     MkStartup startup(app);
     if (!startup.run())
         return EXIT_FAILURE;
-    const int code = app.exec();
-    startup.finish();
-    return code;
+    // What the system frees with the process is not taken apart first.
+    startup.end(app.exec());
 }

@@ -2,34 +2,40 @@
 
 #include "MkAbstractGraphicsItem.h"
 #include "MkAccountsFile.h"
-#include "MkCmdMarkDone.h"
 #include "MkCoord.h"
 #include "MkDeviceZ540.h"
 #include "MkDeviceZ540Mark.h"
-#include "MkFileLog.h"
+#include "MkFileDialogs.h"
 #include "MkJobFile.h"
+#include "MkJobStore.h"
 #include "MkJobValues.h"
-#include "MkLinkState.h"
-#include "MkLogMag.h"
 #include "MkMarkDeviceMap.h"
-#include "MkMessageHandler.h"
-#include "MkParamRangeManager.h"
+#include "MkPermissionTable.h"
 #include "MkProgramFolder.h"
-#include "MkRecvCmdManager.h"
+#include "MkReferenceJob.h"
 #include "MkSettingsManager.h"
 #include "MkShapeManager.h"
+#include "MkStartup.h"
+#include "MkStartupFiles.h"
 #include "MkSystemError.h"
+#include "MkSystemFile.h"
 #include "MkTextShapeBase.h"
 #include "MkTickToWire.h"
 #include "MkWidgetEditor.h"
+#include "MkWidgetLogin.h"
 #include "MkWidgetMark.h"
 #include "Z540.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QScopedPointer>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <chrono>
@@ -135,96 +141,183 @@ bool isLabelItem(const MkAbstractGraphicsItem *item)
     return item->getShapeType() != ShapeType::Rect && item->getShapeType() != ShapeType::Pixmap;
 }
 
-// Marks the job file at path in a main window of its own, its label
-// selected, runs + 1 times; each Mark's time to the first frame at the
-// controller (the first not counted), with the floor of floorBytes in turn.
-bool markInWindow(const QString &path, const QString &floorPath, const QByteArray &floorBytes, int runs,
-                  QVector<double> *marks, QVector<double> *floors, QString *error)
+// An operator allowed every function but saving the document, logged in
+// on the window as the login dialog logs one in.
+void logInWithoutSaveFile(Z540 *window)
 {
+    const QString name = QStringLiteral("olga");
+    {
+        QScopedPointer<QSettings> system(MkSystemFile::open());
+        for (const QString &id : MkPermissionTable::allFunctionIds()) {
+            const bool granted = id != QLatin1String(MkPermissionTable::SaveFile) && id != QLatin1String("As Save File");
+            system->setValue(id, QVariantMap{{QStringLiteral("A"), QStringLiteral("1")},
+                                             {QStringLiteral("B"), granted ? QStringLiteral("1") : QStringLiteral("0")},
+                                             {QStringLiteral("C"), QStringLiteral("0")},
+                                             {QStringLiteral("D"), QStringLiteral("0")}});
+        }
+        system->sync();
+    }
+    MkAccountsFile::change([&name](QSettings &accounts) {
+        accounts.setValue(QStringLiteral("AccountGroup/") + name, name);
+        accounts.setValue(name + QStringLiteral("/AccountName"), name);
+        accounts.setValue(name + QStringLiteral("/AccountType"), QStringLiteral("Operation-1"));
+    });
+    MkAccountsFile::recordLogin(name);
+    MkWidgetLogin::setLoggedIn(true);
+    window->on_Status(true);
+}
+
+// One line to the parent.
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+const char WithoutSaveFileArgument[] = "without-save-file";
+
+} // namespace
+
+int MkStoreFloorBench::windowChild(QApplication &app, const QStringList &arguments)
+{
+    if (arguments.size() < 4)
+        return 3;
+    const QString path = arguments.at(0);
+    const QString floorPath = arguments.at(1);
+    const Login login = arguments.at(2) == QLatin1String(WithoutSaveFileArgument) ? Login::WithoutSaveFile
+                                                                                   : Login::AllRights;
+    const int runs = arguments.at(3).toInt();
+    const auto failed = [](const QString &why) {
+        say(QStringLiteral("error %1").arg(why));
+        return 1;
+    };
+    QByteArray floorBytes;
+    {
+        QFile floor(floorPath);
+        if (!floor.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("the floor's file cannot be read"));
+        floorBytes = floor.readAll();
+    }
+
+    // A program folder of its own with the label's fonts, the controller on
+    // loopback answering every mark, no pause after each frame.
+    QTemporaryDir folder;
+    QString error;
+    if (!folder.isValid() || !MkReferenceJob::writeFonts(folder.path(), &error))
+        return failed(QStringLiteral("no program folder: %1").arg(error));
     MkTickToWire::Controller controller(true);
-    bool ok = controller.isListening();
-    if (!ok)
-        *error = QStringLiteral("the fake controller does not listen");
-    ok = ok && MkTickToWire::writeLinkConfig(MkProgramFolder::path(), controller.port(), 0, error);
-    if (ok)
-        MkLinkState::setCachedPause(0);
-    // As start-up does: the mark-done handler, the device, the ranges, the
-    // first account (all rights), then the window.
-    static MkCmdMarkDone markDone;
-    MkRecvCmdManager::getInstance()->registerCmd(MkCmdMarkDone::Command, &markDone);
-    MkMarkDeviceMap::getInstance();
-    auto *device = ok ? static_cast<MkDeviceZ540Mark *>(createMarkDevice("device_z540")) : nullptr;
-    Z540 *window = nullptr;
+    if (!controller.isListening())
+        return failed(QStringLiteral("the fake controller does not listen"));
+    if (!MkStartupFiles::write(folder.path(), controller.port())
+        || !MkTickToWire::writeLinkConfig(folder.path(), controller.port(), 0, &error))
+        return failed(QStringLiteral("the program folder cannot be written"));
+
+    // The program as it starts, its log as it writes it (every category's
+    // debug lines too, into its file, its WebSocket and its window).
+    QLoggingCategory::setFilterRules(QString());
     // The field the job was laid out in: the window's settings hold the factory's.
     const double distance = MkCoord::getInstance()->getDistance();
-    if (ok) {
-        MkParamRangeManager::getInstance()->load();
-        MkAccountsFile::forgetSessionLogin();
-        MkAccountsFile::writeFirstAccount(true);
-        window = new Z540;
-        window->resize(800, 600);
-        window->show();
-        MkSettingsManager::getInstance()->getGalvoParam()->setWorkSize(int(distance / 1000.0));
-        window->findChild<MkWidgetEditor *>(QStringLiteral("widgetEditor"))->workSizeChange();
-        ok = MkTickToWire::waitFor([device] { return device->isLinkUp(); }, 5000);
-        if (!ok)
-            *error = QStringLiteral("the link did not connect");
+    MkProgramFolder::setPath(folder.path());
+    MkStartup startup(app);
+    if (!startup.run({QStringLiteral("Z540")}))
+        return failed(QStringLiteral("the program did not start"));
+    Z540 *window = startup.mainWindow();
+    auto *device = static_cast<MkDeviceZ540Mark *>(findMarkDevice("device_z540"));
+    auto *editor = window->findChild<MkWidgetEditor *>(QStringLiteral("widgetEditor"));
+    auto *page = window->findChild<MkWidgetMark *>(QStringLiteral("widgetMarking"));
+    if (login == Login::WithoutSaveFile) {
+        logInWithoutSaveFile(window);
+        if (MkJobStore::mayStoreEdits())
+            return failed(QStringLiteral("the login may still save files"));
     }
-    auto *editor = window ? window->findChild<MkWidgetEditor *>(QStringLiteral("widgetEditor")) : nullptr;
-    auto *page = window ? window->findChild<MkWidgetMark *>(QStringLiteral("widgetMarking")) : nullptr;
-    if (ok && !editor->loadFile(path)) {
-        *error = QStringLiteral("the job file does not open");
-        ok = false;
-    }
-    if (ok) {
-        for (MkAbstractGraphicsItem *item : editor->itemList())
-            item->setSelected(isLabelItem(item));
-        window->findChild<QAbstractButton *>(QStringLiteral("btnMarking"))->click();
-        ok = MkTickToWire::waitFor([page] { return !page->isTakingJob(); }, 60000);
-        if (!ok)
-            *error = QStringLiteral("the mark page did not take the job");
-    }
-    QAbstractButton *mark = page ? page->findChild<QAbstractButton *>(QStringLiteral("btnMark")) : nullptr;
-    for (int run = -1; ok && run < runs; ++run) {
+    MkSettingsManager::getInstance()->getGalvoParam()->setWorkSize(int(distance / 1000.0));
+    editor->workSizeChange();
+    if (!MkTickToWire::waitFor([device] { return device->isLinkUp(); }, 5000))
+        return failed(QStringLiteral("the link did not connect"));
+
+    // Opened as the operator opens it, its label selected, handed to the mark page.
+    MkFileDialogs::Choosers choosers;
+    choosers.openMarkFile = [path](QWidget *) { return path; };
+    MkFileDialogs::install(choosers);
+    editor->findChild<QAbstractButton *>(QStringLiteral("btnOpenFile"))->click();
+    if (!MkTickToWire::waitFor([editor, &path] { return editor->currentFilePath() == path; }, 120000))
+        return failed(QStringLiteral("the job file does not open"));
+    for (MkAbstractGraphicsItem *item : editor->itemList())
+        item->setSelected(isLabelItem(item));
+    window->findChild<QAbstractButton *>(QStringLiteral("btnMarking"))->click();
+    if (!MkTickToWire::waitFor([page] { return !page->isTakingJob(); }, 60000))
+        return failed(QStringLiteral("the mark page did not take the job"));
+
+    QAbstractButton *mark = page->findChild<QAbstractButton *>(QStringLiteral("btnMark"));
+    for (int run = -1; run < runs; ++run) {
         // Each Mark comes on a quiet link, the mark before done.
         const auto quiet = [&] {
             return device->isIdle() && !device->isBusy() && !page->isBusy() && device->link()->queuedFrames() == 0
                    && controller.quietMs() >= 20;
         };
-        if (!MkTickToWire::waitFor(quiet, 60000)) {
-            *error = QStringLiteral("the mark before did not end");
-            ok = false;
-            break;
-        }
+        if (!MkTickToWire::waitFor(quiet, 60000))
+            return failed(QStringLiteral("the mark before did not end"));
         const Clock::time_point floorStart = Clock::now();
-        ok = rewrite(floorPath, floorBytes, error);
+        if (!rewrite(floorPath, floorBytes, &error))
+            return failed(error);
         const double floorMs = msSince(floorStart);
         controller.forget();
         const Clock::time_point start = Clock::now();
         mark->click();
-        if (!MkTickToWire::waitFor([&] { return controller.firstFrame.load() != 0; }, 60000)) {
-            *error = QStringLiteral("no frame of the job arrived: %1").arg(device->lastFailureText());
-            ok = false;
-            break;
-        }
+        if (!MkTickToWire::waitFor([&] { return controller.firstPoints.load() != 0; }, 60000))
+            return failed(QStringLiteral("no frame of the job arrived: %1").arg(device->lastFailureText()));
         if (run < 0)
             continue;
-        marks->append(std::chrono::duration<double, std::milli>(
-                          Clock::time_point(Clock::duration(controller.firstFrame.load())) - start).count());
-        floors->append(floorMs);
+        const double markMs = std::chrono::duration<double, std::milli>(
+                                  Clock::time_point(Clock::duration(controller.firstPoints.load())) - start).count();
+        say(QStringLiteral("mark %1 %2").arg(markMs, 0, 'f', 3).arg(floorMs, 0, 'f', 3));
     }
-    if (ok)
-        MkTickToWire::waitFor([&] { return device->isIdle() && !page->isBusy(); }, 60000);
-    delete window;
-    if (device)
-        removeMarkDevice("device_z540");
-    return ok;
+    MkTickToWire::waitFor([&] { return device->isIdle() && !page->isBusy(); }, 60000);
+    say(QStringLiteral("done"));
+    // What closing keeps of the job is not measured.
+    ::_exit(0);
 }
 
+namespace {
+// Marks the job file at path runs + 1 times in the program as it starts
+// (a child process) with login logged in; each Mark's time to the first point
+// frame at the controller (the first not counted), with the floor of the
+// file at floorPath in turn.
+bool markInProgram(const QString &path, MkStoreFloorBench::Login login, const QString &floorPath, int runs,
+                   QVector<double> *marks, QVector<double> *floors, QString *error)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--window-store"), path, floorPath,
+                 login == MkStoreFloorBench::Login::WithoutSaveFile ? QLatin1String(WithoutSaveFileArgument)
+                                                                   : QLatin1String("every-right"),
+                 QString::number(runs)});
+    bool done = false;
+    while (!done && child.waitForReadyRead(300000)) {
+        while (child.canReadLine()) {
+            const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+            if (words.value(0) == "mark" && words.size() == 3) {
+                marks->append(words.at(1).toDouble());
+                floors->append(words.at(2).toDouble());
+            } else if (words.value(0) == "error") {
+                *error = QString::fromLocal8Bit(words.mid(1).join(' '));
+            } else if (words.value(0) == "done") {
+                done = true;
+            }
+        }
+    }
+    if (!child.waitForFinished(60000))
+        child.kill();
+    child.waitForFinished();
+    if (!done && error->isEmpty())
+        *error = QStringLiteral("the program ended before its marks did");
+    return done && marks->size() == runs;
+}
 } // namespace
 
-bool MkStoreFloorBench::inMainWindow(MkShapeManager *document, const QString &programFolder, const QString &folder,
-                                     int runs, WindowResult *result, QString *error)
+bool MkStoreFloorBench::inMainWindow(MkShapeManager *document, const QString &folder, int runs, Login login,
+                                     WindowResult *result, QString *error)
 {
     const QString counting = QDir(folder).filePath(QStringLiteral("counting.sld"));
     const QString plain = QDir(folder).filePath(QStringLiteral("plain.sld"));
@@ -244,23 +337,10 @@ bool MkStoreFloorBench::inMainWindow(MkShapeManager *document, const QString &pr
         return false;
     result->fileBytes = bytes.size();
 
-    // The window keeps its settings, accounts and link in the program
-    // folder, and logs there as the program does (the line naming what a
-    // job takes goes on the disk before its file is written).
-    const QString before = MkProgramFolder::path();
-    MkProgramFolder::setPath(programFolder);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    auto *log = new MkLogMag([] { return QList<MkLog *>{new MkFileLog}; });
-    MkMessageHandler::install();
     QVector<double> floorsOfPlain;
-    const bool ok = markInWindow(counting, floorPath, bytes, runs, &result->countingMs, &result->floorMs, error)
-                    && markInWindow(plain, floorPath, bytes, runs, &result->plainMs, &floorsOfPlain, error);
+    const bool ok = markInProgram(counting, login, floorPath, runs, &result->countingMs, &result->floorMs, error)
+                    && markInProgram(plain, login, floorPath, runs, &result->plainMs, &floorsOfPlain, error);
     result->floorMs += floorsOfPlain;
-    MkMessageHandler::restore();
-    log->stop();
-    delete log;
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-    MkProgramFolder::setPath(before);
     QFile::remove(counting);
     QFile::remove(plain);
     QFile::remove(floorPath);

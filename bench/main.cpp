@@ -374,29 +374,35 @@ void floorRow(const QString &name, MkShapeManager *document)
            QStringLiteral("<= 1.5 x the floor"), ratio <= 1.5);
 }
 
-// The store as the main window runs it: Mark to the first frame of the
-// counting job less that of its plain copy, beside the disk's floor.
-void windowRow(const QString &name, MkShapeManager *document, const QString &programFolder)
+// The store as the main window runs it, for each login: Mark to the first point
+// frame of the counting job less that of its plain copy, beside the disk's
+// floor.
+void windowRow(const QString &name, MkShapeManager *document)
 {
-    QTemporaryDir folder(qEnvironmentVariable("MK_BENCH_STORE_FOLDER", QDir::tempPath())
-                         + QStringLiteral("/z540-window-XXXXXX"));
-    MkStoreFloorBench::WindowResult result;
-    QString error;
-    if (!folder.isValid()
-        || !MkStoreFloorBench::inMainWindow(document, programFolder, folder.path(), 21, &result, &error)) {
-        std::fprintf(stderr, "store in the main window: %s\n", qPrintable(error));
-        return;
+    for (const MkStoreFloorBench::Login login :
+         {MkStoreFloorBench::Login::AllRights, MkStoreFloorBench::Login::WithoutSaveFile}) {
+        QTemporaryDir folder(qEnvironmentVariable("MK_BENCH_STORE_FOLDER", QDir::tempPath())
+                             + QStringLiteral("/z540-window-XXXXXX"));
+        MkStoreFloorBench::WindowResult result;
+        QString error;
+        if (!folder.isValid()
+            || !MkStoreFloorBench::inMainWindow(document, folder.path(), 21, login, &result, &error)) {
+            std::fprintf(stderr, "store in the main window: %s\n", qPrintable(error));
+            continue;
+        }
+        const double floor = median(result.floorMs);
+        const double counting = median(result.countingMs);
+        const double plain = median(result.plainMs);
+        const double store = counting - plain;
+        const QString account = login == MkStoreFloorBench::Login::AllRights ? QStringLiteral("every right")
+                                                                             : QStringLiteral("without Save File");
+        addRow(QStringLiteral("%1: the store in the main window, logged in %2, Mark to the first point frame of the counting job less its plain copy's, beside an atomic rewrite of its job file (%3 bytes)")
+                   .arg(name, account).arg(result.fileBytes),
+               QStringLiteral("counting %1 ms / plain %2 ms median of %3: %4 ms; floor %5 ms median: %6 x")
+                   .arg(counting, 0, 'f', 2).arg(plain, 0, 'f', 2).arg(result.countingMs.size())
+                   .arg(store, 0, 'f', 2).arg(floor, 0, 'f', 2).arg(store / floor, 0, 'f', 2),
+               QStringLiteral("<= 1.5 x the floor"), store <= 1.5 * floor);
     }
-    const double floor = median(result.floorMs);
-    const double counting = median(result.countingMs);
-    const double plain = median(result.plainMs);
-    const double store = counting - plain;
-    addRow(QStringLiteral("%1: the store in the main window, Mark to the first frame of the counting job less its plain copy's, beside an atomic rewrite of its job file (%2 bytes)")
-               .arg(name).arg(result.fileBytes),
-           QStringLiteral("counting %1 ms / plain %2 ms median of %3: %4 ms; floor %5 ms median: %6 x")
-               .arg(counting, 0, 'f', 2).arg(plain, 0, 'f', 2).arg(result.countingMs.size())
-               .arg(store, 0, 'f', 2).arg(floor, 0, 'f', 2).arg(store / floor, 0, 'f', 2),
-           QStringLiteral("<= 1.5 x the floor"), store <= 1.5 * floor);
 }
 
 void printTable()
@@ -550,6 +556,8 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     if (argc > 3 && qstrcmp(argv[1], "--source-flood") == 0)
         return MkSourceFloodBench::child(app, QString::fromLocal8Bit(argv[2]), quint16(QByteArray(argv[3]).toUInt()));
+    if (argc > 1 && qstrcmp(argv[1], "--window-store") == 0)
+        return MkStoreFloorBench::windowChild(app, app.arguments().mid(2));
     registerProgramItemTypes();
     if (argc > 2 && qstrcmp(argv[1], "--memory") == 0)
         return memoryRun(quint16(QByteArray(argv[2]).toUInt()));
@@ -803,16 +811,25 @@ int main(int argc, char **argv)
         // the bounds allow, of rectangles and of pictures (two of 3,200 x
         // 3,200 grey pixels, 10 MB of PNG each), each beside the store in
         // the main window.
-        const auto rows = [&label](const QString &name, MkShapeManager *document) {
+        // MK_BENCH_JOB=label|10000|86000|pictures: one job alone.
+        const QString job = qEnvironmentVariable("MK_BENCH_JOB");
+        const auto rows = [&label, &job](const char *key, const QString &name,
+                                         const std::function<std::unique_ptr<MkShapeManager>()> &make) {
+            if (!job.isEmpty() && job != QLatin1String(key))
+                return;
+            const std::unique_ptr<MkShapeManager> made = make ? make() : nullptr;
+            MkShapeManager *document = made ? made.get() : label.document();
             floorRow(name, document);
-            windowRow(name, document, label.programFolder());
+            windowRow(name, document);
         };
-        rows(QStringLiteral("production label"), label.document());
-        rows(QStringLiteral("production label among 10,000 rectangles"), large.get());
+        rows("label", QStringLiteral("production label"), nullptr);
+        rows("10000", QStringLiteral("production label among 10,000 rectangles"),
+             [&large] { return std::move(large); });
         large.reset();
-        rows(QStringLiteral("production label among 86,000 rectangles"), labelAmong(label.document(), 86000).get());
-        rows(QStringLiteral("production label, 500 rectangles and two pictures"),
-             labelAmong(label.document(), 500, 2, 3200).get());
+        rows("86000", QStringLiteral("production label among 86,000 rectangles"),
+             [&label] { return labelAmong(label.document(), 86000); });
+        rows("pictures", QStringLiteral("production label, 500 rectangles and two pictures"),
+             [&label] { return labelAmong(label.document(), 500, 2, 3200); });
     }
     if (part("label")) {
         // What one repeat mark costs: the texts advance, the graph is

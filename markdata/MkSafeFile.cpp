@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,6 +128,22 @@ bool readsBackAs(const QString &path, const QByteArrayList &pieces)
     }
 }
 
+// readsBackAs of size bytes: a large file in a thread of its own, while
+// the caller goes on (a small one, or one no thread can be started for,
+// when the result is asked).
+std::future<bool> compareBeside(const QString &path, const QByteArrayList &pieces, qint64 size)
+{
+    constexpr qint64 BesideFrom = 1 << 20;
+    const auto compare = [&path, &pieces] { return readsBackAs(path, pieces); };
+    if (size >= BesideFrom) {
+        try {
+            return std::async(std::launch::async, compare);
+        } catch (const std::system_error &) {
+        }
+    }
+    return std::async(std::launch::deferred, compare);
+}
+
 // Writes the pieces one after the other; the bytes written, or -1.
 qint64 writePieces(QFile &file, const QByteArrayList &pieces)
 {
@@ -232,12 +250,21 @@ bool MkSafeFile::write(const QString &path, const QByteArrayList &pieces, QStrin
     for (const QByteArray &piece : pieces)
         size += piece.size();
     const qint64 written = ok ? writePieces(file, pieces) : -1;
-    ok = ok && written == size && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
+    ok = ok && written == size && file.error() == QFileDevice::NoError;
+    // Read back and compared while the bytes go to the disk: a read gives
+    // the same bytes before the sync as after it, and the target changes
+    // only once both are done.
+    std::future<bool> readBack;
+    if (ok)
+        readBack = compareBeside(temporary, pieces, size);
+    ok = ok && ::fsync(file.handle()) == 0;
     const QString reason = file.error() != QFileDevice::NoError ? MkSystemError::text(file.errorString())
                            : written >= 0 && written != size ? tr("only %1 of %2 bytes were written").arg(written).arg(size)
                                                              : systemError();
     file.close();
     if (!ok) {
+        // A comparison under way ends first; one not begun never runs.
+        readBack = std::future<bool>();
         QFile::remove(temporary);
         return fail(target, error, tr("writing failed: %1").arg(reason));
     }
@@ -248,13 +275,14 @@ bool MkSafeFile::write(const QString &path, const QByteArrayList &pieces, QStrin
         beforeReplace();
         currentReplacement.clear();
         if (!replacementRefused.isEmpty()) {
+            readBack = std::future<bool>();
             QFile::remove(temporary);
             const QString reason = replacementRefused;
             replacementRefused.clear();
             return fail(target, error, reason);
         }
     }
-    if (!readsBackAs(temporary, pieces)) {
+    if (!readBack.get()) {
         QFile::remove(temporary);
         return fail(target, error, tr("the written file does not read back as written"));
     }

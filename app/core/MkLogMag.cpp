@@ -176,6 +176,8 @@ void MkLogMag::run()
         deliveredCondition.wakeAll();
     }
 
+    // The last lines reach the disk before the sinks close.
+    syncSinks();
     qDeleteAll(sinks);
     sinks.clear();
 }

@@ -54,7 +54,7 @@ public:
 
     // Hands what is queued and the counts of held repeats to the sinks, ends
     // the thread and waits for it; records pushed from now on are dropped.
-    // The sinks are closed.
+    // The sinks put what they took on the disk and are closed.
     void stop();
 
     // Waits until every record queued so far has reached the sinks, at most

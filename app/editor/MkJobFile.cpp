@@ -14,9 +14,29 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
+#include <cstring>
+
 MK_LOGGING_CATEGORY(MkJobFile)
 
 namespace {
+// The pieces one after the other, in the buffer of into when it has one
+// (its pages already in use: a large file takes no fresh memory); a buffer
+// still shared elsewhere is copied first, as QByteArray does.
+QByteArray joinPieces(const QByteArrayList &pieces, QByteArray *into)
+{
+    QByteArray joined = into ? std::move(*into) : QByteArray();
+    qint64 size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    joined.resize(int(size));
+    char *at = joined.data();
+    for (const QByteArray &piece : pieces) {
+        std::memcpy(at, piece.constData(), size_t(piece.size()));
+        at += piece.size();
+    }
+    return joined;
+}
+
 // What a check knowing only the object list says of an item.
 template <typename Ask>
 auto askObjectList(QAbstractItemModel *list, Ask ask)
@@ -48,6 +68,7 @@ void MkJobFile::forget()
         journal->setJob(QString(), QByteArray(), {});
     filePath.clear();
     known = Known();
+    spare.clear();
     held.clear();
     textKeptLogged.clear();
     ++jobs;
@@ -283,6 +304,8 @@ MkJobFile::Problem MkJobFile::prepareCounts(const QList<MkAbstractGraphicsItem *
     write->path = filePath;
     write->pieces = result.pieces;
     write->base = known.bytes;
+    write->joinInto = std::make_shared<QByteArray>(std::move(spare));
+    spare = QByteArray();
     write->records = result.records;
     write->expected = known.stamp;
     write->job = jobs;
@@ -323,6 +346,8 @@ MkJobFile::Problem MkJobFile::prepareSave(const QByteArray &bytes, const QVector
     }
     write->pieces = result.pieces;
     write->base = bytes;
+    write->joinInto = std::make_shared<QByteArray>(std::move(spare));
+    spare = QByteArray();
     write->records = result.records;
     return Problem();
 }
@@ -343,7 +368,9 @@ MkJobFile::Written MkJobFile::perform(const Write &write, const std::function<vo
     // file is not copied before its write begins.
     QFuture<QByteArray> joined;
     if (write.pieces.size() > 1)
-        joined = QtConcurrent::run([pieces = write.pieces, base = write.base] { return pieces.join(); });
+        joined = QtConcurrent::run([pieces = write.pieces, base = write.base, into = write.joinInto] {
+            return joinPieces(pieces, into.get());
+        });
     QString error;
     // Before the file changes: what must be on the disk first, and the
     // journal's marker naming the file that holds its frames so far.
@@ -383,6 +410,9 @@ MkJobFile::Problem MkJobFile::take(const Write &write, const Written &written,
         textKeptLogged.clear();
     }
     known.stamp = written.stamp;
+    // A file written in pieces leaves the bytes it was known by for the next to join into.
+    if (write.pieces.size() > 1 && written.bytes.constData() != known.bytes.constData())
+        spare = known.bytes;
     known.bytes = written.bytes;
     known.records = write.records;
     known.items = write.records.size();

@@ -18,6 +18,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class MkAbstractGraphicsItem;
 class MkShapeManager;
@@ -85,6 +86,10 @@ public:
         // carried is the file's own bytes, which pieces share with base.
         QByteArrayList pieces;
         QByteArray base;
+        // Where pieces are joined for the file as known once written: the
+        // buffer of an earlier write, taken by perform (its pages reused,
+        // not fresh ones for every store of a large file).
+        std::shared_ptr<QByteArray> joinInto;
         QVector<MkCountingPlaces::Record> records;
         // The file as it must still be when written; may it be gone (then
         // written anew)?
@@ -219,6 +224,9 @@ private:
     int jobs = 0;
     Known known;
     QHash<const MkAbstractGraphicsItem *, Held> held;
+    // The bytes the file was known by before its last write, for the next
+    // write to join its pieces into.
+    QByteArray spare;
     // Items whose record keeps the text it showed, as last logged.
     QSet<const MkAbstractGraphicsItem *> textKeptLogged;
     // What an open is reading.

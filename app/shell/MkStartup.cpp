@@ -14,6 +14,7 @@
 #include "MkFontParam.h"
 #include "MkGraphicsItemFactory.h"
 #include "MkInterfaceFont.h"
+#include "MkJobStore.h"
 #include "MkKeypadFilter.h"
 #include "MkLensCorrection.h"
 #include "MkLineItemFactory.h"
@@ -73,6 +74,8 @@ const char DeviceName[] = "device_z540";
 // SIGTERM and SIGINT end the event loop through this pair, so the program
 // still takes itself down in order.
 int terminationPipe[2] = { -1, -1 };
+
+void (*s_beforeExit)() = nullptr;
 
 void onTermination(int)
 {
@@ -400,6 +403,11 @@ void MkStartup::finish()
     finished = true;
     delete window;
     window = nullptr;
+    sendWhatIsOwed();
+}
+
+void MkStartup::sendWhatIsOwed()
+{
     // The last window closing removed it already, unless the loop was ended otherwise.
     if (findMarkDevice(DeviceName))
         removeMarkDevice(DeviceName);
@@ -408,4 +416,25 @@ void MkStartup::finish()
     MkValueJournal::close();
     MkMessageHandler::restore();
     MkLogMag::getInstance()->stop();
+}
+
+void MkStartup::setBeforeExit(void (*beforeExit)())
+{
+    s_beforeExit = beforeExit;
+}
+
+void MkStartup::end(int code)
+{
+    if (started && !finished) {
+        finished = true;
+        // A write of the job's file under way ends first (the store waits
+        // for it as it goes); nothing that follows it runs any more.
+        if (window)
+            delete window->findChild<MkJobStore *>();
+        sendWhatIsOwed();
+    }
+    std::fflush(nullptr);
+    if (s_beforeExit)
+        s_beforeExit();
+    ::_exit(code);
 }

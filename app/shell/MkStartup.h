@@ -10,13 +10,11 @@ class QSocketNotifier;
 class Z540;
 
 // Brings the program up in its fixed order once the application object
-// exists, and takes it down cleanly after the event loop:
+// exists, and ends it cleanly after the event loop:
 //     MkStartup startup(app);
 //     if (!startup.run())
 //         return EXIT_FAILURE;
-//     const int code = app.exec();
-//     startup.finish();
-//     return code;
+//     startup.end(app.exec());
 // The log record type is registered before any sink exists, the splash
 // before anything reports to it, the mark device before the main window
 // looks it up, the style sheet before any page is built, and the item
@@ -40,6 +38,16 @@ public:
     // WebSocket thread ends), the touch keyboard lets go of its window. Runs
     // once; the destructor runs it otherwise.
     void finish();
+    // The program's end after the loop (main): what is owed goes out as
+    // finish() sends it (a job file write under way ends, the link sends
+    // what it queued, the log's last lines reach the disk), then the
+    // process ends with code, leaving to the system what it takes back
+    // with the process: the main window is not taken apart (the scenes of
+    // large jobs, and undo steps keeping the items of earlier ones, take
+    // seconds to free). Never returns.
+    [[noreturn]] void end(int code);
+    // Test seam: runs last before the process ends (nullptr: nothing).
+    static void setBeforeExit(void (*beforeExit)());
 
     Z540 *mainWindow() const;
 
@@ -73,6 +81,9 @@ private:
     void installFileDialogs();
     void applyCrashSettings();
     void watchTermination();
+    // Last of finish() and end(): the device's link sends what it queued
+    // and ends, the keyboard lets go, the log reaches the disk and stops.
+    void sendWhatIsOwed();
     static void progress(const QString &text);
 
     QApplication &app;

@@ -232,7 +232,8 @@ private slots:
 
     // A line for the disk is synced by the sinks once they took it, and
     // neither a repeat nor a full queue holds it back or takes its place;
-    // the caller knows whether it got there in time.
+    // the caller knows whether it got there in time. The last lines are
+    // synced as the manager stops.
     void aLineForTheDiskIsSyncedAndNeverGivesWay()
     {
         auto sink = std::make_shared<Received>(true);
@@ -258,7 +259,8 @@ private slots:
         QCOMPARE(texts.at(100), QStringLiteral("job takes 7"));
         QCOMPARE(texts.at(101), QStringLiteral("log lost msg 3\r\n"));
         QCOMPARE(texts.at(102), QStringLiteral("job takes 7"));
-        QCOMPARE(sink->syncedAfter, QList<int>({101, 103}));
+        // Synced for each line for the disk, and as the manager stops.
+        QCOMPARE(sink->syncedAfter, QList<int>({101, 103, 103}));
     }
 
     void stopDrainsTheQueueAndReturnsWhenItIsEmpty()

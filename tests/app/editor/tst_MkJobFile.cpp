@@ -106,12 +106,15 @@ private slots:
         manager = nullptr;
     }
 
+    // Each store carries the counts into the file as the one before left it
+    // (its bytes joined into those of the one before that), a record that
+    // grows included.
     void storesFollowOneAnother()
     {
-        for (const QString &next : {QStringLiteral("SN8"), QStringLiteral("SN9")}) {
+        for (const char *next : {"SN8", "SN9", "SN10", "SN11"}) {
             text->getVariantText()->update();
             QVERIFY(!job.storeCounts(manager->storedItems()));
-            QCOMPARE(nextIn(path), next);
+            QCOMPARE(nextIn(path), QString::fromLatin1(next));
         }
         // An item the file holds no record of, and nothing that counts.
         MkGraphicsTextItem *added = dynamic_cast<MkGraphicsTextItem *>(manager->addShape(ShapeType::Text, QRectF()));
