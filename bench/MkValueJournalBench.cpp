@@ -81,7 +81,7 @@ bool MkValueJournalBench::run(const QString &folder, double seconds, Result *res
         clock.restart();
         const MkValueJournal::Capture capture = journal->capture();
         if (!MkSafeFile::write(job, bytes, error, MkSafeFile::KeepAccess,
-                               [&] { journal->markReplacement(capture, job, MkSafeFile::replacement()); }))
+                               [&] { journal->markReplacement(capture, MkSafeFile::replacement()); }))
             return false;
         marked << clock.nsecsElapsed() / 1e6;
     }

@@ -344,16 +344,6 @@ qint64 MkIOSource::nextFrame() const
     return takeable() > 0 ? m_frames.first().seq : 0;
 }
 
-QList<MkIOSource *> MkIOSource::holdersOf(const QList<MkIOSource *> &group, qint64 seq)
-{
-    QList<MkIOSource *> holders;
-    for (MkIOSource *source : group) {
-        if (source->takeable() > 0 && source->m_frames.first().seq == seq)
-            holders.append(source);
-    }
-    return holders;
-}
-
 void MkIOSource::appendValue(const QString &value, const FrameRef &frame)
 {
     m_queue.append(value);

@@ -176,9 +176,6 @@ public:
     // The frames the devices hold, oldest first for each device, as the
     // journal keeps them.
     static QList<MkValueJournal::Frame> heldFrames();
-    // The sources of this source's device that hold a value of frame seq
-    // (the frame's fields then stand at their heads).
-    static QList<MkIOSource *> holdersOf(const QList<MkIOSource *> &group, qint64 seq);
     bool isCounting() const override;
     // Also the values waiting.
     bool takePlace(const MkAbstractDataSource &other) override;

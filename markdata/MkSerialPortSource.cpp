@@ -3,7 +3,6 @@
 #include "MkDataStreamUtil.h"
 #include "MkDeviceRegistry.h"
 #include "MkLogging.h"
-#include "MkRecordsOnlyScope.h"
 #include "MkTextEncoding.h"
 
 #include <QCoreApplication>

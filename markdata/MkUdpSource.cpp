@@ -2,7 +2,6 @@
 
 #include "MkDeviceRegistry.h"
 #include "MkLogging.h"
-#include "MkRecordsOnlyScope.h"
 #include "MkSystemError.h"
 #include "MkTcpClientSource.h"
 #include "MkTextEncoding.h"

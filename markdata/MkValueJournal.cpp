@@ -561,20 +561,13 @@ void MkValueJournal::whenOnDisk(qint64 seq, const std::function<void()> &then)
     waiters.append({seq, then});
 }
 
-int MkValueJournal::waiting() const
-{
-    return pending.size();
-}
-
 MkValueJournal::Capture MkValueJournal::capture() const
 {
     return {file, syncedIndex};
 }
 
-bool MkValueJournal::markReplacement(const Capture &capture, const QString &target, const QString &temporary,
-                                     QString *error)
+bool MkValueJournal::markReplacement(const Capture &capture, const QString &temporary, QString *error)
 {
-    Q_UNUSED(target)
     MkValueJournalWriter::Op op;
     op.kind = MkValueJournalWriter::Op::Marker;
     op.file = capture.file;

@@ -30,10 +30,11 @@ class MkValueJournalWriter;
 // is read back, and the journal is kept aside and named.
 //     MkValueJournal::open(folder);                    // at start
 //     journal->setJob(path, identity, replayed);       // a job opened
-//     const qint64 seq = journal->append(frame);       // a frame came
+//     const qint64 seq = MkValueJournal::newSeq();     // a frame came
+//     journal->append(seq, frame);
 //     journal->whenOnDisk(seq, reply);
 //     const auto capture = journal->capture();         // a store begins
-//     journal->markReplacement(capture, path, temp);   // before its rename
+//     journal->markReplacement(capture, temp);         // before its rename
 //     journal->landed(capture, path);                  // after it
 class MKMARKDATAMANAGER_EXPORT MkValueJournal : public QObject
 {
@@ -98,16 +99,13 @@ public:
     // then, on the GUI thread once frame seq is on the disk (at once when it
     // is); never when the disk did not take it.
     void whenOnDisk(qint64 seq, const std::function<void()> &then);
-    // Frames not on the disk yet.
-    int waiting() const;
 
     // How far the journal is on the disk: what a store now holds.
     Capture capture() const;
-    // On the store's writing thread, once the file that replaces target is
-    // written (temporary): the marker naming it, on the disk before the
+    // On the store's writing thread, once the file that replaces the job's
+    // is written (temporary): the marker naming it, on the disk before the
     // rename. False, with the reason, when it could not be kept.
-    bool markReplacement(const Capture &capture, const QString &target, const QString &temporary,
-                         QString *error = nullptr);
+    bool markReplacement(const Capture &capture, const QString &temporary, QString *error = nullptr);
     // The store's file replaced the one at path (it became the job's, a
     // name saved to included): the frames it holds are dropped when the
     // journal has grown.

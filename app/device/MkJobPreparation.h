@@ -124,10 +124,10 @@ public:
     // it can; paintedOnly: items changed since their last paint are not
     // looked at.
     QString problem(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool real, bool paintedOnly) const;
-    // The same, worded from the items as they are when shown; empty once
-    // none of them is left.
     // "item N of the object list (Type)", as the list numbers it now.
     QString itemName(MkAbstractGraphicsItem *item) const;
+    // The same as problem, worded from the items as they are when shown;
+    // empty once none of them is left.
     Wording problemWording(const QList<MkAbstractGraphicsItem *> &items, bool whole, bool real,
                            bool paintedOnly) const;
     // The items among these that cannot be built.

@@ -380,7 +380,7 @@ MkJobFile::Written MkJobFile::perform(const Write &write, const std::function<vo
         MkValueJournal *journal = MkValueJournal::instance();
         QString why;
         if (journal && write.journal.isValid()
-            && !journal->markReplacement(write.journal, write.path, MkSafeFile::replacement(), &why))
+            && !journal->markReplacement(write.journal, MkSafeFile::replacement(), &why))
             MkSafeFile::refuseReplacement(why);
     };
     const bool ok = MkDocumentFile::write(write.pieces, write.path, &error, beforeRename);

@@ -36,7 +36,7 @@ bool store(MkValueJournal &journal, const MkValueJournal::Capture &capture, cons
 {
     QString error;
     const bool written = MkSafeFile::write(path, bytes, &error, MkSafeFile::KeepAccess, [&] {
-        if (!journal.markReplacement(capture, path, MkSafeFile::replacement()))
+        if (!journal.markReplacement(capture, MkSafeFile::replacement()))
             MkSafeFile::refuseReplacement(QStringLiteral("no marker"));
         else if (refuse)
             MkSafeFile::refuseReplacement(QStringLiteral("stopped"));
@@ -150,7 +150,7 @@ private slots:
         keep(again, {"D"});
         const QString other = folder.filePath("other.sld");
         QVERIFY(MkSafeFile::write(other, "v2", nullptr, MkSafeFile::KeepAccess,
-                                  [&] { again.markReplacement(again.capture(), other, MkSafeFile::replacement()); }));
+                                  [&] { again.markReplacement(again.capture(), MkSafeFile::replacement()); }));
         keep(again, {"E"});
         MkValueJournal::close();
         QCOMPARE(values(MkValueJournal::readFor(folder.path(), other, MkFileStamp::of(other).identity()).frames),
