@@ -904,8 +904,8 @@ void tst_Z540::reloadingKeepsOnePenSaveAPenChange()
     // Every login reloads the pages; a pen change still saves (and sends) once.
     for (int i = 0; i < 3; ++i)
         window->on_Status(false);
-    QTest::qWait(50);
-    bench->controller.clearRecords();
+    // What the logins sent has reached the controller before the change.
+    QVERIFY(bench->settle());
     (*MkSettingsManager::getInstance()->getPens())[1].setLaserPower(42);
     QVERIFY(QTest::qWaitFor([this]() { return bench->commands().contains("09"); }, MkMarkTestBench::WaitMs));
     QTest::qWait(200);
