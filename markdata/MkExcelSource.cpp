@@ -149,17 +149,6 @@ MkWorkbookRead *MkExcelSource::workbookRead() const
     return m_read.get();
 }
 
-bool MkExcelSource::initXlsx()
-{
-    if (!m_file)
-        return false;
-    closeExcel();
-    m_read = MkWorkbookRead::readNow(m_fileName);
-    m_settled = false;
-    settle();
-    return m_workbook != nullptr;
-}
-
 void MkExcelSource::closeExcel()
 {
     m_worksheet = nullptr;

@@ -53,7 +53,6 @@ public:
     // The read of the source's workbook; null without one.
     MkWorkbookRead *workbookRead() const;
 
-    bool initXlsx();
     void closeExcel();
     QStringList getSheetNameList() const;
     QString getSheetName() const;

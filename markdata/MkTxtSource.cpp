@@ -269,10 +269,12 @@ QString MkTxtSource::readLine()
         if (MkTextEncoding::isUtf8(whole.constData(), whole.size()))
             bytes = whole;
     }
-    // All of the line's bytes, a NUL among them too.
+    // All of the line's bytes, a NUL among them too. Unreadable bytes are
+    // looked for (a second pass over a GB18030 line) until logged once.
     bool unreadable = false;
-    QString line = MkTextEncoding::fromTextFileLine(bytes, m_form, &unreadable).trimmed();
-    if (unreadable && !longer && !m_unreadableLogged) {
+    const bool lookForUnreadable = !longer && !m_unreadableLogged;
+    QString line = MkTextEncoding::fromTextFileLine(bytes, m_form, lookForUnreadable ? &unreadable : nullptr).trimmed();
+    if (unreadable) {
         qCWarning(lcMk) << "bytes that are neither UTF-8 nor GB18030 (nor UTF-16 after its mark) read as"
                         << QChar(QChar::ReplacementCharacter) << "in" << m_fileName;
         m_unreadableLogged = true;

@@ -98,7 +98,8 @@ QString MkGraphics2DCodeItem::text() const
 void MkGraphics2DCodeItem::setText(const QString &text)
 {
     // An empty text is taken too: the code then shows and marks nothing,
-    // never the text it held before. The variable text may have changed the shape's text behind the item.
+    // never the text it held before. The variable text may have changed
+    // the shape's text behind the item.
     if (text == codeText && (!shapeBase || shapeBase->text() == text))
         return;
     // Another text can give the code more modules: a new extent.

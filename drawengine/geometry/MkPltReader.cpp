@@ -158,7 +158,12 @@ QPainterPath MkPltReader::parse(const QByteArray &content, QString *error)
     bool relative = false;
     QPointF position;
     char labelTerminator = DefaultLabelTerminator;
+    // Each command named once, however often the file uses it.
     QStringList notFollowed;
+    auto notFollow = [&notFollowed](const char *name) {
+        if (!notFollowed.contains(QLatin1String(name)))
+            notFollowed.append(QString::fromLatin1(name));
+    };
     int points = 0;
 
     const char *const begin = content.constData();
@@ -198,7 +203,7 @@ QPainterPath MkPltReader::parse(const QByteArray &content, QString *error)
             if (stop == end)
                 stop = std::find(p, end, '\n');
             p = stop == end ? end : stop + 1;
-            notFollowed.append(QString::fromLatin1(name));
+            notFollow(name);
             continue;
         }
         if (std::strcmp(name, "CO") == 0 || std::strcmp(name, "BP") == 0) {
@@ -222,16 +227,14 @@ QPainterPath MkPltReader::parse(const QByteArray &content, QString *error)
             // A symbol drawn at every point; "SM;" turns it off.
             if (p < end && *p != ';' && !isBlank(*p)) {
                 ++p;
-                if (!notFollowed.contains(QLatin1String(name)))
-                    notFollowed.append(QString::fromLatin1(name));
+                notFollow(name);
             }
             continue;
         }
         if (std::strcmp(name, "PE") == 0) {
             // Encoded polylines: letters are part of the encoding.
             p = std::find(p, end, ';');
-            if (!notFollowed.contains(QLatin1String(name)))
-                notFollowed.append(QString::fromLatin1(name));
+            notFollow(name);
             continue;
         }
 
@@ -265,8 +268,7 @@ QPainterPath MkPltReader::parse(const QByteArray &content, QString *error)
                 continue;
         }
         if (use == Use::Refuse || (use == Use::SkipBare && !bare)) {
-            if (!notFollowed.contains(QLatin1String(name)))
-                notFollowed.append(QString::fromLatin1(name));
+            notFollow(name);
             continue;
         }
         if (use == Use::SkipBare)

@@ -14,11 +14,10 @@ class QIODevice;
 // order with the text each cell shows (MkXlsxNumberFormats: numbers, dates
 // and text by their cell's format, formulas by their cached value, _xHHHH_
 // escapes decoded). It may be read in a thread of its own and used in
-// another once made. Nothing in the
-// file is trusted: a damaged zip, a missing part, malformed XML, a part
-// larger than maxPartBytes unpacked, parts adding up to more than
-// maxWorkbookBytes, or two sheets naming one part leave the document
-// unloaded, with a warning. A cell that cannot be read (a shared string
+// another once made. Nothing in the file is trusted: a damaged zip, a
+// missing part, malformed XML, a part larger than maxPartBytes unpacked,
+// parts adding up to more than maxWorkbookBytes, or two sheets naming one
+// part leave the document unloaded, with a warning. A cell that cannot be read (a shared string
 // out of range, a number that is none, a reference outside the sheet)
 // stays empty, with one warning per sheet; damaged cell formats show
 // numbers plainly.

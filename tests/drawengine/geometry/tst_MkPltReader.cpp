@@ -111,8 +111,9 @@ private slots:
         QVERIFY(error.isEmpty());
     }
 
-    // A file is refused in words, naming what the reader does not follow,
-    // rather than drawn other than it means.
+    // A file is refused in words (words: how the message ends), naming
+    // what the reader does not follow, each once, rather than drawn other
+    // than it means.
     void refusedInWords_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -143,7 +144,8 @@ private slots:
                                             << QStringLiteral("a coordinate of PD in the .plt file is not a "
                                                               "number: 5.1.2");
         QTest::newRow("beyond the plotter's range") << QByteArray("PU0,0;PR;PD1000000000,0,1000000000,0;")
-                                                    << QStringLiteral("PD in the .plt file moves beyond");
+                                                    << QStringLiteral("PD in the .plt file moves beyond the "
+                                                                      "plotter's range");
     }
 
     void refusedInWords()
@@ -152,7 +154,7 @@ private slots:
         QFETCH(QString, words);
         QString error;
         QVERIFY(MkPltReader::parse(content, &error).isEmpty());
-        QVERIFY2(error.contains(words), qPrintable(error));
+        QVERIFY2(error.endsWith(words), qPrintable(error));
     }
 
     void tooManyPointsAreRefused()
