@@ -80,7 +80,7 @@ void MkSlicedUndo::start(MkDeleteCommand *deletion, bool out, Kind how)
     progress = new QProgressDialog(out ? tr("Deleting %1 items...").arg(command->size())
                                        : tr("Putting %1 items back...").arg(command->size()),
                                    QString(), 0, 100, page ? page->window() : nullptr);
-    auto *bar = new QProgressBar;
+    bar = new QProgressBar;
     progress->setBar(bar);
     bar->setRange(0, 100);
     bar->setValue(0);
@@ -101,10 +101,8 @@ void MkSlicedUndo::piece()
         return;
     if (command->advance()) {
         // The bar takes the value: the dialog's own would run the event loop.
-        if (progress) {
-            if (auto *bar = progress->findChild<QProgressBar *>())
-                bar->setValue(command->progress());
-        }
+        if (bar)
+            bar->setValue(command->progress());
         pieces.start();
         return;
     }
@@ -146,5 +144,4 @@ void MkSlicedUndo::end()
     } else if (kind == Kind::Push) {
         delete done;
     }
-    emit finished();
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class MkDeleteCommand;
+class QProgressBar;
 class QProgressDialog;
 class QUndoStack;
 class QWidget;
@@ -39,10 +40,6 @@ public:
     // Runs what is left at once.
     void finish();
 
-signals:
-    // A step run in pieces is done and on the stack.
-    void finished();
-
 private:
     enum class Kind { Push, Undo, Redo };
     void start(MkDeleteCommand *command, bool out, Kind kind);
@@ -57,6 +54,7 @@ private:
     Kind kind = Kind::Push;
     QTimer pieces;
     QPointer<QProgressDialog> progress;
+    QPointer<QProgressBar> bar;
 };
 
 #endif // MKSLICEDUNDO_H

@@ -10,13 +10,13 @@
 
 class MkAbstractGraphicsItem;
 class MkDocumentBuilder;
-class MkSlicedUndo;
 class MkDocumentLoader;
 class MkGraphics2DCodeItem;
 class MkGraphicsDocument;
 class MkItemPropertyEditorManager;
 class MkPixmapLoader;
 class MkPixmapPicture;
+class MkSlicedUndo;
 class MkWidgetGeometricItem;
 class MkWidgetItemPropertyEditor;
 class QButtonGroup;

@@ -5,8 +5,8 @@
 
 #include <QList>
 #include <QPointer>
-#include <QVector>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>

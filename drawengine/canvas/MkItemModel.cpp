@@ -7,7 +7,6 @@
 
 #include <QGraphicsScene>
 #include <QItemSelectionModel>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -94,17 +93,6 @@ QVector<int> MkItemModel::rowsOf(const QList<MkAbstractGraphicsItem *> &items) c
             found[at->second] = row;
     }
     return found;
-}
-
-void MkItemModel::removeRowsOf(const QList<MkAbstractGraphicsItem *> &items)
-{
-    QVector<int> gone = rowsOf(items);
-    gone.erase(std::remove(gone.begin(), gone.end(), -1), gone.end());
-    if (gone.isEmpty())
-        return;
-    std::sort(gone.begin(), gone.end());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    removeRowList(gone);
 }
 
 void MkItemModel::removeRowList(const QVector<int> &gone)

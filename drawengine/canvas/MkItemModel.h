@@ -35,10 +35,8 @@ public:
     void remove(int id);
     // Removes the row of this item.
     void remove(MkAbstractGraphicsItem *item);
-    // Removes the rows of these items, a run of neighbouring rows at a
-    // time: the cost of a few removals whatever the count.
-    void removeRowsOf(const QList<MkAbstractGraphicsItem *> &items);
-    // Removes these rows (ascending, each once) the same way.
+    // Removes these rows (ascending, each once), a run of neighbouring rows
+    // at a time: the cost of a few removals whatever the count.
     void removeRowList(const QVector<int> &rows);
     // Puts rows back for items at the rows given (ascending, each as it
     // will be once all are in), a run of neighbouring rows at a time.

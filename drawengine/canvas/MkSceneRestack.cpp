@@ -39,11 +39,6 @@ QList<QGraphicsItem *> MkSceneRestack::stack(QGraphicsScene *scene)
     return items;
 }
 
-void MkSceneRestack::set(QGraphicsScene *scene, const QList<QGraphicsItem *> &stack)
-{
-    set(scene, MkSceneRestack::stack(scene), stack);
-}
-
 void MkSceneRestack::set(QGraphicsScene *scene, const QList<QGraphicsItem *> &now, const QList<QGraphicsItem *> &stack)
 {
     if (!scene)

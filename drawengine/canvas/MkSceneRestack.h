@@ -16,7 +16,7 @@ class QGraphicsScene;
 // the middle of its stack, searches the whole scene for each item; this
 // pass costs a few passes over the items, at 10 as at 100,000. The index
 // comes back in turns of its own (MkGraphicsScene::indexSoon).
-//     MkSceneRestack::set(scene, bottomFirst);
+//     MkSceneRestack::set(scene, MkSceneRestack::stack(scene), bottomFirst);
 class MKDRAWENGINELIB_EXPORT MkSceneRestack
 {
 public:
@@ -27,9 +27,8 @@ public:
     // items added last polished first; a piece of work of its own.
     static void unindex(QGraphicsScene *scene);
     // Makes the scene hold the items of stack, bottom first, and no other
-    // top-level item but the selection frame. Items of other scenes move in.
-    static void set(QGraphicsScene *scene, const QList<QGraphicsItem *> &stack);
-    // As set, given the scene's stack as stack() gives it now.
+    // top-level item but the selection frame, given the scene's stack as
+    // stack() gives it now. Items of other scenes move in.
     static void set(QGraphicsScene *scene, const QList<QGraphicsItem *> &now, const QList<QGraphicsItem *> &stack);
 
 private:

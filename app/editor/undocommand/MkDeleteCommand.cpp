@@ -133,8 +133,6 @@ int MkDeleteCommand::progress() const
 
 bool MkDeleteCommand::advance()
 {
-    if (stage == Idle)
-        return false;
     auto *list = qobject_cast<MkItemModel *>(model);
     switch (stage) {
     case Idle:
@@ -289,31 +287,16 @@ void MkDeleteCommand::putBack()
         if (present.contains(item) || back.contains(item))
             stackAfter.append(item);
     }
-    std::vector<const QGraphicsItem *> placed(stackAfter.cbegin(), stackAfter.cend());
-    std::sort(placed.begin(), placed.end());
-    placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
-    if (int(placed.size()) != stackAfter.size()) {
-        // An address seen twice: each item once, where it first stood.
-        QList<QGraphicsItem *> once;
-        std::vector<const QGraphicsItem *> seen;
-        for (QGraphicsItem *item : qAsConst(stackAfter)) {
-            const auto at = std::lower_bound(seen.begin(), seen.end(), item);
-            if (at != seen.end() && *at == item)
-                continue;
-            seen.insert(at, item);
-            once.append(item);
-        }
-        stackAfter = once;
-    }
-    const auto isPlaced = [&placed](const QGraphicsItem *item) {
-        return std::binary_search(placed.cbegin(), placed.cend(), item);
-    };
+    Addresses placed;
+    for (QGraphicsItem *item : qAsConst(stackAfter))
+        placed.add(item);
+    placed.done();
     for (QGraphicsItem *item : qAsConst(stackNow)) {
-        if (!isPlaced(item))
+        if (!placed.contains(item))
             stackAfter.append(item);
     }
     for (MkAbstractGraphicsItem *item : qAsConst(moving)) {
-        if (!isPlaced(item))
+        if (!placed.contains(item))
             stackAfter.append(item);
     }
     rowsComing.clear();

@@ -48,8 +48,6 @@ public:
     bool advance();
     // 0 to 100 of the pieces begun.
     int progress() const;
-    // Whether the items are out (after redo) or back (after undo).
-    bool isOut() const { return out; }
 
 private:
     struct Removed
@@ -73,6 +71,7 @@ private:
     QList<QGraphicsItem *> stackBefore;
     QPointer<QGraphicsScene> scene;
     QPointer<QAbstractItemModel> model;
+    // Whether the items are out (after redo) or back (after undo).
     bool out = false;
 
     // The pieces under way: each runs one stage of work.
